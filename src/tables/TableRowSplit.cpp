@@ -502,12 +502,10 @@ TableRowArea* TableRowArea::splitTableRowArea(FObject* fo, KeepStrength keep, bo
     const bool hadContinuation = zu_cast<TableRowArea>(getNextContinued()) != nullptr;
     const bool wasFinished = isFinished();
     KeepStrength effective = keep;
-    if (hadContinuation) {
-        split.setContinuation(zu_cast<TableRowArea>(getNextContinued()));
-        effective = KeepStrength::Always;
-    } else if (wasFinished) {
+    // Cuts every cell at the break; false when the row may not break there or nothing of it goes on.
+    const auto cutEveryCell = [&]() {
         if (!checkTableRowBreakable(nullptr, false, keep, equalize, flagB))
-            return nullptr;
+            return false;
         // With `equalize`, only the cells whose content reaches near the tallest one are cut at their raw content.
         float threshold = 0.0f;
         if (equalize) {
@@ -526,14 +524,26 @@ TableRowArea* TableRowArea::splitTableRowArea(FObject* fo, KeepStrength keep, bo
             const bool rawContentTest = equalize && threshold <= cellReach(*cell, *this);
             split.splitCell(*cell, fo, rawContentTest, keep);
         }
-        if (!split.continuation())
-            return nullptr;
+        return split.continuation() != nullptr;
+    };
+    if (hadContinuation) {
+        split.setContinuation(zu_cast<TableRowArea>(getNextContinued()));
+        effective = KeepStrength::Always;
+    } else if (wasFinished && !cutEveryCell()) {
+        return nullptr;
     }
 
     if (hadContinuation || !wasFinished) {
         auto* last = zu_cast<TableCellArea>(lastUnfinishedCell(*this));
         if (last && checkTableRowBreakable(last, false, effective, false, flagB))
             split.splitCell(*last, fo, true, effective);
+        // A row whose cells are all laid out, that waits only for its end, can have an earlier cell run past the
+        // room that the last one leaves alone: the room shrank after that cell was laid out (the rest of a
+        // footnote cited in a cell laid out late in the row's first piece came to this page). Its cells are cut
+        // as a finished row's are; left whole, the row went on to the next page and left this one to the
+        // footnote alone.
+        if (!split.continuation() && !hadContinuation && last && last->isFinished() && !cutEveryCell())
+            return nullptr;
         if (!split.continuation() || hadContinuation)
             return nullptr;
     }

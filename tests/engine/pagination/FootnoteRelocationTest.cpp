@@ -1377,7 +1377,10 @@ void expectFootnotesOnTheirCitationsPages(const std::vector<PageViewportArea*>& 
 // page's foot and sent it on: the first cell kept a line, the next was left whole, and the footnote stood a page
 // (three cells: two pages) after its citation, or alone on a page of its own. Every cell is now cut to the same
 // room, the footnote standing still meanwhile; the lines that then go on take their footnotes along, to the next
-// page, and a footnote with no room below its citation goes on with it.
+// page, and a footnote with no room below its citation goes on with it. Mended too: the rest of a footnote cut at
+// the first page's foot (150 words) came to the page of the row's next piece after the cells there were laid out,
+// and that piece, whose cells all stood but which had not ended yet, was cut only in its last cell, which fitted:
+// it went on whole, and the page held nothing but the footnote's rest.
 TEST(FootnoteRelocation, EveryCellOfARowCutForALateFootnoteIsCutToTheRoomItLeaves)
 {
     struct Case
@@ -1385,7 +1388,7 @@ TEST(FootnoteRelocation, EveryCellOfARowCutForALateFootnoteIsCutToTheRoomItLeave
         int opening, first, before, noted, after, third;
     };
     for (const Case& c : {Case{30, 90, 30, 40, 4, 0}, Case{30, 90, 30, 40, 4, 60}, Case{30, 90, 30, 10, 4, 60},
-                          Case{30, 90, 2, 10, 30, 60}}) {
+                          Case{30, 90, 2, 10, 30, 60}, Case{30, 90, 30, 150, 4, 0}, Case{30, 90, 30, 150, 4, 60}}) {
         const std::string xml = rowWithALateFootnote(c.opening, c.first, c.before, c.noted, c.after, c.third);
         const std::string what = "a row of " + std::to_string(c.first) + ", " + std::to_string(c.before) + "+" +
                                  std::to_string(c.noted) + "+" + std::to_string(c.after) + " and " +
