@@ -108,18 +108,18 @@ float AbsoluteReferenceArea::roomBelowEarlierColumns(const Area* breakArea) cons
         end = endOfColumns(column, flow, false);
         room = float(flow->getAmountLimit(nullptr)) - end;
     }
-    // The floats placed below the columns stand on the footnotes and move up as they grow: the footnotes grow no
-    // further than lifts them onto the columns' text, laid out already.
+    // The floats placed at the after edge stand on the footnotes and move up as they grow: the footnotes grow no
+    // further than lifts them onto the columns' text, laid out already. A float the footnotes as they stand have
+    // lifted over that text already leaves them less than they take now (mended: such a float was passed over,
+    // and the footnotes kept the room that had put it there).
     const Area* set = column->getParentArea();
     const float flowStart =
         flow != this && flow->getParentArea() == this ? float(flow->getPosition(QmSide_before)) : 0.0f;
-    for (const auto& registered : m_floats) {
+    for (const auto& registered : m_afterFloats) {
         const FloatReferenceArea* placed = registered.get();
         if (!placed || !placed->isPlaced() || !placed->isDescendantOf(this) || (set && placed->isDescendantOf(set)))
             continue;
         const float top = float(placed->getPosition(QmSide_before)) - flowStart;
-        if (!isNumber(top) || top < end - ZuLength::tolerance())
-            continue;
         if (const float lift = extent + (top - end); isNumber(lift) && !(lift >= room))
             room = lift;
     }

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 
 namespace GyrEngine::testing {
@@ -125,6 +126,49 @@ TEST_F(CssFloats, AKeptParagraphTallerThanItsColumnBreaksBeforeAFloatAfterIt)
     }
 }
 
+// No line of the page's flow reaches below the top of the float that holds `floatText`.
+void expectNoLineUnderTheFloat(const Area* page, const std::string& floatText, float lineHeight)
+{
+    const Area* pageFloat = nullptr;
+    for (Area* box : areasNamed(page, name::AbsoluteFloat))
+        for (Area* line : areasNamed(box, name::Line))
+            if (lineText(line) == floatText)
+                pageFloat = box;
+    ASSERT_TRUE(pageFloat) << floatText;
+    const float floatTop = float(pageFloat->getPageRect().top);
+    const std::vector<FlowLine> lines = flowLines(page);
+    ASSERT_FALSE(lines.empty());
+    for (const FlowLine& line : lines)
+        EXPECT_LE(line.top + lineHeight, floatTop + 0.01f) << line << " stands under the float";
+}
+
+// The page (from 0) of every word of the pages, or -1 for a word shown more than once. What stands before a word's
+// first letter (a footnote's marker, a list item's bullet) is left out, and so are calls, which hold no letter.
+std::map<std::string, int> pagesOfWords(const std::vector<PageViewportArea*>& pages)
+{
+    std::map<std::string, int> found;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (Area* line : areasNamed(pages[p], name::Line)) {
+            std::istringstream words(lineText(line));
+            for (std::string word; words >> word;) {
+                const std::size_t letter = word.find_first_of("abcdefghijklmnopqrstuvwxyz");
+                if (letter == std::string::npos)
+                    continue;
+                word.erase(0, letter);
+                const auto [at, added] = found.emplace(word, int(p));
+                if (!added)
+                    at->second = -1;
+            }
+        }
+    return found;
+}
+
+int pageOf(const std::map<std::string, int>& pages, const std::string& word)
+{
+    const auto at = pages.find(word);
+    return at == pages.end() ? -2 : at->second;
+}
+
 // A column set with a float at the page's foot, which stands on the footnotes, and footnotes cited along its
 // columns. Mended: a footnote cited in a later column made the footnotes taller after the earlier columns were
 // filled, and the float moved up over their last lines; a footnote cited in the last of three columns, whose
@@ -161,44 +205,15 @@ TEST_P(CssFootnotesBesideAPageFloat, NoLineStandsUnderTheFloatAndEachFootnoteSta
                    "<div style='columns: " + std::to_string(set.columns) + "; column-gap: 10pt'><p>" + text +
                        "</p></div>");
     ASSERT_EQ(pages.size(), 2u);
-    const Area* pageFloat = nullptr;
-    for (Area* box : areasNamed(pages[0], name::AbsoluteFloat))
-        for (Area* line : areasNamed(box, name::Line))
-            if (lineText(line) == "f1")
-                pageFloat = box;
-    ASSERT_TRUE(pageFloat);
-    const float floatTop = float(pageFloat->getPageRect().top);
-    const std::vector<FlowLine> lines = flowLines(pages[0]);
-    ASSERT_FALSE(lines.empty());
-    for (const FlowLine& line : lines)
-        EXPECT_LE(line.top + 10.0f, floatTop + 0.01f) << line << " stands under the float";
+    expectNoLineUnderTheFloat(pages[0], "f1", 10.0f);
 
     // Every word once, each footnote on the page of its citation.
-    std::vector<std::string> shown;
-    for (std::size_t p = 0; p < pages.size(); ++p)
-        for (Area* line : areasNamed(pages[p], name::Line)) {
-            std::istringstream words(lineText(line));
-            for (std::string word; words >> word;) {
-                word.erase(0, word.find_first_not_of("0123456789.")); // a footnote's marker
-                shown.push_back(word.rfind("w", 0) == 0 || word.rfind("n", 0) == 0 || word == "f1"
-                                    ? word + "@" + std::to_string(p)
-                                    : word);
-            }
-        }
-    const auto pageOf = [&shown](const std::string& word) {
-        int found = -1, count = 0;
-        for (const std::string& entry : shown)
-            if (entry.compare(0, word.size() + 1, word + "@") == 0) {
-                found = entry[word.size() + 1] - '0';
-                ++count;
-            }
-        return count == 1 ? found : -1 - count;
-    };
+    const std::map<std::string, int> shown = pagesOfWords(pages);
     for (int i = 1; i <= set.words; ++i)
-        EXPECT_GE(pageOf("w" + std::to_string(i)), 0) << "w" << i;
-    EXPECT_EQ(pageOf("f1"), 0);
+        EXPECT_GE(pageOf(shown, "w" + std::to_string(i)), 0) << "w" << i;
+    EXPECT_EQ(pageOf(shown, "f1"), 0);
     for (std::size_t n = 0; n < set.notesAfter.size(); ++n)
-        EXPECT_EQ(pageOf("n" + std::to_string(n + 1)), pageOf("w" + std::to_string(set.notesAfter[n])))
+        EXPECT_EQ(pageOf(shown, "n" + std::to_string(n + 1)), pageOf(shown, "w" + std::to_string(set.notesAfter[n])))
             << "n" << n + 1;
 }
 
@@ -207,6 +222,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FootnotesBesideAPageFloat{"CitedInTheSecondOfTwoColumns", 2, {2, 59}, 119},
                       FootnotesBesideAPageFloat{"CitedInTheLastOfThreeColumns", 3, {2, 14, 49}, 57}),
     [](const ::testing::TestParamInfo<FootnotesBesideAPageFloat>& info) { return std::string(info.param.name); });
+
+// Mended: footnotes cited in the second of three columns had lifted the float at the page's foot over the first
+// column's last line already when the break in the last column was weighed, and a float standing over the columns'
+// text was not counted among those the footnotes lift: the footnote cited in the last column stayed and lifted the
+// float further, over the first column's last two lines. It now goes on to the next page with the line that cites
+// it. (Known and left: the footnote of the second column, whose citation the balanced break of that column keeps,
+// still lifts the float 2pt into the first column's last line box, above its glyphs.)
+TEST_F(CssFloats, AFootnoteOfTheLastColumnDoesNotKeepAFloatItLiftedOverTheFirstColumn)
+{
+    std::vector<std::string> expected{"f1"};
+    const auto words = [&expected](int first, int end) {
+        std::string text;
+        for (int i = first; i < end; ++i) {
+            expected.push_back("w" + std::to_string(i));
+            text += expected.back() + " ";
+        }
+        return text;
+    };
+    const auto note = [&](int first, int end) { return "<span class='fn'>" + words(first, end) + "</span> "; };
+    std::string body = "<div style='columns: 3; column-gap: 12pt'><p>" + words(1, 4) + note(14, 16) + words(16, 28);
+    body += "<span style='-zu-float: bottom page; width: 294pt; height: 80pt'>f1</span> " + words(32, 50);
+    body += "</p><p>" + words(58, 127) + note(127, 129) + words(131, 175) + "</p><p>" + words(180, 182);
+    body += "</p><p>" + words(210, 258) + note(258, 288) + words(288, 314);
+    body += "</p><ul><li style='break-inside: avoid'>" + words(314, 339) + "</li><li>" + words(351, 386);
+    body += note(386, 388) + words(394, 407) + "</li><li>" + words(407, 411) + "</li></ul></div>";
+    std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 420pt 595pt; margin: 36pt } body { margin: 0; font: 10pt/14pt 'Liberation Serif' } "
+        "p { margin: 0 0 4pt 0 } .fn { float: footnote; font-size: 8pt; line-height: 10pt } "
+        "ul { margin: 0 0 4pt 0; padding-left: 20pt }",
+        body);
+    ASSERT_EQ(pages.size(), 2u);
+    const std::map<std::string, int> shown = pagesOfWords(pages);
+    for (const std::string& word : expected)
+        EXPECT_GE(pageOf(shown, word), 0) << word;
+    EXPECT_EQ(pageOf(shown, "f1"), 0);
+    EXPECT_EQ(pageOf(shown, "w385"), 1) << "the citation goes on";
+    EXPECT_EQ(pageOf(shown, "w386"), 1) << "the footnote goes on with its citation";
+}
 
 } // namespace
 } // namespace GyrEngine::testing
