@@ -5,6 +5,7 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
+#include "areas/text/InlineArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -205,8 +206,11 @@ bool Floater::RelativeStart::placeAnchor()
         if (auto* anchorLine = zu_cast<LineArea>(m_anchor->getParentArea()))
             if (moveToFront && anchorLine->getFirstChildArea() != m_anchor.get()) {
                 anchorLine->insertBefore(m_anchor.get(), anchorLine->getFirstChildArea());
-                for (QmSide side : {QmSide_before, QmSide_after, QmSide_start, QmSide_end})
-                    m_anchor->setPosition(side, 0.0f);
+                // At the line's start, with what followed it placed again after it: the anchor's offsets on the
+                // inline axis say where it stands in the line's content, and only the content amount gives them.
+                if (auto* inlineAnchor = zu_cast<InlineArea>(m_anchor.get()))
+                    inlineAnchor->setPositionRange(QmLengthRange());
+                InlineProgressItem(m_anchor.get(), ProgressItem::ItemType::Open).recalcContentAmount();
             }
     return true;
 }

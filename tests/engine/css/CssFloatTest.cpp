@@ -105,6 +105,19 @@ TEST_F(CssFloats, FloatsNestedDeepInFloatsAreEachPlacedOnce)
     EXPECT_THAT(texts, ::testing::Contains("after"));
 }
 
+// Mended: a float in the middle of a line had its anchor moved to the line's front but kept the offset of the line's
+// end there; once a second float in the line measured the line again, everything after the anchor counted as lying
+// past the line's end, the words before the floats went on to the next line and the first line stood empty.
+TEST_F(CssFloats, TheWordsBeforeTheFloatsOfALineStayOnItBesideThem)
+{
+    std::vector<PageViewportArea*> pages =
+        format(".left { float: left; width: 40pt; height: 30pt } .right { float: right; width: 30pt; height: 30pt }",
+               "<p>aaaa bbbb <span class='left'>L</span>cccc dddd <span class='right'>R</span>eeee</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(flowLines(pages[0]), ::testing::ElementsAre(FlowLine{"aaaa bbbb cccc dddd", 20, 60},
+                                                            FlowLine{"eeee", 40, 60}));
+}
+
 // Mended: in balanced columns, a paragraph that avoids breaks inside, taller than a column, followed by a float, was
 // kept whole in the first column and ran off the page: the balanced break before the float was taken although the
 // paragraph before it had no room. The paragraph breaks where the column ends and goes on in the next column.
