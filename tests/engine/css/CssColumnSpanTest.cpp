@@ -172,38 +172,43 @@ TEST_F(CssColumnSpan, RowsAfterASpanFillTheFollowingPages)
 
 // A block that must not break follows a heading over both columns, and the room left under the heading may be too
 // small for it: the block then moves on, and the heading, which keeps with what follows it, goes along above it.
+// Mended: a forced page break after the block left it whole in the column under the heading, running past the
+// page's foot; the break at the end of the column was taken although the block before it had no room there.
 TEST_F(CssColumnSpan, AColumnThatMovesWholeTakesTheSpanItKeepsWithAlong)
 {
     std::string block;
     for (int i = 0; i < 40; ++i)
         block += " w" + std::to_string(2000 + i) + "x";
-    for (int items : {2, 4, 6, 8, 10, 12}) {
-        SCOPED_TRACE(items);
-        formatter = nullptr;
-        std::map<std::string, int> words;
-        for (int i = 0; i < 40; ++i)
-            words["w" + std::to_string(2000 + i) + "x"] = 1;
-        words.insert({{"w899x", 1}, {"w900x", 1}});
-        const std::string body = "<p>w899x</p><div class='c'><ul>" + listItems(items, 1, words) +
-                                 "</ul><h2>w900x</h2><p class='k'>" + block + "</p></div>";
-        const std::vector<PageViewportArea*> pages = formatHtml(
-            "@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 } div.c { columns: 2 }"
-            " h2 { column-span: all; font-size: 12pt; margin: 4pt 0 } p.k { break-inside: avoid; margin: 0 }",
-            body);
-        EXPECT_EQ(wordCounts(pages), words);
-        expectLinesApart(pages);
-        // The heading stands right above the block's first line, on its page.
-        bool found = false;
-        for (const PageViewportArea* page : pages) {
-            const std::vector<const Area*> lines = linesOf(page);
-            for (size_t i = 0; i + 1 < lines.size(); ++i)
-                if (lineText(lines[i]) == "w900x") {
-                    found = true;
-                    EXPECT_THAT(lineText(lines[i + 1]), ::testing::StartsWith("w2000x"));
-                }
+    for (const char* after : {"", "<p style='break-before: page'>w901x</p>"})
+        for (int items : {2, 4, 6, 8, 10, 12}) {
+            SCOPED_TRACE(std::to_string(items) + " items, then " + after);
+            formatter = nullptr;
+            std::map<std::string, int> words;
+            for (int i = 0; i < 40; ++i)
+                words["w" + std::to_string(2000 + i) + "x"] = 1;
+            words.insert({{"w899x", 1}, {"w900x", 1}});
+            if (*after)
+                words["w901x"] = 1;
+            const std::string body = "<p>w899x</p><div class='c'><ul>" + listItems(items, 1, words) +
+                                     "</ul><h2>w900x</h2><p class='k'>" + block + "</p>" + after + "</div>";
+            const std::vector<PageViewportArea*> pages = formatHtml(
+                "@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 } div.c { columns: 2 }"
+                " h2 { column-span: all; font-size: 12pt; margin: 4pt 0 } p.k { break-inside: avoid; margin: 0 }",
+                body);
+            EXPECT_EQ(wordCounts(pages), words);
+            expectLinesApart(pages);
+            // The heading stands right above the block's first line, on its page.
+            bool found = false;
+            for (const PageViewportArea* page : pages) {
+                const std::vector<const Area*> lines = linesOf(page);
+                for (size_t i = 0; i + 1 < lines.size(); ++i)
+                    if (lineText(lines[i]) == "w900x") {
+                        found = true;
+                        EXPECT_THAT(lineText(lines[i + 1]), ::testing::StartsWith("w2000x"));
+                    }
+            }
+            EXPECT_TRUE(found);
         }
-        EXPECT_TRUE(found);
-    }
 }
 
 // Every table, row and cell area under `area` answers an extent of its own.
