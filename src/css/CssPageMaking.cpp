@@ -636,12 +636,39 @@ void RootManager::makeNextPage(PageRegionReferenceArea* moved, bool blank, bool 
     }
 }
 
+namespace {
+
+// Pages in a row whose flow went on whole to the next page, keeping nothing. The flow that reaches a page of the
+// same body after them, with nothing formatted between, would be split the same way again: page making would go
+// on for ever. The layout reached stays on the page, overflowing it (reported once).
+constexpr int kMaxPagesKeepingNothing = 16;
+
+bool followsPagesThatKeptNothing(const Area& flow)
+{
+    int empty = 0;
+    for (const Area* piece = flow.getPreviousContinued(); piece && !piece->hasChildNodes();
+         piece = piece->getPreviousContinued())
+        if (++empty >= kMaxPagesKeepingNothing)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
 {
     FContext* context = this->context();
     auto* flow = context ? zu_cast<PageRegionReferenceArea>(context->getCurrentPageRegionReferenceArea()) : nullptr;
     if (!flow || flow->hasFlag(AreaFlag::HasNext))
         return false;
+    if (followsPagesThatKeptNothing(*flow)) {
+        if (m_stalledFlow != flow) {
+            m_stalledFlow = flow;
+            if (FObject* owner = flow->getFObject())
+                owner->issueAreaOverflow(owner, ZuLength(0.0f), ZuLength(0.0f), flow, UnicodeString());
+        }
+        return false;
+    }
     FlowSplitOptions options;
     options.forceSplit = force;
     auto* next =

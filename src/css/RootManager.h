@@ -85,6 +85,8 @@ private:
 
     // Not counted: the root owns the manager.
     AreaRoot* m_root;
+    // The last flow piece left overflowing because the pieces before it kept nothing (reported once).
+    const Area* m_stalledFlow = nullptr;
 };
 
 } // namespace GyrEngine

@@ -290,8 +290,13 @@ BreakPositionSearch::breakAtEndOfContent(const ProgressItem& item, const BreakCo
         absolute = nextSiblingNamed(absolute, name::AbsoluteFloat);
     if (auto* floatArea = zu_cast<AbsoluteFloatArea>(absolute)) {
         const bool parity = next.value == name::even_page || next.value == name::odd_page;
+        // An anchor that a re-layout took back, and has not made again yet, is on no page: it is made again in
+        // this flow as formatting goes on, not elsewhere. The float goes on with the break as far as the flow does
+        // (the anchor comes after the break), so moving the whole flow with it would leave every page it reaches
+        // as empty as this one, without end.
         Area* anchor = floatArea->getAnchorArea();
-        const bool elsewhere = !Floater::isNote(floatArea->getFObject()) && anchor && !anchor->isDescendantOf(&m_flow);
+        const bool elsewhere = !Floater::isNote(floatArea->getFObject()) && anchor && anchor->getContainingPage() &&
+                               !anchor->isDescendantOf(&m_flow);
         if (parity || elsewhere) {
             m_bc = next;
             return firstChild;

@@ -1,6 +1,7 @@
 // Floated CSS boxes become side floats of their flow: they stand beside each other, text runs around them, and
 // clear moves a block below the floats of the side it names.
 #include "CssDisplayFixture.h"
+#include "../support/AreaText.h"
 #include "CssDocumentFixture.h"
 #include "areas/kinds/RelativeFloatArea.h"
 
@@ -272,6 +273,42 @@ TEST_F(CssFloats, AFootnoteOfTheLastColumnDoesNotKeepAFloatItLiftedOverTheFirstC
     EXPECT_EQ(pageOf(shown, "f1"), 0);
     EXPECT_EQ(pageOf(shown, "w385"), 1) << "the citation goes on";
     EXPECT_EQ(pageOf(shown, "w386"), 1) << "the footnote goes on with its citation";
+}
+
+// Mended: a page float whose anchor a re-layout had taken back stood at the top of the page beside a side float
+// anchored before it, which then no longer fitted there. The page's break search moved the whole flow on, as it
+// does under a forced break for floats anchored on an earlier page, and the page float went along, its anchor
+// coming after the break: every page made then kept nothing and formatting never ended. A float whose anchor is
+// on no page is anchored in the flow being made, not elsewhere. (Pages that keep nothing are now also capped.)
+TEST_F(CssFloats, APageFloatWhoseAnchorWasTakenBackDoesNotTakeTheFlowOnFromPageToPage)
+{
+    std::map<std::string, int> words;
+    NumberedWords take(words);
+    const auto note = [&](int count) { return "<span class='fn'>" + take(count) + "</span> "; };
+    std::string body = "<div style='columns: 2; column-gap: 12pt'><p style='break-after: page'>" + take(8) + "</p>";
+    body += "<div style='float: right; width: 43pt; margin: 2pt'>" + take(23) + "</div><p>" + take(47) + "</p>";
+    body += "<p>" + take(41) + " " + note(2) + take(35) + " " + note(15) + take(5) + " ";
+    body += "<span style='float: bottom; width: 97pt; height: 80pt'>" + take(1) + "</span> " + take(35) + " ";
+    body += note(15) + take(17) + " " + note(2) + take(19) + " ";
+    body += "<span style='-zu-float: top page; width: 219pt; height: 316pt'>" + take(39) + "</span> " + take(8);
+    body += "</p></div>";
+    const std::vector<PageViewportArea*> pages =
+        formatHtml("@page { size: 420pt 595pt; margin: 36pt } body { margin: 0; font: 10pt/14pt 'Liberation Serif' }"
+                   " p { margin: 0 0 4pt 0 } .fn { float: footnote; font-size: 8pt; line-height: 10pt }",
+                   body);
+    EXPECT_LE(pages.size(), 4u);
+    std::map<std::string, int> shown;
+    for (const PageViewportArea* page : pages)
+        for (Area* line : areasNamed(page, name::Line)) {
+            std::istringstream text(lineText(line));
+            for (std::string word; text >> word;) {
+                word.erase(0, word.find('w')); // a footnote's marker
+                if (word.size() > 2 && word.back() == 'x')
+                    ++shown[word];
+            }
+        }
+    EXPECT_EQ(shown, words);
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
 }
 
 } // namespace
