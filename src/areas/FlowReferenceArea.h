@@ -138,6 +138,9 @@ public:
                            KeepStrength keep);
     // The new continuation piece, or null when the flow is not split.
     FlowReferenceArea* splitFlowReferenceArea(FObject* fo, const FlowSplitOptions& options, KeepStrength keep);
+    // Splits the flow before `at`, a block or line of its content, as a split whose break search chose it does;
+    // null when nothing was cut.
+    FlowReferenceArea* splitFlowReferenceAreaBefore(Area* at);
     // A new, empty continuation piece.
     FlowReferenceArea* splitAtEndOfArea();
     // Cuts again, against the room this piece has now, each side float cut at its foot whose piece runs past that

@@ -87,6 +87,8 @@ public:
     }
 
     FlowReferenceArea* run();
+    // The split at `at`, which the caller chose: no search, and none of the refusals that weigh a break found.
+    FlowReferenceArea* runBefore(Area* at);
 
 private:
     FlowReferenceArea* splitEmptyFlow();
@@ -152,6 +154,22 @@ FlowReferenceArea* FlowSplit::run()
         findLastLine();
     }
 
+    if (!cut())
+        return nullptr;
+    carryRelativeFloats();
+    beginPiece();
+    carryProperties();
+    if (wantsReflow())
+        reflow();
+    return m_piece;
+}
+
+FlowReferenceArea* FlowSplit::runBefore(Area* at)
+{
+    if (!at || !at->isDescendantOf(&m_flow))
+        return nullptr;
+    m_at = at;
+    findLastLine();
     if (!cut())
         return nullptr;
     carryRelativeFloats();
@@ -681,6 +699,16 @@ FlowReferenceArea* FlowReferenceArea::splitFlowReferenceArea(FObject* fo, const 
                                                              KeepStrength keep)
 {
     FlowReferenceArea* piece = FlowSplit(*this, fo, options, keep, m_splitReflowCount).run();
+    if (piece)
+        m_forceSplitAndReflow = false;
+    return piece;
+}
+
+FlowReferenceArea* FlowReferenceArea::splitFlowReferenceAreaBefore(Area* at)
+{
+    FlowReferenceArea* piece =
+        FlowSplit(*this, nullptr, FlowSplitOptions{}, KeepStrength(KeepStrength::Always), m_splitReflowCount)
+            .runBefore(at);
     if (piece)
         m_forceSplitAndReflow = false;
     return piece;

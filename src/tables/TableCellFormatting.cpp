@@ -283,6 +283,8 @@ void TableCellImpl::endFormatting(FObject* fo)
     TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
     if (row->hasFlag(AreaFlag::HasNext) && !context->m_dummyMode) {
         carryOverRowPieces(*context, *cell, *row, table);
+        if (fo->isCSS())
+            row->takeLateCitationsToTheirFootnotes(*cell);
         row->yieldToLateFootnotes();
         if (auto* sequence = zu_cast<FOPageSequence>(fo->getFOPageSequence()))
             sequence->sendOnFloatsBetween(row, context->m_currentArea.get());

@@ -91,6 +91,10 @@ public:
     // Once such a footnote is placed, the cells of each piece give what no longer fits beside the page's footnotes
     // to the front of their next piece, page after page; the last piece takes it in and is broken with its page.
     void yieldToLateFootnotes();
+    // A CSS footnote cited in `cell`, laid out in this piece after the row had gone on over the page, stands in the
+    // footnotes of the page being made: the cell gives its lines from the citation's on to its next piece, piece
+    // after piece, until the citation stands on the footnote's page.
+    void takeLateCitationsToTheirFootnotes(TableCellArea& cell);
 
     // --- State.
     void setTableRowNumber(int row) { m_rowNumber = row; }

@@ -8,6 +8,7 @@
 // try at all.
 #include "areas/AreaFlags.h"
 #include "areas/BlockViewportArea.h"
+#include "areas/LineArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -645,12 +646,14 @@ void joinPieces(Area* earlier, Area* later)
     earlier->refinish();
 }
 
-// A cell piece taller than the room of its page is cut again there; what it cuts off goes to the front of the
-// cell's next piece, which already stands in the next piece of the row. A cell that cannot be cut stays as it is.
-void giveBackToNextPiece(TableCellArea& cell, TableCellArea& next)
+// A cell piece taller than the room of its page is cut again there (before `at`, when given); what it cuts off goes
+// to the front of the cell's next piece, which already stands in the next piece of the row. A cell that cannot be
+// cut stays as it is.
+void giveBackToNextPiece(TableCellArea& cell, TableCellArea& next, Area* at = nullptr)
 {
     auto* rest = zu_cast<TableCellArea>(
-        cell.splitFlowReferenceArea(nullptr, cellSplitOptions(false, false), KeepStrength(KeepStrength::Always)));
+        at ? cell.splitFlowReferenceAreaBefore(at)
+           : cell.splitFlowReferenceArea(nullptr, cellSplitOptions(false, false), KeepStrength(KeepStrength::Always)));
     closeAfter(cell);
     if (!rest)
         return;
@@ -773,6 +776,54 @@ void TableRowArea::yieldToLateFootnotes()
             sequence->carryWaitingFootnotesOnto(flow, nextFlow);
             sequence->resettleFootnotesBetween(flow, nextFlow);
         }
+        piece = next;
+    }
+}
+
+namespace {
+
+// The first footnote of `notes` cited in `piece` from a page before the footnote's own; null when there is none.
+const Area* citationBeforeItsFootnote(const Area* notes, const Area* piece)
+{
+    const Area* page = notes->getContainingPage();
+    for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (const Area* citation = child->getAnchorArea();
+            citation && citation->isDescendantOf(piece) && citation->getContainingPage() != page)
+            return citation;
+    return nullptr;
+}
+
+// Where `piece` breaks to take `citation` to its next piece: before the line that holds it (the citation itself when
+// it stands in no line), or before the nearest earlier line or block a break may fall before; its first line or
+// block when there is none, which gives all of the piece's content on.
+Area* breakBeforeCitation(const Area* citation, const Area* piece)
+{
+    const Area* line = citation->getContainingLineArea();
+    BlockProgressItem item(line ? line : citation, Item::Open);
+    Area* first = nullptr;
+    for (; !item.isNone() && item.getArea() && item.getArea() != piece; item.previousItem()) {
+        if (item.getType() != Item::Open || !item.getArea()->isDescendantOf(piece))
+            continue;
+        first = item.getEditableArea();
+        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
+            return first;
+    }
+    return first;
+}
+
+} // namespace
+
+void TableRowArea::takeLateCitationsToTheirFootnotes(TableCellArea& cell)
+{
+    FContext* context = getFContext();
+    const Area* notes = context ? context->getCurrentFootnoteArea() : nullptr;
+    if (!notes)
+        return;
+    for (TableCellArea* piece = &cell; piece;) {
+        auto* next = zu_cast<TableCellArea>(piece->getNextContinued());
+        const Area* citation = next ? citationBeforeItsFootnote(notes, piece) : nullptr;
+        if (Area* at = citation ? breakBeforeCitation(citation, piece) : nullptr)
+            giveBackToNextPiece(*piece, *next, at);
         piece = next;
     }
 }

@@ -829,6 +829,32 @@ TEST_F(CssNotes, FootnotesCitedInARowGoingOnOverAPageAreNumberedInOrder)
     }
 }
 
+// Mended: a cell of a row that went on over the page is laid out in the row's first piece after the cell before it;
+// a footnote it cites is made in the footnotes of the page being made, the next one, and stood there, a page after
+// its call. The cell gives its lines from the call's on to the row's next piece, and the call stands on the
+// footnote's page (over three pages: on the last, piece after piece).
+TEST_F(CssNotes, AFootnoteCitedInACellLaidOutLateInItsRowStandsOnThePageOfItsCall)
+{
+    struct Case
+    {
+        int first;  // the words of the first cell, which goes on over the page
+        int before; // the words of the cell citing the footnote before its call
+        int third;  // the words of a third cell (none when 0)
+    };
+    for (const Case& c : {Case{12, 1, 0}, Case{12, 3, 0}, Case{20, 6, 0}, Case{12, 2, 4}}) {
+        std::string body = "<p>w1x</p><table><tr><td>" + words(2, 1 + c.first) + "</td><td>" +
+                           words(40, 39 + c.before) + note(60, 62) + " w59x</td>";
+        if (c.third > 0)
+            body += "<td>" + words(70, 69 + c.third) + "</td>";
+        body += "</tr></table><p>w80x w81x</p>";
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, "td { padding: 0 } table { border-spacing: 0 }");
+        ASSERT_GE(pages.size(), 2u);
+        expectNotesWithTheirCalls(pages, body);
+    }
+}
+
 // The numbers of the footnotes, page after page, in the order they stand.
 std::vector<int> footnoteNumbersInOrder(const std::vector<PageViewportArea*>& pages)
 {
