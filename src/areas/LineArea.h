@@ -291,6 +291,9 @@ public:
     LineArea* splitLineArea2(Area* at);
     void finishSplitLineArea();
     void beginSplitLineArea();
+    // Registers the items of the areas from `first`, appended to the line's end, as beginSplitLineArea registers
+    // those of a new line: after the content the line holds, with the spacing paired to the text before.
+    void registerAppendedItems(Area* first);
 
     // --- Total fit.
     PIStatus breakingParagraphsIntoLines();
@@ -351,6 +354,7 @@ protected:
     void wrapRotatedLineNumber(TextArea* number);
     void addLineContinuedMark();
     // Splitting, in its steps.
+    class ItemRegistration;
     LineArea* splitAtRuby(Area* brk);
     void carryLeaderOver(LineArea* next);
     // Removes the leading spaces of the first text of a continuation line; true when it did.

@@ -11,6 +11,7 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "lines/ParagraphItems.h"
+#include "lines/ParagraphRest.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
@@ -180,7 +181,9 @@ TotalFit tryTotalFit(FContext& context, LineArea* line, bool atEnd)
     return TotalFit::LineByLine;
 }
 
-// Classic breaking: each new line the line's own break search makes becomes the open line in turn.
+// Classic breaking: each new line the line's own break search makes becomes the open line in turn. A line that
+// total fit gathered holds the paragraph's rest, of which each line's search reads only the start: the far rest
+// waits outside the line meanwhile.
 bool breakLineByLine(FContext& context, LineArea* line, bool atEnd, int n, bool totalFit)
 {
     Area* current = context.m_currentArea.get();
@@ -190,19 +193,27 @@ bool breakLineByLine(FContext& context, LineArea* line, bool atEnd, int n, bool 
     int widows = widowsValue.isNumber() ? widowsValue.getIntegerValue() : 2;
     int pages = context.m_absolutePageNumber;
     bool made = false;
+    ParagraphRest rest;
     ZuPtr<LineArea> last = line;
-    while (LineArea* next = last->splitLineArea(atEnd, n, totalFit)) {
+    for (;;) {
+        if (totalFit)
+            rest.fit(*last);
+        LineArea* next = last->splitLineArea(atEnd, n, totalFit);
+        if (!next)
+            break;
         ZuPtr<LineArea> newLine = next;
+        rest.follow(*newLine);
         if (last->getBreakMarks() & LineBreakMark::FloatIntrusionReported)
             newLine->setBreakMark(LineBreakMark::FloatIntrusionReported);
         made = true;
         if (!context.splitLineArea(newLine.get(), widows))
-            return false;
+            return false; // the line left the tree: what waits goes back to it as it is
         // While a too large paragraph is still arriving, line by line goes only as far as the next page.
         if (totalFit && !atEnd && context.m_absolutePageNumber > pages)
             break;
         last = newLine;
     }
+    rest.restore();
     return made;
 }
 

@@ -72,6 +72,125 @@ bool followsRuby(Area* brk)
 
 } // namespace
 
+// Registers a line's items with it, from an area of the line to its end, as a line made by a split does: each
+// text's spacing is paired with the text before, a continuation line loses the spaces it starts with, each area is
+// finished again and every edge and content adds to the line's running content amount.
+class LineArea::ItemRegistration
+{
+public:
+    ItemRegistration(LineArea& line, TextArea* lastText, bool firstItem)
+        : m_line(line), m_context(line.getFContext()), m_lastText(lastText), m_firstItem(firstItem)
+    {
+    }
+
+    // The text before stands in for the inline viewport `viewport`, which the walk has passed.
+    void standInFor(Area* viewport)
+    {
+        if (!m_context)
+            return;
+        m_placeholder = m_context->createDummyTextArea(viewport);
+        m_lastText = m_placeholder.get();
+    }
+
+    void run(Area* first);
+
+private:
+    void open(Area* area);
+    void close(Area* area);
+    void content(Area* area);
+
+    LineArea& m_line;
+    FContext* const m_context;
+    TextArea* m_lastText;
+    bool m_firstItem;
+    ZuPtr<TextArea> m_placeholder; // stands for an inline viewport in the spacing of the text after it
+};
+
+void LineArea::ItemRegistration::run(Area* first)
+{
+    ZuPtr<Area> savedCurrent;
+    if (m_context) {
+        savedCurrent = m_context->m_currentArea;
+        m_context->m_currentArea = ZuPtr<Area>(&m_line);
+    }
+    TextArea::SpacingMemo spacing;
+    for (InlineProgressItem walk(first, ItemType::Open); !walk.isNone(); stepForward(walk)) {
+        Area* area = walk.getEditableArea();
+        switch (walk.getType()) {
+        case ItemType::Open:
+            open(area);
+            break;
+        case ItemType::Close:
+            close(area);
+            break;
+        default:
+            content(area);
+            break;
+        }
+    }
+    if (m_context)
+        m_context->m_currentArea = savedCurrent;
+    if (m_context && m_lastText && m_lastText != m_placeholder.get())
+        m_context->m_currentTextArea = ZuPtr<TextArea>(m_lastText);
+}
+
+void LineArea::ItemRegistration::open(Area* area)
+{
+    if (auto* text = zu_cast<TextArea>(area)) {
+        RubyArea::checkEndSideOverhang(text);
+        text->setCharSpace(m_lastText, false);
+        if (!m_lastText && m_firstItem)
+            LineArea::removeLeadingSpaces(text);
+        m_lastText = text;
+    } else if (area->isViewportArea() && m_lastText && m_context) {
+        // The text before may be the placeholder of the viewport before: it must live through the pairing.
+        ZuPtr<TextArea> standIn = m_context->createDummyTextArea(area);
+        if (standIn)
+            standIn->setCharSpace(m_lastText, false);
+        m_placeholder = standIn;
+        m_lastText = nullptr;
+    }
+    if (auto* inlineArea = zu_cast<InlineArea>(area))
+        m_line.addOpenItem(inlineArea);
+}
+
+void LineArea::ItemRegistration::close(Area* area)
+{
+    // Finishing again with or without the areas inside is the same for an area without any, which nearly every
+    // text is: the overflow edge that chooses between them is read only for the others.
+    if (!area->hasChildNodes())
+        area->refinish();
+    else if (const ZuName overhang = area->getTrait(fp::container_overflow_edge).getNameValue();
+             overhang == name::none || overhang == name::normal || overhang.isEmpty())
+        area->refinish2();
+    else
+        area->refinish();
+    if (area->isFinished())
+        if (auto* inlineArea = zu_cast<InlineArea>(area))
+            m_line.addCloseItem(inlineArea);
+    if (area->isViewportArea())
+        standInFor(area);
+    m_firstItem = false;
+}
+
+void LineArea::ItemRegistration::content(Area* area)
+{
+    if (area->isFinished()) {
+        if (isLeaderArea(area)) {
+            if (FObject* fo = area->getFObject())
+                fo->refine();
+            QmLengthRange length = area->getLeaderLength();
+            for (ZuLength* component : {&length.value, &length.minimum, &length.optimum, &length.maximum})
+                if (std::isnan(float(*component)))
+                    *component = 0.0f;
+            area->setIPDimRange(length);
+        }
+        if (auto* inlineArea = zu_cast<InlineArea>(area))
+            m_line.addContentItem(inlineArea);
+    }
+    m_firstItem = false;
+}
+
 LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallback)
 {
     bool afterRuby = false;
@@ -348,82 +467,34 @@ void LineArea::beginSplitLineArea()
     setFlag(AreaFlag::HangingEnd, false);
     setFlag2(AreaFlag2::LineOverflowingBreak, false);
     m_contentAmount = QmLengthRange::fixed(0.0f);
+    if (Area* first = getFirstChildArea())
+        ItemRegistration(*this, nullptr, true).run(first);
+}
 
+void LineArea::registerAppendedItems(Area* first)
+{
+    if (!first || first->getParentArea() != this)
+        return;
+    // The walk goes on as if it had come from the line's start: the text before pairs its spacing with the first
+    // text appended, and only a line that has nothing but open edges before them still strips leading spaces.
     TextArea* lastText = nullptr;
-    if (Area* first = getFirstChildArea()) {
-        FContext* context = getFContext();
-        ZuPtr<Area> savedCurrent;
-        if (context) {
-            savedCurrent = context->m_currentArea;
-            context->m_currentArea = ZuPtr<Area>(this);
-        }
-        bool firstItem = true;
-        ZuPtr<TextArea> placeholder; // stands for an inline viewport in the spacing of the text after it
-        TextArea::SpacingMemo spacing;
-        for (InlineProgressItem walk(first, ItemType::Open); !walk.isNone(); stepForward(walk)) {
-            Area* area = walk.getEditableArea();
-            switch (walk.getType()) {
-            case ItemType::Open:
-                if (auto* text = zu_cast<TextArea>(area)) {
-                    RubyArea::checkEndSideOverhang(text);
-                    text->setCharSpace(lastText, false);
-                    if (!lastText && firstItem)
-                        removeLeadingSpaces(text);
-                    lastText = text;
-                } else if (area->isViewportArea() && lastText && context) {
-                    // The text before may be the placeholder of the viewport before: it must live through the pairing.
-                    ZuPtr<TextArea> standIn = context->createDummyTextArea(area);
-                    if (standIn)
-                        standIn->setCharSpace(lastText, false);
-                    placeholder = standIn;
-                    lastText = nullptr;
-                }
-                if (auto* inlineArea = zu_cast<InlineArea>(area))
-                    addOpenItem(inlineArea);
-                break;
-            case ItemType::Close: {
-                // Finishing again with or without the areas inside is the same for an area without any, which
-                // nearly every text is: the overflow edge that chooses between them is read only for the others.
-                if (!area->hasChildNodes())
-                    area->refinish();
-                else if (const ZuName overhang = area->getTrait(fp::container_overflow_edge).getNameValue();
-                         overhang == name::none || overhang == name::normal || overhang.isEmpty())
-                    area->refinish2();
-                else
-                    area->refinish();
-                if (area->isFinished())
-                    if (auto* inlineArea = zu_cast<InlineArea>(area))
-                        addCloseItem(inlineArea);
-                if (area->isViewportArea() && context) {
-                    placeholder = context->createDummyTextArea(area);
-                    lastText = placeholder.get();
-                }
-                firstItem = false;
+    bool firstItem = true;
+    InlineProgressItem before(first, ItemType::Open);
+    while (stepBack(before)) {
+        if (before.getType() != ItemType::Open)
+            firstItem = false;
+        if (before.getType() == ItemType::Close && before.getArea()->isViewportArea())
+            break; // the viewport's stand-in pairs with the next text, as below
+        if (before.getType() == ItemType::Open)
+            if (auto* text = zu_cast<TextArea>(before.getEditableArea())) {
+                lastText = text;
                 break;
             }
-            default:
-                if (area->isFinished()) {
-                    if (isLeaderArea(area)) {
-                        if (FObject* fo = area->getFObject())
-                            fo->refine();
-                        QmLengthRange length = area->getLeaderLength();
-                        for (ZuLength* component : {&length.value, &length.minimum, &length.optimum, &length.maximum})
-                            if (std::isnan(float(*component)))
-                                *component = 0.0f;
-                        area->setIPDimRange(length);
-                    }
-                    if (auto* inlineArea = zu_cast<InlineArea>(area))
-                        addContentItem(inlineArea);
-                }
-                firstItem = false;
-                break;
-            }
-        }
-        if (context)
-            context->m_currentArea = savedCurrent;
-        if (context && lastText && lastText != placeholder.get())
-            context->m_currentTextArea = ZuPtr<TextArea>(lastText);
     }
+    ItemRegistration registration(*this, lastText, firstItem);
+    if (!before.isNone() && before.getType() == ItemType::Close)
+        registration.standInFor(before.getEditableArea());
+    registration.run(first);
 }
 
 } // namespace GyrEngine
