@@ -292,7 +292,7 @@ void XcssElement::refine_firstLetterPseudoElement()
         if (!firstLetter->placed)
             return;
     }
-    firstLetter->refine_firstLetter(!pendingContentValues.empty(), false);
+    firstLetter->refine_firstLetter(!rare().pendingContentValues.empty(), false);
 }
 
 } // namespace GyrEngine

@@ -236,9 +236,11 @@ void XcssElement::refine_stringSetProperty()
 
 void XcssElement::copyNamedstringInfoMapFromContext()
 {
-    if (const FContext* context = getFContext()) {
-        NamedStringInfo::copyNamedstringInfoMap(&firstStringSet, &context->m_namedStrings);
-        NamedStringInfo::holdFor(firstStringSet, this);
+    // An element met where no string is set, and that holds none, keeps nothing.
+    if (const FContext* context = getFContext(); context && (m_rare || !context->m_namedStrings.empty())) {
+        NamedStringMap& entered = rareToWrite().firstStringSet;
+        NamedStringInfo::copyNamedstringInfoMap(&entered, &context->m_namedStrings);
+        NamedStringInfo::holdFor(entered, this);
     }
 }
 
@@ -254,14 +256,15 @@ void XcssElement::resolveStringSetProperty()
     std::vector<ZuValue> parts;
     decomposer.decomposePropertyValue(property, value, &parts, true);
 
-    lastStringSet.clear();
+    NamedStringMap& assigned = rareToWrite().lastStringSet;
+    assigned.clear();
     ZuName current;
     ZuValue list = ZuValue::makeList();
     XcssElement* recorded = this;
     for (ZuValue part : parts) {
         if (isAssignmentComma(part)) {
             if (!current.isEmpty())
-                lastStringSet[current] = NamedStringInfo(list, this);
+                assigned[current] = NamedStringInfo(list, this);
             current = ZuName();
             list = ZuValue::makeList();
             recorded = this;
@@ -312,8 +315,8 @@ void XcssElement::resolveStringSetProperty()
             list.addItem(given);
     }
     if (!current.isEmpty())
-        lastStringSet[current] = NamedStringInfo(list, recorded);
-    NamedStringInfo::holdFor(lastStringSet, this);
+        assigned[current] = NamedStringInfo(list, recorded);
+    NamedStringInfo::holdFor(assigned, this);
 }
 
 void XcssElement::registerStringSetToContext()
@@ -321,7 +324,7 @@ void XcssElement::registerStringSetToContext()
     FContext* context = getFContext();
     if (!context)
         return;
-    for (const auto& [stringName, info] : lastStringSet)
+    for (const auto& [stringName, info] : rare().lastStringSet)
         context->m_namedStrings[stringName] = NamedStringInfo(info.value, info.element);
 }
 
@@ -369,8 +372,9 @@ ZuValue XcssElement::string(const ZuValue& nameArg, const ZuValue& positionArg) 
     }
     if (isEmptyValue(result.value) && isEmptyValue(alt.value))
         if (const auto* master = zu_cast<XcssPageMaster>(finishing);
-            master && master->pageNumber == p && !master->firstStringSet.empty())
-            if (auto entry = master->firstStringSet.find(stringName); entry != master->firstStringSet.end())
+            master && master->pageNumber == p && !master->rare().firstStringSet.empty())
+            if (auto entry = master->rare().firstStringSet.find(stringName);
+                entry != master->rare().firstStringSet.end())
                 result = entry->second;
 
     if (!result.element)
@@ -405,13 +409,13 @@ bool XcssElement::string_searchStartByArea(int pageNumber, Area* page, ZuName st
         // The first inline content decides.
         if (!element)
             break;
-        auto own = element->lastStringSet.find(stringName);
-        if (own != element->lastStringSet.end()) {
+        auto own = element->rare().lastStringSet.find(stringName);
+        if (own != element->rare().lastStringSet.end()) {
             *result = own->second;
             return true;
         }
-        auto entry = element->firstStringSet.find(stringName);
-        if (entry != element->firstStringSet.end()) {
+        auto entry = element->rare().firstStringSet.find(stringName);
+        if (entry != element->rare().firstStringSet.end()) {
             *result = entry->second;
             return true;
         }
@@ -429,12 +433,12 @@ bool XcssElement::string_searchFirstByArea(int, Area* page, ZuName stringName, N
         XcssElement* element = elementOf(candidate);
         if (continuesEarlierPiece(*candidate) || candidate->isLineArea() || !element)
             continue;
-        if (auto own = element->lastStringSet.find(stringName); own != element->lastStringSet.end()) {
+        if (auto own = element->rare().lastStringSet.find(stringName); own != element->rare().lastStringSet.end()) {
             *result = own->second;
             return true;
         }
-        auto entry = element->firstStringSet.find(stringName);
-        if (entry == element->firstStringSet.end())
+        auto entry = element->rare().firstStringSet.find(stringName);
+        if (entry == element->rare().firstStringSet.end())
             marker = element;
         else if (!marker)
             marker = entry->second.element;
@@ -453,11 +457,12 @@ void XcssElement::string_searchLastByArea(int, Area* page, ZuName stringName, Na
         XcssElement* element = elementOf(*it);
         if (continuesEarlierPiece(**it) || (*it)->isLineArea() || !element)
             continue;
-        if (auto own = element->lastStringSet.find(stringName); own != element->lastStringSet.end()) {
+        if (auto own = element->rare().lastStringSet.find(stringName); own != element->rare().lastStringSet.end()) {
             *result = own->second;
             return;
         }
-        if (auto entry = element->firstStringSet.find(stringName); entry != element->firstStringSet.end()) {
+        if (auto entry = element->rare().firstStringSet.find(stringName);
+            entry != element->rare().firstStringSet.end()) {
             *result = entry->second;
             return;
         }

@@ -115,6 +115,19 @@ void XcssElement::copyCssStateInto(XcssElement& copy) const
     copy.appendedPseudoElementNames = appendedPseudoElementNames;
 }
 
+const XcssElement::RareState& XcssElement::rare() const
+{
+    static const RareState s_none;
+    return m_rare ? *m_rare : s_none;
+}
+
+XcssElement::RareState& XcssElement::rareToWrite()
+{
+    if (!m_rare)
+        m_rare = std::make_unique<RareState>();
+    return *m_rare;
+}
+
 void XcssElement::clearDisplayModel()
 {
     m_displayModel = nullptr;

@@ -271,7 +271,7 @@ public:
     void setupNumberForSort();
     void setupNumberForSort(int* counter);
     std::int32_t getDocumentOrder() const { return m_documentOrder; }
-    const std::vector<ZuName>& getPageNames() const { return m_pageNames; }
+    const std::vector<ZuName>& getPageNames() const { return rare().pageNames; }
     int getPageIndex() const { return m_pageIndex; }
 
     // --- Anonymous boxes.
@@ -332,9 +332,9 @@ public:
     // --- Named strings and running elements (NamedStrings.cpp).
     // The running() name of the element's position; empty when it is not a running element.
     ZuName getRunningId() const;
-    // The element's string-set, read into its own assignments (lastStringSet).
+    // The element's string-set, read into its own assignments (rare().lastStringSet).
     void resolveStringSetProperty();
-    // The named strings in force when the element is entered (firstStringSet), from the context.
+    // The named strings in force when the element is entered (rare().firstStringSet), from the context.
     void copyNamedstringInfoMapFromContext();
     // string(): the value of a named string on the current page, at its start, first assignment or end.
     ZuValue string(const ZuValue& name, const ZuValue& position) const override;
@@ -421,11 +421,9 @@ public:
     ZuLength getContentPosition(ZuName side, Area* containingArea) const;
     // Whether the element's margin on that absolute side is auto.
     bool isContentPositionAuto(ZuName side) const;
-    // While a box is open: the area that was current when it opened, and the pending areas of that moment, which
-    // a box formatted again condensed puts back. The overflow record of the box's condense attempts.
+    // While a box is open: the area that was current when it opened; the pending areas of that moment and the
+    // overflow record of its condense attempts are in rare().
     ZuPtr<Area> staticPositionArea;
-    std::list<ZuPtr<Area>> pendingAreasAtBoxStart;
-    OverflowCondenseContentDim lastCondenseAttempt;
     // Tests of pseudo-classes. Text nodes and pseudo-elements are not siblings here.
     bool isOnlyChild() const;
     // The only child of its local name.
@@ -469,9 +467,6 @@ public:
     UnicodeString getSelfText(bool skipBeforeAfter) const;
     // The element was made from a content value and does not resolve content itself.
     bool generatedContent = false;
-    // The named strings in force when the element was entered, and its own assignments.
-    NamedStringMap firstStringSet;
-    NamedStringMap lastStringSet;
     // The element belongs to a placed copy of the running element of that name (empty otherwise).
     ZuName runningCopyOf;
 
@@ -486,10 +481,31 @@ public:
     std::int32_t endPageNumber = 0;
     // The names of the pseudo-elements already appended to the element.
     std::set<ZuName> appendedPseudoElementNames;
-    // Content values that depend on later layout, and their areas' ids.
-    std::map<ZuName, ZuValue> pendingContentValues;
+    // What few elements hold, made on the first write: a long document holds many elements, and these would
+    // more than double the size of each.
+    struct RareState
+    {
+        // The named strings in force when the element was entered, and its own assignments.
+        NamedStringMap firstStringSet;
+        NamedStringMap lastStringSet;
+        // Content values that depend on later layout, and their areas' ids.
+        std::map<ZuName, ZuValue> pendingContentValues;
+        std::vector<std::int32_t> pendingAreaIds;
+        // While a positioned box is open: the pending areas of the moment it opened, which a box formatted again
+        // condensed puts back; the overflow record of the box's condense attempts.
+        std::list<ZuPtr<Area>> pendingAreasAtBoxStart;
+        OverflowCondenseContentDim lastCondenseAttempt;
+        // Named pages: the decomposed `page` value.
+        std::vector<ZuName> pageNames;
+        // The sheet of the declaration that gave a property (content only).
+        std::map<ZuName, ZuPtr<CSSStyleSheet>> propertySheets;
+    };
+    // The element's rare state to read: an empty one shared by every element that has made none.
+    const RareState& rare() const;
+    // The element's rare state to change, made now if need be.
+    RareState& rareToWrite();
+    // Of the content that waits for later layout:
     bool pendingNeedsLastPage = false;
-    std::vector<std::int32_t> pendingAreaIds;
     bool pendingAnchorSuppressed = false;
     bool pendingInCallOrMarker = false;
     // A page-number citation: the element's content is the page number of a citation (`mergePageNumbers`: it may
@@ -685,15 +701,14 @@ private:
     std::int32_t m_declarationSequence = 0;
     bool m_cascadeDone = false;
     ZuPtr<CSSStyleDeclaration> m_style;
-    // Named pages: the decomposed `page` value, the position in it (0 and 1 select the first name; 0 also marks
-    // the element's first page), and the flag that the next refinement advances the position.
-    std::vector<ZuName> m_pageNames;
+    // Named pages: the position in the decomposed `page` value (rare().pageNames; 0 and 1 select the first name,
+    // 0 also marks the element's first page), and the flag that the next refinement advances the position.
     std::int32_t m_pageIndex = 0;
     bool m_pageAdvance = false;
     // On the root element: the page name that stands for auto.
     ZuName m_rootAutoPageName;
     bool m_cssRefined = false;
-    std::map<ZuName, ZuPtr<CSSStyleSheet>> m_propertySheets;
+    std::unique_ptr<RareState> m_rare;
     // State that few elements hold, made on first use: a long document holds many elements.
     mutable std::unique_ptr<PageNumberTexts> m_pageNumberTexts;
     struct RunningElementsInForce

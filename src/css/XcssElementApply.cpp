@@ -127,13 +127,14 @@ void XcssElement::applyRecord(const CSSPropertyWithPriority& record)
     }
     setExplicitProperty(property, value);
     if (property.getLocalName() == name::content)
-        m_propertySheets[name::content] = record.styleSheet;
+        rareToWrite().propertySheets[name::content] = record.styleSheet;
 }
 
 CSSStyleSheet* XcssElement::getPropertySheet(ZuName property) const
 {
-    const auto found = m_propertySheets.find(property);
-    return found == m_propertySheets.end() ? nullptr : found->second.get();
+    const std::map<ZuName, ZuPtr<CSSStyleSheet>>& sheets = rare().propertySheets;
+    const auto found = sheets.find(property);
+    return found == sheets.end() ? nullptr : found->second.get();
 }
 
 // --- Names.

@@ -222,8 +222,9 @@ ZuValue XcssElement::getExplicitContentProperty() const
     ZuValue value = getExplicitProperty(fp::content);
     if (!value.isNull())
         return value;
-    auto pending = pendingContentValues.find(name::content);
-    return pending == pendingContentValues.end() ? ZuValue() : pending->second;
+    const std::map<ZuName, ZuValue>& pending = rare().pendingContentValues;
+    const auto content = pending.find(name::content);
+    return content == pending.end() ? ZuValue() : content->second;
 }
 
 bool XcssElement::isContentPropertyNone() const
@@ -517,7 +518,7 @@ private:
     void finish()
     {
         if (m_apply && m_anyPending) {
-            m_element.pendingContentValues[name::content] = m_remaining;
+            m_element.rareToWrite().pendingContentValues[name::content] = m_remaining;
             m_element.removeExplicitProperty(fp::content);
         }
         if (m_childrenRemoved) {

@@ -635,8 +635,8 @@ bool XcssElement::startReflow()
 {
     restoreCounter();
     // Assignments made after the point of the re-layout are forgotten.
-    if (FContext* context = getFContext(); context && context->m_reflowing && !firstStringSet.empty()) {
-        NamedStringInfo::copyNamedstringInfoMap(&context->m_namedStrings, &firstStringSet);
+    if (FContext* context = getFContext(); context && context->m_reflowing && !rare().firstStringSet.empty()) {
+        NamedStringInfo::copyNamedstringInfoMap(&context->m_namedStrings, &m_rare->firstStringSet);
         NamedStringInfo::holdFor(context->m_namedStrings, nullptr);
     }
     return false;

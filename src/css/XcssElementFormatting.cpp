@@ -250,15 +250,15 @@ void XcssElement::treatChangeBar(FContext& context)
 
 void XcssElement::anchorPendingContent(FContext& context)
 {
-    const bool pending = !pendingContentValues.empty() && !pendingAnchorSuppressed;
+    const bool pending = !rare().pendingContentValues.empty() && !pendingAnchorSuppressed;
     Area* current = context.m_currentArea.get();
     // The page searches of named strings find an element by its areas: one that made none gets an anchor.
-    const bool namedStrings = !lastStringSet.empty() && !(current && current->getFObject() == this);
+    const bool namedStrings = !rare().lastStringSet.empty() && !(current && current->getFObject() == this);
     if (!pending && !namedStrings)
         return;
     if (!current || !current->getContainingLineArea()) {
         if (namedStrings)
-            for (const auto& [stringName, info] : lastStringSet)
+            for (const auto& [stringName, info] : rare().lastStringSet)
                 issueError(QmEngineErrorCode::CssIgnoredStringSet, m_localName.toString(), stringName.toString());
         return;
     }
@@ -344,7 +344,8 @@ void XcssElement::abortFormatting()
         m_displayModel->abortFormatting();
     // An abandoned positioned box holds its areas no longer.
     staticPositionArea = nullptr;
-    pendingAreasAtBoxStart.clear();
+    if (m_rare)
+        m_rare->pendingAreasAtBoxStart.clear();
     FObject::abortFormatting();
 }
 

@@ -85,7 +85,8 @@ void XcssElement::refine_pageProperty()
         return;
 
     m_pageIndex = 0;
-    m_pageNames.clear();
+    if (m_rare)
+        m_rare->pageNames.clear();
     const ZuName currentMaster = getCurrentPageMasterName(this);
     // The sides of recto and verso are the page progression's, which the page maker keeps.
     const RootManager* manager = context ? context->getRootManager() : nullptr;
@@ -117,11 +118,12 @@ void XcssElement::refine_pageProperty()
 
     const bool specified = hasExplicitProperty(cssPropertyName(name::page));
     ZuName pageName;
-    if (specified && decomposePageValue(m_pageNames, true)) {
-        if (m_pageNames.size() >= 2 && m_pageNames.back() == name::auto_)
+    if (specified && decomposePageValue(rareToWrite().pageNames, true)) {
+        const std::vector<ZuName>& names = m_rare->pageNames;
+        if (names.size() >= 2 && names.back() == name::auto_)
             if (XcssElement* root = getRootElement())
-                root->m_rootAutoPageName = m_pageNames[m_pageNames.size() - 2];
-        pageName = m_pageNames.front();
+                root->m_rootAutoPageName = names[names.size() - 2];
+        pageName = names.front();
     } else {
         pageName = getPageNameUsing();
     }
@@ -148,7 +150,8 @@ ZuName XcssElement::getPageNameUsing() const
 {
     if (const XcssElement* holder = searchElementHasPageName(const_cast<XcssElement*>(this))) {
         const std::size_t position = holder->m_pageIndex > 0 ? static_cast<std::size_t>(holder->m_pageIndex - 1) : 0;
-        return position < holder->m_pageNames.size() ? holder->m_pageNames[position] : holder->m_pageNames.back();
+        const std::vector<ZuName>& names = holder->rare().pageNames;
+        return position < names.size() ? names[position] : names.back();
     }
     const XcssElement* root = getRootElement();
     return root && !root->m_rootAutoPageName.isEmpty() ? ZuName(name::auto_) : ZuName();
@@ -240,7 +243,8 @@ ZuName XcssElement::getPageNameWithIncCount(ZuNode* node, bool blank, ZuName pse
         return rootAuto;
     const int index = holder->m_pageIndex;
     const std::size_t position = index > 0 ? static_cast<std::size_t>(index - 1) : 0;
-    ZuName answer = position < holder->m_pageNames.size() ? holder->m_pageNames[position] : holder->m_pageNames.back();
+    const std::vector<ZuName>& names = holder->rare().pageNames;
+    ZuName answer = position < names.size() ? names[position] : names.back();
     const bool firstPage = index == 0 && (node == holder || node->isPrecedingOf(holder));
     holder->m_pageIndex += increment;
     if (answer == name::auto_)
@@ -251,13 +255,13 @@ ZuName XcssElement::getPageNameWithIncCount(ZuNode* node, bool blank, ZuName pse
 ZuName XcssElement::getLastPageName(ZuNode* node)
 {
     const XcssElement* holder = searchElementHasPageName(node);
-    return holder ? holder->m_pageNames.back() : ZuName();
+    return holder ? holder->rare().pageNames.back() : ZuName();
 }
 
 bool XcssElement::hasPageName(ZuNode* node)
 {
     const auto* element = zu_cast<XcssElement>(node);
-    return element && !element->m_pageNames.empty();
+    return element && !element->rare().pageNames.empty();
 }
 
 XcssElement* XcssElement::searchElementHasPageName(ZuNode* node)
@@ -360,7 +364,7 @@ bool XcssElement::isWhiteSpaceString(const UnicodeString& text)
 
 bool XcssElement::hasOutput() const
 {
-    if (hasExplicitProperty(cssPropertyName(name::content)) || pendingContentValues.count(name::content) > 0)
+    if (hasExplicitProperty(cssPropertyName(name::content)) || rare().pendingContentValues.count(name::content) > 0)
         return true;
     for (ZuNode* child = getFirstChild(); child; child = child->getNextSibling()) {
         if (child->isText() && !isWhiteSpaceString(child->getText()))

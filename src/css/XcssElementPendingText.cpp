@@ -166,8 +166,9 @@ void XcssElement::addToPending(Area* area)
     if (!context)
         return;
     auto remember = [this](const Area* registered) {
-        if (std::find(pendingAreaIds.begin(), pendingAreaIds.end(), registered->getAreaId()) == pendingAreaIds.end())
-            pendingAreaIds.push_back(registered->getAreaId());
+        std::vector<std::int32_t>& ids = rareToWrite().pendingAreaIds;
+        if (std::find(ids.begin(), ids.end(), registered->getAreaId()) == ids.end())
+            ids.push_back(registered->getAreaId());
     };
     if (area && area->isInline()) {
         context->addPendingArea(area);
@@ -188,8 +189,9 @@ void XcssElement::addToPending(Area* area)
 
 bool XcssElement::resolvePending()
 {
-    const auto pending = pendingContentValues.find(name::content);
-    if (pending == pendingContentValues.end())
+    const std::map<ZuName, ZuValue>& values = rare().pendingContentValues;
+    const auto pending = values.find(name::content);
+    if (pending == values.end())
         return true;
     return resolveContentProperty(pending->second, false);
 }
@@ -626,7 +628,7 @@ void XcssElement::correctCounterAtPage_collect(Area* area, std::list<ZuPtr<Area>
             if (!element)
                 continue;
             elements->insert(ZuPtr<XcssElement>(element));
-            if (!element->pendingContentValues.empty() && element->pendingInCallOrMarker)
+            if (!element->rare().pendingContentValues.empty() && element->pendingInCallOrMarker)
                 areas->emplace_back(holder);
             continue;
         }

@@ -269,7 +269,7 @@ public:
         m_element.staticPositionArea = m_context.m_currentArea;
         {
             ZuCommonNS::ZuScopedLock hold(FContext::pendingAreaListLock());
-            m_element.pendingAreasAtBoxStart = m_context.m_pendingAreas;
+            m_element.rareToWrite().pendingAreasAtBoxStart = m_context.m_pendingAreas;
         }
         m_staticBlock = staticBlockArea();
         findContainingBlock();
@@ -835,10 +835,10 @@ void XcssElement::endAbsolutePositionBox()
     context->setCurrentFO(this, true);
 
     bool restarted = false;
-    if (!context->m_dummyMode && flow && lastCondenseAttempt.processBlockOverflow(this, flow)) {
+    if (!context->m_dummyMode && flow && rareToWrite().lastCondenseAttempt.processBlockOverflow(this, flow)) {
         // Formatted again condensed: what the abandoned attempt left pending goes.
         ZuCommonNS::ZuScopedLock hold(FContext::pendingAreaListLock());
-        context->m_pendingAreas = pendingAreasAtBoxStart;
+        context->m_pendingAreas = m_rare->pendingAreasAtBoxStart;
         restarted = true;
         box = nullptr;
     }
@@ -853,7 +853,8 @@ void XcssElement::endAbsolutePositionBox()
         if (Area* target = positionedReferenceArea(context->getCurrentReferenceArea()); target && target != box)
             target->appendChild(box);
     staticPositionArea = nullptr;
-    pendingAreasAtBoxStart.clear();
+    if (m_rare)
+        m_rare->pendingAreasAtBoxStart.clear();
 }
 
 // --- Relocation.

@@ -63,7 +63,7 @@ void XcssText::startFormatting()
     }
     if (!owner)
         return;
-    const std::vector<std::int32_t>& ids = pendingElement->pendingAreaIds;
+    const std::vector<std::int32_t>& ids = pendingElement->rare().pendingAreaIds;
     if (std::find(ids.begin(), ids.end(), last->getAreaId()) != ids.end())
         return;
     pendingElement->addToPending(last->getFirstContinued());

@@ -154,7 +154,7 @@ TEST(CssElement, ACloneKeepsTheKindOfModelButNoFormattingState)
     XcssElement* root = doc.add(nullptr, u"doc");
     XcssElement* item = doc.add(root, u"item");
     cascadeAll(root);
-    item->pendingContentValues[name::content] = ZuValue(ZuName(name::none));
+    item->rareToWrite().pendingContentValues[name::content] = ZuValue(ZuName(name::none));
     item->appendedPseudoElementNames.insert(name::before);
     ZuPtr<ZuNode> copy = item->cloneNode(false);
     auto* clone = zu_cast<XcssElement>(copy.get());
@@ -164,7 +164,7 @@ TEST(CssElement, ACloneKeepsTheKindOfModelButNoFormattingState)
     EXPECT_EQ(clone->getDisplayModel()->getName(), name::list_item);
     EXPECT_EQ(clone->getDisplayModel()->getElement(), clone);
     EXPECT_EQ(clone->appendedPseudoElementNames.count(name::before), 1u);
-    EXPECT_TRUE(clone->pendingContentValues.empty());
+    EXPECT_TRUE(clone->rare().pendingContentValues.empty());
     EXPECT_EQ(clone->getCascadedProperties(), nullptr);
 }
 

@@ -57,20 +57,20 @@ TEST_F(CssNamedStrings, StringSetAssignsWhatItsPartsGive)
                    "<h1 id='a'>Alpha<span>!</span></h1><p id='b'>b</p><p id='c'>c</p><p id='d'>Delta</p>"
                    "<p id='e'>Echo</p>");
     ASSERT_FALSE(pages.empty());
-    EXPECT_EQ(text(byId(u"a")->lastStringSet, "title"), "'Alpha!'");
+    EXPECT_EQ(text(byId(u"a")->rare().lastStringSet, "title"), "'Alpha!'");
     const XcssElement* b = byId(u"b");
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(text(b->lastStringSet, "x"), "'one'");
-    EXPECT_EQ(b->lastStringSet.at(ZuName(u"y")).value.getArrayCount(), 2);
-    EXPECT_EQ(b->lastStringSet.at(ZuName(u"y")).element, b);
+    EXPECT_EQ(text(b->rare().lastStringSet, "x"), "'one'");
+    EXPECT_EQ(b->rare().lastStringSet.at(ZuName(u"y")).value.getArrayCount(), 2);
+    EXPECT_EQ(b->rare().lastStringSet.at(ZuName(u"y")).element, b);
     const auto* c = byId(u"c");
-    EXPECT_EQ(c->lastStringSet.at(ZuName(u"empty")).value.getArrayCount(), 0);
+    EXPECT_EQ(c->rare().lastStringSet.at(ZuName(u"empty")).value.getArrayCount(), 0);
     // The ::before part records the pseudo-element, which resolves it later.
     const auto* d = byId(u"d");
-    const NamedStringInfo& chapter = d->lastStringSet.at(ZuName(u"chapter"));
+    const NamedStringInfo& chapter = d->rare().lastStringSet.at(ZuName(u"chapter"));
     EXPECT_TRUE(ZuCommonNS::zu_cast<BeforePseudoElement>(chapter.element) != nullptr);
     const auto* e = byId(u"e");
-    EXPECT_EQ(text(e->lastStringSet, "initial"), "'E'");
+    EXPECT_EQ(text(e->rare().lastStringSet, "initial"), "'E'");
     EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
 }
 
@@ -196,9 +196,9 @@ TEST_F(CssNamedStrings, AQuotedCommaIsPartOfTheValue)
     ASSERT_FALSE(pages.empty());
     const XcssElement* a = byId(u"a");
     ASSERT_NE(a, nullptr);
-    ASSERT_EQ(a->lastStringSet.count(ZuName(u"sep")), 1u);
-    EXPECT_EQ(a->lastStringSet.at(ZuName(u"sep")).value.getArrayCount(), 2);
-    EXPECT_EQ(text(a->lastStringSet, "other"), "'y'");
+    ASSERT_EQ(a->rare().lastStringSet.count(ZuName(u"sep")), 1u);
+    EXPECT_EQ(a->rare().lastStringSet.at(ZuName(u"sep")).value.getArrayCount(), 2);
+    EXPECT_EQ(text(a->rare().lastStringSet, "other"), "'y'");
 }
 
 } // namespace

@@ -510,7 +510,7 @@ TEST_F(CssPages, ThePagePassCountsThePageMastersStepOnce)
     ASSERT_NE(callArea, nullptr);
     // The call waits for text once more, as it did before the last page was known.
     auto* call = zu_cast<XcssElement>(callArea->getFObject());
-    call->pendingContentValues[name::content] = call->getExplicitProperty(fp::content);
+    call->rareToWrite().pendingContentValues[name::content] = call->getExplicitProperty(fp::content);
     call->pendingInCallOrMarker = true;
     XcssElement::correctCounterAtPage(pages[1]);
     const CSSCounter* counter = masterOf(pages[1])->getCurrentCSSCounter(ZuName(u"c"));

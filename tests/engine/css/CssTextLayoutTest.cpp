@@ -54,7 +54,7 @@ TEST(CssTexts, ATextCorrectedAfterLayoutIsRegisteredWithItsElementOnce)
     stray->pendingElement = number;
     std::vector<PageViewportArea*> pages = formatPages(parsed);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(number->pendingAreaIds.size(), 1u);
+    EXPECT_EQ(number->rare().pendingAreaIds.size(), 1u);
 }
 
 // CSS leads from the font's ascent and descent: a line of one font is as high as its line-height, above or below
