@@ -291,8 +291,9 @@ public:
     LineArea* splitLineArea2(Area* at);
     void finishSplitLineArea();
     void beginSplitLineArea();
-    // Registers the items of the areas from `first`, appended to the line's end, as beginSplitLineArea registers
-    // those of a new line: after the content the line holds, with the spacing paired to the text before.
+    // Registers the items of the areas from `first`, appended to the line's end or to the end of an inline there,
+    // as beginSplitLineArea registers those of a new line: after the content the line holds, with the spacing
+    // paired to the text before.
     void registerAppendedItems(Area* first);
 
     // --- Total fit.

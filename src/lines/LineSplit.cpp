@@ -473,8 +473,14 @@ void LineArea::beginSplitLineArea()
 
 void LineArea::registerAppendedItems(Area* first)
 {
-    if (!first || first->getParentArea() != this)
+    if (!first || !first->isDescendantOf(this))
         return;
+    if (first->getParentArea() != this) {
+        // Appended inside an inline: the close edges after them are counted again, and the line's amount with them.
+        m_contentAmount = QmLengthRange::fixed(0.0f);
+        ItemRegistration(*this, nullptr, true).run(getFirstChildArea());
+        return;
+    }
     // The walk goes on as if it had come from the line's start: the text before pairs its spacing with the first
     // text appended, and only a line that has nothing but open edges before them still strips leading spaces.
     TextArea* lastText = nullptr;

@@ -72,6 +72,13 @@ bool mayWait(const LineArea& line)
     return true;
 }
 
+// An inline area of the line whose areas the stretch may end among.
+bool isInlineContainer(const Area* area)
+{
+    return area && zu_cast<const InlineArea>(area) && !area->isTextArea() && !area->isViewportArea() &&
+           area->getFirstChildArea();
+}
+
 } // namespace
 
 ParagraphRest::~ParagraphRest()
@@ -100,23 +107,34 @@ void ParagraphRest::fit(LineArea& line)
             return;
         }
         m_countedIn = &line;
+        m_container = &line;
     }
     const ZuLength lastIndent = line.getTrait(fp::last_line_end_indent).getLengthValue();
     if (float(lastIndent) > 0.0f)
         reach += float(lastIndent);
+
     // The stretch ends one area after the first free break past the reach, so that what a search reads after an
-    // area (the text that follows it) is there too. The scan goes on where it stopped as areas come back.
-    Area* scanned = line.getFirstChildArea();
-    Area* freeBreak = nullptr;
+    // area (the text that follows it) is there too. Where the reach falls inside the last area of the line, an
+    // inline that holds the rest of the paragraph, the stretch ends among its areas, and so on down.
+    Area* scanned = m_container->getFirstChildArea();
     for (;;) {
-        if (!freeBreak)
-            freeBreak = findFreeBreakAfter(scanned, reach);
+        Area* freeBreak = findFreeBreakAfter(scanned, reach);
         if (freeBreak && freeBreak->getNextSiblingArea()) {
             holdAfter(freeBreak->getNextSiblingArea());
             return;
         }
+        if (!freeBreak && m_waiting.empty()) {
+            Area* last = m_container->getLastChildArea();
+            if (!isInlineContainer(last))
+                return;
+            m_container = last;
+            scanned = last->getFirstChildArea();
+            continue;
+        }
         if (!freeBreak)
-            scanned = line.getLastChildArea();
+            scanned = m_container->getLastChildArea();
+        else
+            scanned = freeBreak->getPreviousSiblingArea();
         if (!takeBack(s_takeBackBatch, true))
             return;
     }
@@ -124,6 +142,13 @@ void ParagraphRest::fit(LineArea& line)
 
 void ParagraphRest::follow(LineArea& next)
 {
+    // The areas wait at the end of the piece of their container that the new line holds: the line itself, or the
+    // last piece of the inline they came out of.
+    if (m_container == m_line)
+        m_container = &next;
+    else if (m_container)
+        while (Area* piece = m_container->getNextContinued())
+            m_container = piece;
     m_line = &next;
 }
 
@@ -149,24 +174,24 @@ Area* ParagraphRest::findFreeBreakAfter(Area* from, float reach) const
 
 void ParagraphRest::holdAfter(Area* end)
 {
-    while (Area* last = m_line->getLastChildArea()) {
+    while (Area* last = m_container->getLastChildArea()) {
         if (last == end)
             break;
-        m_waiting.push_front(zu_cast<Area>(m_line->removeChild(last).get()));
+        m_waiting.push_front(zu_cast<Area>(m_container->removeChild(last).get()));
     }
 }
 
 bool ParagraphRest::takeBack(std::size_t count, bool registered)
 {
-    if (m_waiting.empty() || !m_line)
+    if (m_waiting.empty() || !m_container)
         return false;
     Area* first = m_waiting.front().get();
     for (; count > 0 && !m_waiting.empty(); --count) {
-        m_line->appendChild(m_waiting.front().get());
+        m_container->appendChild(m_waiting.front().get());
         m_waiting.pop_front();
     }
     // The line they were taken from still counts them in its content amount, and their positions in it stand.
-    if (registered && m_line != m_countedIn)
+    if (registered && m_line != m_countedIn && first->isDescendantOf(m_line))
         m_line->registerAppendedItems(first);
     return true;
 }

@@ -43,6 +43,8 @@ private:
     bool takeBack(std::size_t count, bool registered);
 
     LineArea* m_line = nullptr;
+    // The area whose last areas wait: the line, or an inline at its end that holds the paragraph's rest.
+    Area* m_container = nullptr;
     // The line whose content amount still counts the waiting areas: the one they were taken from.
     LineArea* m_countedIn = nullptr;
     std::deque<ZuCommonNS::ZuPtr<Area>> m_waiting;

@@ -247,27 +247,32 @@ std::string numberedWords(int count)
 TEST(TotalFit, AParagraphPastTheLimitIsBrokenAsLineByLineBreakingWouldHaveBrokenItFromItsStart)
 {
     // The smallest limit, 1000 characters, gathers a few hundred words, far more than the next lines can hold, and
-    // the pages are short so that breaking stops at a page and goes on with the rest later.
+    // the pages are short so that breaking stops at a page and goes on with the rest later. The words stand in the
+    // block, or all in one inline, whose areas then wait.
     const std::string declarations = R"(<fo:declarations><kzn:formatter-config><formatter-settings )"
                                      R"(xmlns="urn:gyr:settings" bpil-limit-chars="1000"/></kzn:formatter-config>)"
                                      R"(</fo:declarations>)";
-    const std::string words = numberedWords(600);
-    TotalFitDocument gathered("<fo:block text-align=\"justify\">" + words + "</fo:block>", 200, "", 150, declarations);
-    TotalFitDocument lineByLine("<fo:block text-align=\"justify\" kzn:line-break=\"line\">" + words + "</fo:block>",
-                                200, "", 150);
-
-    std::vector<int> codes;
-    for (const ZuError& error : gathered.errors)
-        codes.push_back(int(error.getCode()));
-    EXPECT_THAT(codes, ::testing::Contains(int(QmEngineErrorCode::LineBreakingTooLargeParagraph)));
-    EXPECT_GT(gathered.lines.size(), 40u);
-    EXPECT_EQ(gathered.texts(), lineByLine.texts());
     std::vector<std::string> expected;
     for (int i = 1; i <= 600; ++i)
         expected.push_back("w" + std::to_string(i) + (i % 11 == 0 ? "." : ""));
-    EXPECT_EQ(wordsOf(gathered.texts()), expected);
-    for (const FormattedLine& line : gathered.lines)
-        EXPECT_LE(line.content, line.width + 0.01f) << line.text;
+    for (const std::string& words :
+         {numberedWords(600), "<fo:inline font-style=\"italic\">" + numberedWords(600) + "</fo:inline>"}) {
+        SCOPED_TRACE(words.substr(0, 40));
+        TotalFitDocument gathered("<fo:block text-align=\"justify\">" + words + "</fo:block>", 200, "", 150,
+                                  declarations);
+        TotalFitDocument lineByLine("<fo:block text-align=\"justify\" kzn:line-break=\"line\">" + words + "</fo:block>",
+                                    200, "", 150);
+
+        std::vector<int> codes;
+        for (const ZuError& error : gathered.errors)
+            codes.push_back(int(error.getCode()));
+        EXPECT_THAT(codes, ::testing::Contains(int(QmEngineErrorCode::LineBreakingTooLargeParagraph)));
+        EXPECT_GT(gathered.lines.size(), 40u);
+        EXPECT_EQ(gathered.texts(), lineByLine.texts());
+        EXPECT_EQ(wordsOf(gathered.texts()), expected);
+        for (const FormattedLine& line : gathered.lines)
+            EXPECT_LE(line.content, line.width + 0.01f) << line.text;
+    }
 }
 
 TEST(TotalFit, AParagraphWithATabIsBrokenLineByLineAndSaysWhy)
