@@ -129,6 +129,7 @@ private:
     bool fitsAt();
     bool takePreviousPieceAdjustments(BlockViewportArea& previous);
     float need() const;
+    ZuLength firstPieceWidth() const;
     void settleAtLastPosition();
     void moveTo(float next);
     void store();
@@ -388,7 +389,7 @@ bool IntrusionSearch::fitsAt()
     const float room = m_refIPD - m_startAdj - m_endAdj + kFitSlack;
     if (room >= need() || (m_startAdj == 0.0f && m_endAdj == 0.0f))
         return true;
-    if (m_area.isLineArea() && m_area.isCSS() && m_area.getFObject()) {
+    if (m_area.isLineArea() && m_area.isCSS() && m_area.getFObject() && std::isnan(float(firstPieceWidth()))) {
         // A short word fits where each of its characters has half an em.
         const int word = longestWord(m_area.getFObject()->getInnerTextEx(false));
         if (word <= kShortWordLength && room >= float(m_area.getFontSize()) * word * 0.5f)
@@ -423,8 +424,10 @@ float IntrusionSearch::need() const
         const float width = m_area.getIPDimRange().value;
         return std::isnan(width) ? halfEm : width;
     }
-    if (!m_asBlock || m_area.isLineArea())
-        return halfEm;
+    if (!m_asBlock || m_area.isLineArea()) {
+        const float piece = firstPieceWidth();
+        return std::isnan(piece) ? halfEm : std::max(halfEm, piece);
+    }
     const float width = m_area.getStoredIPDimRange().value;
     if (!std::isnan(width))
         return width;
@@ -439,6 +442,13 @@ float IntrusionSearch::need() const
     if (!std::isnan(float(range.minimum)))
         return range.minimum;
     return std::isnan(float(range.optimum)) ? halfEm : float(range.optimum);
+}
+
+// What a line's first piece is known to need (NaN: not known, and the area's words tell).
+ZuLength IntrusionSearch::firstPieceWidth() const
+{
+    const auto* line = zu_cast<LineArea>(&m_area);
+    return line ? line->getFirstPieceWidth() : ZuLength::autoLength();
 }
 
 // No position lets the area fit: a relative float takes no adjustment, a continued viewport its previous piece's,

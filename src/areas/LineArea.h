@@ -194,6 +194,9 @@ public:
     ZuLength getIndentHerePosition() const { return m_indentHerePosition; }
     void setIndentHerePosition(ZuLength position) { m_indentHerePosition = position; }
     int getPieceIndex() const { return m_pieceIndex; }
+    // The least inline room the line needs beside floats: the width of its first unbreakable piece, known once its
+    // content could not begin beside them (splitLineArea); NaN before.
+    ZuLength getFirstPieceWidth() const { return m_firstPieceWidth; }
     // A copy laid out only to try a break (the ruby trial): it takes no line number and no continuation mark.
     void markTrialCopy() { m_trialCopy = true; }
     std::uint32_t getBreakMarks() const { return m_breakMarks; }
@@ -358,6 +361,8 @@ protected:
     class ItemRegistration;
     LineArea* splitAtRuby(Area* brk);
     void carryLeaderOver(LineArea* next);
+    // The width of the content up to the first place where the line may break, or of all of it.
+    ZuLength measureFirstPiece() const;
     // Removes the leading spaces of the first text of a continuation line; true when it did.
     static bool removeLeadingSpaces(TextArea* text);
 
@@ -382,6 +387,7 @@ protected:
     ZuLength m_extraWidth = 0.0f;
     std::vector<LineIntrusionFloat1> m_intrusionFloats;
     int m_pieceIndex = 0;
+    ZuLength m_firstPieceWidth = ZuLength::autoLength();
     bool m_trialCopy = false;
 };
 

@@ -201,6 +201,16 @@ LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallba
     if (brk->isLeadingIn(this)) {
         if (!hasFlag3(AreaFlag3::LineFloatIntruded))
             return nullptr;
+        if (isCSS()) {
+            // The line begins with the anchors of floats that stand level with it, and what follows them finds no
+            // room beside those floats: the anchors keep their floats here, and the content goes on in the next
+            // line, which looks for room below them.
+            Area* after = getFirstChildArea();
+            while (after && after->getAreaName() == name::InlineAnchor && after->hasFlag(AreaFlag::AnchorsFloat))
+                after = after->getNextSiblingArea();
+            if (after && after != getFirstChildArea())
+                return splitLineArea2(after);
+        }
         if (!hasFlag3(AreaFlag3::LineIntrusionRetry)) {
             bool inlineFootnote = false;
             for (const Area* a = getParentArea(); a; a = a->getParentArea())
@@ -209,7 +219,11 @@ LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallba
                     break;
                 }
             if (!inlineFootnote) {
+                // Room beside the floats that cannot hold the line's first piece holds no line: the intrusion
+                // search goes on below them until the piece fits.
                 setFlag3(AreaFlag3::LineIntrusionRetry);
+                if (isCSS())
+                    m_firstPieceWidth = measureFirstPiece();
                 setIntrusionAdjustment(false);
                 return splitLineArea(atEnd, 0, false);
             }
@@ -237,6 +251,20 @@ LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallba
     if (!afterRuby && !followsRuby(brk) && brk->getAreaName() != name::RubyContainer)
         return splitLineArea2(brk);
     return splitAtRuby(brk);
+}
+
+ZuLength LineArea::measureFirstPiece() const
+{
+    InlineProgressItem item(getFirstChildArea(), ItemType::Open);
+    for (; !item.isNone(); stepForward(item)) {
+        if (item.getType() != ItemType::Open)
+            continue;
+        const QmLengthRange amount = item.getAmountAtBreak();
+        if (float(amount.minimum) > float(ZuLength::tolerance()) &&
+            item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Always - 2)
+            return amount.minimum;
+    }
+    return m_contentAmount.minimum;
 }
 
 LineArea* LineArea::splitAtRuby(Area* brk)
@@ -302,6 +330,8 @@ LineArea* LineArea::splitLineArea2(Area* at)
     if (isCSS())
         carryLeaderOver(next);
 
+    // The retry of a line beside floats is the line's own: the content that goes on has not been tried there.
+    next->setFlag3(AreaFlag3::LineIntrusionRetry, false);
     finishSplitLineArea();
     next->beginSplitLineArea();
     return next;

@@ -119,6 +119,30 @@ TEST_F(CssFloats, TheWordsBeforeTheFloatsOfALineStayOnItBesideThem)
                                                             FlowLine{"eeee", 40, 60}));
 }
 
+// Mended: where a left and a right float left less room between them than the first word of a line, the line was
+// laid out there all the same and its word stood over the right float. The line goes on below the float that ends
+// first; a float anchored at the line's start stays level with it and the words after the anchor go on below.
+TEST_F(CssFloats, ALineWhoseFirstWordTheRoomBetweenTwoFloatsCannotHoldGoesBelowTheOneThatEndsFirst)
+{
+    const std::string css = ".left { float: left; width: 60pt; height: 100pt } .right { float: right; width: 95pt; "
+                            "height: 30pt }";
+    for (const char* body : {"<p>aa bb <span class='left'>L</span>cc dd ee <span class='right'>R</span>ffff gggg</p>",
+                             "<div class='left'>L</div><div class='right'>R</div><p>ffff gggg</p>"}) {
+        SCOPED_TRACE(body);
+        std::vector<PageViewportArea*> pages = format(css, body);
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 2u);
+        const float rightEnd = 20.0f + float(floats[1]->getPosition(QmSide_before)) +
+                               float(floats[1]->getBPDimRange().value);
+        std::vector<FlowLine> lines = flowLines(pages[0]);
+        std::erase_if(lines, [](const FlowLine& line) { return line.text.empty(); });
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), (FlowLine{"ffff gggg", rightEnd, 80}))
+            << "the line stands below the right float, beside the left one";
+    }
+}
+
 // Mended: in balanced columns, a paragraph that avoids breaks inside, taller than a column, followed by a float, was
 // kept whole in the first column and ran off the page: the balanced break before the float was taken although the
 // paragraph before it had no room. The paragraph breaks where the column ends and goes on in the next column.
