@@ -701,31 +701,18 @@ std::vector<ZuPtr<Area>> footnotesCitedIn(const Area* piece, const NormalFlowRef
     return found;
 }
 
-// The room the footnotes of a page leave its text, as it stands: put back, it takes again what footnotes moved away
-// since took with them.
-class PageRoom
+Area* breakBeforeCitation(const Area* citation, const Area* piece);
+
+// The cell piece of `piece` that holds `citation` gives its lines from the citation's on to its piece in `next`.
+void takeCitationOn(const Area* citation, const TableRowArea& piece, const TableRowArea& next)
 {
-public:
-    explicit PageRoom(NormalFlowReferenceArea& flow)
-        : m_flow(flow), m_main(flow.getParentArea() ? flow.getParentArea()->getParentArea() : nullptr),
-          m_flowAfter(flow.getPosition(QmSide(QmSide_after))),
-          m_mainAfter(m_main ? float(m_main->getPosition(QmSide(QmSide_after))) : 0.0f)
-    {
-    }
-
-    void putBack() const
-    {
-        m_flow.setPosition(QmSide(QmSide_after), m_flowAfter);
-        if (m_main)
-            m_main->setPosition(QmSide(QmSide_after), m_mainAfter);
-    }
-
-private:
-    NormalFlowReferenceArea& m_flow;
-    Area* m_main;
-    float m_flowAfter;
-    float m_mainAfter;
-};
+    auto* cell = citation ? zu_cast<TableCellArea>(citation->getAncestorByName(name::TableCell)) : nullptr;
+    auto* following = cell ? zu_cast<TableCellArea>(cell->getNextContinued()) : nullptr;
+    if (!following || cell->getParentArea() != &piece || following->getParentArea() != &next)
+        return;
+    if (Area* at = breakBeforeCitation(citation, cell))
+        giveBackToNextPiece(*cell, *following, at);
+}
 
 } // namespace
 
@@ -753,16 +740,15 @@ void TableRowArea::yieldToLateFootnotes()
         sequence->intrudeOutOfLineAreas(flow);
         if (piece == this) {
             const std::vector<ZuPtr<Area>> cited = footnotesCitedIn(piece, *flow);
-            const PageRoom room(*flow);
             sequence->relocateOutOfLineAreas(flow, next, false, false, false);
             sequence->intrudeOutOfLineAreas(flow);
             // A footnote with no room below its citation went on whole: the citation goes after it, as a page's
-            // text goes after a footnote it cites that cannot stay, and the cells are cut to the room that the
-            // footnote took.
+            // text goes after a footnote it cites that cannot stay. The cell that cites it gives its lines from the
+            // citation's on to its next piece; the other cells keep the room the footnote left.
             const Area* page = flow->getContainingPage();
-            if (std::any_of(cited.begin(), cited.end(),
-                            [page](const ZuPtr<Area>& note) { return note->getContainingPage() != page; }))
-                room.putBack();
+            for (const ZuPtr<Area>& note : cited)
+                if (note->getContainingPage() != page)
+                    takeCitationOn(note->getAnchorArea(), *piece, *next);
         }
         // Every cell is cut to the room the page's footnotes leave the row, each seeing the same footnotes: were
         // they relocated between the cuts, the first cell's search would send them on and the next cell, weighed

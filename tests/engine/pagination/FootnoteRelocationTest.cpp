@@ -1355,12 +1355,19 @@ std::string rowWithALateFootnote(int opening, int first, int before, int noted, 
                     {.font = "Liberation Serif", .lineHeight = "12pt", .width = "300pt", .height = "200pt"});
 }
 
-// Each footnote begins on the page of its citation, and every page holds text.
+// Each footnote begins on the page of its citation, every page holds text, and every page but the last is filled:
+// a line of its text or of its footnotes ends within three lines of its body's foot.
 void expectFootnotesOnTheirCitationsPages(const std::vector<PageViewportArea*>& pages, const std::string& what)
 {
     for (size_t p = 0; p < pages.size(); ++p) {
         EXPECT_NE(firstAreaNamed(firstAreaNamed(pages[p], name::NormalFlowRef), name::Line), nullptr)
             << what << ": no text on page " << p + 1;
+        if (const Area* region = firstAreaNamed(pages[p], name::RegionRef); region && p + 1 < pages.size()) {
+            float lowest = pageEdges(region).top;
+            for (const Area* line : areasNamed(region, name::Line))
+                lowest = std::max(lowest, pageEdges(line).bottom);
+            EXPECT_GE(lowest, pageEdges(region).bottom - 36.0f) << what << ": page " << p + 1 << " is left empty";
+        }
         for (Area* note : areasNamed(pages[p], name::Footnote))
             if (!note->hasFlag(AreaFlag::HasPrevious)) {
                 const Area* citation = note->getAnchorArea();
@@ -1377,7 +1384,10 @@ void expectFootnotesOnTheirCitationsPages(const std::vector<PageViewportArea*>& 
 // page's foot and sent it on: the first cell kept a line, the next was left whole, and the footnote stood a page
 // (three cells: two pages) after its citation, or alone on a page of its own. Every cell is now cut to the same
 // room, the footnote standing still meanwhile; the lines that then go on take their footnotes along, to the next
-// page, and a footnote with no room below its citation goes on with it. Mended too: the rest of a footnote cut at
+// page, and a footnote with no room below its citation goes on with it: the cell citing it gives its lines from the
+// citation's on to the next piece, and the other cells keep the room the footnote left (mended: they were cut to
+// the room it took, page after page while it went on, four lines a page for a footnote of 150 words beside three
+// cells). Mended too: the rest of a footnote cut at
 // the first page's foot (150 words) came to the page of the row's next piece after the cells there were laid out,
 // and that piece, whose cells all stood but which had not ended yet, was cut only in its last cell, which fitted:
 // it went on whole, and the page held nothing but the footnote's rest.
