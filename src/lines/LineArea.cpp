@@ -225,7 +225,7 @@ void LineArea::indentBesideInitialLetters()
     FObject* fo = getFObject();
     if (!fo)
         return;
-    const LineArea* first = zu_cast<LineArea>(getFirstContinued());
+    const LineArea* first = nullptr;
     const FObject* container = fo->getInitialLetterContainer();
     bool borrowed = false;
     const FContext* context = getFContext();
@@ -242,7 +242,12 @@ void LineArea::indentBesideInitialLetters()
         }
     }
     const FObject::InitialLettersInfo* info = container ? container->getInitialLettersInfo() : nullptr;
-    if (!info || !first)
+    if (!info)
+        return;
+    // The first piece is looked for only beside letters: the walk back to it grows with the paragraph's lines.
+    if (!first)
+        first = zu_cast<LineArea>(getFirstContinued());
+    if (!first)
         return;
 
     float p = getPosition(QmSide_before);
