@@ -112,7 +112,8 @@ void XcssElement::copyCssStateInto(XcssElement& copy) const
         copy.m_displayModel = DisplayModel::create(&copy, display, false);
         copy.modelChanged();
     }
-    copy.appendedPseudoElementNames = appendedPseudoElementNames;
+    if (m_rare && !m_rare->appendedPseudoElementNames.empty())
+        copy.rareToWrite().appendedPseudoElementNames = m_rare->appendedPseudoElementNames;
 }
 
 const XcssElement::RareState& XcssElement::rare() const

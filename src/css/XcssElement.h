@@ -479,12 +479,12 @@ public:
     // Absolute page numbers of the last formatting pass through the element.
     std::int32_t startPageNumber = 0;
     std::int32_t endPageNumber = 0;
-    // The names of the pseudo-elements already appended to the element.
-    std::set<ZuName> appendedPseudoElementNames;
-    // What few elements hold, made on the first write: a long document holds many elements, and these would
-    // more than double the size of each.
+    // What few elements hold, made on the first write: a long document holds many elements, and these would make
+    // each some 45 percent larger.
     struct RareState
     {
+        // The names of the pseudo-elements already appended to the element.
+        std::set<ZuName> appendedPseudoElementNames;
         // The named strings in force when the element was entered, and its own assignments.
         NamedStringMap firstStringSet;
         NamedStringMap lastStringSet;

@@ -175,7 +175,7 @@ void XcssElement::makePseudoElement(ZuName pseudoName)
 void XcssElement::makePseudoElement_appedChild(XcssPseudoElement* pseudo)
 {
     const ZuName pseudoName = pseudo->getLocalName();
-    if (!appendedPseudoElementNames.insert(pseudoName).second)
+    if (!rareToWrite().appendedPseudoElementNames.insert(pseudoName).second)
         return;
     pseudo->owner = this;
     ZuPtr<ZuNode> keep(pseudo);
@@ -211,7 +211,8 @@ void XcssElement::checkBeforeAfterContent(ZuName pseudoName)
     const ZuName keyword = content.isName() ? content.getNameValue() : ZuName();
     if (content.isNull() || keyword == name::none || keyword == name::normal) {
         ZuPtr<ZuNode> removed = removeChild(pseudo);
-        appendedPseudoElementNames.erase(pseudoName);
+        if (m_rare)
+            m_rare->appendedPseudoElementNames.erase(pseudoName);
     }
 }
 
@@ -522,7 +523,8 @@ private:
             m_element.removeExplicitProperty(fp::content);
         }
         if (m_childrenRemoved) {
-            m_element.appendedPseudoElementNames.clear();
+            if (m_element.m_rare)
+                m_element.m_rare->appendedPseudoElementNames.clear();
             for (const ZuPtr<XcssPseudoElement>& pseudo : m_pseudos)
                 m_element.makePseudoElement_appedChild(pseudo.get());
         }

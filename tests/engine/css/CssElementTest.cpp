@@ -155,7 +155,7 @@ TEST(CssElement, ACloneKeepsTheKindOfModelButNoFormattingState)
     XcssElement* item = doc.add(root, u"item");
     cascadeAll(root);
     item->rareToWrite().pendingContentValues[name::content] = ZuValue(ZuName(name::none));
-    item->appendedPseudoElementNames.insert(name::before);
+    item->rareToWrite().appendedPseudoElementNames.insert(name::before);
     ZuPtr<ZuNode> copy = item->cloneNode(false);
     auto* clone = zu_cast<XcssElement>(copy.get());
     ASSERT_NE(clone, nullptr);
@@ -163,7 +163,7 @@ TEST(CssElement, ACloneKeepsTheKindOfModelButNoFormattingState)
     EXPECT_NE(clone->getDisplayModel(), item->getDisplayModel());
     EXPECT_EQ(clone->getDisplayModel()->getName(), name::list_item);
     EXPECT_EQ(clone->getDisplayModel()->getElement(), clone);
-    EXPECT_EQ(clone->appendedPseudoElementNames.count(name::before), 1u);
+    EXPECT_EQ(clone->rare().appendedPseudoElementNames.count(name::before), 1u);
     EXPECT_TRUE(clone->rare().pendingContentValues.empty());
     EXPECT_EQ(clone->getCascadedProperties(), nullptr);
 }
