@@ -206,8 +206,11 @@ bool breakLineByLine(FContext& context, LineArea* line, bool atEnd, int n, bool 
         if (last->getBreakMarks() & LineBreakMark::FloatIntrusionReported)
             newLine->setBreakMark(LineBreakMark::FloatIntrusionReported);
         made = true;
-        if (!context.splitLineArea(newLine.get(), widows))
-            return false; // the line left the tree: what waits goes back to it as it is
+        if (!context.splitLineArea(newLine.get(), widows)) {
+            // The line left the tree: what waits goes back to it as it is, while it still lives.
+            rest.restorePlainly();
+            return false;
+        }
         // While a too large paragraph is still arriving, line by line goes only as far as the next page.
         if (totalFit && !atEnd && context.m_absolutePageNumber > pages)
             break;

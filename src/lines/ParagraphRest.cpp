@@ -107,7 +107,7 @@ void ParagraphRest::fit(LineArea& line)
             return;
         }
         m_countedIn = &line;
-        m_container = &line;
+        m_container = ZuCommonNS::ZuPtr<Area>(&line);
     }
     const ZuLength lastIndent = line.getTrait(fp::last_line_end_indent).getLengthValue();
     if (float(lastIndent) > 0.0f)
@@ -127,7 +127,7 @@ void ParagraphRest::fit(LineArea& line)
             Area* last = m_container->getLastChildArea();
             if (!isInlineContainer(last))
                 return;
-            m_container = last;
+            m_container = ZuCommonNS::ZuPtr<Area>(last);
             scanned = last->getFirstChildArea();
             continue;
         }
@@ -144,11 +144,11 @@ void ParagraphRest::follow(LineArea& next)
 {
     // The areas wait at the end of the piece of their container that the new line holds: the line itself, or the
     // last piece of the inline they came out of.
-    if (m_container == m_line)
-        m_container = &next;
+    if (m_container.get() == m_line)
+        m_container = ZuCommonNS::ZuPtr<Area>(&next);
     else if (m_container)
         while (Area* piece = m_container->getNextContinued())
-            m_container = piece;
+            m_container = ZuCommonNS::ZuPtr<Area>(piece);
     m_line = &next;
 }
 

@@ -43,8 +43,9 @@ private:
     bool takeBack(std::size_t count, bool registered);
 
     LineArea* m_line = nullptr;
-    // The area whose last areas wait: the line, or an inline at its end that holds the paragraph's rest.
-    Area* m_container = nullptr;
+    // The area whose last areas wait: the line, or an inline at its end that holds the paragraph's rest. Held, so
+    // that the waiting areas can go back to it whatever ends the breaking.
+    ZuCommonNS::ZuPtr<Area> m_container;
     // The line whose content amount still counts the waiting areas: the one they were taken from.
     LineArea* m_countedIn = nullptr;
     std::deque<ZuCommonNS::ZuPtr<Area>> m_waiting;
