@@ -72,8 +72,8 @@ ZuName overflowOf(const Area* area)
 
 // The page footnote floats of the nearest reference area above `viewport` that holds any take the extent of the
 // footnotes as the columns now cite them. Their last finishing may have been made while the set's content still
-// stood in one column, its later citations below the page's foot: the footnotes cited there were left out of the
-// room they take, and the last column, measured against that room, ran under the floats that stand on them.
+// stood in one column, its later citations below the page's foot: the footnotes cited there are then left out of
+// the room they take, and the last column, measured against that room, would run under the floats on them.
 void refinishPageFootnotesAbove(const Area* viewport)
 {
     for (Area* a = viewport->getParentArea(); a; a = a->getParentArea())

@@ -110,8 +110,7 @@ float AbsoluteReferenceArea::roomBelowEarlierColumns(const Area* breakArea) cons
     }
     // The floats placed at the after edge stand on the footnotes and move up as they grow: the footnotes grow no
     // further than lifts them onto the columns' text, laid out already. A float the footnotes as they stand have
-    // lifted over that text already leaves them less than they take now (mended: such a float was passed over,
-    // and the footnotes kept the room that had put it there).
+    // lifted over that text already leaves them less than they take now.
     const Area* set = column->getParentArea();
     const float flowStart =
         flow != this && flow->getParentArea() == this ? float(flow->getPosition(QmSide_before)) : 0.0f;
