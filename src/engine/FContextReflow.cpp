@@ -161,7 +161,9 @@ bool standsFurther(const FObject* fo, bool leaving, const FObject* furthest, boo
 
 // Re-layouts asked for while this many pages were made since the cursor last reached a point further on: each
 // of them takes back content that the pages made since did not take on, so a layout that keeps making pages that
-// way would never end, and the layout reached stays (reported once for the stall).
+// way would never end, and the layout reached stays (reported once for the stall). The pages are counted as they
+// are made: a re-layout that takes a page back and makes it again leaves the page count where it stood, and a
+// round of re-layouts doing so over and over never raised it past the cap.
 constexpr int kMaxPagesWithoutProgress = 16;
 
 bool isStalledReflow(FContext& context, Area* start)
@@ -169,14 +171,18 @@ bool isStalledReflow(FContext& context, Area* start)
     FObject* fo = context.m_currentFO;
     if (!fo)
         return false;
+    const std::int32_t pages = context.m_absolutePageNumber;
+    if (pages > context.m_reflowLastPageCount)
+        context.m_reflowPagesMade += pages - context.m_reflowLastPageCount;
+    context.m_reflowLastPageCount = pages;
     if (standsFurther(fo, context.m_leaving, context.m_reflowFurthestFO.get(), context.m_reflowFurthestLeaving)) {
         context.m_reflowFurthestFO = fo;
         context.m_reflowFurthestLeaving = context.m_leaving;
-        context.m_reflowFurthestPageCount = context.m_absolutePageNumber;
+        context.m_reflowPagesMade = 0;
         context.m_reflowStallReported = false;
         return false;
     }
-    if (context.m_absolutePageNumber - context.m_reflowFurthestPageCount <= kMaxPagesWithoutProgress)
+    if (context.m_reflowPagesMade <= kMaxPagesWithoutProgress)
         return false;
     if (!context.m_reflowStallReported) {
         context.m_reflowStallReported = true;

@@ -160,5 +160,71 @@ TEST(FloatWords, AReplacedFloatAreaDoesNotMakeItsFloatAgain)
     expectEveryWordOnce(383);
 }
 
+// Mended: an auto-move side float at the head of a page, a table whose first row keeps together, two footnotes and
+// a before float after the table laid the page out again in a round of re-layouts, each taking the next page back
+// and making it again: the page count stood where it stood while pages went on being made, so the cap on pages made
+// with the cursor no further on was never reached, and formatting never ended. The round now ends at the cap, the
+// layout reached stays (reported once as an overflow of the page sequence), and every word is on the pages once.
+TEST(FloatWords, ARoundOfReLayoutsThatTakePagesBackAndMakeThemAgainEnds)
+{
+    std::vector<std::string> words;
+    const auto take = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            words.push_back("w" + std::to_string(2461 + words.size()));
+            text += words.back() + " ";
+        }
+        return text;
+    };
+    // A footnote with a raised number, empty or with text after its number.
+    const auto note = [&](const std::string& number, const std::string& text) {
+        const std::string body = text.empty() ? "" : "<fo:inline baseline-shift=\"super\" font-size=\"6pt\">" +
+                                                         number + "</fo:inline> " + text;
+        return "<fo:footnote><fo:inline baseline-shift=\"super\" font-size=\"7pt\">" + number +
+               "</fo:inline><fo:footnote-body><fo:block font-size=\"8pt\" line-height=\"10pt\">" + body +
+               "</fo:block></fo:footnote-body></fo:footnote> ";
+    };
+    const auto cell = [](const std::string& text) {
+        return "<fo:table-cell border=\"0.5pt solid black\" padding=\"2pt\"><fo:block>" + text +
+               "</fo:block></fo:table-cell>";
+    };
+    std::string flow = "<fo:block space-after=\"4pt\">" + take(1) +
+                       "<fo:float float=\"start\" kzn:float-move=\"auto-move\"><fo:block-container width=\"139pt\">"
+                       "<fo:block>" + take(23) + "</fo:block></fo:block-container></fo:float> " + take(3) + "</fo:block>";
+    flow += "<fo:block space-after=\"4pt\">" + take(20) + note("19", "") + take(11) + "</fo:block>";
+    flow += "<fo:table table-layout=\"fixed\" width=\"100%\" border-collapse=\"separate\" space-after=\"6pt\">";
+    for (int i = 0; i < 4; ++i)
+        flow += "<fo:table-column column-width=\"proportional-column-width(1)\"/>";
+    const std::string header = take(1); // repeated on each page the table reaches
+    flow += "<fo:table-header><fo:table-row>" + cell(header) + "</fo:table-row></fo:table-header><fo:table-body>";
+    flow += "<fo:table-row keep-together.within-page=\"always\">" + cell(take(21)) + "</fo:table-row>";
+    flow += "<fo:table-row>" + cell(take(10)) + "</fo:table-row>";
+    std::string cited = take(8);
+    cited += note("20", take(2));
+    cited += take(2);
+    flow += "<fo:table-row>" + cell(take(24)) + cell(cited) + "</fo:table-row></fo:table-body></fo:table>";
+    flow += "<fo:block space-after=\"4pt\">" + take(3) + "<fo:float float=\"before\"><fo:block-container "
+            "width=\"313pt\" height=\"40pt\"><fo:block>" + take(2) + "</fo:block></fo:block-container></fo:float> "
+            "</fo:block>";
+    const std::string xml = std::string("<fo:root") + foNamespaces +
+                            R"( font-family="Liberation Serif" font-size="10pt" line-height="14pt">)"
+                            R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="420pt")"
+                            R"( page-height="595pt" margin="36pt"><fo:region-body/></fo:simple-page-master>)"
+                            R"(</fo:layout-master-set><fo:page-sequence master-reference="page">)"
+                            R"(<fo:flow flow-name="xsl-region-body">)" +
+                            flow + "</fo:flow></fo:page-sequence></fo:root>";
+    const FormattedFloats formatted = formatFloats(xml);
+    EXPECT_LE(formatted.pages.size(), 3u);
+    std::map<std::string, int> shown;
+    for (const std::string& w : allWords(formatted))
+        ++shown[w];
+    for (const std::string& w : words) {
+        if (w + " " != header) {
+            EXPECT_EQ(shown[w], 1) << w;
+        }
+    }
+    EXPECT_GE(shown[header.substr(0, header.size() - 1)], 1);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
