@@ -13,6 +13,7 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+#include "tables/TableCellArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,13 +172,16 @@ void FlowReferenceArea::giveTurnedFlowItsRoom(Area& flow, Area& viewport)
     if (!reference)
         return;
     ZuLength room = reference->getAmountLimit(&viewport);
-    // A cell measured for its table's column widths is laid out in a trial area of open height, which has no room
-    // to give: the room is the one the cell's row will leave it.
     FContext* context = flow.getFContext();
-    if (context && context->m_measuringMode && !std::isnan(context->m_measuringRoom) &&
-        std::isnan(reference->getBPDimRange().value)) {
+    const bool openHeight = std::isnan(reference->getBPDimRange().value);
+    if (context && context->m_measuringMode && !std::isnan(context->m_measuringRoom) && openHeight) {
+        // A cell measured for its table's column widths is laid out in a trial area of open height, which has no
+        // room to give: the room is the one the cell's rows will have.
         room = context->m_measuringRoom;
         context->m_measuringRoomTaken = true;
+    } else if (const auto* cell = zu_cast<TableCellArea>(reference); cell && openHeight) {
+        // Every row of the table breaks the lines as its column was measured for.
+        room = cell->getTurnedContentRoom(room);
     }
     QmLengthRange range = QmLengthRange::fixed(room);
     range.limitMinMaxValue(own);

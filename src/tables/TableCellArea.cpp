@@ -309,6 +309,20 @@ ZuLength TableCellArea::getAmountLimit(Area* child) const
            amount;
 }
 
+ZuLength TableCellArea::getTurnedContentRoom(ZuLength left) const
+{
+    const FObject* fo = getFObject();
+    const TableCellImpl* impl = fo ? fo->getTableCellImpl() : nullptr;
+    if (!impl || std::isnan(impl->widths().measuredRoom))
+        return left;
+    // Lines that run no longer than the room they were measured in break there as they did, and a room no shorter
+    // than the longest of them breaks them the same: the cell keeps the width its column was measured for. A row
+    // lower on the page with less room than that does not fit, and moves on, as a row too tall for the room left.
+    const TableCellImpl::Widths& widths = impl->widths();
+    const ZuLength room = std::min<ZuLength>(left, widths.measuredRoom);
+    return std::isnan(widths.turnedLineLength) ? room : std::max<ZuLength>(room, widths.turnedLineLength);
+}
+
 QmLengthRange TableCellArea::getFirstLineBaselineBefore() const
 {
     QmLengthRange sum = QmLengthRange::fixed(0.0f);

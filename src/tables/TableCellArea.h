@@ -53,6 +53,10 @@ public:
     ZuLength getBorder2PlusPadding(QmSide side) const;
     // The after border and padding share of the given conditionality (`discard` true: what a break drops).
     ZuLength getBorder2PlusPaddingAfterConditional(bool discard) const;
+    // The room that content turned across the table runs its lines along in this cell, where `left` is left in
+    // the row: as much as the cell was measured for, or as little as the measured lines take, so that every row
+    // breaks them as the column was measured for; `left` for a cell measured for no turned lines.
+    ZuLength getTurnedContentRoom(ZuLength left) const;
     // From the content edge to the first line's baseline; all NaN when something else comes first.
     QmLengthRange getFirstLineBaselineBefore() const;
     // display-align auto and relative-align baseline.

@@ -32,6 +32,8 @@ public:
         // The room across the table that content turned across it ran its lines along when the cell was measured;
         // NaN when nothing in the cell depended on it.
         float measuredRoom = std::numeric_limits<float>::quiet_NaN();
+        // How long the longest of those lines came out; NaN as above.
+        float turnedLineLength = std::numeric_limits<float>::quiet_NaN();
     };
 
     // Aligning the first line on a string (text-align with a string value).

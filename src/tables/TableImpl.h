@@ -253,8 +253,10 @@ private:
     // The border and padding that it gives up at its before and after sides, its own only: the cells above and
     // below it are not known while it is measured.
     float getCellBorderPaddingAcross(const FObject* cell) const;
-    // The room a cell of the table's first row has along the table's block progression, inside its border and
-    // padding: as far as content turned across the table runs its lines.
+    // The room a row of the table has along the table's block progression at the top of the reference area it
+    // starts in, inside the cell's border and padding: as far as content turned across the table runs its lines.
+    // In a cell being measured, whose trial area has an open height, the room that cell was measured for; in
+    // another reference area of open height, the room left in it.
     float getCellRoomAcross(const FObject* cell, const FContext& context) const;
     // The minimum and maximum passes of a cell's trial layout.
     void measureByTrial(FObject* table, FObject* cell, const Trial& trial);

@@ -7,6 +7,7 @@
 #include "common/ZuNames.h"
 #include "css/XcssElement.h"
 #include "engine/FContext.h"
+#include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 #include "settings/FormatterSettings.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace GyrEngine {
 
@@ -93,6 +95,23 @@ QmLengthRange turnedLineRoom(const FObject* cell, float room)
     QmLengthRange range = QmLengthRange::fixed(room);
     range.limitMinMaxValue(own);
     return range;
+}
+
+// How long the lines of content turned across the table came out in a cell's trial area, the longest of them:
+// each turned flow, once finished, is as long as its longest line. NaN when the area holds no such flow.
+float longestTurnedLines(const Area& trial)
+{
+    using Item = ProgressItem::ItemType;
+    float longest = std::numeric_limits<float>::quiet_NaN();
+    for (BlockProgressItem item(&trial, Item::Open); !item.isNone() && item.getArea(); item.nextItem()) {
+        if (item.getType() == Item::Close || !item.getArea()->isViewportArea())
+            continue;
+        const Area* content = item.getArea()->getFirstChildArea();
+        if (content && content->isBpIpSwapped() && known(content->getIPDimRange().value))
+            longest = known(longest) ? std::max(longest, float(content->getIPDimRange().value))
+                                     : float(content->getIPDimRange().value);
+    }
+    return longest;
 }
 
 // The region (else the page) around a trial area: a runaway trial stops at twice its larger dimension.
@@ -192,11 +211,20 @@ float TableImpl::getCellBorderPaddingShare(const FObject* table, const FObject* 
 float TableImpl::getCellRoomAcross(const FObject* cell, const FContext& context) const
 {
     const Area* reference = context.getCurrentReferenceArea();
-    float room = reference ? float(reference->getAmountLimit(nullptr)) : float(ZuLength::autoLength());
-    // A table nested in a cell being measured stands in that cell's trial area, of open height, which has no room
-    // to give: its rows have the room that cell was measured for.
-    if (reference && !known(reference->getBPDimRange().value) && known(context.m_measuringRoom))
+    float room = float(ZuLength::autoLength());
+    if (reference && !known(reference->getBPDimRange().value) && known(context.m_measuringRoom)) {
+        // A table nested in a cell being measured stands in that cell's trial area, of open height, which has no
+        // room to give: its rows have the room that cell was measured for.
         room = float(context.m_measuringRoom);
+    } else {
+        // What a row has at the top of the page, the same in every row and on every page of that size: the
+        // block-progression dimension of the reference area the table stands in, or of the first one around it
+        // that has one (a flow grows to its column's, a container of open height to the room around it).
+        for (const Area* around = reference; around && !known(room); around = around->getContainingReferenceArea())
+            room = float(around->getBPDimRange().value);
+        if (!known(room) && reference)
+            room = float(reference->getAmountLimit(nullptr));
+    }
     return std::max(room - getCellBorderPaddingAcross(cell), tolerance);
 }
 
@@ -364,6 +392,11 @@ void TableImpl::measureByTrial(FObject* table, FObject* cell, const Trial& trial
             if (trial.css && trial.fixedColumn && m_columns[column - 1].value < widths.maxWidth)
                 m_columns[column - 1] = QmLengthRangeWithVolume::fixedAt(widths.maxWidth);
         }
+        // A CSS cell turned across its table is itself the turned flow: its lines are as long as it fits to.
+        if (trial.orthogonal)
+            widths.turnedLineLength = flow->getFitIPDim();
+        else if (context->m_measuringRoomTaken)
+            widths.turnedLineLength = longestTurnedLines(*flow);
         context->removeArea(flow);
     }
     widths.measuredRoom =

@@ -239,6 +239,73 @@ TEST(BlockViewport, AVerticalContainerInANestedTableIsMeasuredForItsLines)
     EXPECT_LE(pageEdges(cells[3]).right, pageEdges(pages[0]).right);
 }
 
+// Every row breaks the lines of its vertical container as the column was measured for, lines broken by total fit:
+// a row lower on the page, with less room left than the measured line takes, ran its lines in that room, two lines
+// in a column one line wide, over the cell beside it; and a table starting near the foot was measured for the room
+// there. Such a row now moves on whole to the next page, where its line fits.
+TEST(BlockViewport, AVerticalContainerOfEveryRowKeepsTheLinesItsColumnWasMeasuredFor)
+{
+    std::string rows;
+    for (int row = 1; row <= 3; ++row)
+        rows += R"(<fo:table-row><fo:table-cell padding="2pt"><fo:block>row )" + std::to_string(row) +
+                R"(</fo:block></fo:table-cell><fo:table-cell padding="2pt"><fo:block-container writing-mode="tb-rl">)"
+                R"(<fo:block>one two three four five six seven eight nine ten</fo:block></fo:block-container>)"
+                R"(</fo:table-cell><fo:table-cell padding="2pt"><fo:block>after</fo:block></fo:table-cell>)"
+                R"(</fo:table-row>)";
+    for (const int above : {0, 150}) {
+        SCOPED_TRACE(above);
+        ParsedFO parsed =
+            parseFO(pageDocument(R"(<fo:block-container block-progression-dimension=")" + std::to_string(above) +
+                                 R"(pt"><fo:block/></fo:block-container><fo:table language="en">)"
+                                 R"(<fo:table-body>)" +
+                                 rows + "</fo:table-body></fo:table>"));
+        std::vector<Area*> cells;
+        for (PageViewportArea* page : formatPages(parsed))
+            for (Area* cell : areasNamed(page, name::TableCell))
+                cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 9u);
+        for (size_t row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            const Area* cell = cells[3 * row + 1];
+            EXPECT_EQ(areasNamed(cell, name::Line).size(), 1u);
+            expectCellAsWideAsItsContent(cell, firstAreaNamed(cell, name::BlockViewport));
+            EXPECT_LE(pageEdges(cell).right, pageEdges(cells[3 * row + 2]).left);
+        }
+    }
+}
+
+// A row that splits near the foot of the page, its vertical container fitting the room there: the table was
+// measured for that room, and the row's piece on the next page, and the row after it, kept a column two or three
+// lines wide around one line. The column is measured for what a row has at the top of a page.
+TEST(BlockViewport, AVerticalContainerOfARowSplitNearTheFootKeepsAColumnOfItsLines)
+{
+    std::string tall;
+    for (int line = 0; line < 40; ++line)
+        tall += "<fo:block>line " + std::to_string(line) + "</fo:block>";
+    const std::string turned = R"(<fo:table-cell padding="2pt"><fo:block-container writing-mode="tb-rl">)"
+                               R"(<fo:block>one two three four five</fo:block></fo:block-container></fo:table-cell>)"
+                               R"(<fo:table-cell padding="2pt"><fo:block>after</fo:block></fo:table-cell>)";
+    for (const int above : {250, 300}) {
+        SCOPED_TRACE(above);
+        ParsedFO parsed = parseFO(pageDocument(
+            R"(<fo:block-container block-progression-dimension=")" + std::to_string(above) +
+            R"(pt"><fo:block/></fo:block-container><fo:table language="en"><fo:table-body><fo:table-row>)"
+            R"(<fo:table-cell padding="2pt">)" +
+            tall + "</fo:table-cell>" + turned + R"(</fo:table-row><fo:table-row><fo:table-cell padding="2pt">)" +
+            "<fo:block>second</fo:block></fo:table-cell>" + turned + "</fo:table-row></fo:table-body></fo:table>"));
+        int containers = 0;
+        for (PageViewportArea* page : formatPages(parsed))
+            for (Area* cell : areasNamed(page, name::TableCell))
+                if (const Area* container = firstAreaNamed(cell, name::BlockViewport)) {
+                    SCOPED_TRACE(containers);
+                    EXPECT_EQ(areasNamed(cell, name::Line).size(), 1u);
+                    expectCellAsWideAsItsContent(cell, container);
+                    ++containers;
+                }
+        EXPECT_EQ(containers, 2);
+    }
+}
+
 // A vertical container in a cell whose row moves on to the next page breaks its lines again for the room it has
 // there, and the table, moved whole, measures the cell again for that room: the column had kept the width of the
 // lines broken in the little room at the foot of the page before.

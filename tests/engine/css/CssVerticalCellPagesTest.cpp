@@ -29,6 +29,15 @@ std::string filler(int paragraphs)
     return text;
 }
 
+// Whether a text piece below `area` reads `word`.
+bool holdsText(const Area* area, const std::string& word)
+{
+    for (const Area* text : areasNamed(area, name::Text))
+        if (utf8(text->getText()).find(word) != std::string::npos)
+            return true;
+    return false;
+}
+
 // A vertical cell and the cell after it: ten words, one line down a page.
 const std::string s_verticalCells =
     "<td class='v'>one two three four five six seven eight nine ten</td><td>after</td></tr>";
@@ -60,6 +69,61 @@ TEST_F(CssVerticalCellPages, AVerticalCellOfARowMovedOnBreaksItsLinesAgain)
     const std::vector<Area*> cells = areasNamed(pages[1], name::TableCell);
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(areasNamed(cells[1], name::Line).size(), 1u);
+}
+
+// Every row breaks the lines of its vertical cell as the column was measured for, lines broken by total fit: a
+// table starting near the foot was measured for the room there, two lines, and its later rows, on the next page,
+// kept a column two lines wide around one line. The column is now measured for what a row has at the top of a page,
+// and a row lower on the page with less room left than its line takes moves on whole.
+TEST_F(CssVerticalCellPages, AVerticalCellOfEveryRowKeepsTheLinesItsColumnWasMeasuredFor)
+{
+    std::string rows;
+    for (int row = 1; row <= 3; ++row)
+        rows += "<tr><td>row " + std::to_string(row) + "</td>" + s_verticalCells;
+    for (const int above : {0, 150}) {
+        SCOPED_TRACE(above);
+        std::vector<Area*> cells;
+        for (PageViewportArea* page : formatHtml(s_css, "<div style='height: " + std::to_string(above) +
+                                                            "pt'></div><table lang='en'>" + rows + "</table>"))
+            for (Area* cell : areasNamed(page, name::TableCell))
+                cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 9u);
+        for (size_t row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            const Area* cell = cells[3 * row + 1];
+            EXPECT_EQ(areasNamed(cell, name::Line).size(), 1u);
+            expectCellAsWideAsItsContent(cell, firstAreaNamed(cell, name::Block));
+            EXPECT_LE(pageEdges(cell).right, pageEdges(cells[3 * row + 2]).left);
+        }
+    }
+}
+
+// A table nested in a row that splits, whose vertical cell comes near the foot of the page: the nested table moves
+// on to the next page within the row's piece there, and its vertical cell was not laid out again, so that it kept
+// the lines broken in the little room at the foot (two to four, or a column five lines wide around one). Its line
+// now runs as its column was measured for, wherever the nested table stands.
+TEST_F(CssVerticalCellPages, AVerticalCellOfATableNestedInASplitRowKeepsItsLinesWhereItMoves)
+{
+    std::string tall;
+    for (int line = 0; line < 60; ++line)
+        tall += "line " + std::to_string(line) + "<br/>";
+    for (const int fillers : {14, 20, 22, 24}) {
+        SCOPED_TRACE(fillers);
+        std::string above;
+        for (int i = 0; i < fillers; ++i)
+            above += "<div>filler " + std::to_string(i) + "</div>";
+        std::vector<Area*> turned;
+        for (PageViewportArea* page :
+             formatHtml(s_css, "<table lang='en'><tr><td>" + tall + "</td><td>" + above + "<table><tr><td>inner</td>" +
+                                   s_verticalCells + "</table></td></tr></table>"))
+            for (Area* cell : areasNamed(page, name::TableCell))
+                if (areasNamed(cell, name::TableCell).empty() && holdsText(cell, "seven"))
+                    turned.push_back(cell);
+        ASSERT_EQ(turned.size(), 1u);
+        EXPECT_EQ(areasNamed(turned[0], name::Line).size(), 1u);
+        expectTextRunsDownInside(turned[0]);
+        expectCellAsWideAsItsContent(turned[0], firstAreaNamed(turned[0], name::Block));
+    }
 }
 
 } // namespace
