@@ -701,17 +701,49 @@ std::vector<ZuPtr<Area>> footnotesCitedIn(const Area* piece, const NormalFlowRef
     return found;
 }
 
-Area* breakBeforeCitation(const Area* citation, const Area* piece);
+// The first footnote of `notes` cited in `piece` from a page before the footnote's own; null when there is none.
+const Area* citationBeforeItsFootnote(const Area* notes, const Area* piece)
+{
+    const Area* page = notes->getContainingPage();
+    for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (const Area* citation = child->getAnchorArea();
+            citation && citation->isDescendantOf(piece) && citation->getContainingPage() != page)
+            return citation;
+    return nullptr;
+}
+
+// Where `piece` breaks to take `citation` to its next piece: before the line that holds it (the citation itself when
+// it stands in no line), or before the nearest earlier line or block a break may fall before; its first line or
+// block when there is none, which gives all of the piece's content on.
+Area* breakBeforeCitation(const Area* citation, const Area* piece)
+{
+    const Area* line = citation->getContainingLineArea();
+    BlockProgressItem item(line ? line : citation, Item::Open);
+    Area* first = nullptr;
+    for (; !item.isNone() && item.getArea() && item.getArea() != piece; item.previousItem()) {
+        if (item.getType() != Item::Open || !item.getArea()->isDescendantOf(piece))
+            continue;
+        first = item.getEditableArea();
+        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
+            return first;
+    }
+    return first;
+}
+
+// `cell` gives its lines from the one that holds `citation` on to `next`, its next piece.
+void giveOnFromCitation(TableCellArea& cell, TableCellArea& next, const Area* citation)
+{
+    if (Area* at = breakBeforeCitation(citation, &cell))
+        giveBackToNextPiece(cell, next, at);
+}
 
 // The cell piece of `piece` that holds `citation` gives its lines from the citation's on to its piece in `next`.
 void takeCitationOn(const Area* citation, const TableRowArea& piece, const TableRowArea& next)
 {
     auto* cell = citation ? zu_cast<TableCellArea>(citation->getAncestorByName(name::TableCell)) : nullptr;
     auto* following = cell ? zu_cast<TableCellArea>(cell->getNextContinued()) : nullptr;
-    if (!following || cell->getParentArea() != &piece || following->getParentArea() != &next)
-        return;
-    if (Area* at = breakBeforeCitation(citation, cell))
-        giveBackToNextPiece(*cell, *following, at);
+    if (following && cell->getParentArea() == &piece && following->getParentArea() == &next)
+        giveOnFromCitation(*cell, *following, citation);
 }
 
 } // namespace
@@ -766,39 +798,6 @@ void TableRowArea::yieldToLateFootnotes()
     }
 }
 
-namespace {
-
-// The first footnote of `notes` cited in `piece` from a page before the footnote's own; null when there is none.
-const Area* citationBeforeItsFootnote(const Area* notes, const Area* piece)
-{
-    const Area* page = notes->getContainingPage();
-    for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (const Area* citation = child->getAnchorArea();
-            citation && citation->isDescendantOf(piece) && citation->getContainingPage() != page)
-            return citation;
-    return nullptr;
-}
-
-// Where `piece` breaks to take `citation` to its next piece: before the line that holds it (the citation itself when
-// it stands in no line), or before the nearest earlier line or block a break may fall before; its first line or
-// block when there is none, which gives all of the piece's content on.
-Area* breakBeforeCitation(const Area* citation, const Area* piece)
-{
-    const Area* line = citation->getContainingLineArea();
-    BlockProgressItem item(line ? line : citation, Item::Open);
-    Area* first = nullptr;
-    for (; !item.isNone() && item.getArea() && item.getArea() != piece; item.previousItem()) {
-        if (item.getType() != Item::Open || !item.getArea()->isDescendantOf(piece))
-            continue;
-        first = item.getEditableArea();
-        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
-            return first;
-    }
-    return first;
-}
-
-} // namespace
-
 void TableRowArea::takeLateCitationsToTheirFootnotes(TableCellArea& cell)
 {
     FContext* context = getFContext();
@@ -807,9 +806,8 @@ void TableRowArea::takeLateCitationsToTheirFootnotes(TableCellArea& cell)
         return;
     for (TableCellArea* piece = &cell; piece;) {
         auto* next = zu_cast<TableCellArea>(piece->getNextContinued());
-        const Area* citation = next ? citationBeforeItsFootnote(notes, piece) : nullptr;
-        if (Area* at = citation ? breakBeforeCitation(citation, piece) : nullptr)
-            giveBackToNextPiece(*piece, *next, at);
+        if (const Area* citation = next ? citationBeforeItsFootnote(notes, piece) : nullptr)
+            giveOnFromCitation(*piece, *next, citation);
         piece = next;
     }
 }
