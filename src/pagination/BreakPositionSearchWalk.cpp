@@ -761,11 +761,11 @@ Area* BreakPositionSearch::result()
     if (m_candidate)
         return m_insideAbsoluteViewport && !m_passedOverfull ? nullptr : m_candidate;
     if (m_endDeferred) {
-        // The content before the forced break has no room here and no break this search may take was found in it
-        // (the column holds with the span above it only as far as `m_ks`): taken, the forced break would leave it
-        // running past the end of the piece. The flow is left whole, and the split around it, which may move the
-        // column on or break stronger keeps, meets the forced break again.
-        if (m_passedOverfull && !m_mainFlow && m_ks != KeepStrength::Always)
+        // A CSS column that holds with the span above it only as far as `m_ks`, whose content before the forced
+        // break has no room here and no break this search may take: taken, the forced break would leave that
+        // content running past the end of the piece. The flow is left whole, and the split around it, which may
+        // move the column on or break stronger keeps, meets the forced break again.
+        if (m_passedOverfull && !m_mainFlow && m_css && parentIsColumn() && m_ks != KeepStrength::Always)
             return nullptr;
         m_bc = m_endCondition;
         return areaAfterEnd(m_endItem);
