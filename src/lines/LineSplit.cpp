@@ -330,8 +330,9 @@ LineArea* LineArea::splitLineArea2(Area* at)
     if (isCSS())
         carryLeaderOver(next);
 
-    // The retry of a line beside floats is the line's own: the content that goes on has not been tried there.
-    next->setFlag3(AreaFlag3::LineIntrusionRetry, false);
+    // The retry of a CSS line beside floats is the line's own: the content that goes on has not been tried there.
+    if (isCSS())
+        next->setFlag3(AreaFlag3::LineIntrusionRetry, false);
     finishSplitLineArea();
     next->beginSplitLineArea();
     return next;
