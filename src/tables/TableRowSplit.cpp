@@ -541,8 +541,8 @@ TableRowArea* TableRowArea::splitTableRowArea(FObject* fo, KeepStrength keep, bo
         // A row whose cells are all laid out, that waits only for its end, can have an earlier cell run past the
         // room that the last one leaves alone: the room shrank after that cell was laid out (the rest of a
         // footnote cited in a cell laid out late in the row's first piece came to this page). Its cells are cut
-        // as a finished row's are; left whole, the row went on to the next page and left this one to the
-        // footnote alone.
+        // as a finished row's are; left whole, the row would go on to the next page and leave this one to the
+        // footnote's rest alone.
         if (!split.continuation() && !hadContinuation && last && last->isFinished() && !cutEveryCell())
             return nullptr;
         if (!split.continuation() || hadContinuation)
