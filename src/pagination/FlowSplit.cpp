@@ -97,6 +97,7 @@ private:
     bool forcedSplitAtEnd();
     bool refusedAtBreak();
     void findLastLine();
+    FlowReferenceArea* splitAtBreak();
     FlowReferenceArea* cut();
     Area* findFirstArea() const;
     void keepEarlierAbsoluteBoxes();
@@ -153,15 +154,7 @@ FlowReferenceArea* FlowSplit::run()
             return nullptr;
         findLastLine();
     }
-
-    if (!cut())
-        return nullptr;
-    carryRelativeFloats();
-    beginPiece();
-    carryProperties();
-    if (wantsReflow())
-        reflow();
-    return m_piece;
+    return splitAtBreak();
 }
 
 FlowReferenceArea* FlowSplit::runBefore(Area* at)
@@ -170,6 +163,12 @@ FlowReferenceArea* FlowSplit::runBefore(Area* at)
         return nullptr;
     m_at = at;
     findLastLine();
+    return splitAtBreak();
+}
+
+// Cuts the flow at the break chosen, or at its end where `m_at` is null, and makes the piece that goes on.
+FlowReferenceArea* FlowSplit::splitAtBreak()
+{
     if (!cut())
         return nullptr;
     carryRelativeFloats();
