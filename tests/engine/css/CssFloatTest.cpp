@@ -1,7 +1,7 @@
 // Floated CSS boxes become side floats of their flow: they stand beside each other, text runs around them, and
 // clear moves a block below the floats of the side it names.
-#include "CssDisplayFixture.h"
 #include "../support/AreaText.h"
+#include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
 #include "areas/kinds/RelativeFloatArea.h"
 
@@ -115,8 +115,8 @@ TEST_F(CssFloats, TheWordsBeforeTheFloatsOfALineStayOnItBesideThem)
         format(".left { float: left; width: 40pt; height: 30pt } .right { float: right; width: 30pt; height: 30pt }",
                "<p>aaaa bbbb <span class='left'>L</span>cccc dddd <span class='right'>R</span>eeee</p>");
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_THAT(flowLines(pages[0]), ::testing::ElementsAre(FlowLine{"aaaa bbbb cccc dddd", 20, 60},
-                                                            FlowLine{"eeee", 40, 60}));
+    EXPECT_THAT(flowLines(pages[0]),
+                ::testing::ElementsAre(FlowLine{"aaaa bbbb cccc dddd", 20, 60}, FlowLine{"eeee", 40, 60}));
 }
 
 // Mended: where a left and a right float left less room between them than the first word of a line, the line was
@@ -133,8 +133,8 @@ TEST_F(CssFloats, ALineWhoseFirstWordTheRoomBetweenTwoFloatsCannotHoldGoesBelowT
         ASSERT_EQ(pages.size(), 1u);
         std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
         ASSERT_EQ(floats.size(), 2u);
-        const float rightEnd = 20.0f + float(floats[1]->getPosition(QmSide_before)) +
-                               float(floats[1]->getBPDimRange().value);
+        const float rightEnd =
+            20.0f + float(floats[1]->getPosition(QmSide_before)) + float(floats[1]->getBPDimRange().value);
         std::vector<FlowLine> lines = flowLines(pages[0]);
         std::erase_if(lines, [](const FlowLine& line) { return line.text.empty(); });
         ASSERT_FALSE(lines.empty());
@@ -237,11 +237,10 @@ TEST_P(CssFootnotesBesideAPageFloat, NoLineStandsUnderTheFloatAndEachFootnoteSta
             if (set.notesAfter[n] == i)
                 text += "<span class='fn'>n" + std::to_string(n + 1) + "</span> ";
     }
-    std::vector<PageViewportArea*> pages =
-        formatHtml("@page { size: 200pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/10pt 'Liberation Mono' } "
-                   "p { margin: 0 } .fn { float: footnote }",
-                   "<div style='columns: " + std::to_string(set.columns) + "; column-gap: 10pt'><p>" + text +
-                       "</p></div>");
+    std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 200pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/10pt 'Liberation Mono' } "
+        "p { margin: 0 } .fn { float: footnote }",
+        "<div style='columns: " + std::to_string(set.columns) + "; column-gap: 10pt'><p>" + text + "</p></div>");
     ASSERT_EQ(pages.size(), 2u);
     expectNoLineUnderTheFloat(pages[0], "f1", 10.0f);
 
@@ -285,11 +284,11 @@ TEST_F(CssFloats, AFootnoteOfTheLastColumnDoesNotKeepAFloatItLiftedOverTheFirstC
     body += "</p><p>" + words(210, 258) + note(258, 288) + words(288, 314);
     body += "</p><ul><li style='break-inside: avoid'>" + words(314, 339) + "</li><li>" + words(351, 386);
     body += note(386, 388) + words(394, 407) + "</li><li>" + words(407, 411) + "</li></ul></div>";
-    std::vector<PageViewportArea*> pages = formatHtml(
-        "@page { size: 420pt 595pt; margin: 36pt } body { margin: 0; font: 10pt/14pt 'Liberation Serif' } "
-        "p { margin: 0 0 4pt 0 } .fn { float: footnote; font-size: 8pt; line-height: 10pt } "
-        "ul { margin: 0 0 4pt 0; padding-left: 20pt }",
-        body);
+    std::vector<PageViewportArea*> pages =
+        formatHtml("@page { size: 420pt 595pt; margin: 36pt } body { margin: 0; font: 10pt/14pt 'Liberation Serif' } "
+                   "p { margin: 0 0 4pt 0 } .fn { float: footnote; font-size: 8pt; line-height: 10pt } "
+                   "ul { margin: 0 0 4pt 0; padding-left: 20pt }",
+                   body);
     ASSERT_EQ(pages.size(), 2u);
     const std::map<std::string, int> shown = pagesOfWords(pages);
     for (const std::string& word : expected)
