@@ -29,6 +29,16 @@ ZuName pseudoClassName(UnicodeString text)
     return text.isEmpty() ? ZuName() : ZuName(text);
 }
 
+// The name of the decomposed `page` value of `holder` that its position selects (positions 0 and 1 both select the
+// first); past the last name, the last one stays.
+ZuName pageNameInForce(const XcssElement& holder)
+{
+    const std::vector<ZuName>& names = holder.rare().pageNames;
+    const int index = holder.getPageIndex();
+    const std::size_t position = index > 0 ? static_cast<std::size_t>(index - 1) : 0;
+    return position < names.size() ? names[position] : names.back();
+}
+
 std::vector<UnicodeString> splitAt(const UnicodeString& text, char16_t separator)
 {
     std::vector<UnicodeString> parts;
@@ -148,11 +158,8 @@ void XcssElement::refine_pageProperty()
 
 ZuName XcssElement::getPageNameUsing() const
 {
-    if (const XcssElement* holder = searchElementHasPageName(const_cast<XcssElement*>(this))) {
-        const std::size_t position = holder->m_pageIndex > 0 ? static_cast<std::size_t>(holder->m_pageIndex - 1) : 0;
-        const std::vector<ZuName>& names = holder->rare().pageNames;
-        return position < names.size() ? names[position] : names.back();
-    }
+    if (const XcssElement* holder = searchElementHasPageName(const_cast<XcssElement*>(this)))
+        return pageNameInForce(*holder);
     const XcssElement* root = getRootElement();
     return root && !root->m_rootAutoPageName.isEmpty() ? ZuName(name::auto_) : ZuName();
 }
@@ -241,11 +248,8 @@ ZuName XcssElement::getPageNameWithIncCount(ZuNode* node, bool blank, ZuName pse
     XcssElement* holder = searchElementHasPageName(node);
     if (!holder)
         return rootAuto;
-    const int index = holder->m_pageIndex;
-    const std::size_t position = index > 0 ? static_cast<std::size_t>(index - 1) : 0;
-    const std::vector<ZuName>& names = holder->rare().pageNames;
-    ZuName answer = position < names.size() ? names[position] : names.back();
-    const bool firstPage = index == 0 && (node == holder || node->isPrecedingOf(holder));
+    ZuName answer = pageNameInForce(*holder);
+    const bool firstPage = holder->m_pageIndex == 0 && (node == holder || node->isPrecedingOf(holder));
     holder->m_pageIndex += increment;
     if (answer == name::auto_)
         answer = rootAuto == name::auto_ ? ZuName() : rootAuto;
