@@ -305,14 +305,15 @@ TEST_F(CssColumnSpan, BalancedColumnsAboveASpanEndAtThePageFoot)
         formatter = nullptr;
         std::map<std::string, int> words;
         const std::string items = listItems(13, 0, words);
-        std::string tail = "<h2>w78x w79x</h2><p>w80x w81x w82x</p>";
+        const std::string tail = "<h2>w78x w79x</h2><p>w80x w81x w82x</p>";
         words.insert({{"w78x", 1}, {"w79x", 1}, {"w80x", 1}, {"w81x", 1}, {"w82x", 1}});
-        if (inBlock)
-            tail = "<div>" + tail + "</div>";
+        std::string body = "<div class='c'><ul>" + items;
+        body += inBlock ? "</ul><div>" + tail + "</div>" : "</ul>" + tail;
+        body += "</div>";
         const std::vector<PageViewportArea*> pages =
             formatHtml("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 }"
                        " div.c { columns: 2 } h2 { column-span: all; font-size: 12pt; margin: 4pt 0 }",
-                       "<div class='c'><ul>" + items + "</ul>" + tail + "</div>");
+                       body);
         ASSERT_GE(pages.size(), 2u);
         EXPECT_EQ(wordCounts(pages), words);
         expectLinesApart(pages);
