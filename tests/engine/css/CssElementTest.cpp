@@ -382,10 +382,11 @@ TEST(CssRefinement, VerticalAlignPlacesCellContentAndPassesThroughElsewhere)
                   UnicodeString::fromUTF8(c.value) + u" } span { vertical-align: " + UnicodeString::fromUTF8(c.value) +
                   u" }");
         XcssElement* root = doc.add(nullptr, u"doc");
-        XcssElement* td = doc.add(root, u"td");
+        doc.add(root, u"td");
         XcssElement* span = doc.add(root, u"span");
         cascadeAll(root);
-        td = zu_cast<XcssElement>(root->getFirstChild()->getFirstChild()->getFirstChild()->getFirstChild());
+        // The cell stands now inside the anonymous table boxes made around it.
+        auto* td = zu_cast<XcssElement>(root->getFirstChild()->getFirstChild()->getFirstChild()->getFirstChild());
         ASSERT_NE(td, nullptr);
         td->refineCSSProperty();
         span->refine();

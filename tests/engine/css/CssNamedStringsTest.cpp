@@ -35,6 +35,7 @@ protected:
     static std::vector<std::string> boxTexts(const std::vector<PageViewportArea*>& pages, const char* box)
     {
         std::vector<std::string> texts;
+        texts.reserve(pages.size());
         for (const PageViewportArea* page : pages)
             texts.push_back(boxText(page, box));
         return texts;

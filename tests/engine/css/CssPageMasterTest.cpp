@@ -471,6 +471,7 @@ TEST_F(CssPages, FootnotesNumberOnAcrossPagesUnlessAPageResetsThem)
                                       " .fn { float: footnote; font-size: 8pt; line-height: 10pt }",
                                   notes);
         std::vector<std::string> texts; // the notes at the foot of a page come first in its areas
+        texts.reserve(pages.size());
         for (const PageViewportArea* page : pages)
             texts.push_back(testing::lineText(page));
         EXPECT_EQ(texts, c.pages);

@@ -114,8 +114,9 @@ TEST(TotalFit, TheContextNoLongerSaysItAppliesTotalFitOnceTheLinesAreCut)
     // The text search behaves otherwise while total fit cuts lines; a flag left behind would change every later
     // line-by-line search. Both a paragraph of several lines and one of a single line end with it clear.
     for (const std::string& text : {s_prose, std::string("Short.")}) {
-        TotalFitDocument document("<fo:block>" + text + "</fo:block><fo:block language=\"none\">" + s_prose +
-                                  "</fo:block>");
+        std::string blocks = "<fo:block>" + text;
+        blocks += "</fo:block><fo:block language=\"none\">" + s_prose + "</fo:block>";
+        TotalFitDocument document(blocks);
         ASSERT_NE(document.firstItems(), nullptr) << text;
         ASSERT_NE(document.parsed.formatter->getContext(), nullptr);
         EXPECT_FALSE(document.parsed.formatter->getContext()->m_applyingTotalFit) << text;
