@@ -162,8 +162,8 @@ bool standsFurther(const FObject* fo, bool leaving, const FObject* furthest, boo
 // Re-layouts asked for while this many pages were made since the cursor last reached a point further on: each
 // of them takes back content that the pages made since did not take on, so a layout that keeps making pages that
 // way would never end, and the layout reached stays (reported once for the stall). The pages are counted as they
-// are made: a re-layout that takes a page back and makes it again leaves the page count where it stood, and a
-// round of re-layouts doing so over and over never raised it past the cap.
+// are made, not read off the page count: a re-layout that takes a page back and makes it again leaves the count
+// where it stood, so a round of such re-layouts would never reach the cap.
 constexpr int kMaxPagesWithoutProgress = 16;
 
 bool isStalledReflow(FContext& context, Area* start)
