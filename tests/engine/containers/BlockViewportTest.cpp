@@ -259,18 +259,7 @@ TEST(BlockViewport, AVerticalContainerOfEveryRowKeepsTheLinesItsColumnWasMeasure
                                  R"(pt"><fo:block/></fo:block-container><fo:table language="en">)"
                                  R"(<fo:table-body>)" +
                                  rows + "</fo:table-body></fo:table>"));
-        std::vector<Area*> cells;
-        for (PageViewportArea* page : formatPages(parsed))
-            for (Area* cell : areasNamed(page, name::TableCell))
-                cells.push_back(cell);
-        ASSERT_EQ(cells.size(), 9u);
-        for (size_t row = 0; row < 3; ++row) {
-            SCOPED_TRACE(row);
-            const Area* cell = cells[3 * row + 1];
-            EXPECT_EQ(areasNamed(cell, name::Line).size(), 1u);
-            expectCellAsWideAsItsContent(cell, firstAreaNamed(cell, name::BlockViewport));
-            EXPECT_LE(pageEdges(cell).right, pageEdges(cells[3 * row + 2]).left);
-        }
+        expectEveryRowsTurnedMiddleCellOnOneLine(formatPages(parsed), name::BlockViewport);
     }
 }
 

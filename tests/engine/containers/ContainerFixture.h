@@ -149,4 +149,24 @@ inline void expectTurnedMiddleCellMeasuredForItsLines(const std::vector<PageView
     EXPECT_LE(pageEdges(cells[1]).right, pageEdges(cells[2]).left);
 }
 
+// A table of three rows of three cells, each middle cell written across the table with a text of one line: every
+// row breaks it into that one line, the cell is as wide as its `contentName` area, and it ends before the cell after
+// it, whatever stands above the table.
+inline void expectEveryRowsTurnedMiddleCellOnOneLine(const std::vector<PageViewportArea*>& pages,
+                                                     ZuCommonNS::ZuName contentName)
+{
+    std::vector<Area*> cells;
+    for (PageViewportArea* page : pages)
+        for (Area* cell : areasNamed(page, ZuCommonNS::name::TableCell))
+            cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 9u);
+    for (size_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const Area* cell = cells[3 * row + 1];
+        EXPECT_EQ(areasNamed(cell, ZuCommonNS::name::Line).size(), 1u);
+        expectCellAsWideAsItsContent(cell, firstAreaNamed(cell, contentName));
+        EXPECT_LE(pageEdges(cell).right, pageEdges(cells[3 * row + 2]).left);
+    }
+}
+
 } // namespace GyrEngine::testing

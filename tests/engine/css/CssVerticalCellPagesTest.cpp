@@ -82,19 +82,10 @@ TEST_F(CssVerticalCellPages, AVerticalCellOfEveryRowKeepsTheLinesItsColumnWasMea
         rows += "<tr><td>row " + std::to_string(row) + "</td>" + s_verticalCells;
     for (const int above : {0, 150}) {
         SCOPED_TRACE(above);
-        std::vector<Area*> cells;
-        for (PageViewportArea* page : formatHtml(s_css, "<div style='height: " + std::to_string(above) +
-                                                            "pt'></div><table lang='en'>" + rows + "</table>"))
-            for (Area* cell : areasNamed(page, name::TableCell))
-                cells.push_back(cell);
-        ASSERT_EQ(cells.size(), 9u);
-        for (size_t row = 0; row < 3; ++row) {
-            SCOPED_TRACE(row);
-            const Area* cell = cells[3 * row + 1];
-            EXPECT_EQ(areasNamed(cell, name::Line).size(), 1u);
-            expectCellAsWideAsItsContent(cell, firstAreaNamed(cell, name::Block));
-            EXPECT_LE(pageEdges(cell).right, pageEdges(cells[3 * row + 2]).left);
-        }
+        expectEveryRowsTurnedMiddleCellOnOneLine(formatHtml(s_css, "<div style='height: " + std::to_string(above) +
+                                                                       "pt'></div><table lang='en'>" + rows +
+                                                                       "</table>"),
+                                                 name::Block);
     }
 }
 
