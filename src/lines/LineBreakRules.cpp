@@ -13,6 +13,8 @@
 #include "settings/QmSettings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 
@@ -22,9 +24,43 @@ using namespace ZuCommonNS;
 
 namespace {
 
+// The properties the rules read, of the characters below U+0100, taken from ICU once: a Latin paragraph is made of
+// them nearly all, and the break search asks about every two characters in it.
+class Latin1Properties
+{
+public:
+    static constexpr UChar32 s_end = 0x100;
+
+    Latin1Properties()
+    {
+        for (UChar32 c = 0; c < s_end; ++c) {
+            m_lineBreak[std::size_t(c)] = u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
+            m_eastAsianWidth[std::size_t(c)] = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+            m_charType[std::size_t(c)] = u_charType(c);
+        }
+    }
+
+    static const Latin1Properties& table()
+    {
+        static const Latin1Properties properties;
+        return properties;
+    }
+    static bool holds(UChar32 c) { return c >= 0 && c < s_end; }
+
+    int lineBreak(UChar32 c) const { return m_lineBreak[std::size_t(c)]; }
+    int eastAsianWidth(UChar32 c) const { return m_eastAsianWidth[std::size_t(c)]; }
+    std::int8_t charType(UChar32 c) const { return m_charType[std::size_t(c)]; }
+
+private:
+    std::array<int, s_end> m_lineBreak{};
+    std::array<int, s_end> m_eastAsianWidth{};
+    std::array<std::int8_t, s_end> m_charType{};
+};
+
 int lineBreakClass(UChar32 c)
 {
-    return u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
+    return Latin1Properties::holds(c) ? Latin1Properties::table().lineBreak(c)
+                                      : u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
 }
 
 // The ICU in use does not know U+32FF; it is looked up as the era name before it.
@@ -33,9 +69,16 @@ UChar32 propertyChar(UChar32 c)
     return c == 0x32FF ? 0x337B : c;
 }
 
+// u_charType of the character, or of the one it is looked up as.
+std::int8_t charTypeOf(UChar32 c)
+{
+    return Latin1Properties::holds(c) ? Latin1Properties::table().charType(c) : u_charType(propertyChar(c));
+}
+
 bool isWide(UChar32 c)
 {
-    int width = u_getIntPropertyValue(propertyChar(c), UCHAR_EAST_ASIAN_WIDTH);
+    const int width = Latin1Properties::holds(c) ? Latin1Properties::table().eastAsianWidth(c)
+                                                 : u_getIntPropertyValue(propertyChar(c), UCHAR_EAST_ASIAN_WIDTH);
     return width == U_EA_FULLWIDTH || width == U_EA_WIDE;
 }
 
@@ -43,7 +86,7 @@ bool isPunctuation(UChar32 c)
 {
     if (c == 0xFF5E)
         return true;
-    switch (u_charType(propertyChar(c))) {
+    switch (charTypeOf(c)) {
     case U_CONNECTOR_PUNCTUATION:
     case U_DASH_PUNCTUATION:
     case U_START_PUNCTUATION:
@@ -59,7 +102,7 @@ bool isPunctuation(UChar32 c)
 
 bool isLetterOrDigit(UChar32 c)
 {
-    switch (u_charType(propertyChar(c))) {
+    switch (charTypeOf(c)) {
     case U_UPPERCASE_LETTER:
     case U_LOWERCASE_LETTER:
     case U_TITLECASE_LETTER:

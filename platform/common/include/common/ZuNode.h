@@ -77,11 +77,15 @@ public:
     // A copy is never loading. Flags are copied.
     virtual ZuPtr<ZuNode> cloneNode(bool deep) const = 0;
 
-    // --- Tree access. These read the source on demand (see the header comment).
+    // --- Tree access. These read the source on demand (see the header comment). A node that is not loading
+    // answers from its links at once: the walks of layout ask millions of times a document.
     ZuNode* getParentNode() const { return m_parent; }
-    ZuNode* getFirstChild() const;
-    ZuNode* getLastChild() const;
-    ZuNode* getNextSibling() const;
+    ZuNode* getFirstChild() const { return m_firstChild || !isLoading() ? m_firstChild : loadFirstChild(); }
+    ZuNode* getLastChild() const { return isLoading() ? loadLastChild() : m_lastChild; }
+    ZuNode* getNextSibling() const
+    {
+        return m_next || !m_parent || !m_parent->isLoading() ? m_next : loadNextSibling();
+    }
     // Never reads: the previous sibling is always known.
     ZuNode* getPreviousSibling() const { return m_previous; }
     bool hasChildNodes() const { return getFirstChild() != nullptr; }
@@ -167,6 +171,10 @@ private:
     bool isAncestorOrSelfOf(const ZuNode* node) const;
     // Reads one more event of the source that builds this node's document; false when nothing more can come.
     bool loadMore() const;
+    // The tree accessors of a node still loading: they read the source until the answer is known.
+    ZuNode* loadFirstChild() const;
+    ZuNode* loadLastChild() const;
+    ZuNode* loadNextSibling() const;
 
     ZuDocument* m_ownerDocument;
     ZuNode* m_parent = nullptr;

@@ -75,13 +75,14 @@ public:
     }
 };
 
-// Down-casts through isA: null when the object is null or not a T.
-template <class T, class U> T* zu_cast(U* object)
+// Down-casts through isA: null when the object is null or not a T. Declared inline, since a cast is a few
+// instructions and layout makes millions: the compiler then weighs it as a function meant to be inlined.
+template <class T, class U> inline T* zu_cast(U* object)
 {
     return object && object->template isA<T>() ? static_cast<T*>(object) : nullptr;
 }
 
-template <class T, class U> const T* zu_cast(const U* object)
+template <class T, class U> inline const T* zu_cast(const U* object)
 {
     return object && object->template isA<T>() ? static_cast<const T*>(object) : nullptr;
 }

@@ -130,20 +130,20 @@ void ZuNode::finishLoading() const
     }
 }
 
-ZuNode* ZuNode::getFirstChild() const
+ZuNode* ZuNode::loadFirstChild() const
 {
     while (!m_firstChild && isLoading() && loadMore()) {
     }
     return m_firstChild;
 }
 
-ZuNode* ZuNode::getLastChild() const
+ZuNode* ZuNode::loadLastChild() const
 {
     finishLoading();
     return m_lastChild;
 }
 
-ZuNode* ZuNode::getNextSibling() const
+ZuNode* ZuNode::loadNextSibling() const
 {
     while (!m_next && m_parent && m_parent->isLoading() && loadMore()) {
     }
