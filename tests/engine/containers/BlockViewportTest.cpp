@@ -276,12 +276,17 @@ TEST(BlockViewport, AVerticalContainerOfARowSplitNearTheFootKeepsAColumnOfItsLin
                                R"(<fo:table-cell padding="2pt"><fo:block>after</fo:block></fo:table-cell>)";
     for (const int above : {250, 300}) {
         SCOPED_TRACE(above);
-        ParsedFO parsed = parseFO(pageDocument(
-            R"(<fo:block-container block-progression-dimension=")" + std::to_string(above) +
-            R"(pt"><fo:block/></fo:block-container><fo:table language="en"><fo:table-body><fo:table-row>)"
-            R"(<fo:table-cell padding="2pt">)" +
-            tall + "</fo:table-cell>" + turned + R"(</fo:table-row><fo:table-row><fo:table-cell padding="2pt">)" +
-            "<fo:block>second</fo:block></fo:table-cell>" + turned + "</fo:table-row></fo:table-body></fo:table>"));
+        std::string content = R"(<fo:block-container block-progression-dimension=")" + std::to_string(above) +
+                              R"(pt"><fo:block/></fo:block-container><fo:table language="en"><fo:table-body>)"
+                              R"(<fo:table-row><fo:table-cell padding="2pt">)";
+        content += tall;
+        content += "</fo:table-cell>";
+        content += turned;
+        content += R"(</fo:table-row><fo:table-row><fo:table-cell padding="2pt"><fo:block>second</fo:block>)"
+                   "</fo:table-cell>";
+        content += turned;
+        content += "</fo:table-row></fo:table-body></fo:table>";
+        ParsedFO parsed = parseFO(pageDocument(content));
         int containers = 0;
         for (PageViewportArea* page : formatPages(parsed))
             for (Area* cell : areasNamed(page, name::TableCell))

@@ -103,10 +103,14 @@ TEST_F(CssVerticalCellPages, AVerticalCellOfATableNestedInASplitRowKeepsItsLines
         std::string above;
         for (int i = 0; i < fillers; ++i)
             above += "<div>filler " + std::to_string(i) + "</div>";
+        std::string body = "<table lang='en'><tr><td>" + tall;
+        body += "</td><td>";
+        body += above;
+        body += "<table><tr><td>inner</td>";
+        body += s_verticalCells;
+        body += "</table></td></tr></table>";
         std::vector<Area*> turned;
-        for (PageViewportArea* page :
-             formatHtml(s_css, "<table lang='en'><tr><td>" + tall + "</td><td>" + above + "<table><tr><td>inner</td>" +
-                                   s_verticalCells + "</table></td></tr></table>"))
+        for (PageViewportArea* page : formatHtml(s_css, body))
             for (Area* cell : areasNamed(page, name::TableCell))
                 if (areasNamed(cell, name::TableCell).empty() && holdsText(cell, "seven"))
                     turned.push_back(cell);

@@ -178,8 +178,9 @@ TEST(FloatWords, ARoundOfReLayoutsThatTakePagesBackAndMakeThemAgainEnds)
     };
     // A footnote with a raised number, empty or with text after its number.
     const auto note = [&](const std::string& number, const std::string& text) {
-        const std::string body = text.empty() ? "" : "<fo:inline baseline-shift=\"super\" font-size=\"6pt\">" +
-                                                         number + "</fo:inline> " + text;
+        const std::string body =
+            text.empty() ? ""
+                         : "<fo:inline baseline-shift=\"super\" font-size=\"6pt\">" + number + "</fo:inline> " + text;
         return "<fo:footnote><fo:inline baseline-shift=\"super\" font-size=\"7pt\">" + number +
                "</fo:inline><fo:footnote-body><fo:block font-size=\"8pt\" line-height=\"10pt\">" + body +
                "</fo:block></fo:footnote-body></fo:footnote> ";
@@ -189,8 +190,9 @@ TEST(FloatWords, ARoundOfReLayoutsThatTakePagesBackAndMakeThemAgainEnds)
                "</fo:block></fo:table-cell>";
     };
     std::string flow = "<fo:block space-after=\"4pt\">" + take(1) +
-                       "<fo:float float=\"start\" kzn:float-move=\"auto-move\"><fo:block-container width=\"139pt\">"
-                       "<fo:block>" + take(23) + "</fo:block></fo:block-container></fo:float> " + take(3) + "</fo:block>";
+                       "<fo:float float=\"start\" kzn:float-move=\"auto-move\">"
+                       "<fo:block-container width=\"139pt\"><fo:block>" +
+                       take(23) + "</fo:block></fo:block-container></fo:float> " + take(3) + "</fo:block>";
     flow += "<fo:block space-after=\"4pt\">" + take(20) + note("19", "") + take(11) + "</fo:block>";
     flow += "<fo:table table-layout=\"fixed\" width=\"100%\" border-collapse=\"separate\" space-after=\"6pt\">";
     for (int i = 0; i < 4; ++i)
@@ -203,9 +205,9 @@ TEST(FloatWords, ARoundOfReLayoutsThatTakePagesBackAndMakeThemAgainEnds)
     cited += note("20", take(2));
     cited += take(2);
     flow += "<fo:table-row>" + cell(take(24)) + cell(cited) + "</fo:table-row></fo:table-body></fo:table>";
-    flow += "<fo:block space-after=\"4pt\">" + take(3) + "<fo:float float=\"before\"><fo:block-container "
-            "width=\"313pt\" height=\"40pt\"><fo:block>" + take(2) + "</fo:block></fo:block-container></fo:float> "
-            "</fo:block>";
+    flow += "<fo:block space-after=\"4pt\">" + take(3) +
+            "<fo:float float=\"before\"><fo:block-container width=\"313pt\" height=\"40pt\"><fo:block>" + take(2) +
+            "</fo:block></fo:block-container></fo:float> </fo:block>";
     const std::string xml = std::string("<fo:root") + foNamespaces +
                             R"( font-family="Liberation Serif" font-size="10pt" line-height="14pt">)"
                             R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="420pt")"
