@@ -368,11 +368,13 @@ public:
     // another cursor passes the cap above and would nest until the stack ran out.
     std::int32_t m_nestedReflows = 0;
     bool m_nestedReflowsReported = false;
-    // The furthest the cursor stood at a re-layout request, and the pages made since it first stood there: pages
-    // made while the requests keep standing behind it carried nothing further, and their count is capped too. A
-    // re-layout takes pages back, so the pages made are the rises of the page count from one request to the next.
+    // The furthest the cursor stood at a re-layout request, the page count when it first stood there and the pages
+    // made since: pages made while the requests keep standing behind it carried nothing further, and their count is
+    // capped too. A re-layout takes pages back, so the pages made are the rises of the page count from one request
+    // to the next.
     ZuPtr<FObject> m_reflowFurthestFO;
     bool m_reflowFurthestLeaving = false;
+    std::int32_t m_reflowFurthestPageCount = 0;
     std::int32_t m_reflowLastPageCount = 0;
     std::int32_t m_reflowPagesMade = 0;
     bool m_reflowStallReported = false;

@@ -161,10 +161,12 @@ bool standsFurther(const FObject* fo, bool leaving, const FObject* furthest, boo
 
 // Re-layouts asked for while this many pages were made since the cursor last reached a point further on: each
 // of them takes back content that the pages made since did not take on, so a layout that keeps making pages that
-// way would never end, and the layout reached stays (reported once for the stall). The pages are counted as they
-// are made, not read off the page count: a re-layout that takes a page back and makes it again leaves the count
-// where it stood, so a round of such re-layouts would never reach the cap.
+// way would never end, and the layout reached stays (reported once for the stall). A re-layout that takes a page
+// back lowers the page count, so a round of re-layouts that takes a page back and makes it again leaves the count
+// where it stood: the pages made, counted as they are made, have a cap of their own, above the few times laying a
+// page out again for its footnotes and floats makes it again.
 constexpr int kMaxPagesWithoutProgress = 16;
+constexpr int kMaxPagesMadeWithoutProgress = 64;
 
 bool isStalledReflow(FContext& context, Area* start)
 {
@@ -178,11 +180,13 @@ bool isStalledReflow(FContext& context, Area* start)
     if (standsFurther(fo, context.m_leaving, context.m_reflowFurthestFO.get(), context.m_reflowFurthestLeaving)) {
         context.m_reflowFurthestFO = fo;
         context.m_reflowFurthestLeaving = context.m_leaving;
+        context.m_reflowFurthestPageCount = pages;
         context.m_reflowPagesMade = 0;
         context.m_reflowStallReported = false;
         return false;
     }
-    if (context.m_reflowPagesMade <= kMaxPagesWithoutProgress)
+    if (pages - context.m_reflowFurthestPageCount <= kMaxPagesWithoutProgress &&
+        context.m_reflowPagesMade <= kMaxPagesMadeWithoutProgress)
         return false;
     if (!context.m_reflowStallReported) {
         context.m_reflowStallReported = true;
