@@ -315,11 +315,5 @@ TEST(BlockViewport, AVerticalContainerMovedToTheNextPageIsMeasuredThereAgain)
                  R"(</fo:block-container></fo:table-cell><fo:table-cell><fo:block>after</fo:block></fo:table-cell>)"
                  R"(</fo:table-row></fo:table-body></fo:table>)",
         300, 300));
-    std::vector<PageViewportArea*> pages = formatPages(parsed);
-    ASSERT_EQ(pages.size(), 2u);
-    const std::vector<Area*> cells = areasNamed(pages[1], name::TableCell);
-    ASSERT_EQ(cells.size(), 3u);
-    EXPECT_EQ(areasNamed(cells[1], name::Line).size(), 1u);
-    expectTextRunsDownInside(cells[1]);
-    expectCellAsWideAsItsContent(cells[1], firstAreaNamed(cells[1], name::BlockViewport));
+    expectMovedTurnedMiddleCellOnOneLine(formatPages(parsed), 3, name::BlockViewport);
 }

@@ -149,6 +149,19 @@ inline void expectTurnedMiddleCellMeasuredForItsLines(const std::vector<PageView
     EXPECT_LE(pageEdges(cells[1]).right, pageEdges(cells[2]).left);
 }
 
+// A table that moved on to the second page whole, its middle cell written across it: on that page the cell runs
+// down in one line, inside its cell, as wide as its `contentName` area. `cellCount` is the number of cells there.
+inline void expectMovedTurnedMiddleCellOnOneLine(const std::vector<PageViewportArea*>& pages, size_t cellCount,
+                                                 ZuCommonNS::ZuName contentName)
+{
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<Area*> cells = areasNamed(pages[1], ZuCommonNS::name::TableCell);
+    ASSERT_EQ(cells.size(), cellCount);
+    EXPECT_EQ(areasNamed(cells[1], ZuCommonNS::name::Line).size(), 1u);
+    expectTextRunsDownInside(cells[1]);
+    expectCellAsWideAsItsContent(cells[1], firstAreaNamed(cells[1], contentName));
+}
+
 // A table of three rows of three cells, each middle cell written across the table with a text of one line: every
 // row breaks it into that one line, the cell is as wide as its `contentName` area, and it ends before the cell after
 // it, whatever stands above the table.

@@ -47,15 +47,10 @@ const std::string s_verticalCells =
 // cells beside it. It now runs down one line, and the table, starting afresh, measures it for that line.
 TEST_F(CssVerticalCellPages, AVerticalCellOfATableMovedOnBreaksItsLinesAgain)
 {
-    const std::vector<PageViewportArea*> pages =
+    expectMovedTurnedMiddleCellOnOneLine(
         formatHtml(s_css, filler(9) + "<table><tr><td>hello world</td>" + s_verticalCells +
-                              "<tr><td>second row</td><td class='v'>short</td><td>x</td></tr></table>");
-    ASSERT_EQ(pages.size(), 2u);
-    const std::vector<Area*> cells = areasNamed(pages[1], name::TableCell);
-    ASSERT_EQ(cells.size(), 6u);
-    EXPECT_EQ(areasNamed(cells[1], name::Line).size(), 1u);
-    expectTextRunsDownInside(cells[1]);
-    expectCellAsWideAsItsContent(cells[1], firstAreaNamed(cells[1], name::Block));
+                              "<tr><td>second row</td><td class='v'>short</td><td>x</td></tr></table>"),
+        6, name::Block);
 }
 
 // A row that may not break moves on from below the table's first row: its vertical cell breaks its lines again.

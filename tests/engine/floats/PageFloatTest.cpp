@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace GyrEngine::testing {
 namespace {
@@ -39,6 +40,19 @@ void expectFlowLinesAbove(const Area* page, const Area* floatArea, const std::st
     for (const Area* flow : areasNamed(page, name::NormalFlowRef))
         for (const Area* line : areasNamed(flow, name::Line))
             EXPECT_LE(pageBottom(line), pageTop(floatArea) + 0.01f) << lineText(line) << " | " << context;
+}
+
+// The page holds one page float, every line of its normal flow ends above it, and each of `words` stands once in the
+// whole document.
+void expectTheOneFloatBelowTheLinesAndEachWordOnce(const FormattedFloats& formatted, const Area* page,
+                                                   std::initializer_list<const char*> words)
+{
+    const auto floats = areasNamed(page, name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    expectFlowLinesAbove(page, floats[0]);
+    const auto shown = allWords(formatted);
+    for (const char* word : words)
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
 const Area* lineNamed(const Area* page, const std::string& text)
@@ -432,13 +446,8 @@ TEST(PageFloat, BalancedColumnsAboveASpanKeepOutOfTheRoomOfAnAfterFloat)
             "</fo:block><fo:block>b1 b2 b3</fo:block><fo:block span=\"all\">s1 s2 s3</fo:block>",
         185)));
     ASSERT_FALSE(formatted.pages.empty());
-    const Area* page = formatted.pages[0];
-    const auto floats = areasNamed(page, name::AbsoluteFloat);
-    ASSERT_EQ(floats.size(), 1u);
-    expectFlowLinesAbove(page, floats[0]);
-    const auto shown = allWords(formatted);
-    for (const char* word : {"a1", "a21", "a22", "b3", "s1", "s3", "Foot"})
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    expectTheOneFloatBelowTheLinesAndEachWordOnce(formatted, formatted.pages[0],
+                                                  {"a1", "a21", "a22", "b3", "s1", "s3", "Foot"});
 }
 
 // A list item cut at the foot of the second column, above an after float of the page, ends with its last line:
@@ -465,12 +474,7 @@ TEST(PageFloat, AListItemCutAboveAnAfterFloatLeavesTheFootnotesTheirPage)
     const auto first = pageWords(page);
     for (const char* word : {"N1", "N2", "Foot"})
         EXPECT_EQ(std::count(first.begin(), first.end(), word), 1) << word;
-    const auto floats = areasNamed(page, name::AbsoluteFloat);
-    ASSERT_EQ(floats.size(), 1u);
-    expectFlowLinesAbove(page, floats[0]);
-    const auto shown = allWords(formatted);
-    for (const char* word : {"a1", "a6", "c1", "c20", "Foot", "N1", "N2"})
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    expectTheOneFloatBelowTheLinesAndEachWordOnce(formatted, page, {"a1", "a6", "c1", "c20", "Foot", "N1", "N2"});
 }
 
 // A before float anchored in the second cell of a row whose first cell goes on over the pages stands on its anchor's
