@@ -479,8 +479,8 @@ public:
     // Absolute page numbers of the last formatting pass through the element.
     std::int32_t startPageNumber = 0;
     std::int32_t endPageNumber = 0;
-    // What few elements hold, made on the first write: a long document holds many elements, and these would make
-    // each some 45 percent larger.
+    // What few elements hold, made on the first write: a long document holds many elements, and held in each, these
+    // would make every one of them much larger for the few that use them.
     struct RareState
     {
         // The names of the pseudo-elements already appended to the element.
