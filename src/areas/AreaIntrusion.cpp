@@ -366,11 +366,18 @@ void IntrusionSearch::search()
     for (;;) {
         if (fitsAt())
             return;
-        if (m_bothOnce && m_probe == name::both)
+        const bool probedBoth = m_bothOnce && m_probe == name::both;
+        if (probedBoth)
             m_probe = name::none;
         const float next = m_area.getNextSideFloatSpacePos(m_position, m_advance, m_region);
         // No further position (a candidate that is not beyond it, or no number at all): the area stays.
         if (!(next > m_position)) {
+            // A line moved past floats before asked first for room clear of both sides, and the floats beside it
+            // refused that without giving a position further on (the search for one passes over the floats
+            // anchored in the line itself): it stays beside them, with the intrusions a probe of its own sides
+            // finds here, not with none at all.
+            if (probedBoth && fitsAt())
+                return;
             settleAtLastPosition();
             return;
         }

@@ -94,6 +94,15 @@ bool displacesAsBlock(const Area* block)
     return block->getTrait(fp::intrusion_displace).getNameValue() == name::block;
 }
 
+// Whether a float whose anchor leads its line stands level with the line, where side-float adjustment puts such a
+// float (below its margin, unless the line starts the flow), or was pushed further down by the floats already there.
+bool standsLevelWith(const RelativeFloatArea& area, const LineArea& line, float marginBefore)
+{
+    const float lineTop = line.getPosition(QmSide_before);
+    const float margin = lineTop > float(ZuLength::tolerance()) && !std::isnan(marginBefore) ? marginBefore : 0.0f;
+    return !(float(area.getPosition(QmSide_before)) > lineTop + margin + float(ZuLength::tolerance()));
+}
+
 } // namespace
 
 // Starting a relative float: a zero-size anchor where the object stands, the float area in the anchor's flow, what
@@ -444,10 +453,15 @@ void Floater::endRelativeFloat()
 
     LineArea* line = anchor && anchor->isInline() ? zu_cast<LineArea>(anchor->getContainingLineArea()) : nullptr;
     if (line && getFloatX() != name::center && anchor->isLeadingInListItem(line)) {
-        line->setIntrusionAdjustment(false);
+        // A CSS float that the floats already there pushed below its line's top does not stand beside that line:
+        // measured against the float there, the line would move down past it, and the float, level with its line
+        // again, with it, over the line's text. It goes below the line, as one the line's content overflows does.
+        const bool besideLine = !m_fo->isCSS() || standsLevelWith(*area, *line, getFloatMarginY(name::before));
+        if (besideLine)
+            line->setIntrusionAdjustment(false);
         const float lineEnd = float(line->getPosition(QmSide_before)) + float(line->getBPDimRange().value) +
                               float(getFloatMarginY(name::before));
-        if (float(area->getPosition(QmSide_before)) >= lineEnd || line->isContentsOverflow()) {
+        if (!besideLine || float(area->getPosition(QmSide_before)) >= lineEnd || line->isContentsOverflow()) {
             if (Area* parent = anchor->getParentArea())
                 parent->appendChild(anchor);
             InlineProgressItem(line, ProgressItem::ItemType::Open).recalcContentAmount();

@@ -5,6 +5,7 @@
 #include "CssDocumentFixture.h"
 #include "areas/kinds/RelativeFloatArea.h"
 
+#include <array>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -141,6 +142,73 @@ TEST_F(CssFloats, ALineWhoseFirstWordTheRoomBetweenTwoFloatsCannotHoldGoesBelowT
         EXPECT_EQ(lines.back(), (FlowLine{"ffff gggg", rightEnd, 80}))
             << "the line stands below the right float, beside the left one";
     }
+}
+
+// The edges of an area on its page (left, top, right, bottom): a page rectangle is a corner and signed extents.
+std::array<float, 4> pageEdges(const Area* area)
+{
+    const ZuAreaRect r = area->getPageRect();
+    const float x = float(r.left), y = float(r.top), w = float(r.right), h = float(r.bottom);
+    return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+}
+
+// No line of the page's flow that holds text crosses a side float.
+void expectNoLineOverAFloat(const Area* page)
+{
+    for (Area* line : areasNamed(page, name::Line)) {
+        bool inFloat = false;
+        for (const Area* a = line->getParentArea(); a && !inFloat; a = a->getParentArea())
+            inFloat = a->isFloat();
+        if (inFloat || lineText(line).empty())
+            continue;
+        const auto l = pageEdges(line);
+        for (Area* box : areasNamed(page, name::RelativeFloat)) {
+            const auto f = pageEdges(box);
+            const bool crosses =
+                l[0] + 0.01f < f[2] && f[0] + 0.01f < l[2] && l[1] + 0.01f < f[3] && f[1] + 0.01f < l[3];
+            EXPECT_FALSE(crosses) << '"' << lineText(line) << "\" crosses the float \"" << lineText(box) << '"';
+        }
+    }
+}
+
+// Mended: a line moved down past floats looks first for room clear of both sides; where a float anchored in the
+// line itself stands level with it, that probe failed, the search for a position further on passes over such a
+// float and found none, and the line stayed with no intrusion at all, over the float and past the flow's end. It
+// stands beside the float.
+TEST_F(CssFloats, ALineMovedPastFloatsStandsBesideAFloatAnchoredInIt)
+{
+    std::vector<PageViewportArea*> pages =
+        format("@page { size: 200pt 300pt } .a { float: right; width: 100pt; height: 40pt } .b { float: left; width: "
+               "60pt; height: 100pt } .c { float: left; width: 50pt; height: 20pt }",
+               "<p>aaaa <span class='a'>A</span>bb <span class='b'>B</span>cc dd <span class='c'>C</span>ee ff gg hh "
+               "ii jj kk ll mm nn oo pp qq rr</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(flowLines(pages[0]),
+                ::testing::ElementsAre(FlowLine{"aaaa bb", 20, 20}, FlowLine{"cc dd ee ff gg", 60, 80},
+                                       FlowLine{"hh ii jj kk ll", 80, 80}, FlowLine{"mm nn oo pp qq", 100, 80},
+                                       FlowLine{"rr", 120, 80}));
+    expectNoLineOverAFloat(pages[0]);
+}
+
+// Mended: a float whose anchor leads its line, pushed below the line's top by the floats already there, was
+// measured against that line as if it stood level with it: the line moved down past the float, and the float, level
+// with its line again, went down with it and stood over the line's words. The float goes below the line, which
+// stays where it was.
+TEST_F(CssFloats, AFloatPushedBelowItsLinesTopGoesBelowTheLine)
+{
+    std::vector<PageViewportArea*> pages =
+        format("@page { size: 200pt 300pt } .left { float: left; width: 60pt; height: 80pt } .right { float: right; "
+               "width: 40pt; height: 30pt } .wide { float: right; width: 96pt; height: 20pt }",
+               "<p>aaaa bbbb cccc <span class='left'>L</span>dddd <span class='right'>R</span>eeee ff <span "
+               "class='wide'>W</span>gg hh ii jj kk ll mm nn</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 3u);
+    EXPECT_FLOAT_EQ(floats[2]->getPageRect().top, 80.0f) << "the wide float stands below the line of its anchor";
+    EXPECT_THAT(flowLines(pages[0]),
+                ::testing::ElementsAre(FlowLine{"aaaa bbbb cccc", 20, 80}, FlowLine{"dddd eeee", 40, 80},
+                                       FlowLine{"ff gg hh", 60, 80}, FlowLine{"ii jj kk ll mm nn", 100, 20}));
+    expectNoLineOverAFloat(pages[0]);
 }
 
 // Mended: in balanced columns, a paragraph that avoids breaks inside, taller than a column, followed by a float, was
