@@ -91,7 +91,7 @@ QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int limit) cons
         const int number = column->getColumnNumber();
         if (limit < 0 || number <= limit) {
             QmLengthRange amount = column->getContentAmount();
-            if (limit < 0 && !column->isFinished() && keep <= KeepStrength::Forbidden - 1) {
+            if (limit < 0 && !column->isFinished() && keep <= KeepStrength::Breakable) {
                 // The unfinished content spread over the columns that remain in the span. A column of the
                 // following page counts within the set of its own page.
                 const int count = column->getColumnCount();

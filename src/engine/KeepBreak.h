@@ -25,6 +25,8 @@ struct KeepStrength
     // Layout rules forbid a break (widows, orphans, inseparable characters, hyphenation keep); kept apart from
     // Always so that a breaker can still give way to it last.
     static constexpr std::int32_t Forbidden = INT_MAX - 1;
+    // The strongest keep at which a break may still fall: a position of this strength or weaker is a legal break.
+    static constexpr std::int32_t Breakable = Forbidden - 1;
 
     std::int32_t value = Auto;
 

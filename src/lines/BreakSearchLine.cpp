@@ -303,7 +303,7 @@ void LineBreakSearch::widenInRotatedTableCell()
     bool keptWithPrevious = false;
     for (const Area* a = row->getParentArea(); a; a = a->getParentArea())
         if (a->getAreaName() == name::BlockViewport &&
-            BlockProgressItem(a, ItemType::Open).getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Always - 2) {
+            BlockProgressItem(a, ItemType::Open).getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Breakable) {
             keptWithPrevious = true;
             break;
         }
@@ -450,7 +450,7 @@ LineBreakSearch::Outcome LineBreakSearch::evaluateOpenEdge(InlineProgressItem& i
     }
     const std::int32_t keep = item.getKeepStrengthWithPrevious(nullptr);
     if (room >= float(amount.minimum)) {
-        if (keep <= KeepStrength::Always - 2 && keep <= m_best.keep && !isSingleSpace(area)) {
+        if (keep <= KeepStrength::Breakable && keep <= m_best.keep && !isSingleSpace(area)) {
             m_best = Candidate{area, amount.value, amount.optimum, keep, false};
             m_minFits = true;
         }
@@ -727,7 +727,7 @@ Area* LineBreakSearch::breakInsideWord()
             InlineProgressItem item(text, ItemType::Close);
             while (stepForward(item)) {
                 if (item.getType() == ItemType::Open &&
-                    item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Always - 2)
+                    item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Breakable)
                     return item.getEditableArea();
                 if (item.getType() == ItemType::Text && isBreakableText(item.getArea())) {
                     m_emergency = {zu_cast<TextArea>(item.getEditableArea()), item.getAmountAtBreak().optimum};

@@ -261,7 +261,7 @@ ZuLength LineArea::measureFirstPiece() const
             continue;
         const QmLengthRange amount = item.getAmountAtBreak();
         if (float(amount.minimum) > float(ZuLength::tolerance()) &&
-            item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Always - 2)
+            item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Breakable)
             return amount.minimum;
     }
     return m_contentAmount.minimum;

@@ -53,7 +53,7 @@ bool keepsWithFollowingContent(const TextArea* area)
     InlineProgressItem walk(area, ItemType::Close);
     for (walk.nextItem(); !walk.isNone(); walk.nextItem())
         if (walk.getType() == ItemType::Open)
-            return walk.getKeepStrengthWithPrevious(nullptr) > KeepStrength::Forbidden - 1;
+            return walk.getKeepStrengthWithPrevious(nullptr) > KeepStrength::Breakable;
     return area->isUnbreakable();
 }
 

@@ -314,7 +314,7 @@ void FindBreakPosInParagraphText::itemsAtTextStart()
         return;
     ParagraphItems* items = m_line->getParagraphItems();
     // A break between the non-text content before and this text, unless the keep between them forbids one.
-    if (m_followsNonText && m_keepWithPrevious <= KeepStrength::Forbidden - 1)
+    if (m_followsNonText && m_keepWithPrevious <= KeepStrength::Breakable)
         items->piPenalty(0.0f, m_settings->getPenaltyNonText(), m_area, 0, 0)->flags |= ItemFlag::NonTextPenalty;
     // The space-start may shrink, but the line does not break there.
     const ZuLength shrink = getShrinkSpaceStart(m_area);

@@ -117,7 +117,7 @@ std::optional<PIStatus> ParagraphWalk::openEdge(InlineProgressItem& walk)
     }
     if (isInlineContainer(areaName)) {
         const KeepStrength keep = walk.getKeepStrengthWithPrevious(nullptr);
-        const bool keptWithPrevious = keep > KeepStrength::Forbidden - 1;
+        const bool keptWithPrevious = keep > KeepStrength::Breakable;
         const QmSpace spaceStart = area->getSpace(QmSide_start);
         m_items.m_spaceStartStack.push_back(spaceStart);
         m_items.m_spaceEndStack.push_back(area->getSpace(QmSide_end));
@@ -183,7 +183,7 @@ void ParagraphWalk::closeEdge(const InlineProgressItem& walk)
     if (!spaceEnd.suppressed && float(spaceEnd.range.value) != 0.0f) {
         const QmLengthRange& r = spaceEnd.range;
         ProgressItem next = walk.getNextItem();
-        const bool noBreak = !next.isNone() && next.getKeepStrengthWithPrevious(nullptr) > KeepStrength::Forbidden - 1;
+        const bool noBreak = !next.isNone() && next.getKeepStrengthWithPrevious(nullptr) > KeepStrength::Breakable;
         float width = r.optimum;
         float stretch = float(r.maximum) - float(r.optimum);
         float shrink = float(r.optimum) - float(r.minimum);

@@ -341,7 +341,7 @@ BreakPositionSearch::Step BreakPositionSearch::atOpenItem(ProgressItem& item)
     }
 
     Step step = Step::Advance;
-    const bool legal = keep <= KeepStrength::Forbidden - 1 && !isIllegalWhileBalancing(item, range);
+    const bool legal = keep <= KeepStrength::Breakable && !isIllegalWhileBalancing(item, range);
     if (legal && keep <= m_threshold)
         step = accept(item, keep, range, floats);
     if (step == Step::Advance && endsFirstColumnBalancing(item))
@@ -402,7 +402,7 @@ bool BreakPositionSearch::roomBeforeTheFirstBreak(const ProgressItem& from, ZuLe
             item.nextItem();
         if (item.isNone() || !item.getArea())
             break;
-        if (item.getType() != Item::Open || item.getKeepStrengthWithPrevious(nullptr) > KeepStrength::Forbidden - 1)
+        if (item.getType() != Item::Open || item.getKeepStrengthWithPrevious(nullptr) > KeepStrength::Breakable)
             continue;
         // Only the edges of the areas the flow opens with stand before this break: it leaves the piece as empty.
         if (const QmLengthRange range = item.getAmountAtBreak(); float(range.minimum) - start > kEps) {

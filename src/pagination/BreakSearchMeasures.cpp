@@ -25,7 +25,7 @@ namespace {
 
 bool isLegalBreak(const ProgressItem& item)
 {
-    return item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1;
+    return item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Breakable;
 }
 
 // A break keyword as a name: the keyword itself, or the name made from a value's text.

@@ -403,7 +403,7 @@ bool ColumnSplitter::splittableFootnoteTarget(ZuLength& target) const
             item.nextItem();
             continue;
         }
-        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1) {
+        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Breakable) {
             target = std::max(float(target), float(item.getAmountAtBreak().value));
             return true;
         }

@@ -91,8 +91,7 @@ Area* cssFootnoteBeyondArea(const FContext* context)
         for (int guard = 0; !item.isNone() && guard < kMaxWalk; ++guard) {
             if (item.getType() == Item::Close && item.getArea() == footnote)
                 break;
-            if (item.getType() != Item::Close &&
-                item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1) {
+            if (item.getType() != Item::Close && item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Breakable) {
                 if (item.getAmountAtBreak().value - dim > kEps)
                     return footnote->getAnchorArea();
                 decided = true;

@@ -31,9 +31,8 @@ namespace {
 
 using Item = ProgressItem::ItemType;
 
-// The strongest keep that a row rule (widows, orphans) gives a break, and the strongest a candidate may have.
+// The strongest keep that a row rule (widows, orphans) gives a break.
 constexpr std::int32_t s_rowRuleKeep = KeepStrength::Forbidden;
-constexpr std::int32_t s_largestCandidateKeep = KeepStrength::Always - 2;
 // Balancing leaves a break alone that fills its column but for this much, and a tenth of the room.
 constexpr float s_balanceSlack = 1.0f;
 
@@ -457,7 +456,7 @@ private:
             // An overflowing piece that goes on breaks as late as it may, though never before a row that stands
             // nowhere yet (a row after one whose extent is open): the rows before it are weighed, and cut.
             m_start = m_table.getLastTableRowArea();
-            while (m_start && (keepWithPreviousRow(*m_start, m_omitHeader, m_omitFooter) > s_largestCandidateKeep ||
+            while (m_start && (keepWithPreviousRow(*m_start, m_omitHeader, m_omitFooter) > KeepStrength::Breakable ||
                                std::isnan(float(m_start->getRowOffset().value)))) {
                 auto* previous = zu_cast<TableRowArea>(m_start->getPreviousSiblingArea());
                 if (!previous)
@@ -656,7 +655,7 @@ private:
             return false;
         }
         const KeepStrength strength = keepWithPreviousRow(row, m_omitHeader, m_omitFooter);
-        if (strength <= s_largestCandidateKeep && strength <= m_threshold &&
+        if (strength <= KeepStrength::Breakable && strength <= m_threshold &&
             (std::isnan(m_target) || float(offset.optimum) <= m_target))
             takeBest(&row, strength, offset);
         return true;

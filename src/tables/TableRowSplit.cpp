@@ -724,7 +724,7 @@ Area* breakBeforeCitation(const Area* citation, const Area* piece)
         if (item.getType() != Item::Open || !item.getArea()->isDescendantOf(piece))
             continue;
         first = item.getEditableArea();
-        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
+        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Breakable)
             return first;
     }
     return first;

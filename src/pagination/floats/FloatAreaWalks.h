@@ -102,7 +102,7 @@ inline void toNextLegalBreak(ProgressItem& item)
         item.nextItem();
         if (item.isNone() || !item.getArea())
             return;
-        if (item.getType() == Item::Open && item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
+        if (item.getType() == Item::Open && item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Breakable)
             return;
     }
 }
@@ -219,7 +219,7 @@ inline Area* breakWithin(const Area* footnote, float room)
             continue;
         if (float(item.getAmountAtBreak().value) > room)
             break;
-        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
+        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Breakable)
             found = const_cast<Area*>(item.getArea());
     }
     return found;
