@@ -26,6 +26,7 @@
 #include "properties/FPRefinerPass.h"
 #include "properties/TrueKeyword.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -275,6 +276,12 @@ void suppressFirstOnPage(PageRegionReferenceArea& moved)
         moved.adjustSideFloatPos(true);
         return;
     }
+}
+
+// Whether a piece of the page's flow keeps something: content, or the floats placed on its page, which stand in it.
+bool keepsSomething(const Area& flowPiece)
+{
+    return flowPiece.hasChildNodes();
 }
 
 } // namespace
@@ -579,6 +586,9 @@ void RootManager::finishPage()
                     if (auto* stacked = zu_cast<FlowReferenceArea>(flow))
                         stacked->expandSplitEdge();
             }
+            if (flow->getAreaName() != name::MarginRegionRef && keepsSomething(*flow))
+                context->m_furthestKeepingPage =
+                    std::max(context->m_furthestKeepingPage, context->m_absolutePageNumber);
         }
         if (!viewport->isFinished())
             viewport->finish();
@@ -646,7 +656,7 @@ constexpr int kMaxPagesKeepingNothing = 16;
 bool followsPagesThatKeptNothing(const Area& flow)
 {
     int empty = 0;
-    for (const Area* piece = flow.getPreviousContinued(); piece && !piece->hasChildNodes();
+    for (const Area* piece = flow.getPreviousContinued(); piece && !keepsSomething(*piece);
          piece = piece->getPreviousContinued())
         if (++empty >= kMaxPagesKeepingNothing)
             return true;

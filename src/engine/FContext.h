@@ -378,6 +378,9 @@ public:
     std::int32_t m_reflowLastPageCount = 0;
     std::int32_t m_reflowPagesMade = 0;
     bool m_reflowStallReported = false;
+    // The furthest page that page making left keeping something of its flow (content, or floats placed there):
+    // such a page is progress too, even while the cursor stands where it stood.
+    std::int32_t m_furthestKeepingPage = 0;
 
     // Per-run flags of image loading and of tables (captions, footer deferral).
     bool m_imageLoading = false;

@@ -11,6 +11,8 @@
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
 
+#include <algorithm>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -184,6 +186,14 @@ bool isStalledReflow(FContext& context, Area* start)
         context.m_reflowPagesMade = 0;
         context.m_reflowStallReported = false;
         return false;
+    }
+    // A page left keeping something since is progress as well: page floats that each fill a page are placed one
+    // page after the other while the cursor stands at the end of the content that anchored them. A page made again
+    // after a re-layout took it back is no further than it was.
+    if (context.m_furthestKeepingPage > context.m_reflowFurthestPageCount) {
+        context.m_reflowFurthestPageCount = context.m_furthestKeepingPage;
+        context.m_reflowPagesMade = std::max(0, pages - context.m_furthestKeepingPage);
+        context.m_reflowStallReported = false;
     }
     if (pages - context.m_reflowFurthestPageCount <= kMaxPagesWithoutProgress &&
         context.m_reflowPagesMade <= kMaxPagesMadeWithoutProgress)

@@ -407,5 +407,29 @@ TEST_F(CssFloats, APageFloatWhoseAnchorWasTakenBackDoesNotTakeTheFlowOnFromPageT
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
 }
 
+// Page floats that each fill a page, all anchored on the first: the pages made for them one by one, while the
+// cursor stands at the end of the document, each keep their float. That is no stall of the re-layouts their
+// placing asks for, which gave up on page 19 and reported an overflow of the root though every float stood.
+TEST_F(CssFloats, PageFloatsThatEachFillAPageStandOnePerPageWithoutAnOverflow)
+{
+    constexpr int floats = 20;
+    std::string body = "<p>Text</p>";
+    for (int i = 1; i <= floats; ++i)
+        body += "<div style='-zu-float: top page; height: 105pt'>f" + std::to_string(i) + "</div>";
+    body += "<p>End</p>";
+    const std::vector<PageViewportArea*> pages = format("", body);
+    const auto linesOf = [](const Area* page) {
+        std::vector<std::string> lines;
+        for (Area* line : areasNamed(page, name::Line))
+            lines.push_back(lineText(line));
+        return lines;
+    };
+    ASSERT_EQ(pages.size(), std::size_t(floats + 1));
+    EXPECT_EQ(linesOf(pages[0]), (std::vector<std::string>{"Text", "End"}));
+    for (int i = 1; i <= floats; ++i)
+        EXPECT_EQ(linesOf(pages[i]), std::vector<std::string>{"f" + std::to_string(i)}) << "page " << i + 1;
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
+}
+
 } // namespace
 } // namespace GyrEngine::testing
