@@ -185,29 +185,35 @@ template <class Visit> void forEachFootnoteOf(Area* page, Visit visit)
 } // namespace
 
 // A footnote may stand on a page before the one its citation stands on: a row that goes on over pages cuts its
-// cells after the footnotes cited there were made, and takes the lines with their citations on to its next piece.
-// The footnotes on the pages of the restart's table before the restart's page that are cited from that page on are
-// kept here; the removal of following content may take their citations back.
+// cells after the footnotes cited there were made, and takes the lines with their citations on to its next piece;
+// and a float kept with its anchor takes the anchor's line out of the tree while it breaks the page before the
+// line's block, so that the footnotes cited in the line stay on the page the block left (where a re-layout is asked
+// for meanwhile, the line is given up and made again). The footnotes on the page before the restart's, and on the
+// pages of the restart's table before it, that are cited from the restart's page on are kept here, and so are those
+// of the page before whose citations stand on no page while their objects follow the restart's; the removal of
+// following content may take their citations back.
 std::vector<ZuPtr<Area>> Rewinder::earlierFootnotesCitedFromTheRestartPage() const
 {
     std::vector<ZuPtr<Area>> found;
     Area* restartPage = m_restart->getContainingPage();
+    if (!restartPage)
+        return found;
     const Area* table = nullptr;
     for (const Area* up = rewind::ancestorNamed(m_restart.get(), name::Table, true); up;
          up = rewind::ancestorNamed(up, name::Table, false))
         table = up;
     const Area* firstPage = table ? table->getFirstContinued()->getContainingPage() : nullptr;
-    if (!restartPage || !firstPage || firstPage == restartPage)
-        return found;
-    for (Area* page = restartPage->getPreviousSiblingArea(); zu_cast<PageViewportArea>(page);
-         page = page->getPreviousSiblingArea()) {
+    const bool tableBegunEarlier = firstPage && firstPage != restartPage;
+    Area* pageBefore = restartPage->getPreviousSiblingArea();
+    for (Area* page = pageBefore; zu_cast<PageViewportArea>(page); page = page->getPreviousSiblingArea()) {
         forEachFootnoteOf(page, [&](Area* note) {
             const Area* citation = citationOf(note);
             const Area* citationPage = citation ? citation->getContainingPage() : nullptr;
-            if (citationPage && (citationPage == restartPage || restartPage->isPrecedingOf(citationPage)))
+            if (citationPage ? citationPage == restartPage || restartPage->isPrecedingOf(citationPage)
+                             : page == pageBefore && !rewind::generatedBefore(note, m_restart.get()))
                 found.emplace_back(note);
         });
-        if (page == firstPage)
+        if (!tableBegunEarlier || page == firstPage)
             break;
     }
     return found;

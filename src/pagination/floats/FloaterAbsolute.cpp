@@ -22,6 +22,7 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
+#include "pagination/FOPageSequence.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
@@ -134,6 +135,43 @@ private:
     FContext& m_context;
     ZuPtr<Area> m_reserved;
 };
+
+// Whether a footnote area of `page`, under its region or under one of its columns, holds a footnote cited in
+// `block`. The text of the flows holds none and is not walked.
+bool citesFootnoteOn(Area* page, const Area* block)
+{
+    std::vector<Area*> open{page};
+    while (!open.empty()) {
+        Area* area = open.back();
+        open.pop_back();
+        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            const ZuCommonNS::ZuName kind = child->getAreaName();
+            if (kind == name::FootnoteRef) {
+                for (Area* note = child->getFirstChildArea(); note; note = note->getNextSiblingArea())
+                    if (const Area* citation = note->getAnchorArea(); citation && citation->isDescendantOf(block))
+                        return true;
+            } else if (kind != name::NormalFlowRef && !child->isLineArea()) {
+                open.push_back(child);
+            }
+        }
+    }
+    return false;
+}
+
+// A block taken out of the tree while the break before it is made leaves the footnotes it cites on the page it
+// stood on, where no relocation met their citations. Once the block stands on a later page they follow it there,
+// as the footnotes of any citation that a break takes on do.
+void takeCitedFootnotesAlong(FContext& context, Area* formerFlow, const Area* block)
+{
+    auto* sequence = zu_cast<FOPageSequence>(context.m_currentPageSequence);
+    Area* formerPage = formerFlow ? formerFlow->getContainingPage() : nullptr;
+    Area* flow = selfOrAncestorNamed(block, name::NormalFlowRef);
+    if (!sequence || !formerPage || !flow || flow->getContainingPage() == formerPage ||
+        !citesFootnoteOn(formerPage, block))
+        return;
+    sequence->relocateOutOfLineAreas(formerFlow);
+    sequence->carryWaitingFootnotesOnto(formerFlow, flow);
+}
 
 } // namespace
 
@@ -586,6 +624,7 @@ void Floater::breakBefore()
     ZuPtr<Area> holdBlock = block;
     ZuPtr<Area> holdAnchor = anchor;
     Area* formerReference = m_floatArea->getContainingReferenceArea();
+    const ZuPtr<Area> formerFlow = selfOrAncestorNamed(block, name::NormalFlowRef);
 
     // The anchor's block breaks before itself: at once, by the mark the break search reads.
     const ZuValue keptBreak = blockFO->getComputedProperty(fp::break_before);
@@ -651,6 +690,7 @@ void Floater::breakBefore()
             if (block->isFinished())
                 flow->addCloseItem(block, false);
         }
+        takeCitedFootnotesAlong(*context, formerFlow.get(), block);
     } else {
         block->clearFlag(AreaFlag::Unfinished);
         context->m_currentArea = block->getParentArea();

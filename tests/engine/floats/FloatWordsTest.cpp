@@ -228,5 +228,43 @@ TEST(FloatWords, ARoundOfReLayoutsThatTakePagesBackAndMakeThemAgainEnds)
     EXPECT_GE(shown[header.substr(0, header.size() - 1)], 1);
 }
 
+// Mended: a float kept with its anchor that had to go on took the anchor's line out of the tree while it broke the
+// page before the line's block, and the footnote cited earlier in that line stayed on the page the block left:
+// no relocation saw its citation. Where the flow was laid out again meanwhile, the line was made again with a second
+// footnote (the sweep's fo-115 and fo-144: a spanning block with a footnote and an after page float kept with it);
+// where it was not, the footnote stood on the page before its citation.
+TEST(FloatWords, AFootnoteGoesOnWithTheLineThatItsKeptFloatTakesOn)
+{
+    const std::string note =
+        "<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>Note</fo:block></fo:footnote-body>"
+        "</fo:footnote>";
+    for (const char* edge : {"before", "after"})
+        for (const char* reference : {"page", "column"})
+            for (const bool twoColumns : {false, true})
+                for (int filler = 1; filler <= 10; ++filler) {
+                    std::string flow;
+                    for (int i = 0; i < filler; ++i)
+                        flow += "<fo:block>f" + std::to_string(i) + "</fo:block>";
+                    flow += "<fo:block>Cite " + note + " " +
+                            floatBox(std::string("kzn:float-y=\"") + edge + "\" kzn:float-reference=\"" + reference +
+                                         "\" kzn:float-move=\"keep\"",
+                                     60, 60) +
+                            " End</fo:block>";
+                    std::string xml = floatDocument(flow);
+                    if (twoColumns)
+                        xml.replace(xml.find("<fo:region-body/>"), 17,
+                                    "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
+                    const FormattedFloats formatted = formatFloats(xml);
+                    std::map<std::string, int> shown;
+                    for (const std::string& w : allWords(formatted))
+                        ++shown[w];
+                    const std::string where = std::string(edge) + " " + reference + (twoColumns ? " 2" : " 1") +
+                                              " columns, " + std::to_string(filler) + " blocks before";
+                    for (const char* w : {"Cite", "Note", "Box", "End"})
+                        EXPECT_EQ(shown[w], 1) << where << ": " << w;
+                    EXPECT_GE(pageOf(formatted, "Note"), pageOf(formatted, "Cite")) << where;
+                }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
