@@ -8,6 +8,7 @@
 #include "areas/BlockViewportArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/kinds/InlineAnchorArea.h"
 #include "areas/kinds/ListItemArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
@@ -92,6 +93,27 @@ void displace(BlockArea& block, FlowReferenceArea& flow, float total, float d)
     block.setPositionRange(position);
     flow.contentAmount().toLargerEachValue(position);
     block.setFlag(AreaFlag::Intrusion);
+}
+
+// A CSS line that begins with the anchors of side floats standing level with it holds those floats where they are.
+bool holdsFloatsLevelWithIt(const Area& line, const FlowReferenceArea& flow)
+{
+    const float top = line.getPosition(QmSide_before);
+    const float tolerance = ZuLength::tolerance();
+    bool holds = false;
+    for (const Area* a = line.getFirstChildArea(); a && a->getAreaName() == name::InlineAnchor;
+         a = a->getNextSiblingArea()) {
+        const auto* anchor = zu_cast<InlineAnchorArea>(const_cast<Area*>(a));
+        auto* floatArea = anchor ? zu_cast<RelativeFloatArea>(anchor->getFloatArea()) : nullptr;
+        if (!floatArea || floatArea->getParentArea() != &flow || !floatArea->isPlaced())
+            return false;
+        const float y = floatArea->getPosition(QmSide_before);
+        const float margin = Floater(floatArea).getFloatMarginY(name::before);
+        if (!(y + tolerance >= top && y <= top + orZero(margin) + tolerance))
+            return false;
+        holds = true;
+    }
+    return holds;
 }
 
 bool isInsideListItemLabel(const Area* area)
@@ -431,6 +453,11 @@ float IntrusionSearch::need() const
         const float width = m_area.getIPDimRange().value;
         return std::isnan(width) ? halfEm : width;
     }
+    // A CSS line that holds the side floats its anchors lead with needs no room beside them: its content, where it
+    // finds none there, goes on below them, and the line keeps only the anchors (splitLineArea). Moved down for room
+    // of its own, it took those floats, level with it again, down with it over its words.
+    if (m_area.isLineArea() && m_area.isCSS() && holdsFloatsLevelWithIt(m_area, m_flow))
+        return 0.0f;
     if (!m_asBlock || m_area.isLineArea()) {
         const float piece = firstPieceWidth();
         return std::isnan(piece) ? halfEm : std::max(halfEm, piece);

@@ -173,20 +173,38 @@ void expectNoLineOverAFloat(const Area* page)
 
 // Mended: a line moved down past floats looks first for room clear of both sides; where a float anchored in the
 // line itself stands level with it, that probe failed, the search for a position further on passes over such a
-// float and found none, and the line stayed with no intrusion at all, over the float and past the flow's end. It
-// stands beside the float.
+// float and found none, and the line stayed with no intrusion at all, over the float. It stands beside the float.
 TEST_F(CssFloats, ALineMovedPastFloatsStandsBesideAFloatAnchoredInIt)
 {
     std::vector<PageViewportArea*> pages =
-        format("@page { size: 200pt 300pt } .a { float: right; width: 100pt; height: 40pt } .b { float: left; width: "
-               "60pt; height: 100pt } .c { float: left; width: 50pt; height: 20pt }",
-               "<p>aaaa <span class='a'>A</span>bb <span class='b'>B</span>cc dd <span class='c'>C</span>ee ff gg hh "
-               "ii jj kk ll mm nn oo pp qq rr</p>");
+        format("@page { size: 200pt 300pt } .a { float: left; width: 150pt; height: 20pt } .b { float: left; width: "
+               "40pt; height: 30pt }",
+               "<p><span class='a'>A</span>xx <span class='b'>B</span>yy zz aa bb cc dd ee ff gg hh ii jj</p>");
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_THAT(flowLines(pages[0]),
-                ::testing::ElementsAre(FlowLine{"aaaa bb", 20, 20}, FlowLine{"cc dd ee ff gg", 60, 80},
-                                       FlowLine{"hh ii jj kk ll", 80, 80}, FlowLine{"mm nn oo pp qq", 100, 80},
-                                       FlowLine{"rr", 120, 80}));
+                ::testing::ElementsAre(FlowLine{"xx yy zz aa bb cc", 40, 60}, FlowLine{"dd ee ff gg hh ii", 60, 60},
+                                       FlowLine{"jj", 80, 20}));
+    expectNoLineOverAFloat(pages[0]);
+}
+
+// Mended: a float whose anchor leads its line, standing level with the line where the floats already there leave
+// the line less than half an em beside it, made the line move down for room of its own, past the float (the search
+// for a position passes over the floats anchored in the line), and the float, level with its line again, went down
+// with it over its words. The line stays, and the float goes below it, as one whose line's words overflow does.
+TEST_F(CssFloats, AFloatLevelWithItsLineStaysWhereItLeavesTheLineNoRoom)
+{
+    std::vector<PageViewportArea*> pages =
+        format("@page { size: 200pt 300pt } .r { float: right; width: 96pt; height: 100pt } .l { float: left; width: "
+               "60pt; height: 40pt }",
+               "<p><span class='r'>R</span>aaaa bbbb cccc <span class='l'>L</span>dddd eeee ffff gggg hhhh iiii jjjj "
+               "kkkk</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 2u);
+    EXPECT_FLOAT_EQ(floats[1]->getPageRect().top, 60.0f) << "the left float stands below the line of its anchor";
+    EXPECT_THAT(flowLines(pages[0]),
+                ::testing::ElementsAre(FlowLine{"aaaa bbbb", 20, 20}, FlowLine{"cccc dddd", 40, 20},
+                                       FlowLine{"eeee ffff", 100, 20}, FlowLine{"gggg hhhh iiii jjjj kkkk", 120, 20}));
     expectNoLineOverAFloat(pages[0]);
 }
 
