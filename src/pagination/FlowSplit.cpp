@@ -161,6 +161,9 @@ FlowReferenceArea* FlowSplit::runBefore(Area* at)
 {
     if (!at || !at->isDescendantOf(&m_flow))
         return nullptr;
+    // As a split whose search found the break: the hold a placed float or footnote put on splitting the flow while
+    // it is laid out again ends with the split.
+    m_flow.setReflowSplit(true);
     m_at = at;
     findLastLine();
     return splitAtBreak();

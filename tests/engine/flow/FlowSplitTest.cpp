@@ -34,6 +34,20 @@ TEST_F(FlowBreakTest, ASplitMovesWhatFollowsTheBreakIntoTheNextPiece)
     EXPECT_TRUE(piece->getSplitBreakCondition().isAuto());
 }
 
+// A split before an area its caller chose cuts there, and, as a split whose search found the break, ends the hold
+// on splitting the flow that a float or footnote placed in it puts on the re-layout it asks for.
+TEST_F(FlowBreakTest, ASplitBeforeAChosenAreaCutsThereAndEndsTheHoldOnSplitting)
+{
+    room(100.0f);
+    stack({30, 30, 30, 30, 30});
+    flow->setReflowSplit(false);
+    FlowReferenceArea* piece = flow->splitFlowReferenceAreaBefore(blocks[1]);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(childrenOf(flow), std::vector<Area*>{blocks[0]});
+    EXPECT_EQ(childrenOf(piece), (std::vector<Area*>{blocks[1], blocks[2], blocks[3], blocks[4]}));
+    EXPECT_TRUE(flow->isReflowSplit());
+}
+
 TEST_F(FlowBreakTest, AFlowThatFitsOrHasNothingToBreakStaysWhole)
 {
     // Without content.
