@@ -107,6 +107,8 @@ bool Rewinder::run()
     if (isInPlaceFlow() || !holdsNormalContent())
         return false;
     prepareFlow();
+    // The restart search may go on into the flow of a span below; the floats that wait come back into this one.
+    const ZuPtr<FlowReferenceArea> prepared = m_flow;
     Area* found = searchRestartPosition();
     if (!found || !chooseRestartArea(found))
         return false;
@@ -117,6 +119,11 @@ bool Rewinder::run()
     }
     if (!chooseRestartObject())
         return false;
+    // Only a rewind that takes something back brings back the floats that wait in later pieces: one that found
+    // nothing to take back would leave them in a flow on a page already made, still registered where relocation
+    // sent them, and they would stand on both pages.
+    if (bringBackDeferredFloats(*prepared))
+        putFloatsFirst(*prepared);
     if (m_throughCell) {
         joinKeptCellPieces();
         moveSpanningCellsBack();
@@ -159,7 +166,6 @@ void Rewinder::prepareFlow()
     // Line numbering keeps its anchor in the flow; what is formatted again numbers afresh.
     m_flow->resetRefNumberArea();
     mergeSplitRelativeFloats();
-    bringBackDeferredFloats();
     // A flow emptied by its split takes back the content of its first piece that has some.
     if (!m_flow->getFirstChildNormalArea()) {
         for (Area* piece = m_flow->getNextContinued(); piece && zu_cast<FlowReferenceArea>(piece);
@@ -175,7 +181,7 @@ void Rewinder::prepareFlow()
             break;
         }
     }
-    putFloatsFirst();
+    putFloatsFirst(*m_flow);
 }
 
 // A relative float that was split into the next piece is joined again before anything is removed.
@@ -208,15 +214,16 @@ void Rewinder::mergeSplitRelativeFloats()
 }
 
 // Floats that waited in later pieces come back into the flow unless their anchor is still laid out at or after
-// the flow (the float then still follows its anchor).
-void Rewinder::bringBackDeferredFloats()
+// the flow (the float then still follows its anchor). Answers whether one came back.
+bool Rewinder::bringBackDeferredFloats(FlowReferenceArea& flow)
 {
+    bool broughtBack = false;
     // A column float waits in the column of a later piece, beside the piece: it comes back into the flow's column.
-    auto* column = zu_cast<ColumnReferenceArea>(m_flow->getParentArea());
-    for (Area* piece = m_flow->getNextContinued(); piece && zu_cast<FlowReferenceArea>(piece);
+    auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
+    for (Area* piece = flow.getNextContinued(); piece && zu_cast<FlowReferenceArea>(piece);
          piece = piece->getNextContinued()) {
         auto* pieceColumn = column ? zu_cast<ColumnReferenceArea>(piece->getParentArea()) : nullptr;
-        const std::pair<Area*, AbsoluteReferenceArea*> holders[] = {{piece, m_flow.get()}, {pieceColumn, column}};
+        const std::pair<Area*, AbsoluteReferenceArea*> holders[] = {{piece, &flow}, {pieceColumn, column}};
         for (const auto& [holder, target] : holders) {
             if (!holder || holder == target)
                 continue;
@@ -228,23 +235,25 @@ void Rewinder::bringBackDeferredFloats()
                 if (rewind::isPageNoteMaster(floatArea->getFObject()))
                     continue; // the notes of a CSS page stay with their page
                 Area* anchor = floatArea->getAnchorArea();
-                if (anchor && anchor->getContainingReferenceArea() && !anchor->isPrecedingOf(m_flow.get()))
+                if (anchor && anchor->getContainingReferenceArea() && !anchor->isPrecedingOf(&flow))
                     continue;
                 floatArea->setFloatMove(FloatReferenceArea::ToNext);
                 floatArea->setAnchorPosition(NAN);
                 floatArea->insertFloat(target);
                 if (!zu_cast<RelativeFloatArea>(floatArea.get()))
                     target->addFloatReferenceArea(floatArea.get());
+                broughtBack = true;
             }
         }
     }
+    return broughtBack;
 }
 
-void Rewinder::putFloatsFirst()
+void Rewinder::putFloatsFirst(FlowReferenceArea& flow)
 {
-    if (Area* first = m_flow->getFirstChildNormalArea(); zu_cast<BlockArea>(first))
+    if (Area* first = flow.getFirstChildNormalArea(); zu_cast<BlockArea>(first))
         rewind::moveFloatsBefore(first);
-    Area* child = m_flow->getFirstChildArea();
+    Area* child = flow.getFirstChildArea();
     while (child && !zu_cast<RelativeFloatArea>(child))
         child = child->getNextSiblingArea();
     for (; child; child = child->getNextSiblingArea())

@@ -32,8 +32,8 @@ private:
     bool holdsNormalContent() const;
     void prepareFlow();
     void mergeSplitRelativeFloats();
-    void bringBackDeferredFloats();
-    void putFloatsFirst();
+    bool bringBackDeferredFloats(FlowReferenceArea& flow);
+    void putFloatsFirst(FlowReferenceArea& flow);
     // The area at which the search for the restart position ends (a line or a block); null when none.
     Area* searchRestartPosition();
     Area* descendIntoSpecialArea(Area* current, bool& endsHere);

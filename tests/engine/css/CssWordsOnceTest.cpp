@@ -1,0 +1,105 @@
+// HTML documents that mix multi-column sets, footnotes and page floats, cut down from generated ones that once
+// showed words twice or lost them: every word is on the pages the formatter hands out exactly once. A host draws a
+// page as soon as it has it, so the words are read from each page the moment it comes, not once formatting ends.
+#include "../support/AreaText.h"
+#include "CssDisplayFixture.h"
+#include "CssDocumentFixture.h"
+#include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+// The generator's page and text: 420pt by 595pt, 36pt margins, 10pt text on 14pt lines, 8pt footnotes.
+const char* const generatedStyle =
+    "@page { size: 420pt 595pt; margin: 36pt } body { margin: 0; font: 10pt/14pt 'Liberation Serif' }"
+    " p { margin: 0 0 4pt 0 } h3 { font-size: 10pt; line-height: 14pt; margin: 0 0 4pt 0; break-after: avoid }"
+    " .fn { float: footnote; font-size: 8pt; line-height: 10pt }"
+    " table { width: 100%; border-collapse: separate; margin-bottom: 6pt }"
+    " td, th { border: 0.5pt solid black; padding: 2pt; vertical-align: top }"
+    " ul, ol { margin: 0 0 4pt 0; padding-left: 20pt } .box { overflow: visible }";
+
+// The words w<first> to w<last>, as the generator numbers them (their widths are those it laid out).
+struct Words
+{
+    std::map<std::string, int>& expected;
+
+    std::string operator()(int first, int last) const
+    {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            const std::string word = "w" + std::to_string(i);
+            expected[word] = 1;
+            text += (i > first ? " " : "") + word;
+        }
+        return text;
+    }
+};
+
+class CssWordsOnce : public testing_css::CssDocumentFolder
+{
+protected:
+    // How often each word stands on the pages as they are handed out. A footnote's marker before its first word is
+    // left out, and so are calls, which hold no letter.
+    std::map<std::string, int> wordsAsHandedOut(const std::string& body)
+    {
+        std::map<std::string, int> shown;
+        if (!load("doc/page.html", std::string("<html><head><style>") + generatedStyle + "</style></head><body>" +
+                                       body + "</body></html>"))
+            return shown;
+        formatter->startFormatting();
+        for (int guard = 0; guard < 100; ++guard) {
+            auto* page = zu_cast<PageViewportArea>(formatter->nextPage());
+            if (!page)
+                break;
+            for (Area* line : areasNamed(page, name::Line)) {
+                std::istringstream text(lineText(line));
+                for (std::string word; text >> word;)
+                    if (const std::size_t at = word.find('w'); at != std::string::npos)
+                        ++shown[word.substr(at)];
+            }
+        }
+        return shown;
+    }
+};
+
+// Mended: a page float that went on to the next page (its anchor's line carried there by the page break), with a
+// re-layout of the page's region reserved for the room it left. That re-layout found nothing to take back, but
+// first brought the float back from the next page into the region, waiting, while the next page still held it
+// registered: the page was handed out showing the float, and page making sent it on once more to a later page.
+// Floats that wait in later pieces now come back only when a re-layout takes something back.
+TEST_F(CssWordsOnce, APageFloatThatWentOnIsNotBroughtBackByAReLayoutThatTakesNothingBack)
+{
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string body =
+        "<div style='columns: 3; column-gap: 12pt'><div class='box' style='float: bottom; width: 96pt; height: 80pt'>" +
+        run(611, 611) + "</div> <p>" + run(618, 660) + "</p> <p>" + run(661, 707) + " <span class='fn'> " +
+        run(708, 709) + " </span> " + run(716, 770) + "</p> <p> " + run(771, 772) + " <span class='fn'>" +
+        run(775, 804) + "</span> " + run(805, 811) + " <span class='fn'> " + run(812, 813) + " </span> " +
+        run(816, 860) + " <span class='fn'> " + run(861, 863) + " </span> " + run(876, 892) + "</p> <p>" +
+        run(893, 897) + "</p> <p>" + run(898, 907) + "</p> <table><tbody><tr><td>" + run(908, 930) +
+        "</td></tr><tr><td> " + run(933, 939) + " </td></tr><tr><td> " + run(952, 954) + " </td><td>" + run(966, 987) +
+        "</td></tr><tr><td> " + run(988, 989) + " </td><td> " + run(1005, 1009) + " </td></tr></tbody></table> <p> " +
+        run(1016, 1018) + " </p> <ul><li>" + run(1023, 1024) + "</li><li style='break-inside: avoid'>" +
+        run(1025, 1033) + "<ol><li>" + run(1034, 1043) + " <span class='fn'>" + run(1044, 1045) + "</span> " +
+        run(1046, 1070) + "</li><li>" + run(1071, 1073) + "</li><li>" + run(1074, 1094) + "</li><li>" +
+        run(1095, 1098) + "</li><li>" + run(1099, 1106) + " <span class='fn'> " + run(1107, 1108) + " </span> " +
+        run(1115, 1121) + " <span class='fn'> " + run(1122, 1123) + " </span> " + run(1130, 1135) + "</li><li>" +
+        run(1136, 1157) + " <span class='fn'>" + run(1158, 1187) + "</span> " + run(1188, 1191) +
+        "</li></ol></li><li>" + run(1202, 1227) + "</li></ul> <p>" + run(1228, 1230) +
+        " <span class='box' style='-zu-float: top page; width: 249pt; height: 120pt'> " + run(1231, 1232) +
+        " </span> " + run(1251, 1254) + " <span class='fn'>" + run(1260, 1274) + "</span> " + run(1275, 1283) +
+        "</p></div>";
+    EXPECT_EQ(wordsAsHandedOut(body), words);
+}
+
+} // namespace
+} // namespace GyrEngine::testing
