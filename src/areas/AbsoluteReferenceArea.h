@@ -171,6 +171,15 @@ private:
     struct Relocation;
     void relocateFloats(Relocation& relocation);
     bool relocateNoteFloats(Relocation& relocation);
+    // While a re-layout is reserved from this area on: the footnotes whose citations went on into the destination
+    // go there too, the note split before the first of them. Answers whether a note moved or was split.
+    bool moveFootnotesCitedPastTheBreak(Relocation& relocation);
+    // Moves the note whole into the destination when `at` is its first child (answers true: it left the list), or
+    // splits it before `at`.
+    bool breakNote(FloatReferenceArea* note, Area* at, Relocation& relocation);
+    // The note's relocation is over: it is no longer the context's current note area, and one left without notes
+    // goes; `index` moves on past a note that stays.
+    void endNoteRelocation(std::size_t& index, FloatReferenceArea* note, FContext* context);
     Area* searchNoteBreak(FloatReferenceArea* note, Area* first);
     Area* checkNote(FloatReferenceArea* note, Relocation& relocation);
     void splitNote(FloatReferenceArea* note, Area* at, Relocation& relocation);

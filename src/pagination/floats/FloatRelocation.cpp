@@ -432,8 +432,11 @@ bool AbsoluteReferenceArea::moveFloatReferenceArea(AbsoluteReferenceArea* destin
 bool AbsoluteReferenceArea::relocateNoteFloats(Relocation& relocation)
 {
     FContext* context = relocation.context;
+    // A re-layout reserved from this area on lays its notes out again; only the footnotes whose citations went on
+    // with the break go along now. That re-layout may find nothing to take back here (a float that went on leaves
+    // this page's text as it stands), and they would then stay on this page, made again beside their citations.
     if (context && context->hasReservedReflow() && !isPrecedingOf(context->getReservedReflow()))
-        return false;
+        return moveFootnotesCitedPastTheBreak(relocation);
     if (isFootnoteSplittable() && context && context->getCurrentFootnoteArea() != m_footnoteFloats.front().get())
         return false;
     bool moved = false;
@@ -458,31 +461,65 @@ bool AbsoluteReferenceArea::relocateNoteFloats(Relocation& relocation)
             }
         }
         if (breakAt) {
-            relocation.noteTargetReference = Floater(note.get()).getFloatReference();
-            if (breakAt == first) {
-                // The whole note goes on.
-                m_footnoteFloats.erase(m_footnoteFloats.begin() + std::ptrdiff_t(i));
-                note->insertFloat(&relocation.destination);
-                note->setFloatMove(FloatReferenceArea::InPlace);
-                relocation.destination.addFloatReferenceArea(note.get());
-                if (relocation.parityChanged)
-                    note->recalcContentPosition();
-                moved = true;
-                continue;
-            }
-            splitNote(note.get(), breakAt, relocation);
             moved = true;
+            if (breakNote(note.get(), breakAt, relocation))
+                continue;
         }
-        if (context && context->m_currentFootnoteArea.get() == note.get())
-            context->m_currentFootnoteArea = nullptr;
-        if (context && context->m_currentSidenoteArea.get() == note.get())
-            context->m_currentSidenoteArea = nullptr;
-        if (note->hasChildNodes())
-            ++i;
-        else
-            deleteFloatReferenceArea(note.get());
+        endNoteRelocation(i, note.get(), context);
     }
     return moved;
+}
+
+bool AbsoluteReferenceArea::moveFootnotesCitedPastTheBreak(Relocation& relocation)
+{
+    bool moved = false;
+    for (std::size_t i = 0; i < m_footnoteFloats.size();) {
+        ZuPtr<FloatReferenceArea> note = m_footnoteFloats[i].get();
+        Area* breakAt = nullptr;
+        for (Area* child = note->getFirstChildArea(); child && !breakAt; child = child->getNextSiblingArea())
+            if (const auto* footnote = zu_cast<FootnoteArea>(child);
+                footnote && footnote->isCitedOnAPage() &&
+                footnote->getAnchorArea()->isDescendantOf(&relocation.destination))
+                breakAt = child;
+        if (!breakAt) {
+            ++i;
+            continue;
+        }
+        moved = true;
+        if (!breakNote(note.get(), breakAt, relocation))
+            endNoteRelocation(i, note.get(), relocation.context);
+    }
+    return moved;
+}
+
+bool AbsoluteReferenceArea::breakNote(FloatReferenceArea* note, Area* at, Relocation& relocation)
+{
+    relocation.noteTargetReference = Floater(note).getFloatReference();
+    if (at != note->getFirstChildArea()) {
+        splitNote(note, at, relocation);
+        return false;
+    }
+    const ZuPtr<FloatReferenceArea> hold = note;
+    m_footnoteFloats.erase(std::find_if(m_footnoteFloats.begin(), m_footnoteFloats.end(),
+                                        [note](const auto& listed) { return listed.get() == note; }));
+    note->insertFloat(&relocation.destination);
+    note->setFloatMove(FloatReferenceArea::InPlace);
+    relocation.destination.addFloatReferenceArea(note);
+    if (relocation.parityChanged)
+        note->recalcContentPosition();
+    return true;
+}
+
+void AbsoluteReferenceArea::endNoteRelocation(std::size_t& index, FloatReferenceArea* note, FContext* context)
+{
+    if (context && context->m_currentFootnoteArea.get() == note)
+        context->m_currentFootnoteArea = nullptr;
+    if (context && context->m_currentSidenoteArea.get() == note)
+        context->m_currentSidenoteArea = nullptr;
+    if (note->hasChildNodes())
+        ++index;
+    else
+        deleteFloatReferenceArea(note);
 }
 
 // A break inside the footnotes of a note, found by the break search in the room the note may take here; null

@@ -192,7 +192,7 @@ private:
     bool placeAnchor();
     bool keepsAreaInReflow();
     bool keepsAreaItHas();
-    void dropEarlierNoteArea();
+    bool takesEarlierNoteArea();
     AbsoluteFloatArea* makeArea();
     void placeArea(AbsoluteFloatArea& area, bool contentBox) const;
     void sizeAndBegin(AbsoluteFloatArea& area, bool contentBox);
@@ -227,10 +227,12 @@ bool Floater::AbsoluteStart::run()
     m_floater.resolvePercentagesIn(m_context, &m_reference);
     if (m_context.m_inReflow && keepsAreaInReflow())
         return true;
-    if (m_context.m_footnoteMode || m_context.m_sidenoteMode)
-        dropEarlierNoteArea();
-    else if (keepsAreaItHas())
+    if (m_context.m_footnoteMode || m_context.m_sidenoteMode) {
+        if (takesEarlierNoteArea())
+            return true;
+    } else if (keepsAreaItHas()) {
         return true;
+    }
     m_fo.m_floatDiscarded = false;
 
     AbsoluteFloatArea* area = makeArea();
@@ -319,19 +321,28 @@ bool Floater::AbsoluteStart::keepsAreaItHas()
     return true;
 }
 
-// One note area a page: the one made before for this kind of note goes.
-void Floater::AbsoluteStart::dropEarlierNoteArea()
+// One note area a page. The one made before for this kind of note serves again while it holds notes: a re-layout
+// that took back the notes of the current note area (the piece of it carried on to the next page, say) leaves the
+// notes of this page's earlier one standing, cited before the re-layout's start, and nothing would make those again.
+// An empty one goes.
+bool Floater::AbsoluteStart::takesEarlierNoteArea()
 {
     for (ZuCommonNS::ZuNode* node = m_reference.getFirstChild(); node; node = node->getNextSibling()) {
         auto* child = zu_cast<Area>(node);
         if (!child)
             break;
         auto* area = zu_cast<AbsoluteFloatArea>(child);
-        if (area && area->getFObject() && area->getFObject()->getLocalName() == m_fo.getLocalName()) {
+        if (!area || !area->getFObject() || area->getFObject()->getLocalName() != m_fo.getLocalName())
+            continue;
+        if (!area->hasChildNodes()) {
             m_reference.deleteFloatReferenceArea(area);
-            break;
+            return false;
         }
+        detach(m_anchor.get());
+        (m_context.m_footnoteMode ? m_context.m_currentFootnoteArea : m_context.m_currentSidenoteArea) = area;
+        return true;
     }
+    return false;
 }
 
 // The float area, laid out with the context saved in the object, registered in the reference area.

@@ -101,5 +101,53 @@ TEST_F(CssWordsOnce, APageFloatThatWentOnIsNotBroughtBackByAReLayoutThatTakesNot
     EXPECT_EQ(wordsAsHandedOut(body), words);
 }
 
+// Mended: a page whose float went on at its break reserved a re-layout of its region and left its footnotes as
+// they stood, for that re-layout to make again, while the citation of the last one went on with the break. The
+// re-layout found nothing to take back, the page was handed out with that footnote, and the next page made it again
+// beside its citation. The footnotes whose citations go on with the break now go along at once.
+TEST_F(CssWordsOnce, AFootnoteGoesOnWithItsCitationWhileTheRegionWaitsForAReLayout)
+{
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string body =
+        "<div style='columns: 3; column-gap: 12pt'><table><tbody><tr></tr><tr style='break-inside: avoid'><td>" +
+        run(2563, 2571) + " <span class='fn'>" + run(2572, 2573) + "</span> " + run(2574, 2582) +
+        " <span class='fn'> " + run(2583, 2584) + " </span> " + run(2591, 2769) + "</td><td>" + run(2770, 2790) +
+        "</td></tr><tr><td>" + run(2814, 2824) + "</td></tr></tbody></table>" +
+        " <div class='box' style='-zu-float: top page; width: 199pt; height: 80pt'> " + run(2825, 2826) +
+        " </div> <p>" + run(2956, 3000) + " <span class='box' style='float: top; width: 78pt; height: 80pt'> " +
+        run(3001, 3002) + " </span> " + run(3006, 3089) + " <span class='fn'> " + run(3090, 3091) + " </span> " +
+        run(3094, 3095) + " <span class='fn'> " + run(3145, 3147) + " </span> " + run(3175, 3215) + "</p></div>";
+    EXPECT_EQ(wordsAsHandedOut(body), words);
+}
+
+// Mended alongside: footnotes carried on to a page from the one before stood in its footnote area, and a re-layout
+// of the page took back the footnotes cited on it, with the piece of the area that had gone on to the next page
+// and was the one the next footnotes went into. The first footnote made again on the page made a new footnote area
+// there, and the old one went with the carried footnotes in it, which nothing made again. The page's earlier
+// footnote area now takes the footnotes again while it holds some.
+TEST_F(CssWordsOnce, FootnotesCarriedOnToAPageStayWhenItsFootnotesAreMadeAgain)
+{
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string body =
+        "<div style='columns: 2; column-gap: 12pt'><h3> " + run(1, 2) + " </h3><p>" + run(6, 93) +
+        " <span class='fn'>" + run(94, 95) + "</span> " + run(96, 161) +
+        " <span class='box' style='float: top; -zu-float-move: next; width: 137pt; height: 120pt'> " + run(162, 163) +
+        " </span> " + run(167, 171) +
+        " <span class='box' style='float: right; width: 50pt; height: 30pt; margin: 2pt'>" + run(172, 172) +
+        "</span> " + run(173, 182) + " <span class='fn'>" + run(183, 184) + "</span> " + run(185, 207) +
+        " <span class='fn'> " + run(208, 209) + " </span> " + run(216, 256) + " <span class='fn'> " + run(257, 259) +
+        " </span> " + run(272, 275) + " <span class='fn'>" + run(276, 277) + "</span> " + run(278, 318) + "</p> <p>" +
+        run(319, 350) + " <span class='fn'>" + run(351, 352) + "</span> " + run(353, 371) + " <span class='fn'> " +
+        run(372, 374) + " </span> " + run(387, 471) + " <span class='fn'> " + run(472, 474) + " </span> " +
+        run(487, 512) + " <span class='box' style='-zu-float: bottom page; width: 226pt; height: 40pt'>" +
+        run(513, 513) + "</span> " + run(514, 562) +
+        " <span class='box' style='float: left; width: 71pt; height: 100pt; margin: 2pt'>" + run(563, 563) +
+        "</span> " + run(564, 577) + "</p> <p>" + run(580, 596) + " <span class='fn'> " + run(642, 644) + " </span> " +
+        run(672, 689) + "</p></div>";
+    EXPECT_EQ(wordsAsHandedOut(body), words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
