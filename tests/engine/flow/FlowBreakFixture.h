@@ -44,6 +44,8 @@ struct FlowBreakTest : ::testing::Test
         area->setPositionRange(QmLengthRange::fixed(position));
         area->setBPDimRange(QmLengthRange::fixed(extent));
         (parent ? parent : flow)->appendChild(area.get());
+        // The parent holds the area now; the analyzer takes the reference that goes here for its last.
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete)
         return area.get();
     }
 
@@ -53,6 +55,8 @@ struct FlowBreakTest : ::testing::Test
         area->setPositionRange(QmLengthRange::fixed(position));
         area->setBPDimRange(QmLengthRange::fixed(extent));
         parent->appendChild(area.get());
+        // The parent holds the area now; the analyzer takes the reference that goes here for its last.
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete)
         return area.get();
     }
 
