@@ -319,10 +319,20 @@ private:
     }
 
     // Moves the columns numbered beyond the count into continuations of the set; answers the last set.
+    //
+    // Each continuation belongs to the following page, and as a rule the page break that its viewport piece asks
+    // for puts it there before its columns are split. While page breaks are held (a re-layout), the piece stays on
+    // the page of the piece before, below it, until page making moves it on whole to the top of the next page's
+    // flow. It is measured from there from the start: its room is that of a page, not what is left below the piece
+    // before, which cut its columns for nothing and left the continuation's content in one column of no extent,
+    // drawn past the foot of the page it moved to. (The re-layouts that its columns' floats ask for lay it out
+    // again in the same room.) A held piece whose columns take nothing even so stops that for the pieces after
+    // it, so that the splitting ends.
     MultiColumnReferenceArea* splitBeyondCount(MultiColumnReferenceArea& first, Area* container, int count,
                                                const FlowSplitOptions& options, bool& equalHeight)
     {
         MultiColumnReferenceArea* columns = &first;
+        bool measureHeldPiecesAtTop = true;
         for (int guard = 0; guard < 10000; ++guard) {
             ColumnReferenceArea* beyond = columns->getFirstColumnPast(count);
             if (!beyond)
@@ -337,16 +347,48 @@ private:
                     m_context.reserveReflow(flow, false);
             equalHeight = equalHeight && !next->hasAfterAbsoluteFloatArea();
             placeColumns(*next, next->getFirstColumn(), count);
-            if (auto* viewport = zu_cast<BlockViewportArea>(container))
+            BlockArea* held = nullptr;
+            if (auto* viewport = zu_cast<BlockViewportArea>(container)) {
                 container = splitViewport(*viewport, *next);
-            for (ColumnReferenceArea* c = next->getFirstColumn(); c && c->getColumnNumber() <= count;
-                 c = MultiColumnReferenceArea::getNextColumn(c)) {
-                c->afterRelocateFloatReferenceArea(false);
-                c->splitColumn(nullptr, options, KeepStrength::Always);
+                if (measureHeldPiecesAtTop && container != viewport && isHeldOnPageOf(*container, *viewport))
+                    held = zu_cast<BlockArea>(container);
             }
+            if (held)
+                held->setPositionRange(QmLengthRange::fixed(0.0f));
+            splitColumns(*next, count, options);
+            if (held)
+                measureHeldPiecesAtTop = columnsHoldContent(*next, count);
             columns = next;
         }
         return columns;
+    }
+
+    // The new viewport piece stayed on the page of the piece it continues because page breaks are held, in the
+    // flow of that page.
+    bool isHeldOnPageOf(const Area& piece, const Area& earlier) const
+    {
+        if (!m_context.m_noPageBreak || piece.getContainingPage() != earlier.getContainingPage())
+            return false;
+        const Area* reference = piece.getContainingReferenceArea();
+        return reference && reference->getAreaName() == name::PageRegionRef;
+    }
+
+    static void splitColumns(MultiColumnReferenceArea& columns, int count, const FlowSplitOptions& options)
+    {
+        for (ColumnReferenceArea* c = columns.getFirstColumn(); c && c->getColumnNumber() <= count;
+             c = MultiColumnReferenceArea::getNextColumn(c)) {
+            c->afterRelocateFloatReferenceArea(false);
+            c->splitColumn(nullptr, options, KeepStrength::Always);
+        }
+    }
+
+    static bool columnsHoldContent(const MultiColumnReferenceArea& columns, int count)
+    {
+        for (ColumnReferenceArea* c = columns.getFirstColumn(); c && c->getColumnNumber() <= count;
+             c = MultiColumnReferenceArea::getNextColumn(c))
+            if (const FlowReferenceArea* flow = c->getFlowReferenceArea(); flow && flow->getFirstChildNormalArea())
+                return true;
+        return false;
     }
 
     // A viewport around a set of columns goes on in a new piece with the set's continuation; a viewport of fixed

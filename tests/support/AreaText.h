@@ -28,7 +28,8 @@ inline std::string lineText(const Area* line)
 class NumberedWords
 {
 public:
-    explicit NumberedWords(std::map<std::string, int>& words) : m_words(words) {}
+    // Numbers the words from `first` on.
+    explicit NumberedWords(std::map<std::string, int>& words, int first = 0) : m_words(words), m_next(first) {}
 
     std::string operator()(int count)
     {
@@ -43,7 +44,7 @@ public:
 
 private:
     std::map<std::string, int>& m_words;
-    int m_next = 0;
+    int m_next;
 };
 
 } // namespace GyrEngine::testing

@@ -1,5 +1,6 @@
-// Column spans in CSS multi-column boxes that run over several pages: the rows of columns above a spanning
-// element go on from page to page, the span stands below the last of them, and no line stands on another.
+// CSS multi-column boxes that run over several pages, with column spans: the rows of columns above a spanning
+// element go on from page to page, the span stands below the last of them, the rows of a box ended in a re-layout
+// go on to the pages after, and no line stands on another or below its page's body.
 #include "../support/AreaText.h"
 #include "CssDocumentFixture.h"
 #include "areas/PageViewportArea.h"
@@ -44,7 +45,10 @@ std::map<std::string, int> wordCounts(const std::vector<PageViewportArea*>& page
         for (const Area* line : linesOf(page)) {
             std::istringstream in(lineText(line));
             for (std::string word; in >> word;) {
-                word.erase(0, word.find('w')); // a list item's first word follows its marker
+                // A list item's first word follows its marker, a footnote's call follows its word.
+                word.erase(0, word.find('w'));
+                if (const std::size_t end = word.find('x'); end != std::string::npos)
+                    word.erase(end + 1);
                 if (word.size() > 2 && word.back() == 'x')
                     ++counts[word];
             }
@@ -108,15 +112,15 @@ ZuRectT<ZuLength> onPage(const Area* area, const Area* page)
     return rect;
 }
 
-// Each page keeps its lines inside its body and apart from one another.
-void expectLinesApart(const std::vector<PageViewportArea*>& pages)
+// Each page keeps its lines inside its body (from `top` to `foot` on the page) and apart from one another.
+void expectLinesApart(const std::vector<PageViewportArea*>& pages, float top = 20.0f, float foot = 180.0f)
 {
     for (const PageViewportArea* page : pages) {
         const std::vector<const Area*> lines = linesOf(page);
         for (size_t i = 0; i < lines.size(); ++i) {
             const ZuRectT<ZuLength> a = onPage(lines[i], page);
-            EXPECT_GE(float(a.top), 20.0f - 0.01f) << lineText(lines[i]);
-            EXPECT_LE(float(a.bottom), 180.0f + 0.01f) << lineText(lines[i]) << " on page " << page->getAbsPageNumber();
+            EXPECT_GE(float(a.top), top - 0.01f) << lineText(lines[i]);
+            EXPECT_LE(float(a.bottom), foot + 0.01f) << lineText(lines[i]) << " on page " << page->getAbsPageNumber();
             for (size_t j = i + 1; j < lines.size(); ++j) {
                 const ZuRectT<ZuLength> b = onPage(lines[j], page);
                 const bool apart = float(a.bottom) <= float(b.top) + 0.01f || float(b.bottom) <= float(a.top) + 0.01f ||
@@ -373,6 +377,40 @@ TEST_F(CssColumnSpan, ARowAboveASpanAfterAFloatEndsAtThePageFoot)
             EXPECT_EQ(wordCounts(pages), words);
             expectLinesApart(pages);
         }
+}
+
+// A box of two columns whose end is reached again in a re-layout for its floats, when its columns already fill the
+// first page and its footnotes, lists and last float need more than the room left there: page breaks are held in a
+// re-layout, so the continuation of the columns stood on the first page below them, was cut for the little room
+// left there and went on whole to the next page, where a second continuation of no extent held all the rest in its
+// first column, drawn past the foot of the page and over the footnotes. The columns of the continuation are cut for
+// the room of a page and fill the next page within its body.
+TEST_F(CssColumnSpan, TheColumnsOfABoxEndedInAReLayoutGoOnWithinThePagesAfter)
+{
+    std::map<std::string, int> words;
+    NumberedWords take(words, 100);
+    auto note = [&](int count) { return "<span class='fn'>" + take(count) + "</span> "; };
+    auto box = [&](const std::string& style, int count) {
+        return "<span style='" + style + "'>" + take(count) + "</span> ";
+    };
+    std::string body = "<div style='columns: 2; column-gap: 12pt'><p>" + take(12) + note(2) + take(60) + " " +
+                       box("float: top; -zu-float-move: next; width: 135pt; height: 120pt", 3) + take(2) + note(15) +
+                       take(2) + " " + box("float: bottom; width: 95pt; height: 120pt", 2) + take(110) + "</p>";
+    body += "<p style='break-inside: avoid'>" + take(2) + "</p><p>" + take(2) + "</p>";
+    body += "<p>" + take(10) + note(2) + take(59) + "</p>";
+    body += "<ol><li>" + take(12) + note(3) + take(3) + "</li><li>" + take(2) + note(3) + take(3) + "</li></ol>";
+    body += "<ol><li>" + take(2) + "</li><li>" + take(2) + "</li><li>" + take(2) + "<ol><li>" + take(2) + note(2) +
+            take(3) + "</li><li style='break-inside: avoid'>" + take(2) + note(2) + take(27) + "</li><li>" + take(2) +
+            "</li><li style='break-inside: avoid'>" + take(2) + "</li></ol></li></ol>";
+    body += "<div style='float: bottom; width: 131pt; height: 40pt'>" + take(3) + "</div></div>";
+    const std::vector<PageViewportArea*> pages = formatHtmlPastMessages(
+        "@page { size: 420pt 595pt; margin: 36pt } body { margin: 0; font: 10pt/14pt 'Liberation Serif' }"
+        " p { margin: 0 0 4pt 0 } ol { margin: 0 0 4pt 0; padding-left: 20pt }"
+        " .fn { float: footnote; font-size: 8pt; line-height: 10pt }",
+        body);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(wordCounts(pages), words);
+    expectLinesApart(pages, 36.0f, 559.0f);
 }
 
 } // namespace
