@@ -152,6 +152,7 @@ private:
     bool takePreviousPieceAdjustments(BlockViewportArea& previous);
     float need() const;
     ZuLength firstPieceWidth() const;
+    void standWhereItIs(bool probedBoth);
     void settleAtLastPosition();
     void moveTo(float next);
     void store();
@@ -394,13 +395,7 @@ void IntrusionSearch::search()
         const float next = m_area.getNextSideFloatSpacePos(m_position, m_advance, m_region);
         // No further position (a candidate that is not beyond it, or no number at all): the area stays.
         if (!(next > m_position)) {
-            // A line moved past floats before asked first for room clear of both sides, and the floats beside it
-            // refused that without giving a position further on (the search for one passes over the floats
-            // anchored in the line itself): it stays beside them, with the intrusions a probe of its own sides
-            // finds here, not with none at all.
-            if (probedBoth && fitsAt())
-                return;
-            settleAtLastPosition();
+            standWhereItIs(probedBoth);
             return;
         }
         moveTo(next);
@@ -483,6 +478,26 @@ ZuLength IntrusionSearch::firstPieceWidth() const
 {
     const auto* line = zu_cast<LineArea>(&m_area);
     return line ? line->getFirstPieceWidth() : ZuLength::autoLength();
+}
+
+// No position further on: the area stays where it is, beside the floats a probe of its own sides finds there. A line
+// moved past floats before asked first for room clear of both sides, which a float anchored in the line itself
+// refuses (the search for a position further on passes over such floats); and a band that the absolute floats do
+// not leave free in one piece (at the foot of a flow, or of one made shorter for a while) says nothing of the side
+// floats beside the line. Settled with the intrusions of such a probe, none at all, the line stood over them.
+void IntrusionSearch::standWhereItIs(bool probedBoth)
+{
+    if (probedBoth && fitsAt())
+        return;
+    if (m_area.isLineArea() && !m_float && !m_region.isEmpty()) {
+        const QmCompoundRect region = m_region;
+        m_region = QmCompoundRect();
+        const bool fits = fitsAt();
+        m_region = region;
+        if (fits)
+            return;
+    }
+    settleAtLastPosition();
 }
 
 // No position lets the area fit: a relative float takes no adjustment, a continued viewport its previous piece's,

@@ -208,6 +208,30 @@ TEST_F(CssFloats, AFloatLevelWithItsLineStaysWhereItLeavesTheLineNoRoom)
     expectNoLineOverAFloat(pages[0]);
 }
 
+// Mended: where no position further on was left (here in a layout of the page made again for a top page float,
+// with the flow shorter for a while than the footnote's room below the line), a line that the absolute floats'
+// region did not hold in one piece kept no intrusion at all, the side float anchored in it included, and stood
+// over that float. It stays beside the side floats a probe of its own sides finds there.
+TEST_F(CssFloats, ALineAtTheFootOfTheRegionTheAbsoluteFloatsLeaveStandsBesideItsSideFloat)
+{
+    auto words = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += "w" + std::to_string(i) + " ";
+        return text;
+    };
+    std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 420pt 595pt; margin: 36pt } body { margin: 0; font: 10pt/14pt 'Liberation Serif' } p { "
+        "margin: 0 0 4pt 0 } .fn { float: footnote; font-size: 8pt; line-height: 10pt }",
+        "<p>w11 w12</p><p>" + words(30, 59) + "<span class='fn'>" + words(60, 89) + "</span> " + words(90, 113) +
+            "</p><p>" + words(125, 137) + "<span style='float: top; width: 310pt'>" + words(138, 160) +
+            "</span> w161 w162 <span style='float: left; width: 140pt; height: 377pt; margin: 2pt'>w163 w164</span> " +
+            words(172, 209) + "</p>");
+    ASSERT_FALSE(pages.empty());
+    for (PageViewportArea* page : pages)
+        expectNoLineOverAFloat(page);
+}
+
 // Mended: a float whose anchor leads its line, pushed below the line's top by the floats already there, was
 // measured against that line as if it stood level with it: the line moved down past the float, and the float, level
 // with its line again, went down with it and stood over the line's words. The float goes below the line, which
