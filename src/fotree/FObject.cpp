@@ -383,6 +383,7 @@ void FObject::resetInheritedCache(bool make)
     // are asked again.
     const bool held = m_inherited && !m_inherited->empty();
     m_inherited = make ? ZuCommonNS::makeZu<ZuNamedValueMap>() : nullptr;
+    m_inheritedSince = 0;
     if (m_inherited)
         m_inherited->reserve(s_inheritedRoom);
     if (held)

@@ -753,6 +753,14 @@ private:
     AnswerChain answerChain() const;
     // Whether this object is `object` or one of its ancestors.
     bool isSelfOrAncestorOf(const FObject* object) const;
+    // A fingerprint of what resolution reads along the object's chain (the class, the marks and the property stores
+    // of the object and of each ancestor, the identity of the root), under which answers resolved for one object are
+    // given to another whose chain holds the same: the cells of one table column, the blocks and texts in them. 0
+    // when answers of the object are not shared (a CSS element in the chain, a chain too deep to know). Given the
+    // object's chain, under the first lock.
+    std::uint64_t sharedAnswerKey(const AnswerChain& chain) const;
+    // The part of it that the object's own class, marks and stores give, under the first lock.
+    std::uint64_t ownContentKey(std::uint32_t marks) const;
 
     ZuValue adjustLineHeight(ZuValue value, const FObject* requester) const;
     // An initial keyword evaluated for this object and property (a font size named medium is a length).
@@ -788,6 +796,9 @@ private:
     std::unique_ptr<GyrText::BidiProcIF> m_bidiProc;
     mutable ZuPtr<ZuNamedValueMap> m_computed;
     mutable ZuPtr<ZuNamedValueMap> m_inherited;
+    // The latest store of the parent's chain when the inherited-value cache took its first value: while that chain
+    // has a later one, the cache may hold what the ancestors no longer give, and the object shares no answers.
+    mutable std::uint64_t m_inheritedSince = 0;
     // The stamp of the latest write to one of the object's property stores, from the count of all such writes: a new
     // object gets a stamp of its own, so that one made where a freed one stood does not pass for it. A renderer's
     // thread reads the stamps of the objects its areas inherit from while layout writes them (refining them again).
@@ -798,6 +809,14 @@ private:
     mutable ZuPtr<ZuNamedValueMap> m_answers;
     mutable AnswerChain m_answersChain;
     mutable std::uint32_t m_answersMarks = 0;
+    // The last sharedAnswerKey, with the chain and marks it was made for (a latest store of 0: none kept).
+    mutable std::uint64_t m_sharedKey = 0;
+    mutable AnswerChain m_sharedKeyChain;
+    mutable std::uint32_t m_sharedKeyMarks = 0;
+    // The last ownContentKey, with the store stamp and marks it was made for.
+    mutable std::uint64_t m_ownKey = 0;
+    mutable std::uint64_t m_ownKeyStamp = 0;
+    mutable std::uint32_t m_ownKeyMarks = 0;
     // The chain that the last refinement by refineUnlessCurrent was made in; a latest store of 0 when none is kept.
     AnswerChain m_currentRefinement;
     // Takes the kept refinement: whether it still stands for what refining again would give.

@@ -74,8 +74,13 @@ ZuValue FObject::inheritedPropertyValue(FPName property, const Area* area, const
     }
     ZuValue value = inheritedPropertyValueSub(property, area, requester, columnNumber);
     // Leader length and line height depend on who asks; a table column's value on the column.
-    if (m_inherited && !value.isNull() && columnNumber == 0 && key != name::leader_length && key != name::line_height)
+    if (m_inherited && !value.isNull() && columnNumber == 0 && key != name::leader_length && key != name::line_height) {
+        if (m_inherited->empty()) {
+            const FObject* parent = getParentFO();
+            m_inheritedSince = parent ? parent->answerChain().latestStore : 0;
+        }
         m_inherited->set(key, value);
+    }
     return value;
 }
 

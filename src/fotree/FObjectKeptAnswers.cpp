@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -128,6 +129,18 @@ struct RecentAnswer
 
 constexpr unsigned s_recentAnswerBits = 8;
 
+// An answer given under a shared key (FObject::sharedAnswerKey): what any object whose chain has that key resolves
+// the property to.
+struct SharedAnswer
+{
+    std::uint64_t key = 0;
+    std::uint32_t property = 0;
+    ZuValue value;
+};
+
+// Room for the answers shared at once: the objects of a table row, each in its column, ask some hundred properties.
+constexpr unsigned s_sharedAnswerBits = 13;
+
 // The chain of an object found while no store was written and no subtree moved (see answerChain).
 struct KnownChain
 {
@@ -154,7 +167,10 @@ struct ThreadAnswers
     bool dependsOnContext = false;
     // The object whose answer is being resolved for keeping; null when none is.
     const FObject* resolving = nullptr;
+    // How many NoSharedAnswers live.
+    int sharingPaused = 0;
     RecentAnswer recent[1u << s_recentAnswerBits];
+    std::vector<SharedAnswer> shared = std::vector<SharedAnswer>(1u << s_sharedAnswerBits);
     std::vector<KnownChain> known = std::vector<KnownChain>(s_knownChains);
     std::vector<const FObject*> unknown; // the objects of a chain walked up to a known one, nearest first
 
@@ -190,6 +206,74 @@ RecentAnswer& recentAnswerSlot(ThreadAnswers& answers, const FObject* object, st
     return answers.recent[mixed >> (64 - s_recentAnswerBits)];
 }
 
+SharedAnswer& sharedAnswerSlot(ThreadAnswers& answers, std::uint64_t key, std::uint32_t property)
+{
+    const std::uint64_t mixed = (key ^ (property * 0x9E3779B1ull)) * 0x9E3779B97F4A7C15ull;
+    return answers.shared[mixed >> (64 - s_sharedAnswerBits)];
+}
+
+// One word more of a fingerprint: every bit of the word and of the fingerprint so far reaches every bit of the next.
+std::uint64_t fold(std::uint64_t key, std::uint64_t word)
+{
+    std::uint64_t z = key ^ (word + 0x9E3779B97F4A7C15ull + (key << 6) + (key >> 2));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// A value's kind, unit and content. Values that compare equal in another form (1in and 72pt, an integer and the
+// same real) fold differently, which only keeps their objects' answers apart.
+std::uint64_t foldValue(std::uint64_t key, const ZuValue& value)
+{
+    key = fold(key, std::uint64_t(value.getKind()) | std::uint64_t(value.getUnit()) << 8);
+    switch (value.getKind()) {
+    case ZuValue::Kind::null:
+        return key;
+    case ZuValue::Kind::integer:
+        return fold(key, std::uint32_t(value.getIntegerValue()));
+    case ZuValue::Kind::real: {
+        const double number = value.getRealValue();
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &number, sizeof bits);
+        return fold(key, bits);
+    }
+    case ZuValue::Kind::name:
+        return fold(key, value.getNameValue().getID());
+    case ZuValue::Kind::string: {
+        const UnicodeString text = value.getStringValue();
+        key = fold(key, std::uint64_t(text.length()));
+        for (int i = 0; i < text.length(); ++i)
+            key = fold(key, text.charAt(i));
+        return key;
+    }
+    case ZuValue::Kind::list:
+        key = fold(key, std::uint64_t(value.getArrayCount()));
+        for (int i = 0; i < value.getArrayCount(); ++i)
+            key = foldValue(key, value.getNthItem(i));
+        return key;
+    case ZuValue::Kind::compound:
+        if (const ZuNamedValueMap* items = value.getNamedValueMap()) {
+            key = fold(key, items->size());
+            for (const auto& [component, item] : *items)
+                key = foldValue(fold(key, component.getID()), item);
+        }
+        return key;
+    case ZuValue::Kind::object:
+        return fold(key, reinterpret_cast<std::uintptr_t>(value.getRCObject()));
+    }
+    return key;
+}
+
+std::uint64_t foldStore(std::uint64_t key, const ZuNamedValueMap* store)
+{
+    if (!store)
+        return fold(key, 0);
+    key = fold(key, store->size() + 1);
+    for (const auto& [property, value] : *store)
+        key = foldValue(fold(key, property.getID()), value);
+    return key;
+}
+
 // Watches one resolution for context dependence; what it saw is also seen by the resolution that asked for it.
 class ContextDependenceWatch
 {
@@ -221,6 +305,16 @@ private:
 std::uint64_t propertyStoreEpoch() noexcept
 {
     return currentEpoch();
+}
+
+NoSharedAnswers::NoSharedAnswers() noexcept
+{
+    ++threadAnswers().sharingPaused;
+}
+
+NoSharedAnswers::~NoSharedAnswers()
+{
+    --threadAnswers().sharingPaused;
 }
 
 std::uint64_t FObject::newStoreStamp() noexcept
@@ -360,6 +454,70 @@ void FObject::confirmRefinementCurrent()
         m_currentRefinement = answerChain();
 }
 
+std::uint64_t FObject::ownContentKey(std::uint32_t marks) const
+{
+    // Every write to a store of the object gives it a new stamp.
+    const std::uint64_t stamp = m_storeStamp.load(std::memory_order_relaxed);
+    if (m_ownKeyStamp == stamp && m_ownKeyMarks == marks)
+        return m_ownKey;
+    std::uint64_t key = fold(getTypeID(), ZuName(getFOName()).getID());
+    key = fold(key, marks);
+    if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes()) {
+        key = fold(key, std::uint64_t(attributes->getLength()) + 1);
+        for (const auto& attribute : *attributes) {
+            key =
+                fold(key, std::uint64_t(attribute.getNamespaceUri().getID()) << 32 | attribute.getLocalName().getID());
+            key = foldValue(fold(key, attribute.getPrefix().getID()), attribute.getValue());
+        }
+    } else {
+        key = fold(key, 0);
+    }
+    m_ownKey = foldStore(foldStore(key, m_computed.get()), m_results.get());
+    m_ownKeyStamp = stamp;
+    m_ownKeyMarks = marks;
+    return m_ownKey;
+}
+
+std::uint64_t FObject::sharedAnswerKey(const AnswerChain& chain) const
+{
+    if (chain.latestStore == 0 || isCSS())
+        return 0;
+    const std::uint32_t marks = getFlags() & s_resolutionMarks;
+    {
+        ZuCommonNS::ZuScopedLock hold(locks().computed);
+        if (m_sharedKeyChain.latestStore == chain.latestStore && m_sharedKeyChain.ancestry == chain.ancestry &&
+            m_sharedKeyMarks == marks)
+            return m_sharedKey;
+    }
+    // Inherited values cached while the chain above had another store.
+    const auto holdsOlderInheritedValues = [&](std::uint64_t latestAbove) {
+        ZuCommonNS::ZuScopedLock hold(locks().inherited);
+        return m_inherited && !m_inherited->empty() && m_inheritedSince != latestAbove;
+    };
+    // The nodes up to the nearest object above, which are no objects and are the same for every object that shares.
+    std::uint64_t above = 0x51AEDull;
+    const FObject* parent = nullptr;
+    for (const ZuNode* node = getParentNode(); node; node = node->getParentNode()) {
+        if ((parent = zu_cast<FObject>(node)))
+            break;
+        above = fold(above, reinterpret_cast<std::uintptr_t>(node));
+    }
+    const AnswerChain parentChain = parent ? parent->answerChain() : AnswerChain{};
+    const std::uint64_t parentKey = parent ? parent->sharedAnswerKey(parentChain) : 0;
+    if (!parent) {
+        // The top of the tree stands for its document: no answer passes from one document to another.
+        above = fold(fold(above, reinterpret_cast<std::uintptr_t>(this)), m_storeStamp.load(std::memory_order_relaxed));
+    }
+    // Taken before the first lock: resolution takes the two locks of an object in the other order.
+    const bool unshared = (parent && parentKey == 0) || holdsOlderInheritedValues(parentChain.latestStore);
+    ZuCommonNS::ZuScopedLock hold(locks().computed);
+    // A key is never 0, which means none; an object below one without a key has none either.
+    m_sharedKey = unshared ? 0 : fold(fold(above, parentKey), ownContentKey(marks)) | 1;
+    m_sharedKeyChain = chain;
+    m_sharedKeyMarks = marks;
+    return m_sharedKey;
+}
+
 bool FObject::isSelfOrAncestorOf(const FObject* object) const
 {
     for (const ZuNode* node = object; node; node = node->getParentNode())
@@ -423,6 +581,31 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
         }
         inherits = leavesToInheritance(property);
     }
+    // An object whose chain holds what another's held answers as that one did.
+    const std::uint64_t sharedKey = answers.sharingPaused == 0 ? sharedAnswerKey(chain) : 0;
+    SharedAnswer* shared = sharedKey ? &sharedAnswerSlot(answers, sharedKey, std::uint32_t(key)) : nullptr;
+    const auto keep = [&](const ZuValue& value) {
+        ZuCommonNS::ZuScopedLock hold(locks().computed);
+        if (!valid()) {
+            // Answers that stopped being valid make room for the new ones: a table's cells invalidate the answers of
+            // their content again and again while they are formatted, and the map need not grow from nothing each
+            // time.
+            if (m_answers) {
+                m_answers->clear();
+            } else {
+                m_answers = ZuCommonNS::makeZu<ZuNamedValueMap>();
+                m_answers->reserve(s_answersRoom);
+            }
+            m_answersChain = chain;
+            m_answersMarks = marks;
+        }
+        m_answers->set(key, value);
+    };
+    if (shared && shared->key == sharedKey && shared->property == std::uint32_t(key)) {
+        const ZuValue value = shared->value;
+        keep(value);
+        return remember(value);
+    }
     ContextDependenceWatch watch(answers, this);
     // Most answers resolved afresh are inherited by an object that has nothing of its own for them: they are asked
     // of the parent at once, without the steps that look again into the stores just read.
@@ -431,20 +614,9 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     // Something stored while resolving (a resolved percentage, a generated id) may change the next answer.
     if (watch.seen() || currentEpoch() != epoch)
         return value;
-    ZuCommonNS::ZuScopedLock hold(locks().computed);
-    if (!valid()) {
-        // Answers that stopped being valid make room for the new ones: a table's cells invalidate the answers of
-        // their content again and again while they are formatted, and the map need not grow from nothing each time.
-        if (m_answers) {
-            m_answers->clear();
-        } else {
-            m_answers = ZuCommonNS::makeZu<ZuNamedValueMap>();
-            m_answers->reserve(s_answersRoom);
-        }
-        m_answersChain = chain;
-        m_answersMarks = marks;
-    }
-    m_answers->set(key, value);
+    keep(value);
+    if (shared && holdsDataOnly(value))
+        *shared = {sharedKey, std::uint32_t(key), value};
     return remember(value);
 }
 

@@ -8,4 +8,15 @@ namespace GyrEngine {
 
 std::uint64_t propertyStoreEpoch() noexcept;
 
+// While one lives, the thread's property reads give no answer to another object and take none from one: an object
+// being refined writes its stores between its reads, and what it answers meanwhile stands for no other object.
+class NoSharedAnswers
+{
+public:
+    NoSharedAnswers() noexcept;
+    ~NoSharedAnswers();
+    NoSharedAnswers(const NoSharedAnswers&) = delete;
+    NoSharedAnswers& operator=(const NoSharedAnswers&) = delete;
+};
+
 } // namespace GyrEngine

@@ -7,6 +7,7 @@
 #include "common/ZuNamedNodeMap.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
+#include "fotree/PropertyStoreEpoch.h"
 #include "fotree/TextFO.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
@@ -58,6 +59,7 @@ void RefinementPass::run()
 
     // Readers that go through areas wait for the whole refinement.
     ZuScopedLock refinement(&m_fo.getRefinementLock());
+    const NoSharedAnswers unshared;
     m_reRefinement = m_fo.hasFlag(FOFlag::Refined);
     if (!m_reRefinement) {
         m_refiner.expandShorthandProperties();

@@ -375,3 +375,66 @@ TEST(FObjectKeptAnswers, AValueThatOnlyComparesEqualToTheOneHeldIsStillWritten)
         EXPECT_EQ(computedValue.toValueText(), c.written.toValueText());
     }
 }
+
+// Answers resolved for one object are given to another only where everything along their chains is the same: two
+// blocks that differ in one store, or whose parents do, each give their inline what they hold, whichever is asked
+// first, and a write after both were asked is seen.
+TEST(FObjectKeptAnswers, AnswersPassBetweenObjectsOnlyWhereTheirChainsHoldTheSame)
+{
+    auto text = [](const char16_t* value) { return ZuValue(UnicodeString(value)); };
+    struct Case
+    {
+        const char* what;
+        const char* content;             // two wrappers, each around one block around one inline
+        void (*change)(FObject* second); // done to the second block before anything is read
+        const char16_t* first;
+        const char16_t* second;
+    };
+    const Case cases[] = {
+        {"the same",
+         R"(<fo:block><fo:block font-family="Serif"><fo:inline/></fo:block></fo:block>)"
+         R"(<fo:block><fo:block font-family="Serif"><fo:inline/></fo:block></fo:block>)",
+         nullptr, u"Serif", u"Serif"},
+        {"an attribute",
+         R"(<fo:block><fo:block font-family="Serif"><fo:inline/></fo:block></fo:block>)"
+         R"(<fo:block><fo:block font-family="Sans"><fo:inline/></fo:block></fo:block>)",
+         nullptr, u"Serif", u"Sans"},
+        {"the wrapper's attribute",
+         R"(<fo:block font-family="Serif"><fo:block><fo:inline/></fo:block></fo:block>)"
+         R"(<fo:block font-family="Sans"><fo:block><fo:inline/></fo:block></fo:block>)",
+         nullptr, u"Serif", u"Sans"},
+        {"a computed value",
+         R"(<fo:block><fo:block font-family="Serif"><fo:inline/></fo:block></fo:block>)"
+         R"(<fo:block><fo:block font-family="Serif"><fo:inline/></fo:block></fo:block>)",
+         [](FObject* second) { second->setComputedProperty(fp::font_family, ZuValue(UnicodeString(u"Mono"))); },
+         u"Serif", u"Mono"},
+        {"a layout result",
+         R"(<fo:block><fo:block font-family="Serif"><fo:inline/></fo:block></fo:block>)"
+         R"(<fo:block><fo:block font-family="Serif"><fo:inline/></fo:block></fo:block>)",
+         [](FObject* second) { second->setResultProperty(fp::font_family, ZuValue(UnicodeString(u"Laid out"))); },
+         u"Serif", u"Laid out"},
+    };
+    for (const Case& c : cases) {
+        for (const bool firstAskedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (firstAskedFirst ? ", first asked first" : ", second asked first"));
+            ParsedFO parsed = parseInFlow("", c.content);
+            FObject* firstWrapper = firstInFlow(parsed);
+            FObject* secondBlock = firstWrapper->getNextSiblingFO()->getFirstChildFO();
+            FObject* firstInline = firstWrapper->getFirstChildFO()->getFirstChildFO();
+            FObject* secondInline = secondBlock->getFirstChildFO();
+            if (c.change)
+                c.change(secondBlock);
+            auto family = [](FObject* object) { return object->getComputedProperty(fp::font_family).toString(); };
+            if (firstAskedFirst) {
+                EXPECT_EQ(family(firstInline), UnicodeString(c.first));
+                EXPECT_EQ(family(secondInline), UnicodeString(c.second));
+            } else {
+                EXPECT_EQ(family(secondInline), UnicodeString(c.second));
+                EXPECT_EQ(family(firstInline), UnicodeString(c.first));
+            }
+            secondBlock->setResultProperty(fp::font_family, text(u"Later"));
+            EXPECT_EQ(family(secondInline), UnicodeString(u"Later"));
+            EXPECT_EQ(family(firstInline), UnicodeString(c.first));
+        }
+    }
+}
