@@ -12,6 +12,9 @@
 // from, a cell's border precedence): giving an element a model, or taking it away, counts as a write to its store.
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
+#include "css/DisplayModel.h"
+#include "css/FirstLinePseudoElement.h"
+#include "css/XcssElement.h"
 #include "engine/FContext.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
@@ -462,6 +465,14 @@ std::uint64_t FObject::ownContentKey(std::uint32_t marks) const
         return m_ownKey;
     std::uint64_t key = fold(getTypeID(), ZuName(getFOName()).getID());
     key = fold(key, marks);
+    if (isCSS()) {
+        // What a CSS element's inheritance and initial values read beyond its stores: its element name and whether
+        // it has its display model yet, and which model (its formatting-object name only tells the kind).
+        key = fold(key, std::uint64_t(getNamespaceUri().getID()) << 32 | getLocalName().getID());
+        key = fold(key, needDisplayModel() ? 1 : 0);
+        if (const auto* element = zu_cast<XcssElement>(this); element && element->getDisplayModel())
+            key = fold(key, element->getDisplayModel()->getName().getID());
+    }
     if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes()) {
         key = fold(key, std::uint64_t(attributes->getLength()) + 1);
         for (const auto& attribute : *attributes) {
@@ -480,7 +491,8 @@ std::uint64_t FObject::ownContentKey(std::uint32_t marks) const
 
 std::uint64_t FObject::sharedAnswerKey(const AnswerChain& chain) const
 {
-    if (chain.latestStore == 0 || isCSS())
+    // While a first line lives, a CSS element may inherit from it rather than from its parent.
+    if (chain.latestStore == 0 || (isCSS() && FirstLinePseudoElement::anyAlive()))
         return 0;
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
     {

@@ -105,6 +105,41 @@ TEST(CssElement, KeptAnswersFollowTheDisplayModelsOfTheElementAndItsAncestors)
     EXPECT_EQ(direction(inner), name::rtl);
 }
 
+// Elements whose stores hold the same pass their answers to each other only while their models are the same too:
+// of two outer elements alike but for a model, the inner element of each gives its own direction, whichever asks
+// first, and a direction written to one is seen there only.
+TEST(CssElement, AnswersPassBetweenElementsOnlyWhereTheirModelsAreTheSame)
+{
+    for (const bool modelledFirst : {true, false}) {
+        SCOPED_TRACE(modelledFirst ? "the modelled one asked first" : "the other asked first");
+        CssDocument doc;
+        XcssElement* root = doc.add(nullptr, u"doc");
+        XcssElement* modelled = doc.add(root, u"outer");
+        XcssElement* plain = doc.add(root, u"outer");
+        XcssElement* insideModelled = doc.add(modelled, u"inner");
+        XcssElement* insidePlain = doc.add(plain, u"inner");
+        for (XcssElement* outer : {modelled, plain})
+            outer->setExplicitProperty(fp::direction, ZuValue(ZuName(name::rtl)));
+        modelled->setDisplayModel(name::root, false);
+        const auto direction = [](const XcssElement* element) {
+            return element->getComputedProperty(fp::direction, nullptr).getNameValue();
+        };
+        if (modelledFirst) {
+            EXPECT_EQ(direction(insideModelled), name::ltr);
+            EXPECT_EQ(direction(insidePlain), name::rtl);
+        } else {
+            EXPECT_EQ(direction(insidePlain), name::rtl);
+            EXPECT_EQ(direction(insideModelled), name::ltr);
+        }
+        insidePlain->setExplicitProperty(fp::direction, ZuValue(ZuName(name::ltr)));
+        EXPECT_EQ(direction(insidePlain), name::ltr);
+        EXPECT_EQ(direction(insideModelled), name::ltr);
+        plain->setDisplayModel(name::root, false);
+        insidePlain->removeExplicitProperty(fp::direction);
+        EXPECT_EQ(direction(insidePlain), name::ltr);
+    }
+}
+
 // An element with nothing of its own for an inherited property asks its parent at once, but for what comes first.
 TEST(CssElement, AnInheritedValueComesAfterTheElementsOwnStoresAndNeverForItsAlignment)
 {
