@@ -27,6 +27,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "pagination/notes/NoteAreaLookups.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
@@ -41,6 +42,9 @@ namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
+using notes::citationOf;
+using notes::forEachFootnoteOf;
+using notes::isFootnoteSeparator;
 
 namespace {
 
@@ -144,45 +148,6 @@ void Rewinder::removeLaterCellsOfTheRow(Area* cell)
     for (Area* holder : holders)
         rewind::removeUnanchoredPageFootnotes(holder, m_context);
 }
-
-namespace {
-
-// The separator that the page sequence puts before the footnotes of a page.
-bool isFootnoteSeparator(const Area* area)
-{
-    const FObject* fo = area ? area->getFObject() : nullptr;
-    return fo && fo->getFOName() == name::page_sequence;
-}
-
-// The citation of a footnote and of every piece it goes on in is that of its first piece.
-Area* citationOf(const Area* note)
-{
-    const Area* first = note->getFirstContinued();
-    return first ? first->getAnchorArea() : nullptr;
-}
-
-// The footnotes that stand in a page's footnote areas: under its regions and under their columns. The text of its
-// flows holds none and is not walked.
-template <class Visit> void forEachFootnoteOf(Area* page, Visit visit)
-{
-    std::vector<Area*> open{page};
-    while (!open.empty()) {
-        Area* area = open.back();
-        open.pop_back();
-        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-            const ZuName kind = child->getAreaName();
-            if (kind == name::FootnoteRef) {
-                for (Area* note = child->getFirstChildArea(); note; note = note->getNextSiblingArea())
-                    if (zu_cast<FootnoteArea>(note) && !isFootnoteSeparator(note))
-                        visit(note);
-            } else if (kind != name::NormalFlowRef && !child->isLineArea()) {
-                open.push_back(child);
-            }
-        }
-    }
-}
-
-} // namespace
 
 // A footnote may stand on a page before the one its citation stands on: a row that goes on over pages cuts its
 // cells after the footnotes cited there were made, and takes the lines with their citations on to its next piece;

@@ -25,6 +25,7 @@
 #include "pagination/FOPageSequence.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/FloatAreaWalks.h"
+#include "pagination/notes/NoteAreaLookups.h"
 #include "properties/FPNames.h"
 #include "traits/QmLengthRange.h"
 
@@ -136,26 +137,15 @@ private:
     ZuPtr<Area> m_reserved;
 };
 
-// Whether a footnote area of `page`, under its region or under one of its columns, holds a footnote cited in
-// `block`. The text of the flows holds none and is not walked.
+// Whether a footnote of `page` is cited in `block`.
 bool citesFootnoteOn(Area* page, const Area* block)
 {
-    std::vector<Area*> open{page};
-    while (!open.empty()) {
-        Area* area = open.back();
-        open.pop_back();
-        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-            const ZuCommonNS::ZuName kind = child->getAreaName();
-            if (kind == name::FootnoteRef) {
-                for (Area* note = child->getFirstChildArea(); note; note = note->getNextSiblingArea())
-                    if (const Area* citation = note->getAnchorArea(); citation && citation->isDescendantOf(block))
-                        return true;
-            } else if (kind != name::NormalFlowRef && !child->isLineArea()) {
-                open.push_back(child);
-            }
-        }
-    }
-    return false;
+    bool cites = false;
+    notes::forEachFootnoteOf(page, [&](const Area* note) {
+        if (const Area* citation = notes::citationOf(note); citation && citation->isDescendantOf(block))
+            cites = true;
+    });
+    return cites;
 }
 
 // A block taken out of the tree while the break before it is made leaves the footnotes it cites on the page it
