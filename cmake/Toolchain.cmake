@@ -9,6 +9,10 @@ set(CMAKE_SHARED_LINKER_FLAGS_DEV "" CACHE STRING "" FORCE)
 # table of imported symbols.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG -fno-semantic-interposition" CACHE STRING "Flags of the release build" FORCE)
 set(CMAKE_SHARED_LINKER_FLAGS_RELEASE "-Wl,-Bsymbolic-functions" CACHE STRING "" FORCE)
+# The libraries, where formatting spends its time, are optimised further in the release build (a few per cent
+# fewer instructions, the same results). The tests, benchmarks and the host stay at -O2: at -O3 g++ 12 reports
+# false -Wrestrict overlaps inside the inlined std::string concatenations that they use freely.
+set(GYR_LIBRARY_COMPILE_OPTIONS $<$<CONFIG:Release>:-O3>)
 
 find_program(GYR_CCACHE ccache)
 if(GYR_CCACHE)

@@ -51,8 +51,10 @@ UnicodeString refusedVersion(const char* engineVersion, const UnicodeString& req
             return UnicodeString();
         if (wanted[i] > engine[i]) {
             std::string text = std::to_string(wanted[0]);
-            for (int j = 1; j <= last; ++j)
-                text += "." + std::to_string(wanted[j]);
+            for (int j = 1; j <= last; ++j) {
+                text += '.';
+                text += std::to_string(wanted[j]);
+            }
             return UnicodeString::fromUTF8(text);
         }
     }

@@ -559,8 +559,11 @@ private:
             const std::vector<int>& values = glyphs->getGlyphValues();
             if (!values.empty()) {
                 std::string list;
-                for (std::size_t i = 0; i < values.size(); ++i)
-                    list += (i ? " " : "") + std::to_string(values[i]);
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    if (i)
+                        list += ' ';
+                    list += std::to_string(values[i]);
+                }
                 set(fp::glyph_values, ZuValue(UnicodeString::fromUTF8(list)));
             }
         } else {

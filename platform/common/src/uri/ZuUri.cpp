@@ -196,7 +196,7 @@ std::string ZuUri::getLocalPathBytes() const
             path += range(s->text);
         }
         if (parsed.uri.pathHead == nullptr && (parsed.uri.absolutePath || m_hasAuthority))
-            path = "/";
+            path.assign(1, '/');
     }
     return uritext::percentDecode(path);
 }
