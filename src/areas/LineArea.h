@@ -291,9 +291,11 @@ public:
     // --- Splitting.
     // The new following line; null when the line is not to be broken.
     LineArea* splitLineArea(bool atEnd, int remaining, bool totalFitFallback);
-    LineArea* splitLineArea2(Area* at);
+    // Cuts the line before `at`. The new line registers its items up to the open edge of `registerUntil`, when
+    // that stands in it: what follows moves on at a later cut before anything reads it here.
+    LineArea* splitLineArea2(Area* at, const Area* registerUntil = nullptr);
     void finishSplitLineArea();
-    void beginSplitLineArea();
+    void beginSplitLineArea(const Area* registerUntil = nullptr);
     // Registers the items of the areas from `first`, appended to the line's end or to the end of an inline there,
     // as beginSplitLineArea registers those of a new line: after the content the line holds, with the spacing
     // paired to the text before.

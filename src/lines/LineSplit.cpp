@@ -92,7 +92,8 @@ public:
         m_lastText = m_placeholder.get();
     }
 
-    void run(Area* first);
+    // Registers the items from the open edge of `first` on, up to the open edge of `stop` or the line's end.
+    void run(Area* first, const Area* stop = nullptr);
 
 private:
     void open(Area* area);
@@ -106,7 +107,7 @@ private:
     ZuPtr<TextArea> m_placeholder; // stands for an inline viewport in the spacing of the text after it
 };
 
-void LineArea::ItemRegistration::run(Area* first)
+void LineArea::ItemRegistration::run(Area* first, const Area* stop)
 {
     ZuPtr<Area> savedCurrent;
     if (m_context) {
@@ -116,6 +117,8 @@ void LineArea::ItemRegistration::run(Area* first)
     TextArea::SpacingMemo spacing;
     for (InlineProgressItem walk(first, ItemType::Open); !walk.isNone(); stepForward(walk)) {
         Area* area = walk.getEditableArea();
+        if (area == stop && walk.getType() == ItemType::Open)
+            break;
         switch (walk.getType()) {
         case ItemType::Open:
             open(area);
@@ -315,7 +318,7 @@ LineArea* LineArea::splitAtRuby(Area* brk)
     return splitLineArea2(brk);
 }
 
-LineArea* LineArea::splitLineArea2(Area* at)
+LineArea* LineArea::splitLineArea2(Area* at, const Area* registerUntil)
 {
     ZuPtr<Area> piece = splitArea(at);
     auto* next = zu_cast<LineArea>(piece.get());
@@ -334,7 +337,7 @@ LineArea* LineArea::splitLineArea2(Area* at)
     if (isCSS())
         next->setFlag3(AreaFlag3::LineIntrusionRetry, false);
     finishSplitLineArea();
-    next->beginSplitLineArea();
+    next->beginSplitLineArea(registerUntil);
     return next;
 }
 
@@ -492,14 +495,14 @@ bool LineArea::removeLeadingSpaces(TextArea* text)
     return true;
 }
 
-void LineArea::beginSplitLineArea()
+void LineArea::beginSplitLineArea(const Area* registerUntil)
 {
     begin();
     setFlag(AreaFlag::HangingEnd, false);
     setFlag2(AreaFlag2::LineOverflowingBreak, false);
     m_contentAmount = QmLengthRange::fixed(0.0f);
     if (Area* first = getFirstChildArea())
-        ItemRegistration(*this, nullptr, true).run(first);
+        ItemRegistration(*this, nullptr, true).run(first, registerUntil);
 }
 
 void LineArea::registerAppendedItems(Area* first)

@@ -46,6 +46,16 @@ Area* areaAfter(Area* area)
     return nullptr;
 }
 
+// Where the registration of a new line may stop: the areas up to the one after `afterNextBreak` (a box of the line
+// after the next) stay in the line, as LaterAreas keeps them; the areas after those wait, and the next cut moves
+// them on and registers them there. Inside an inline that holds the rest of the paragraph, which cannot wait, they
+// stay in the line but are not registered, or the cuts of a long paragraph in one inline would be quadratic.
+const Area* registrationEnd(const Area* afterNextBreak)
+{
+    const Area* kept = afterNextBreak ? afterNextBreak->getNextSiblingArea() : nullptr;
+    return kept ? kept->getNextSiblingArea() : nullptr;
+}
+
 // The areas of the paragraph's line that only later lines hold, taken out while the earlier lines are cut. A new
 // line lays out again everything it holds, so each holds only its own content and the next line's (where the next
 // cut may fall); the rest waits here and goes back a few areas at a time as the cuts reach it, which keeps the
@@ -217,8 +227,9 @@ PIStatus ParagraphItems::BreakApplier::run()
         if (!cut.before)
             return PIStatus::Done;
 
-        m_later.holdThrough(m_items.firstAreaAfterNextBreak(k));
-        ZuPtr<LineArea> newLine = m_line->splitLineArea2(cut.before);
+        const Area* afterNextBreak = m_items.firstAreaAfterNextBreak(k);
+        m_later.holdThrough(afterNextBreak);
+        ZuPtr<LineArea> newLine = m_line->splitLineArea2(cut.before, registrationEnd(afterNextBreak));
         if (!newLine)
             return PIStatus::Done;
         m_later.setLine(newLine.get());

@@ -161,6 +161,35 @@ TEST(TotalFit, TheSearchWeighsAFewLinesPerBreakHoweverLongTheParagraph)
     EXPECT_LT(items->getTriedLineCount(), 20LL * items->itemCount());
 }
 
+TEST(TotalFit, AParagraphHeldByOneInlineHasTheLinesOfTheSameParagraphWithout)
+{
+    // The lines cut from a paragraph inside one inline each lay out their own items and those of the next line;
+    // what lies beyond goes on to later lines without being laid out on each one first. Each line still measures
+    // all it holds, justified or not.
+    std::string text;
+    for (int i = 0; i < 6; ++i)
+        text += s_prose + " ";
+    for (const std::string align : {"justify", "start"}) {
+        const std::string block = "<fo:block text-align=\"" + align + "\">";
+        TotalFitDocument plain(block + text + "</fo:block>");
+        for (const std::string& held :
+             {block + "<fo:inline>" + text + "</fo:inline></fo:block>",
+              block + "<fo:inline><fo:inline>" + text + "</fo:inline> end</fo:inline></fo:block>"}) {
+            TotalFitDocument document(held);
+            ASSERT_GT(document.lines.size(), 20u);
+            const std::size_t shared = std::min(document.lines.size(), plain.lines.size()) - 1;
+            for (std::size_t i = 0; i < shared; ++i) {
+                EXPECT_EQ(document.lines[i].text, plain.lines[i].text) << align << " " << i;
+                EXPECT_NEAR(document.lines[i].content, plain.lines[i].content, 0.01f) << align << " " << i;
+            }
+            std::vector<std::string> words = wordsOf(plain.texts());
+            if (held.find(" end<") != std::string::npos)
+                words.push_back("end");
+            EXPECT_EQ(wordsOf(document.texts()), words) << align;
+        }
+    }
+}
+
 TEST(TotalFit, ALastLineWithinTheFlushZoneIsJustifiedAndTheBreaksAreChosenForIt)
 {
     const std::string text = "The reading room reopened to the public on the ninth of September. The plaster ceiling, "
