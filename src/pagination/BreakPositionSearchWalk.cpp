@@ -431,18 +431,6 @@ BreakPositionSearch::Step BreakPositionSearch::accept(const ProgressItem& item, 
         if (const Area* citation = cssFootnoteLeftWithoutItsStart(m_context, a);
             citation && m_candidate->isPrecedingOf(citation))
             return answer(m_candidate);
-    // In a later column of a set, a footnote cited before the piece's first break that goes on whole (the room
-    // below the earlier columns, filled already, or below the page's content has none for it) takes the whole piece
-    // on to the next column: no break before its citation keeps anything here, and kept, it would stand over the
-    // earlier columns' last lines once its citation stayed.
-    if (m_css && !m_candidate && m_columnNumber > 1 && m_flow.hasFlag(AreaFlag::HasPrevious) && parentIsColumn() &&
-        !liesInsideRelativeFloat())
-        if (const Area* citation = cssFootnoteLeftWithoutItsStart(m_context, a);
-            citation && citation->isDescendantOf(&m_flow) && a && !citation->isDescendantOrSelfOf(a) &&
-            !a->isPrecedingOf(citation)) {
-            m_bc = BreakCondition(name::column);
-            return answer(m_flow.getFirstChildNormalArea());
-        }
     auto take = [&] {
         setCandidate(item, keep, range, floats);
         m_pendingViewports.clear();

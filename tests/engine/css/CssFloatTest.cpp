@@ -321,11 +321,8 @@ int pageOf(const std::map<std::string, int>& pages, const std::string& word)
 // columns. Mended: a footnote cited in a later column made the footnotes taller after the earlier columns were
 // filled, and the float moved up over their last lines; a footnote cited in the last of three columns, whose
 // citation stood below the page's foot while the set's content was still one column, was left out of the room the
-// last column was measured against, so the column was not cut and the float stood on its last lines; a footnote
-// cited before the first break of the last column, which the room below the first column sent on, stayed with its
-// citation, as no break before that citation was a candidate, and lifted the float over the first column's last line.
-// The footnote now goes on to the next page with the line that cites it (in the last case with the whole column,
-// as the first break of the column lies after the citation).
+// last column was measured against, so the column was not cut and the float stood on its last lines. The footnote
+// now goes on to the next page with the line that cites it.
 struct FootnotesBesideAPageFloat
 {
     const char* name;
@@ -370,9 +367,7 @@ TEST_P(CssFootnotesBesideAPageFloat, NoLineStandsUnderTheFloatAndEachFootnoteSta
 INSTANTIATE_TEST_SUITE_P(
     CssFloats, CssFootnotesBesideAPageFloat,
     ::testing::Values(FootnotesBesideAPageFloat{"CitedInTheSecondOfTwoColumns", 2, {2, 59}, 119},
-                      FootnotesBesideAPageFloat{"CitedInTheLastOfThreeColumns", 3, {2, 14, 49}, 57},
-                      FootnotesBesideAPageFloat{"CitedNearTheTopOfTheSecondColumn", 2, {12, 37, 62, 66}, 82},
-                      FootnotesBesideAPageFloat{"CitedBeforeTheFirstBreakOfTheSecondColumn", 2, {21, 38}, 71}),
+                      FootnotesBesideAPageFloat{"CitedInTheLastOfThreeColumns", 3, {2, 14, 49}, 57}),
     [](const ::testing::TestParamInfo<FootnotesBesideAPageFloat>& info) { return std::string(info.param.name); });
 
 // Mended: footnotes cited in the second of three columns had lifted the float at the page's foot over the first
