@@ -323,11 +323,10 @@ private:
     // Each continuation belongs to the following page, and as a rule the page break that its viewport piece asks
     // for puts it there before its columns are split. While page breaks are held (a re-layout), the piece stays on
     // the page of the piece before, below it, until page making moves it on whole to the top of the next page's
-    // flow. It is measured from there from the start: its room is that of a page, not what is left below the piece
-    // before, which cut its columns for nothing and left the continuation's content in one column of no extent,
-    // drawn past the foot of the page it moved to. (The re-layouts that its columns' floats ask for lay it out
-    // again in the same room.) A held piece whose columns take nothing even so stops that for the pieces after
-    // it, so that the splitting ends.
+    // flow. It is measured from there from the start, so that its columns are cut for the room of a page, not for
+    // what is left below the piece before. (The re-layouts that its columns' floats ask for lay it out again in the
+    // same room.) A held piece whose columns take nothing even so is the last measured so: the pieces after it
+    // keep their place, and the splitting ends.
     MultiColumnReferenceArea* splitBeyondCount(MultiColumnReferenceArea& first, Area* container, int count,
                                                const FlowSplitOptions& options, bool& equalHeight)
     {
