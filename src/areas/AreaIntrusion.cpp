@@ -96,20 +96,15 @@ void displace(BlockArea& block, FlowReferenceArea& flow, float total, float d)
 }
 
 // A CSS line that begins with the anchors of side floats standing level with it holds those floats where they are.
-bool holdsFloatsLevelWithIt(const Area& line, const FlowReferenceArea& flow)
+bool holdsFloatsLevelWithIt(const LineArea& line, const FlowReferenceArea& flow)
 {
-    const float top = line.getPosition(QmSide_before);
-    const float tolerance = ZuLength::tolerance();
     bool holds = false;
     for (const Area* a = line.getFirstChildArea(); a && a->getAreaName() == name::InlineAnchor;
          a = a->getNextSiblingArea()) {
         const auto* anchor = zu_cast<InlineAnchorArea>(const_cast<Area*>(a));
         auto* floatArea = anchor ? zu_cast<RelativeFloatArea>(anchor->getFloatArea()) : nullptr;
-        if (!floatArea || floatArea->getParentArea() != &flow || !floatArea->isPlaced())
-            return false;
-        const float y = floatArea->getPosition(QmSide_before);
-        const float margin = Floater(floatArea).getFloatMarginY(name::before);
-        if (!(y + tolerance >= top && y <= top + orZero(margin) + tolerance))
+        if (!floatArea || floatArea->getParentArea() != &flow || !floatArea->isPlaced() ||
+            !Floater(floatArea).standsLevelWith(line))
             return false;
         holds = true;
     }
@@ -451,7 +446,7 @@ float IntrusionSearch::need() const
     // A CSS line that holds the side floats its anchors lead with needs no room beside them: its content, where it
     // finds none there, goes on below them, and the line keeps only the anchors (splitLineArea). Moved down for room
     // of its own, it took those floats, level with it again, down with it over its words.
-    if (m_area.isLineArea() && m_area.isCSS() && holdsFloatsLevelWithIt(m_area, m_flow))
+    if (const auto* line = zu_cast<LineArea>(&m_area); line && line->isCSS() && holdsFloatsLevelWithIt(*line, m_flow))
         return 0.0f;
     if (!m_asBlock || m_area.isLineArea()) {
         const float piece = firstPieceWidth();

@@ -22,6 +22,7 @@ class FContext;
 class FloatReferenceArea;
 class FObject;
 class FlowReferenceArea;
+class LineArea;
 struct QmLengthRange;
 
 class Floater
@@ -119,6 +120,10 @@ public:
     void endRelativeFloat();
     // Sets the start and end positions of the float area from the insets and intrusions.
     void relocateRelativeFloat();
+    // Whether the float area, whose anchor leads `line`, stands level with the line: where side-float adjustment
+    // puts such a float (below its before margin, unless the line starts the flow), not pushed further down by the
+    // floats already there.
+    bool standsLevelWith(const LineArea& line) const;
 
     // CSS footnotes and side notes, laid into the note flow of the current CSS page.
     bool startFootnote();

@@ -94,15 +94,6 @@ bool displacesAsBlock(const Area* block)
     return block->getTrait(fp::intrusion_displace).getNameValue() == name::block;
 }
 
-// Whether a float whose anchor leads its line stands level with the line, where side-float adjustment puts such a
-// float (below its margin, unless the line starts the flow), or was pushed further down by the floats already there.
-bool standsLevelWith(const RelativeFloatArea& area, const LineArea& line, float marginBefore)
-{
-    const float lineTop = line.getPosition(QmSide_before);
-    const float margin = lineTop > float(ZuLength::tolerance()) && !std::isnan(marginBefore) ? marginBefore : 0.0f;
-    return !(float(area.getPosition(QmSide_before)) > lineTop + margin + float(ZuLength::tolerance()));
-}
-
 } // namespace
 
 // Starting a relative float: a zero-size anchor where the object stands, the float area in the anchor's flow, what
@@ -456,7 +447,7 @@ void Floater::endRelativeFloat()
         // A CSS float that the floats already there pushed below its line's top does not stand beside that line:
         // measured against the float there, the line would move down past it, and the float, level with its line
         // again, with it, over the line's text. It goes below the line, as one the line's content overflows does.
-        const bool besideLine = !m_fo->isCSS() || standsLevelWith(*area, *line, getFloatMarginY(name::before));
+        const bool besideLine = !m_fo->isCSS() || standsLevelWith(*line);
         if (besideLine)
             line->setIntrusionAdjustment(false);
         const float lineEnd = float(line->getPosition(QmSide_before)) + float(line->getBPDimRange().value) +
@@ -550,6 +541,19 @@ void Floater::relocateRelativeFloat()
         area->setPosition(QmSide_end, ZuLength::autoLength());
         area->setPosition(QmSide_start, startInset + (adjustStart == 0.0f ? offset : std::max(offset, adjustStart)));
     }
+}
+
+bool Floater::standsLevelWith(const LineArea& line) const
+{
+    if (!m_floatArea)
+        return false;
+    const float tolerance = ZuLength::tolerance();
+    const float top = line.getPosition(QmSide_before);
+    float level = top;
+    if (const float margin = getFloatMarginY(name::before); top > tolerance && !std::isnan(margin))
+        level += margin;
+    const float y = m_floatArea->getPosition(QmSide_before);
+    return !(y + tolerance < top) && !(y > level + tolerance);
 }
 
 } // namespace GyrEngine
