@@ -44,12 +44,14 @@ function(gyr_test_dir name dir)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE GYR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    # A test that runs past the timeout has hung: it fails instead of holding up the suite. The sanitizers make the
-    # longest tests (the generated documents) several times slower, and a shared machine slower again.
+    # A test that runs past the timeout has hung: it fails instead of holding up the suite. The longest tests (the
+    # generated documents) take about a minute of processor time in the plain build and several times that under the
+    # sanitizers; on a shared machine, with every core busy, their wall time is four or five times their processor
+    # time, so the limits leave room for that.
     if(GYR_SANITIZE)
         set(properties PROPERTIES TIMEOUT 1500)
     else()
-        set(properties PROPERTIES TIMEOUT 300)
+        set(properties PROPERTIES TIMEOUT 900)
     endif()
     if(arg_LABEL)
         list(APPEND properties LABELS ${arg_LABEL})
