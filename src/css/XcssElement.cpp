@@ -133,6 +133,10 @@ void XcssElement::clearDisplayModel()
 {
     m_displayModel = nullptr;
     modelChanged();
+    // The change stales every answer kept for the element. Most models are cleared after a temporary cascade
+    // that asked an element's display before its turn (the rows of a long table, asked by their row group), and
+    // a table's elements wait so until they are formatted: their stale answers need not wait with them.
+    forgetKeptAnswers();
 }
 
 // --- Kinds.

@@ -540,6 +540,9 @@ bool FObject::isSelfOrAncestorOf(const FObject* object) const
 
 void FObject::forgetKeptAnswers()
 {
+    // Answers are kept only under the object's locks, so an object that never made them has none to forget.
+    if (!m_locks.load(std::memory_order_acquire))
+        return;
     ZuCommonNS::ZuScopedLock hold(locks().computed);
     m_answers = nullptr;
 }

@@ -371,6 +371,32 @@ TEST(CssCascade, TheTemporaryCascadeAnswersWithoutKeepingAModel)
         EXPECT_TRUE(e->needDisplayModel());
 }
 
+// A row group asks each of its rows for its display long before the row is formatted: what the question read is
+// not kept on the row while it waits, and the row's own cascade reads the same values afresh.
+TEST(CssCascade, ATemporaryCascadeKeepsNoAnswersOnTheElementsItAsked)
+{
+    CssDocument doc;
+    doc.sheet(u"div { display: block; color: red } em { display: inline }");
+    XcssElement* root = doc.add(nullptr, u"root");
+    XcssElement* div = doc.add(root, u"div");
+    XcssElement* em = doc.add(div, u"em");
+
+    em->applyCSSTemporary();
+    const UnicodeString red = div->getComputedProperty(fp::color, nullptr).toString();
+    ASSERT_FALSE(red.isEmpty());
+    EXPECT_EQ(em->getComputedProperty(fp::color, nullptr).toString(), red);
+    ASSERT_TRUE(em->holdsKeptAnswers());
+    em->clearTemporaryDisplayModel();
+    for (XcssElement* e : {root, div, em})
+        EXPECT_FALSE(e->holdsKeptAnswers());
+
+    for (XcssElement* e : {root, div, em})
+        e->applyCssRules(false, true);
+    EXPECT_TRUE(em->isInline());
+    EXPECT_EQ(em->getComputedProperty(fp::color, nullptr).toString(), red);
+    EXPECT_TRUE(em->holdsKeptAnswers());
+}
+
 // The element's own cascade after a temporary one that asked for its display gives what a single cascade of the
 // element as it then stands gives, whatever changed in between.
 TEST(CssCascade, TheOwnCascadeAfterATemporaryOneFollowsWhatChangedMeanwhile)
