@@ -70,6 +70,11 @@ std::size_t appendUtf8(std::string& out, const UnicodeString& text, int start, i
     if (!chars || start < 0 || units <= 0)
         return 0;
     chars += start;
+    // Most clusters are one ASCII character.
+    if (units == 1 && chars[0] < 0x80) {
+        out.push_back(char(chars[0]));
+        return 1;
+    }
     const std::size_t before = out.size();
     for (int i = 0; i < units;) {
         UChar32 c;
@@ -407,11 +412,18 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     // An ellipsis line shows only as the markers of the lines it stands beside.
     if (area.getAreaName() == name::EllipsingText || isCutAway(area))
         return;
-    cairo_save(cr);
-    applyMatrix(cr, area.getTransform());
     // A translucent area is painted whole into a group of its own, which then shows through at its opacity: where
     // its content overlaps, the lower parts do not show through the upper ones.
     const float opacity = GyrEngine::getOpacity(area);
+    const ZuTransMatrix transform = area.getTransform();
+    // Text areas are most of a page. One that is opaque, untransformed and without a border leaves cairo's state as
+    // it found it: whatever drawing it sets, it sets inside a save of its own, and it clips nothing. It needs no
+    // save here.
+    const bool keepsState = area.isTextArea() && !area.isViewportArea() && !area.isReferenceArea() && opacity >= 1.0f &&
+                            transform == ZuTransMatrix() && area.getBorder() == nullptr;
+    if (!keepsState)
+        cairo_save(cr);
+    applyMatrix(cr, transform);
     if (opacity < 1.0f)
         beginGroup(cr);
     markDestinations(cr, area);
@@ -485,7 +497,8 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         endLink(cr);
     if (opacity < 1.0f)
         endGroup(cr, opacity);
-    cairo_restore(cr);
+    if (!keepsState)
+        cairo_restore(cr);
 }
 
 void PageDrawer::drawLine(cairo_t* cr, const Area& line)
@@ -878,17 +891,25 @@ void PageDrawer::drawCollapsedBorders(cairo_t* cr, const Area& cell, const Round
 
 namespace {
 
-// For the text of a leader that repeats it: the characters of one copy and the space after each copy but the last.
-// Zero length when the text is not such a run or its copies need no spreading.
-std::pair<int, double> leaderCopySpacing(const TextArea& text, int length, double natural)
+// For the text of a leader that repeats it, the number of copies it holds; 0 when the text is not such a run.
+int leaderCopies(const TextArea& text, int length)
 {
     const auto* leader = zu_cast<GyrEngine::LeaderArea>(text.getParentArea());
     if (!leader || leader->getRepeatCount() < 2 || length % leader->getRepeatCount() != 0)
+        return 0;
+    return leader->getRepeatCount();
+}
+
+// For the text of a leader that holds `copies` copies of it: the characters of one copy and the space after each
+// copy but the last. Zero length when the text is not such a run or its copies need no spreading.
+std::pair<int, double> leaderCopySpacing(const TextArea& text, int length, int copies, double natural)
+{
+    if (copies == 0)
         return {0, 0.0};
     const double extra = double(text.getIPDimRange().value) - natural;
     if (!(extra > 0.0) || !std::isfinite(extra))
         return {0, 0.0};
-    return {length / leader->getRepeatCount(), extra / double(leader->getRepeatCount() - 1)};
+    return {length / copies, extra / double(copies - 1)};
 }
 
 } // namespace
@@ -902,10 +923,15 @@ void PageDrawer::drawLineMarkBackground(cairo_t* cr, const TextArea& mark)
     if (!background.isColor())
         return;
     const ZuAreaRect box = mark.getAllocationRect();
-    if (isDrawable(box) && setColor(cr, background.getColorValue())) {
+    std::array<double, 4> rgba;
+    if (isDrawable(box) && rgbaOf(background.getColorValue(), rgba)) {
         showWaitingText(cr);
+        // The colour is set inside a save: a text area leaves cairo's state as it found it.
+        cairo_save(cr);
+        cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], rgba[3]);
         cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
         cairo_fill(cr);
+        cairo_restore(cr);
     }
 }
 
@@ -929,17 +955,15 @@ bool paintOfText(const TextArea& text, GlyphPaint& paint)
 
 } // namespace
 
-// The glyphs of a horizontal run as one text of the PDF, and how far they reach.
-struct PageDrawer::HorizontalRunText
+void PageDrawer::HorizontalRunText::clear()
 {
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
-    std::string utf8;
-    double natural = 0.0; // the advances of every glyph of the run
-    // Where the clusters that a cut line keeps begin and end.
-    double shownLeft = std::numeric_limits<double>::infinity();
-    double shownRight = -std::numeric_limits<double>::infinity();
-};
+    glyphs.clear();
+    clusters.clear();
+    utf8.clear();
+    natural = 0.0;
+    shownLeft = std::numeric_limits<double>::infinity();
+    shownRight = -std::numeric_limits<double>::infinity();
+}
 
 void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
 {
@@ -969,7 +993,9 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     // A condensed or expanded font is the face scaled across: its advances and its outlines.
     const GyrFont::QmFont* font = text.getFont(false);
     const double stretch = font && font->getStretchFactor() > 0.0f ? double(font->getStretchFactor()) : 1.0;
-    HorizontalRunText shown;
+    // The buffers of the run drawn before serve again: a page draws thousands of runs.
+    HorizontalRunText& shown = m_run;
+    shown.clear();
     layOutClusters(text, *run, size / face->getUnitsPerEm(), stretch, box.left, baseline, shown);
     if (shown.glyphs.empty())
         return;
@@ -1014,9 +1040,15 @@ void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWit
     };
     // The copies of a leader's pattern stand one pattern width apart: the text area is as wide as the copies and
     // the gaps between them, so what its width adds to the glyphs' own advances is shared out after each copy.
-    for (int offset = 0; offset < run.length(); ++offset)
-        shown.natural += advanceOf(run.getClusterGlyphs(offset));
-    const auto [copyLength, copyGap] = leaderCopySpacing(text, run.length(), shown.natural);
+    const int copies = leaderCopies(text, run.length());
+    // The advances of the whole run are needed before its clusters are placed only to spread a leader's copies
+    // or to start from the run's right end; otherwise they are summed as the clusters are placed, in the same
+    // order, unit by unit.
+    const bool naturalFirst = fromEnd || copies > 0;
+    if (naturalFirst)
+        for (int offset = 0; offset < run.length(); ++offset)
+            shown.natural += advanceOf(run.getClusterGlyphs(offset));
+    const auto [copyLength, copyGap] = leaderCopySpacing(text, run.length(), copies, shown.natural);
     const auto gapAfter = [&, copyLength = copyLength, copyGap = copyGap](int end) {
         return copyLength > 0 && end % copyLength == 0 && end < run.length() ? copyGap : 0.0;
     };
@@ -1032,6 +1064,12 @@ void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWit
             index < records.size() && records[index].startsCluster() ? std::max<int>(1, records[index].count) : 1;
         const std::span<const GyrFont::ShapedGlyph> clusterGlyphs = run.getClusterGlyphs(offset);
         const double advance = advanceOf(clusterGlyphs);
+        if (!naturalFirst) {
+            shown.natural += advance;
+            // The units after a cluster's first hold no glyphs of their own, as a rule.
+            for (int unit = offset + 1; unit < offset + units && unit < run.length(); ++unit)
+                shown.natural += advanceOf(run.getClusterGlyphs(unit));
+        }
         if (fromEnd)
             x -= advance;
         double pen = x;

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cairo.h>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -104,7 +105,20 @@ private:
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);
     // The glyphs of a horizontal run at its place, `scale` font units to the point and `stretch` across; a cut
     // line keeps only the clusters before its marker.
-    struct HorizontalRunText;
+    // The glyphs of a horizontal run as one text of the PDF, and how far they reach.
+    struct HorizontalRunText
+    {
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
+        std::string utf8;
+        double natural = 0.0; // the advances of every glyph of the run
+        // Where the clusters that a cut line keeps begin and end.
+        double shownLeft = std::numeric_limits<double>::infinity();
+        double shownRight = -std::numeric_limits<double>::infinity();
+
+        // Empties the run, keeping the room its buffers have.
+        void clear();
+    };
     void layOutClusters(const GyrEngine::TextArea& text, const GyrFont::QmStringWithGlyphInfo& run, double scale,
                         double stretch, double left, double baseline, HorizontalRunText& shown);
     // A run of vertical text (PageDrawerVertical.cpp): upright glyphs down the middle of the line, the others
@@ -153,6 +167,7 @@ private:
     std::vector<std::pair<const char*, std::string>> m_tagsInGroups;
     std::string m_pageTitle;
     WaitingText m_waiting;
+    HorizontalRunText m_run;
     // The frame of the run whose text has shadows, before any of its glyphs are turned: their offsets lie in it.
     cairo_matrix_t m_textFrame{};
     // The ellipsis line of the block or flow being drawn, and the cut of the line being drawn beside it.
