@@ -261,6 +261,11 @@ public:
         IteratorDecides, // the line-break iterator of the text's script tells
     };
     static BoundaryVerdict isBoundary(int before, int after, int preBefore, int preAfter, const FContext* context);
+    // What a line-break iterator answers at offset `at` of a prepared text where the basic Latin characters
+    // around it settle that whatever else the text holds: letters and digits hold together, nothing breaks before
+    // a space that follows a visible character, and a letter or digit after spaces that follow one starts a new
+    // break opportunity. IteratorDecides where only the iterator can tell.
+    static BoundaryVerdict settledLineBoundary(const UnicodeString& prepared, int at);
     static bool isBoundaryKeepWord(int before, int after);
     static bool isBoundaryKeepNonSpaces(int before, int after);
     // The offset of the last character of the number that begins at `start`, or -1.

@@ -581,8 +581,12 @@ KeepStrength keepAtTextBoundary(icu::BreakIterator* lines, const UnicodeString& 
         const bool afterSpace = at > 0 && at <= prepared.length() && isSpace(prepared.charAt(at - 1));
         return afterSpace ? keep : KeepStrength(KeepStrength::Forbidden);
     }
-    lines->setText(prepared);
-    return lines->isBoundary(at) ? keep : KeepStrength(KeepStrength::Forbidden);
+    LineArea::BoundaryVerdict settled = LineArea::settledLineBoundary(prepared, at);
+    if (settled == LineArea::BoundaryVerdict::IteratorDecides) {
+        lines->setText(prepared);
+        settled = lines->isBoundary(at) ? LineArea::BoundaryVerdict::Break : LineArea::BoundaryVerdict::NoBreak;
+    }
+    return settled == LineArea::BoundaryVerdict::Break ? keep : KeepStrength(KeepStrength::Forbidden);
 }
 
 } // namespace progress

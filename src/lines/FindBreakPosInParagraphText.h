@@ -15,6 +15,7 @@
 #include "lines/LineBreakingInfo.h"
 #include "traits/QmLengthRange.h"
 
+#include <array>
 #include <memory>
 #include <unicode/brkiter.h>
 #include <vector>
@@ -113,7 +114,7 @@ private:
     bool skipUnbreakableRun(ScanState& scan, int ownEnd);
     // Follows the words for avoiding single words and orphan hyphens; true for a hyphen that starts a word.
     bool followWords(ScanState& scan, UChar32 tCur, UChar32 tNext);
-    Candidate judgeCandidate(const ScanState& scan, UChar32 tCur, UChar32 tNext, const FContext* context) const;
+    Candidate judgeCandidate(const ScanState& scan, UChar32 tCur, UChar32 tNext, const FContext* context);
     // The shrink a candidate without a break leaves pending, and whether it still ends a segment.
     bool endsSegmentWithoutBreak(const ScanState& scan, UChar32 tCur, int ownEnd);
     // The items of the segment that the candidate closes.
@@ -128,6 +129,9 @@ private:
     ZuLength widthOfRange(int start, int end) const;
     ZuLength widthOfText(const icu::UnicodeString& text) const;
     icu::BreakIterator* iteratorFor(int next) const;
+    // Whether the iterator for the candidate at `next` reports a boundary there; it is given the prepared text
+    // when this text first asks it.
+    bool isBoundaryByIterator(int next);
     bool isLastItemBox() const;
 
     QmSettings* m_settings = nullptr;
@@ -175,6 +179,8 @@ private:
     icu::BreakIterator* m_ownIterator = nullptr;
     icu::BreakIterator* m_prefixIterator = nullptr;
     icu::BreakIterator* m_followingIterator = nullptr;
+    std::array<icu::BreakIterator*, 3> m_iteratorsWithText{};
+    std::size_t m_iteratorsWithTextCount = 0;
     std::shared_ptr<TextRunSettings> m_run;
     const LineArea::HyphenationTraitInfo* m_traits = nullptr;
     const GyrHyphen::QmHyphenationDic* m_dictionary = nullptr;

@@ -227,6 +227,32 @@ bool LineArea::isBoundaryKeepWord(int before, int after)
     return !isLetterOrDigit(before) || !isLetterOrDigit(after);
 }
 
+LineArea::BoundaryVerdict LineArea::settledLineBoundary(const UnicodeString& prepared, int at)
+{
+    if (at < 1 || at >= prepared.length())
+        return BoundaryVerdict::IteratorDecides;
+    const auto isAsciiAlphanumeric = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    };
+    const char16_t before = prepared.charAt(at - 1);
+    const char16_t after = prepared.charAt(at);
+    // Only a hard line break comes before the rule that keeps a space with what precedes it.
+    if (after == u' ')
+        return before > u' ' && before < 0x7F ? BoundaryVerdict::NoBreak : BoundaryVerdict::IteratorDecides;
+    if (!isAsciiAlphanumeric(after))
+        return BoundaryVerdict::IteratorDecides;
+    if (isAsciiAlphanumeric(before))
+        return BoundaryVerdict::NoBreak;
+    if (before != u' ')
+        return BoundaryVerdict::IteratorDecides;
+    // After spaces the line may break, unless what the spaces follow is an opening bracket or the like.
+    int i = at - 1;
+    while (i >= 0 && prepared.charAt(i) == u' ')
+        --i;
+    return i >= 0 && isAsciiAlphanumeric(prepared.charAt(i)) ? BoundaryVerdict::Break
+                                                             : BoundaryVerdict::IteratorDecides;
+}
+
 bool LineArea::isBoundaryKeepNonSpaces(int before, int after)
 {
     const int lbBefore = lineBreakClass(before);

@@ -16,6 +16,7 @@
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <unicode/uscript.h>
@@ -262,19 +263,16 @@ void FindBreakPosInParagraphText::prepareText()
     if (m_preparedText.length() != m_combinedText.length())
         m_preparedText = m_combinedText;
 
+    // Each iterator is given the prepared text when it is first asked (iteratorFor): most texts ask none.
     m_ownIterator = m_breakingInfo.charBreak ? m_settings->getCharBreakIterator(m_lang) : m_run->scriptIterator;
-    if (m_ownIterator)
-        m_ownIterator->setText(m_preparedText);
     m_prefixIterator = m_ownIterator;
     if (m_prevScript.getCode() != ZuScript::None && !m_breakingInfo.charBreak) {
         icu::BreakIterator* before =
             m_prevScript == m_script ? m_run->scriptIterator : m_settings->getBreakIterator(m_prevScript);
         const bool commonStart = m_prefixLength > 0 && m_prefixLength < m_preparedText.length() &&
                                  ZuScript::ofChar(m_preparedText.char32At(m_prefixLength)).getCode() == USCRIPT_COMMON;
-        if (before && before != m_ownIterator && !commonStart) {
+        if (before && before != m_ownIterator && !commonStart)
             m_prefixIterator = before;
-            m_prefixIterator->setText(m_preparedText);
-        }
     }
     m_followingIterator = m_ownIterator;
     if (m_breakingInfo.upright && m_followingArea) {
@@ -283,10 +281,8 @@ void FindBreakPosInParagraphText::prepareText()
         icu::BreakIterator* after = following.upright          ? nullptr
                                     : m_nextScript == m_script ? m_run->scriptIterator
                                                                : m_settings->getBreakIterator(m_nextScript);
-        if (after && after != m_ownIterator) {
+        if (after && after != m_ownIterator)
             m_followingIterator = after;
-            m_followingIterator->setText(m_preparedText);
-        }
     }
 }
 
@@ -332,6 +328,26 @@ icu::BreakIterator* FindBreakPosInParagraphText::iteratorFor(int next) const
     if (next < m_prefixLength + m_ownLength)
         return m_ownIterator;
     return m_followingIterator;
+}
+
+bool FindBreakPosInParagraphText::isBoundaryByIterator(int next)
+{
+    icu::BreakIterator* iterator = iteratorFor(next);
+    if (!iterator)
+        return false;
+    // A line iterator's answer is settled by the characters around most candidates of plain text; the character
+    // iterator of break-all text parts letters too, so it is always asked.
+    if (!(m_breakingInfo.charBreak && iterator == m_ownIterator)) {
+        const LineArea::BoundaryVerdict settled = LineArea::settledLineBoundary(m_preparedText, next);
+        if (settled != LineArea::BoundaryVerdict::IteratorDecides)
+            return settled == LineArea::BoundaryVerdict::Break;
+    }
+    const auto end = m_iteratorsWithText.begin() + m_iteratorsWithTextCount;
+    if (std::find(m_iteratorsWithText.begin(), end, iterator) == end) {
+        iterator->setText(m_preparedText);
+        m_iteratorsWithText[m_iteratorsWithTextCount++] = iterator;
+    }
+    return iterator->isBoundary(next);
 }
 
 // Where the scan stands: the candidate break between the code points at `cur` and `next`, the segment it closes
@@ -403,9 +419,8 @@ bool FindBreakPosInParagraphText::followWords(ScanState& scan, UChar32 tCur, UCh
     return m_avoidOrphanHyphen && scan.wordStart == scan.cur && isHyphenChar(tCur);
 }
 
-FindBreakPosInParagraphText::Candidate FindBreakPosInParagraphText::judgeCandidate(const ScanState& scan, UChar32 tCur,
-                                                                                   UChar32 tNext,
-                                                                                   const FContext* context) const
+FindBreakPosInParagraphText::Candidate
+FindBreakPosInParagraphText::judgeCandidate(const ScanState& scan, UChar32 tCur, UChar32 tNext, const FContext* context)
 {
     if (tNext == s_beyondText || tCur == s_beyondText)
         return Candidate::Break;
@@ -419,8 +434,7 @@ FindBreakPosInParagraphText::Candidate FindBreakPosInParagraphText::judgeCandida
     if (verdict == LineArea::BoundaryVerdict::Break) {
         isBreak = true;
     } else if (verdict == LineArea::BoundaryVerdict::IteratorDecides) {
-        icu::BreakIterator* iterator = iteratorFor(scan.next);
-        isBreak = iterator && iterator->isBoundary(scan.next);
+        isBreak = isBoundaryByIterator(scan.next);
     }
     if (m_breakingInfo.charBreak && !m_breakingInfo.uprightBreakable) {
         const UChar32 pNext = charAt(m_preparedText, scan.next);

@@ -120,7 +120,7 @@ void TextFont::substituteGlyphs(const TextArea* area, GyrFont::QmStringWithGlyph
     if ((flags & GyrFont::TextWidthPairKerning) == 0 || !getFont())
         return;
     const GyrFont::QmFont* font = getFont();
-    const bool vertical = font->getName().startsWith(UnicodeString(u"@"));
+    const bool vertical = font->getName().charAt(0) == u'@';
     glyphs.setPairKerningIntoGlyphInfo(font, vertical);
     if (vertical)
         glyphs.setVerticalAdvances([font](std::uint16_t glyph) { return font->getGlyphHeightRaw(glyph); });

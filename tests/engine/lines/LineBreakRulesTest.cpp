@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <unicode/brkiter.h>
 
 namespace GyrEngine {
@@ -17,6 +18,12 @@ using namespace GyrEngine::testing;
 using ZuCommonNS::QmLang;
 
 using Verdict = LineArea::BoundaryVerdict;
+
+std::string utf8(const UnicodeString& text)
+{
+    std::string out;
+    return text.toUTF8String(out);
+}
 
 struct BoundaryCase
 {
@@ -44,6 +51,70 @@ TEST(LineBreakRules, BoundaryVerdictsFollowTheRulesInOrder)
     for (const BoundaryCase& c : cases)
         EXPECT_EQ(LineArea::isBoundary(c.before, c.after, c.preBefore, c.preAfter, nullptr), c.verdict)
             << std::hex << c.before << " " << c.after;
+}
+
+// Where the characters around a candidate settle the line iterator's answer, the answer given without it is the
+// iterator's own: for every basic Latin pair it settles, with no, one or three spaces between, in texts that put the
+// rules' context (brackets, quotes, joiners, numbers, kana) on either side, and in the languages whose iterators
+// differ.
+TEST(LineBreakRules, ABoundarySettledWithoutTheIteratorIsTheIteratorsAnswer)
+{
+    const struct
+    {
+        const char16_t* text;
+        int at;
+        Verdict settled;
+    } examples[] = {
+        {u"ab", 1, Verdict::NoBreak},
+        {u"a b", 1, Verdict::NoBreak},
+        {u"a b", 2, Verdict::Break},
+        {u"a   9", 4, Verdict::Break},
+        {u"( b", 2, Verdict::IteratorDecides},
+        {u"a-b", 2, Verdict::IteratorDecides},
+        {u"\n b", 1, Verdict::IteratorDecides},
+        {u"\u00E9b", 1, Verdict::IteratorDecides},
+        {u"ab", 2, Verdict::IteratorDecides},
+    };
+    for (const auto& example : examples)
+        EXPECT_EQ(LineArea::settledLineBoundary(UnicodeString(example.text), example.at), example.settled)
+            << utf8(UnicodeString(example.text)) << " at " << example.at;
+
+    const char16_t* leads[] = {u"", u"( ", u"\" ", u"x ", u"\u200B", u"1.", u"$", u"(", u"\u3042", u"a-", u"\u0301"};
+    const char16_t* tails[] = {u"", u"a", u" b", u"(", u"\u3042", u"%", u")"};
+    const auto isSettled = [](const UnicodeString& text, int at) {
+        return LineArea::settledLineBoundary(text, at) != Verdict::IteratorDecides;
+    };
+    int asked = 0;
+    for (const char* language : {"en", "ja", "zh"}) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> lines(
+            icu::BreakIterator::createLineInstance(icu::Locale(language), status));
+        ASSERT_TRUE(U_SUCCESS(status)) << language;
+        for (char16_t before = 1; before < 0x80; ++before)
+            for (char16_t after = 1; after < 0x80; ++after)
+                for (const int spaces : {0, 1, 3}) {
+                    UnicodeString core(before);
+                    for (int i = 0; i < spaces; ++i)
+                        core.append(u' ');
+                    core.append(after);
+                    if (!isSettled(core, spaces + 1))
+                        continue;
+                    for (const char16_t* lead : leads)
+                        for (const char16_t* tail : tails) {
+                            UnicodeString text(lead);
+                            const int at = text.length() + spaces + 1;
+                            text.append(core).append(UnicodeString(tail));
+                            const Verdict settled = LineArea::settledLineBoundary(text, at);
+                            if (settled == Verdict::IteratorDecides)
+                                continue;
+                            lines->setText(text);
+                            ++asked;
+                            EXPECT_EQ(lines->isBoundary(at), settled == Verdict::Break)
+                                << language << " in \"" << utf8(text) << "\" at " << at;
+                        }
+                }
+    }
+    EXPECT_GT(asked, 100000);
 }
 
 TEST(LineBreakRules, KeepAllAndKeepNonSpaces)
