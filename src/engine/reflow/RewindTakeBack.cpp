@@ -41,10 +41,10 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
-using ZuCommonNS::zu_cast;
 using notes::citationOf;
 using notes::forEachFootnoteOf;
 using notes::isFootnoteSeparator;
+using ZuCommonNS::zu_cast;
 
 namespace {
 
