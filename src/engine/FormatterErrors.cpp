@@ -6,6 +6,7 @@
 #include "engine/Formatter.h"
 #include "engine/FormatterParts.h"
 #include "fotree/FOTree.h"
+#include "fotree/PropertyStoreEpoch.h"
 
 #include <string>
 
@@ -56,6 +57,8 @@ void Formatter::issueError(const ZuError& error, Area* area, bool force)
     if (uri.isEmpty() && m_foTree)
         uri = m_foTree->getDocumentUri();
 
+    // A refinement that reported something is not given to other objects: each makes its own reports.
+    noteReportIssued();
     ZuError completed(error.getCode(), message, error.getSource(), line, column, uri);
     completed.throwFatalError();
 

@@ -76,6 +76,7 @@ class FContext;
 class FContextSave;
 class LineArea;
 class FOTree;
+class FPRefiner;
 class QmLineNumber;
 class Formatter;
 class QmSettings;
@@ -254,6 +255,10 @@ public:
     // After the object's own stores were written with values that refining it again keeps as they are: a kept
     // refinement stays current.
     void confirmRefinementCurrent();
+    // Runs `pass`, the refinement of the object's specified properties, unless an object whose chain held the same
+    // before its first refinement (its class, flags and stores, and those of its ancestors) was refined so by this
+    // thread: the attributes, computed values and flags that refinement left there are then given to this one.
+    void refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner, FObject& fo));
     virtual void expandShorthandProperties();
     virtual void beforeFormatting();
     virtual void afterFormatting();
@@ -761,6 +766,10 @@ private:
     std::uint64_t sharedAnswerKey(const AnswerChain& chain) const;
     // The part of it that the object's own class, marks and stores give, under the first lock.
     std::uint64_t ownContentKey(std::uint32_t marks) const;
+    // The key under which the first refinement of the object is shared (refineSharing); 0 when it is not: an object
+    // refined before, one without attributes, one that registers an id or takes its text from a property, one in
+    // repeated content, whose ids take a suffix from the context, or one without a shared answer key.
+    std::uint64_t sharedRefinementKey() const;
 
     ZuValue adjustLineHeight(ZuValue value, const FObject* requester) const;
     // An initial keyword evaluated for this object and property (a font size named medium is a length).

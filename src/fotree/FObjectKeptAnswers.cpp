@@ -11,6 +11,7 @@
 // element's answers also read the display models of the element and its ancestors (which object a value is inherited
 // from, a cell's border precedence): giving an element a model, or taking it away, counts as a write to its store.
 #include "common/ZuMutex.h"
+#include "common/ZuNamedNodeMap.h"
 #include "common/ZuNames.h"
 #include "css/DisplayModel.h"
 #include "css/FirstLinePseudoElement.h"
@@ -163,6 +164,28 @@ constexpr std::size_t s_answersRoom = 64;
 // How many objects without a known chain a read walks up over before it gives up keeping its answer.
 constexpr std::size_t s_longestChainWalk = 256;
 
+// What the first refinement of an object left in its stores, for the objects whose chains hold what the object's held
+// before it (FObject::refineSharing). The values are copies of their own, since a compound changed through one copy
+// changes in all, and hold data only, as everything a thread remembers.
+struct SharedRefinement
+{
+    struct Attribute
+    {
+        ZuName namespaceUri;
+        ZuName prefix;
+        ZuName localName;
+        ZuValue value;
+    };
+    std::uint64_t key = 0; // 0: none
+    std::uint32_t flagsBefore = 0;
+    std::uint32_t flagsAfter = 0;
+    std::vector<Attribute> attributes;
+    ZuPtr<ZuNamedValueMap> computed;
+};
+
+// Room for the refinements shared at once: the cells of a table's columns, of its header and of its body.
+constexpr unsigned s_sharedRefinementBits = 6;
+
 // What a thread keeps while it answers property reads.
 struct ThreadAnswers
 {
@@ -176,6 +199,9 @@ struct ThreadAnswers
     std::vector<SharedAnswer> shared = std::vector<SharedAnswer>(1u << s_sharedAnswerBits);
     std::vector<KnownChain> known = std::vector<KnownChain>(s_knownChains);
     std::vector<const FObject*> unknown; // the objects of a chain walked up to a known one, nearest first
+    std::vector<SharedRefinement> refinements = std::vector<SharedRefinement>(1u << s_sharedRefinementBits);
+    // How many reports this thread issued to formatters.
+    std::uint64_t reports = 0;
 
     ~ThreadAnswers();
 };
@@ -308,6 +334,11 @@ private:
 std::uint64_t propertyStoreEpoch() noexcept
 {
     return currentEpoch();
+}
+
+void noteReportIssued() noexcept
+{
+    ++threadAnswers().reports;
 }
 
 NoSharedAnswers::NoSharedAnswers() noexcept
@@ -528,6 +559,85 @@ std::uint64_t FObject::sharedAnswerKey(const AnswerChain& chain) const
     m_sharedKeyChain = chain;
     m_sharedKeyMarks = marks;
     return m_sharedKey;
+}
+
+std::uint64_t FObject::sharedRefinementKey() const
+{
+    if (threadAnswers().sharingPaused != 0 || !hasAttributes() || hasFlag(FOFlag::Refined) ||
+        hasFlag(FOFlag::ShorthandsExpanded) || getFOName() == name::character)
+        return 0;
+    if (const FContext* context = getFContext(); context && !context->m_duplicateId.isEmpty())
+        return 0;
+    // An id is registered with the tree by the object that holds it, and a second holder is reported.
+    for (const auto& attribute : *getAttributes())
+        if (attribute.getLocalName() == name::id)
+            return 0;
+    const std::uint64_t chainKey = sharedAnswerKey(answerChain());
+    if (chainKey == 0)
+        return 0;
+    // Refinement reads every mark of the flag word (what is expanded, refined, specified) and the settings.
+    return fold(fold(chainKey, getFlags()), reinterpret_cast<std::uintptr_t>(getSettings())) | 1;
+}
+
+void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner, FObject& fo))
+{
+    ThreadAnswers& answers = threadAnswers();
+    const std::uint64_t key = sharedRefinementKey();
+    SharedRefinement* shared =
+        key ? &answers.refinements[(key * 0x9E3779B97F4A7C15ull) >> (64 - s_sharedRefinementBits)] : nullptr;
+    const auto cloned = [](const ZuNamedValueMap& values) {
+        ZuPtr<ZuNamedValueMap> copy = ZuCommonNS::makeZu<ZuNamedValueMap>();
+        copy->reserve(values.size());
+        for (const auto& [property, value] : values)
+            copy->set(property, value.clone());
+        return copy;
+    };
+    if (shared && shared->key == key) {
+        // Readers that go through areas wait for the whole refinement, as they do for the pass.
+        ZuCommonNS::ZuScopedLock refinement(&getRefinementLock());
+        ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes();
+        attributes->clear();
+        for (const SharedRefinement::Attribute& attribute : shared->attributes)
+            attributes->setValue(attribute.namespaceUri, attribute.prefix, attribute.localName,
+                                 attribute.value.clone());
+        ZuPtr<ZuNamedValueMap> computed = shared->computed ? cloned(*shared->computed) : nullptr;
+        {
+            ZuCommonNS::ZuScopedLock hold(locks().computed);
+            m_computed = std::move(computed);
+        }
+        const std::uint32_t changed = shared->flagsBefore ^ shared->flagsAfter;
+        setFlags((getFlags() & ~changed) | (shared->flagsAfter & changed));
+        propertiesChanged();
+        return;
+    }
+    const std::uint64_t reports = answers.reports;
+    const std::uint32_t flagsBefore = getFlags();
+    {
+        ContextDependenceWatch watch(answers, this);
+        pass(refiner, *this);
+        if (!shared || watch.seen() || answers.reports != reports)
+            return;
+    }
+    SharedRefinement kept{key, flagsBefore, getFlags(), {}, nullptr};
+    if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes()) {
+        kept.attributes.reserve(static_cast<std::size_t>(attributes->getLength()));
+        for (const auto& attribute : *attributes) {
+            if (!holdsDataOnly(attribute.getValue()))
+                return;
+            kept.attributes.push_back({attribute.getNamespaceUri(), attribute.getPrefix(), attribute.getLocalName(),
+                                       attribute.getValue().clone()});
+        }
+    }
+    {
+        ZuCommonNS::ZuScopedLock hold(locks().computed);
+        if (m_computed) {
+            for (const auto& [property, value] : *m_computed)
+                if (!holdsDataOnly(value))
+                    return;
+            kept.computed = cloned(*m_computed);
+        }
+    }
+    *shared = std::move(kept);
 }
 
 bool FObject::isSelfOrAncestorOf(const FObject* object) const

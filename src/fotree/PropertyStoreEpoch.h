@@ -8,6 +8,10 @@ namespace GyrEngine {
 
 std::uint64_t propertyStoreEpoch() noexcept;
 
+// Counts a report issued to a formatter by this thread. A refinement that reported something is given to no other
+// object, which must make its own reports.
+void noteReportIssued() noexcept;
+
 // While one lives, the thread's property reads give no answer to another object and take none from one: an object
 // being refined writes its stores between its reads, and what it answers meanwhile stands for no other object.
 class NoSharedAnswers

@@ -102,7 +102,7 @@ bool hasCorresponding(const FObject* fo, ZuWritingMode mode, FPName name)
 
 void FPRefiner::refineProperties()
 {
-    RefinementPass(*this, *m_fo).run();
+    m_fo->refineSharing(*this, [](FPRefiner& refiner, FObject& fo) { RefinementPass(refiner, fo).run(); });
     if (TableCellImpl* cell = m_fo->getTableCellImpl())
         cell->readBorderPadding(m_fo);
     // Refinement also sets the marks that resolution reads (border, padding and font size specified).

@@ -1,6 +1,7 @@
 // A parsed document refined as the main loop refines it, read back through getComputedProperty.
 #include "FOFixtures.h"
 #include "common/ZuNames.h"
+#include "fotree/FOFlags.h"
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
@@ -113,5 +114,57 @@ TEST(FObjectRefined, AKeptRefinementIsDoneAgainAfterAStoreOfItsChainIsWritten)
             outer->refine();
         block->beforeFormatting();
         EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::padding_before)), c.padding);
+    }
+}
+
+TEST(FObjectRefined, ObjectsWithTheSameChainRefineAlikeAndEachReportsAndRegistersItself)
+{
+    // Two wrappers, each around one block with the same attributes: the second block is refined as the first was
+    // only where refining it alone gives the same.
+    struct Case
+    {
+        const char* what;
+        const char* first; // the wrappers' attributes
+        const char* second;
+        const char* block; // the blocks' attributes
+        float paddings[2];
+        std::vector<std::pair<std::uint32_t, int>> reports;
+    };
+    const auto invalid = toCode(QmEngineErrorCode::InvalidPropertyValue);
+    const auto duplicate = toCode(QmEngineErrorCode::DuplicateId);
+    const Case cases[] = {
+        {"the same chain", "", "", R"( padding="0.5em" border="1pt solid")", {5.0f, 5.0f}, {}},
+        {"another font size above",
+         R"( font-size="10pt")",
+         R"( font-size="20pt")",
+         R"( padding="0.5em")",
+         {5.0f, 10.0f},
+         {}},
+        {"an invalid value",
+         "",
+         "",
+         R"( padding="0.5em" font-weight="heavy")",
+         {5.0f, 5.0f},
+         {{invalid, 2}, {invalid, 3}}},
+        {"an id", "", "", R"( padding="0.5em" id="twice")", {5.0f, 5.0f}, {{duplicate, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParsedFO parsed = parseRefined(R"( font-size="10pt")", std::string("\n<fo:block") + c.first + "><fo:block" +
+                                                                   c.block + "/></fo:block>\n<fo:block" + c.second +
+                                                                   "><fo:block" + c.block + "/></fo:block>");
+        FObject* firstWrapper = firstInFlow(parsed);
+        const FObject* blocks[] = {firstWrapper->getFirstChildFO(),
+                                   firstWrapper->getNextSiblingFO()->getFirstChildFO()};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FLOAT_EQ(points(blocks[i]->getComputedProperty(fp::padding_after)), c.paddings[i]);
+            EXPECT_TRUE(blocks[i]->hasFlag(FOFlag::PaddingSpecified));
+            // The shorthand's longhands are among the block's own attributes, as its expansion left them.
+            EXPECT_TRUE(blocks[i]->hasExplicitProperty(FPName(fp::padding_before)));
+        }
+        std::vector<std::pair<std::uint32_t, int>> seen;
+        for (const ZuError& error : parsed.takeErrors())
+            seen.emplace_back(error.getCode(), error.getLineNumber());
+        EXPECT_EQ(seen, c.reports);
     }
 }
