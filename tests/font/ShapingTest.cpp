@@ -2,6 +2,8 @@
 #include "FontFixture.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace FontTest {
 
@@ -136,6 +138,41 @@ TEST(Shaping, ArabicLettersJoin)
     QmStringWithGlyphInfo alone(u"\u0633");
     font->shape(alone, options);
     EXPECT_EQ(alone.getGlyphPositions()[0].glyphID, font->getGlyphIDCacheInfo(0x633).glyphID);
+}
+
+// A word shaped again after many others is found among the words kept: it shares the first shaping's glyphs, and
+// those are the glyphs a shaping of its own gives. Words passed over longer ago than the cache reaches are shaped
+// afresh, to the same glyphs.
+TEST(Shaping, AWordShapedAgainAfterManyOthersSharesItsFirstShaping)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"Liberation Serif");
+    ASSERT_NE(font, nullptr);
+    const auto glyphIds = [](const QmStringWithGlyphInfo& glyphs) {
+        std::vector<unsigned int> ids;
+        for (const auto& record : glyphs.getGlyphPositions())
+            ids.push_back(record.glyphID);
+        return ids;
+    };
+    const auto shapeWords = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            QmStringWithGlyphInfo other(UnicodeString(u"w") + UnicodeString(std::to_string(i).c_str()));
+            font->shape(other, ShapeOptions());
+        }
+    };
+    QmStringWithGlyphInfo first(u"Rhythm");
+    font->shape(first, ShapeOptions());
+    shapeWords(6000);
+    QmStringWithGlyphInfo again(u"Rhythm");
+    font->shape(again, ShapeOptions());
+    EXPECT_EQ(again.getGlyphPositions().data(), first.getGlyphPositions().data());
+
+    shapeWords(40000);
+    QmStringWithGlyphInfo late(u"Rhythm");
+    font->shape(late, ShapeOptions());
+    EXPECT_NE(late.getGlyphPositions().data(), first.getGlyphPositions().data());
+    EXPECT_EQ(glyphIds(late), glyphIds(first));
+    EXPECT_EQ(glyphIds(again), glyphIds(first));
 }
 
 TEST(Shaping, ARangeIsMeasuredFromThePrefixSums)

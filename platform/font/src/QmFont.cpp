@@ -29,7 +29,9 @@ constexpr int s_standInUnitsPerEm = 1000;
 constexpr int s_standInAdvance = 500;
 
 // Shaped texts up to this length (words, mostly) are kept per font and shared by every string that asks for the
-// same text with the same options; the cache holds at most s_shortCacheSize of them and starts afresh when full.
+// same text with the same options. The cache keeps two generations of at most s_shortCacheSize each: when the newer
+// is full it becomes the older one and the oldest go, and a text found among the older ones moves to the newer. A
+// book's vocabulary passes one generation long before its words stop coming back; starting afresh lost them all.
 constexpr int s_shortTextLength = 32;
 constexpr std::size_t s_shortCacheSize = 4096;
 
@@ -234,8 +236,32 @@ struct QmFont::Caches
     {
         std::size_t operator()(const UnicodeString& text) const noexcept { return std::size_t(text.hashCode()); }
     };
+    using ShortRuns = std::unordered_map<UnicodeString, ZuPtr<ShapedRun>, TextHash>;
     std::mutex lock;
-    std::unordered_map<UnicodeString, ZuPtr<ShapedRun>, TextHash> shortRuns;
+    ShortRuns shortRuns;
+    ShortRuns earlierRuns;
+
+    // The run kept under `key`, or null; one of the older generation moves to the newer. Called under the lock.
+    ZuPtr<ShapedRun> find(const UnicodeString& key)
+    {
+        if (auto found = shortRuns.find(key); found != shortRuns.end())
+            return found->second;
+        auto earlier = earlierRuns.find(key);
+        if (earlier == earlierRuns.end())
+            return nullptr;
+        ZuPtr<ShapedRun> run = earlier->second;
+        earlierRuns.erase(earlier);
+        keep(key, run);
+        return run;
+    }
+    void keep(const UnicodeString& key, const ZuPtr<ShapedRun>& run)
+    {
+        if (shortRuns.size() >= s_shortCacheSize) {
+            earlierRuns = std::move(shortRuns);
+            shortRuns = ShortRuns();
+        }
+        shortRuns.emplace(key, run);
+    }
 };
 
 QmFont::QmFont(QmFontManager* manager, ZuPtr<FS_FontInfo> face, const Spec& spec, QmFont* horizontalTwin)
@@ -373,9 +399,8 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     if (text.length() <= s_shortTextLength) {
         key = shapeKey(options, text);
         std::lock_guard<std::mutex> guard(m_caches->lock);
-        auto found = m_caches->shortRuns.find(key);
-        if (found != m_caches->shortRuns.end()) {
-            glyphs.setShapedRun(found->second);
+        if (ZuPtr<ShapedRun> found = m_caches->find(key)) {
+            glyphs.setShapedRun(std::move(found));
             return;
         }
     }
@@ -407,9 +432,7 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     run->options = options;
     if (!key.isEmpty()) {
         std::lock_guard<std::mutex> guard(m_caches->lock);
-        if (m_caches->shortRuns.size() >= s_shortCacheSize)
-            m_caches->shortRuns.clear();
-        m_caches->shortRuns.emplace(key, run);
+        m_caches->keep(key, run);
     }
     glyphs.setShapedRun(std::move(run));
 }
