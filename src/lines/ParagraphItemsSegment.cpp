@@ -189,11 +189,8 @@ void FindBreakPosInParagraphText::SegmentItems::readSegmentEnd()
 // A solidus before an abbreviation is no place for a break: the break after it costs more.
 void FindBreakPosInParagraphText::SegmentItems::raiseSolidusPenalty(int abbreviationCount)
 {
-    const int contextEnd = m_wordEnd + (m_text.m_script == m_text.m_nextScript ? m_text.m_followingLength : 0);
-    // The area's text and the text after it, as the combined text holds them.
-    const UnicodeString context = m_text.m_combinedText.tempSubString(m_text.m_prefixLength);
-    if (!LineArea::checkAbbreviation(context, abbreviationCount, m_s0, contextEnd))
-        return;
+    // The items are looked at first: the break before nearly every word is a space's glue, not a penalty after a
+    // solidus, and then the word need not be measured against the abbreviation count.
     int l = m_items->itemCount() - 1;
     while (l >= 0 && m_items->item(l).hasFlag(ItemFlag::RetainedSpace))
         --l;
@@ -205,12 +202,17 @@ void FindBreakPosInParagraphText::SegmentItems::raiseSolidusPenalty(int abbrevia
     if (b < 0)
         return;
     const ParagraphItem& box = m_items->item(b);
-    if (box.isBox() && box.textLength > 0 && box.area && box.area->isTextArea()) {
-        const UnicodeString boxText = box.area->getText();
-        const int lastIndex = box.textStart + box.textLength - 1;
-        if (lastIndex >= 0 && lastIndex < boxText.length() && boxText[lastIndex] == u'/')
-            m_items->item(l).penalty += m_text.m_settings->getPenaltyAbbreviationCharacterCount();
-    }
+    if (!box.isBox() || box.textLength <= 0 || !box.area || !box.area->isTextArea())
+        return;
+    const UnicodeString boxText = box.area->getText();
+    const int lastIndex = box.textStart + box.textLength - 1;
+    if (lastIndex < 0 || lastIndex >= boxText.length() || boxText[lastIndex] != u'/')
+        return;
+    const int contextEnd = m_wordEnd + (m_text.m_script == m_text.m_nextScript ? m_text.m_followingLength : 0);
+    // The area's text and the text after it, as the combined text holds them.
+    const UnicodeString context = m_text.m_combinedText.tempSubString(m_text.m_prefixLength);
+    if (LineArea::checkAbbreviation(context, abbreviationCount, m_s0, contextEnd))
+        m_items->item(l).penalty += m_text.m_settings->getPenaltyAbbreviationCharacterCount();
 }
 
 // Punctuation that may hang past the end of the line, or before its start.
