@@ -121,8 +121,9 @@ public:
     // Sets the start and end positions of the float area from the insets and intrusions.
     void relocateRelativeFloat();
     // Whether the float area, whose anchor leads `line`, stands level with the line: where side-float adjustment
-    // puts such a float (below its before margin, unless the line starts the flow), not pushed further down by the
-    // floats already there.
+    // puts such a float (below its before margin, unless the line starts the flow), neither pushed further down by
+    // the floats already there nor above the line's top (a line moved down past it, or one past the end of its flow
+    // whose float the search left at that end).
     bool standsLevelWith(const LineArea& line) const;
 
     // CSS footnotes and side notes, laid into the note flow of the current CSS page.
