@@ -37,6 +37,15 @@ std::vector<const Area*> linesOf(const Area* page)
     return lines;
 }
 
+// The areas of that name at or below `area`.
+int countAreasNamed(const Area* area, ZuName name)
+{
+    int count = area->getAreaName() == name ? 1 : 0;
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        count += countAreasNamed(child, name);
+    return count;
+}
+
 // The numbered words (w12x) of the pages' lines, counted.
 std::map<std::string, int> wordCounts(const std::vector<PageViewportArea*>& pages)
 {
@@ -380,15 +389,10 @@ TEST_F(CssColumnSpan, ARowAboveASpanAfterAFloatEndsAtThePageFoot)
 }
 
 // A box of two columns whose end is reached again in a re-layout for its floats, when its columns already fill the
-// first page and its footnotes, lists and last float need more than the room left there: page breaks are held in a
-// re-layout, so the continuation of the columns stood on the first page below them, was cut for the little room
-// left there and went on whole to the next page, where a second continuation of no extent held all the rest in its
-// first column, drawn past the foot of the page and over the footnotes. The columns of the continuation are cut for
-// the room of a page and fill the next page within its body.
-TEST_F(CssColumnSpan, TheColumnsOfABoxEndedInAReLayoutGoOnWithinThePagesAfter)
+// first page and its footnotes, lists and last float need more than the room left there. `beforeLastFloat` stands
+// in the box before its last float.
+std::string boxEndedInAReLayout(NumberedWords& take, const std::string& beforeLastFloat)
 {
-    std::map<std::string, int> words;
-    NumberedWords take(words, 100);
     auto note = [&](int count) { return "<span class='fn'>" + take(count) + "</span> "; };
     auto box = [&](const std::string& style, int count) {
         return "<span style='" + style + "'>" + take(count) + "</span> ";
@@ -402,15 +406,48 @@ TEST_F(CssColumnSpan, TheColumnsOfABoxEndedInAReLayoutGoOnWithinThePagesAfter)
     body += "<ol><li>" + take(2) + "</li><li>" + take(2) + "</li><li>" + take(2) + "<ol><li>" + take(2) + note(2) +
             take(3) + "</li><li style='break-inside: avoid'>" + take(2) + note(2) + take(27) + "</li><li>" + take(2) +
             "</li><li style='break-inside: avoid'>" + take(2) + "</li></ol></li></ol>";
+    body += beforeLastFloat;
     body += "<div style='float: bottom; width: 131pt; height: 40pt'>" + take(3) + "</div></div>";
-    const std::vector<PageViewportArea*> pages = formatHtmlPastMessages(
-        "@page { size: 420pt 595pt; margin: 36pt } body { margin: 0; font: 10pt/14pt 'Liberation Serif' }"
-        " p { margin: 0 0 4pt 0 } ol { margin: 0 0 4pt 0; padding-left: 20pt }"
-        " .fn { float: footnote; font-size: 8pt; line-height: 10pt }",
-        body);
+    return body;
+}
+
+const char* const s_reLayoutSheet =
+    "@page { size: 420pt 595pt; margin: 36pt } body { margin: 0; font: 10pt/14pt 'Liberation Serif' }"
+    " p { margin: 0 0 4pt 0 } ol { margin: 0 0 4pt 0; padding-left: 20pt }"
+    " .fn { float: footnote; font-size: 8pt; line-height: 10pt }";
+
+// Page breaks are held in a re-layout, so the continuation of the columns stood on the first page below them, was
+// cut for the little room left there and went on whole to the next page, where a second continuation of no extent
+// held all the rest in its first column, drawn past the foot of the page and over the footnotes. The columns of the
+// continuation are cut for the room of a page and fill the next page within its body.
+TEST_F(CssColumnSpan, TheColumnsOfABoxEndedInAReLayoutGoOnWithinThePagesAfter)
+{
+    std::map<std::string, int> words;
+    NumberedWords take(words, 100);
+    const std::string body = boxEndedInAReLayout(take, "");
+    const std::vector<PageViewportArea*> pages = formatHtmlPastMessages(s_reLayoutSheet, body);
     ASSERT_GE(pages.size(), 2u);
     EXPECT_EQ(wordCounts(pages), words);
     expectLinesApart(pages, 36.0f, 559.0f);
+}
+
+// The same box with a block taller than a page that may not break before its last float: a continuation held on
+// the first page and measured at the top of a page takes nothing even so. It is the last measured there; measured
+// so, every continuation after it took nothing too and handed all on to the next, hundreds of them.
+TEST_F(CssColumnSpan, AContinuationThatTakesNothingAtThePageTopIsTheLastMeasuredThere)
+{
+    std::map<std::string, int> words;
+    NumberedWords take(words, 100);
+    const std::string tall = "<div style='height: 540pt; break-inside: avoid; border: 1px solid'>" + take(2) + "</div>";
+    const std::string body = boxEndedInAReLayout(take, tall);
+    const std::vector<PageViewportArea*> pages = formatHtmlPastMessages(s_reLayoutSheet, body);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_LE(pages.size(), 6u);
+    EXPECT_EQ(wordCounts(pages), words);
+    int pieces = 0;
+    for (const PageViewportArea* page : pages)
+        pieces += countAreasNamed(page, ZuCommonNS::name::MultiColumnRef);
+    EXPECT_LE(pieces, 8);
 }
 
 } // namespace
