@@ -29,6 +29,10 @@ class QmSettings;
 // make one for the language) a line may still end after white space, so that text keeps breaking between words.
 bool isIteratorBoundary(icu::BreakIterator* iterator, const UnicodeString& prepared, int offset);
 
+// Floats narrow the line: a side float reaches into it (marked by its begin), or the absolute floats of its flow
+// took room beside it, which only its intrusions tell.
+bool isIntrudedByFloats(const LineArea& line);
+
 // A float intrudes into the line and its content, when it cannot fit beside it, moves below it as a whole.
 bool isContentMovedBelowFloats(const LineArea& line);
 

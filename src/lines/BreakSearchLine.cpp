@@ -2,6 +2,7 @@
 // room, the keeps and the overflow, and asks the text search for a break inside the text where the room runs out.
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
+#include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -773,9 +774,26 @@ bool LineBreakSearch::isBreakWord(const Area* area) const
     return area->getTrait(fp::word_wrap).getNameValue() == name::break_word;
 }
 
+bool isIntrudedByFloats(const LineArea& line)
+{
+    if (line.hasFlag3(AreaFlag3::LineFloatIntruded))
+        return true;
+    // An inline-stacked footnote keeps its offset as a start intrusion too, with no float beside the line.
+    if (line.hasFlag3(AreaFlag3::LineFootnoteOffset))
+        return false;
+    auto intrudes = [&](QmSideEnum side) {
+        const float width = line.getIntrusionAdjustment(QmSide(side));
+        return !std::isnan(width) && width != 0.0f;
+    };
+    if (!intrudes(QmSide_start) && !intrudes(QmSide_end))
+        return false;
+    const auto* flow = zu_cast<const FlowReferenceArea>(line.getContainingReferenceArea());
+    return flow && flow->hasOverlappingAbsoluteFloatArea(nullptr);
+}
+
 bool isContentMovedBelowFloats(const LineArea& line)
 {
-    if (!line.hasFlag3(AreaFlag3::LineFloatIntruded))
+    if (!isIntrudedByFloats(line))
         return false;
     const ZuName displace = line.getTrait(fp::intrusion_displace).getNameValue();
     if (displace == name::block || displace == name::none)

@@ -11,6 +11,7 @@
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
+#include "lines/BreakSearch.h"
 #include "lines/LineWalk.h"
 #include "properties/FPNames.h"
 
@@ -202,7 +203,7 @@ LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallba
         return nullptr;
 
     if (brk->isLeadingIn(this)) {
-        if (!hasFlag3(AreaFlag3::LineFloatIntruded))
+        if (!isIntrudedByFloats(*this))
             return nullptr;
         if (isCSS()) {
             // The line begins with the anchors of floats that stand level with it, and what follows them finds no

@@ -215,6 +215,32 @@ TEST(PageFloat, TextKeptPastAPageMovesOnOnceBesideAFloat)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), std::string(word)[0] == 'k' ? 2 : 1) << word;
 }
 
+// A float at the foot of the page with a side leaves a sliver of the body beside it, wider than half an em but
+// narrower than any word: the lines that come level with it go below it, onto the next page, and no word is cut into
+// the sliver. In a list body too, whose start edge is indented.
+TEST(PageFloat, WordsTooWideForTheRoomBesideAFootFloatGoBelowItWhole)
+{
+    std::vector<std::string> words;
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        words.push_back("word" + std::to_string(1000 + i));
+        text += words.back() + " ";
+    }
+    // 134pt of the 160pt body: 26pt beside it, where a word takes 48pt.
+    const std::string foot = "<fo:block><fo:float kzn:float-y=\"bottom\" kzn:float-x=\"start\"><fo:block-container "
+                             "width=\"134pt\" height=\"30pt\"><fo:block/></fo:block-container></fo:float></fo:block>";
+    for (const std::string& content :
+         {foot + "<fo:block>" + text + "</fo:block>",
+          foot +
+              "<fo:list-block><fo:list-item><fo:list-item-label><fo:block/></fo:list-item-label><fo:list-item-body "
+              "start-indent=\"body-start()\"><fo:block>" +
+              text + "</fo:block></fo:list-item-body></fo:list-item></fo:list-block>"}) {
+        const auto formatted = formatFloats(floatDocument(content));
+        ASSERT_LT(formatted.pages.size(), 10u) << content;
+        EXPECT_EQ(allWords(formatted), words) << content;
+    }
+}
+
 // A column float that pushes its own anchor into the next column goes there with it, and stays there when the
 // column it left is laid out again: it does not come back to push the anchor on once more.
 TEST(PageFloat, AFloatThatPushesItsAnchorOnFollowsItOnce)
