@@ -11,6 +11,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace GyrGraphic::testing {
 
@@ -67,7 +68,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() / "gyr-graphic-test" / info->test_suite_name() / info->name();
+        m_folder = std::filesystem::temp_directory_path() / "gyr-graphic-test" / info->test_suite_name() /
+                   (std::string(info->name()) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing_css;
@@ -107,8 +108,9 @@ class StyleSheetFolder : public testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("gyr-pi-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_folder =
+            std::filesystem::temp_directory_path() / ("gyr-pi-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_folder / "doc");
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace GyrEngine::testing {
 
@@ -98,8 +99,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder =
-            std::filesystem::temp_directory_path() / "gyr-engine-graphics" / info->test_suite_name() / info->name();
+        m_folder = std::filesystem::temp_directory_path() / "gyr-engine-graphics" / info->test_suite_name() /
+                   (std::string(info->name()) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }
