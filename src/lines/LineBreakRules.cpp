@@ -167,6 +167,13 @@ LineArea::BoundaryVerdict LineArea::isBoundary(int before, int after, int preBef
         if (!context->m_ideographicSpaceNonStarter && preAfter == 0x3000)
             return BoundaryVerdict::Break;
     }
+    // Letters, digits and spaces of the basic Latin alphabet, as the prepared text holds them too, meet none of the
+    // rules below: between them the iterator decides. Nearly every candidate of plain text is such a pair.
+    const auto isPlainLatin = [](int c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u' ';
+    };
+    if (isPlainLatin(before) && isPlainLatin(after) && preBefore == before && preAfter == after)
+        return BoundaryVerdict::IteratorDecides;
     // The line break classes are looked up once for all the tests below: each lookup is a search of the Unicode
     // tables, and the break search asks this between every two characters.
     const int lbBefore = lineBreakClass(preBefore);
