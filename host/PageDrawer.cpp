@@ -1028,10 +1028,13 @@ void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWit
     const bool fromEnd = (text.getBidiLevel() & 1) != 0;
     const UnicodeString& characters = run.getText();
     const auto records = run.getGlyphPositions();
+    const int length = run.length();
+    // Read once: the loop below writes through members, which the compiler must otherwise take to change it.
+    const bool cutting = m_cut.active;
     // A cluster has a glyph and a character or two, mostly: made room for at once, as every word is drawn so.
-    shown.glyphs.reserve(static_cast<std::size_t>(run.length()));
-    shown.clusters.reserve(static_cast<std::size_t>(run.length()));
-    shown.utf8.reserve(static_cast<std::size_t>(run.length()) * 2);
+    shown.glyphs.reserve(static_cast<std::size_t>(length));
+    shown.clusters.reserve(static_cast<std::size_t>(length));
+    shown.utf8.reserve(static_cast<std::size_t>(length) * 2);
     auto advanceOf = [across](std::span<const GyrFont::ShapedGlyph> cluster) {
         double advance = 0.0;
         for (const GyrFont::ShapedGlyph& glyph : cluster)
@@ -1040,43 +1043,44 @@ void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWit
     };
     // The copies of a leader's pattern stand one pattern width apart: the text area is as wide as the copies and
     // the gaps between them, so what its width adds to the glyphs' own advances is shared out after each copy.
-    const int copies = leaderCopies(text, run.length());
+    const int copies = leaderCopies(text, length);
     // The advances of the whole run are needed before its clusters are placed only to spread a leader's copies
     // or to start from the run's right end; otherwise they are summed as the clusters are placed, in the same
     // order, unit by unit.
     const bool naturalFirst = fromEnd || copies > 0;
     if (naturalFirst)
-        for (int offset = 0; offset < run.length(); ++offset)
+        for (int offset = 0; offset < length; ++offset)
             shown.natural += advanceOf(run.getClusterGlyphs(offset));
-    const auto [copyLength, copyGap] = leaderCopySpacing(text, run.length(), copies, shown.natural);
+    const auto [copyLength, copyGap] = leaderCopySpacing(text, length, copies, shown.natural);
     const auto gapAfter = [&, copyLength = copyLength, copyGap = copyGap](int end) {
-        return copyLength > 0 && end % copyLength == 0 && end < run.length() ? copyGap : 0.0;
+        return copyLength > 0 && end % copyLength == 0 && end < length ? copyGap : 0.0;
     };
     double x = left;
     if (fromEnd) {
         // The gaps stand between whole copies of the leader pattern only.
-        const int wholeCopies = copyLength > 0 ? run.length() / copyLength : 0;
+        const int wholeCopies = copyLength > 0 ? length / copyLength : 0;
         x += shown.natural + (copyLength > 0 ? copyGap * (wholeCopies - 1) : 0.0);
     }
-    for (int offset = 0; offset < run.length();) {
+    double natural = shown.natural;
+    for (int offset = 0; offset < length;) {
         const auto index = static_cast<std::size_t>(offset);
         const int units =
             index < records.size() && records[index].startsCluster() ? std::max<int>(1, records[index].count) : 1;
         const std::span<const GyrFont::ShapedGlyph> clusterGlyphs = run.getClusterGlyphs(offset);
         const double advance = advanceOf(clusterGlyphs);
         if (!naturalFirst) {
-            shown.natural += advance;
+            natural += advance;
             // The units after a cluster's first hold no glyphs of their own, as a rule.
-            for (int unit = offset + 1; unit < offset + units && unit < run.length(); ++unit)
-                shown.natural += advanceOf(run.getClusterGlyphs(unit));
+            for (int unit = offset + 1; unit < offset + units && unit < length; ++unit)
+                natural += advanceOf(run.getClusterGlyphs(unit));
         }
         if (fromEnd)
             x -= advance;
         double pen = x;
         int glyphCount = 0;
         // A line cut for its ellipsis drops the clusters that would run under the marker.
-        const bool kept = !m_cut.active || m_cut.keeps(x, x + advance);
-        if (kept && m_cut.active) {
+        const bool kept = !cutting || m_cut.keeps(x, x + advance);
+        if (kept && cutting) {
             m_cut.kept(x, x + advance);
             shown.shownLeft = std::min(shown.shownLeft, x);
             shown.shownRight = std::max(shown.shownRight, x + advance);
@@ -1097,6 +1101,7 @@ void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWit
             shown.clusters.push_back({static_cast<int>(characterBytes), glyphCount});
         offset += units;
     }
+    shown.natural = natural;
 }
 
 void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, double stretch, const GlyphPaint& paint,
