@@ -70,8 +70,14 @@ void FlowReferenceArea::finishSplitFlowReferenceArea()
         return;
     }
     adjustSideFloatPos(true);
-    if (getOverflow(false) != name::repeat)
-        setBPDimRange(getContentAmount());
+    if (getOverflow(false) != name::repeat) {
+        // Nothing of its own, a flow measures none of the floats at its after edge (the footnotes carried onto its
+        // page); sized to that, it would leave them standing above its before edge.
+        QmLengthRange extent = getContentAmount();
+        if (ZuLength::nearlyZero(extent.value))
+            extent += QmLengthRange::fixed(getFloatAmount(nullptr, true));
+        setBPDimRange(extent);
+    }
     refinish();
 }
 

@@ -333,6 +333,30 @@ TEST_F(CssNotes, APageFilledByTheRestOfAFootnoteStaysWithinThePage)
         EXPECT_EQ(count, 1) << word;
 }
 
+// A page that keeps nothing of the text, only the rest of a footnote, because the line after it goes on with a side
+// float too tall for the room the footnote leaves: closed again to its content as the float goes on, the page's area
+// keeps the footnote's room (it measured nothing, and the footnote stood above the page, its words out of sight).
+TEST_F(CssNotes, APageLeftWithTheRestOfAFootnoteKeepsItWhenASideFloatGoesOn)
+{
+    std::string note;
+    for (int i = 101; i <= 124; ++i)
+        note += " w" + std::to_string(i) + "x";
+    const std::string body = "<p>w1x w2x</p><p>w3x<span class='fn'>" + note +
+                             "</span></p><p>w4x<span style='float: left; width: 30pt; height: 50pt'></span></p>"
+                             "<p>w5x</p>";
+    const auto pages = format(body);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_TRUE(linesOf(pages[1]).empty()) << "the float's line goes on to the third page";
+    const std::vector<PageLine> rest = linesOf(pages[1], name::Footnote);
+    ASSERT_EQ(rest.size(), 3u);
+    for (const PageLine& line : rest) {
+        EXPECT_GE(line.top, 20.0f) << line;
+        EXPECT_LE(line.top, 105.0f) << line;
+    }
+    EXPECT_THAT(textsOf(linesOf(pages[2])), ElementsAre("w4x", "w5x"));
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+}
+
 TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineOfItsCallInTheEndMargin)
 {
     // The default side note stands in the page's end margin, which is wide enough here, whatever margins the
