@@ -726,11 +726,10 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
         }
         m_answers->set(key, value);
     };
-    if (shared && shared->key == sharedKey && shared->property == std::uint32_t(key)) {
-        const ZuValue value = shared->value;
-        keep(value);
-        return remember(value);
-    }
+    // A shared answer is not kept by the object as well: the next read finds it where it was found, and keeping it
+    // cost more than all the rest of the read.
+    if (shared && shared->key == sharedKey && shared->property == std::uint32_t(key))
+        return remember(shared->value);
     ContextDependenceWatch watch(answers, this);
     // Most answers resolved afresh are inherited by an object that has nothing of its own for them: they are asked
     // of the parent at once, without the steps that look again into the stores just read.
