@@ -7,6 +7,8 @@
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/PageRegionReferenceArea.h"
+#include "areas/kinds/MainReferenceArea.h"
 #include "areas/kinds/SpanReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -209,6 +211,10 @@ public:
         if (!m_element)
             return;
         readBreaks();
+        // A parity break may still need a blank page; a plain page break at the top of a page is made.
+        if ((spans::isPageBreak(m_breakBefore) || spans::isPageBreak(m_breakAfter)) &&
+            pageBreakCondition() == name::page && startsPageAlready())
+            m_breakBefore = m_breakAfter = name::auto_;
         if (!splitRow())
             return;
         if (m_context.checkColumnOverAndPaginate(false, nullptr) || m_movedOn) {
@@ -237,6 +243,36 @@ private:
             m_fo->refine();
         m_breakAfter = spans::breakAfterBefore(m_fo);
         m_breakBefore = spans::breakBeforeOf(m_fo);
+    }
+
+    // Nothing of the set stands on the page yet, and nothing before the set but what carries on from the page
+    // before: a forced break here is already made, and a new page would leave this one blank.
+    bool startsPageAlready() const
+    {
+        Area* flow = FContext::getCurrentFlowReferenceArea(m_context.m_currentArea.get());
+        ColumnReferenceArea* column = columnOf(flow);
+        auto* columns = zu_cast<MultiColumnReferenceArea>(column ? column->getParentArea() : nullptr);
+        auto* viewport = zu_cast<BlockViewportArea>(columns ? columns->getParentArea() : nullptr);
+        if (!viewport || column->getColumnNumber() != 1 || MultiColumnReferenceArea::getPreviousColumn(column) ||
+            std::fabs(float(column->getPosition(s_before))) > ZuLength::tolerance())
+            return false;
+        return !flow->getFirstChildNormalArea() && startsItsPage(*viewport);
+    }
+
+    // The area is the first content of its page: of the page's body, or of the first column of a body in
+    // columns at the top of the page.
+    static bool startsItsPage(const Area& area)
+    {
+        auto* flow = zu_cast<FlowReferenceArea>(area.getContainingReferenceArea());
+        if (!flow || !area.isLeadingIn(flow))
+            return false;
+        if (zu_cast<PageRegionReferenceArea>(flow))
+            return true;
+        Area* column = flow->getParentArea();
+        Area* main = column ? column->getParentArea() : nullptr;
+        return zu_cast<ColumnReferenceArea>(column) && zu_cast<MainReferenceArea>(main) &&
+               column->getColumnNumber() == 1 && !MultiColumnReferenceArea::getPreviousColumn(column) &&
+               std::fabs(float(column->getPosition(s_before))) <= ZuLength::tolerance();
     }
 
     // The content of the ending row is split into its columns, balanced when a span follows without a break.

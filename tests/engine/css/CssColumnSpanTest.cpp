@@ -450,5 +450,37 @@ TEST_F(CssColumnSpan, AContinuationThatTakesNothingAtThePageTopIsTheLastMeasured
     EXPECT_LE(pieces, 8);
 }
 
+// A heading over both columns that asks for a page break before it: the break is made where something stands on
+// the page before it, and is already made where nothing does (the first content of the document, or of a page
+// that a break before the box began). Mended: a box that opened with such a heading left its page blank.
+TEST_F(CssColumnSpan, AForcedBreakBeforeASpanIsMadeOnlyAfterContent)
+{
+    const std::string heading = "<h2 style='break-before: page'>w900x</h2>";
+    const struct
+    {
+        std::string body;
+        size_t pages;
+        size_t headingPage;
+    } cases[] = {
+        {"<div class='c'>" + heading + "<p>w901x</p></div>", 1, 1},
+        {"<p>w1x</p><div class='c'>" + heading + "<p>w901x</p></div>", 2, 2},
+        {"<p>w1x</p><div class='c' style='break-before: page'>" + heading + "<p>w901x</p></div>", 2, 2},
+        {"<div class='c'><p>w1x</p>" + heading + "<p>w901x</p></div>", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages = formatHtml(s_pageCss, c.body);
+        ASSERT_EQ(pages.size(), c.pages);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            std::string text;
+            for (const Area* line : linesOf(pages[p]))
+                text += lineText(line) + " ";
+            EXPECT_NE(text.find('w'), std::string::npos) << "page " << p + 1 << " is blank";
+            EXPECT_EQ(text.find("w900x") != std::string::npos, p + 1 == c.headingPage) << "page " << p + 1;
+        }
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
