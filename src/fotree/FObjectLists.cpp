@@ -71,8 +71,11 @@ ZuValue FObject::bodyStart() const
         return ZuValue::NULL_VALUE;
     ZuValue start = list.labelStartIndent() + list.ofListBlock(fp::provisional_distance_between_starts);
     // A float that displaces whole blocks moves the item's start edge already; only a line-displacing one pushes
-    // the body alone.
-    if (const Area* item = currentListItemArea(getFContext())) {
+    // the body alone. The item area being formatted is no store of the chain: the answer depends on where it is.
+    const FContext* context = getFContext();
+    if (context)
+        dependsOnContext();
+    if (const Area* item = currentListItemArea(context)) {
         const ZuValue displace = item->getTrait(fp::intrusion_displace);
         if (displace.getNameValue() != name::block)
             start += ZuValue(ZuLength(item->getIntrusionAdjustment()));
@@ -82,7 +85,11 @@ ZuValue FObject::bodyStart() const
 
 ZuValue FObject::labelEnd() const
 {
+    // The width of the reference area being filled is no store of the chain: a label on a page whose columns are
+    // narrower ends elsewhere, though its chain holds the same.
     const FContext* context = getFContext();
+    if (context)
+        dependsOnContext();
     const Area* reference = context ? context->getCurrentReferenceArea() : nullptr;
     if (!reference)
         return ZuValue::NULL_VALUE;

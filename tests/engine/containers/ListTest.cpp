@@ -157,3 +157,35 @@ TEST(ListItems, AnItemCutAtThePageEndClosesWithItsLastLine)
         }
     }
 }
+
+// label-end() reads the width of the reference area being filled: two lists whose objects hold the same, on pages
+// whose bodies differ in width, end their labels each by its own page.
+TEST(ListItems, LabelEndFollowsThePageOfEachOfTwoEqualLists)
+{
+    const std::string masters =
+        R"(<fo:layout-master-set><fo:simple-page-master master-name="wide" page-width="300pt" page-height="400pt">)"
+        R"(<fo:region-body/></fo:simple-page-master>)"
+        R"(<fo:simple-page-master master-name="narrow" page-width="300pt" page-height="400pt">)"
+        R"(<fo:region-body margin-right="100pt"/></fo:simple-page-master>)"
+        R"(<fo:page-sequence-master master-name="both"><fo:single-page-master-reference master-reference="wide"/>)"
+        R"(<fo:repeatable-page-master-reference master-reference="narrow"/></fo:page-sequence-master>)"
+        R"(</fo:layout-master-set>)";
+    const std::string content =
+        listItem(blocks(1), blocks(1)) + R"(<fo:block break-before="page"/>)" + listItem(blocks(1), blocks(1));
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + masters +
+                              R"(<fo:page-sequence master-reference="both"><fo:flow flow-name="xsl-region-body">)" +
+                              content + "</fo:flow></fo:page-sequence></fo:root>");
+    const std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 2u);
+    const float ends[] = {270.0f, 170.0f}; // the body's width less the distance between starts and the separation
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* item = zu_cast<ListItemArea>(firstAreaNamed(pages[i], name::ListItem));
+        ASSERT_NE(item, nullptr);
+        ListItemSubArea* label = item->getListItemLabelArea();
+        ASSERT_NE(label, nullptr);
+        auto* labelBlock = zu_cast<BlockArea>(label->getFirstChildArea());
+        ASSERT_NE(labelBlock, nullptr);
+        EXPECT_FLOAT_EQ(labelBlock->getEndIndent(), ends[i]);
+    }
+}
