@@ -546,12 +546,14 @@ void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
             const bool contained = selfOrAncestor<BlockViewportArea>(examined) ||
                                    selfOrAncestorNamed(examined, name::FixedViewport) ||
                                    selfOrAncestorNamed(examined, name::AbsoluteViewport);
-            if (!(reference == name::multicol && contained) && context && examined->getParentArea()) {
+            if (!(reference == name::multicol && contained) && context && examined->getParentArea())
                 force = trialSplitOverflows(*context, examined, old, anchor, autoMove);
-                if (force && (autoMove || move == name::auto_next))
-                    m_fo->setResultProperty(fp::float_move, ZuValue(ZuName(name::next)));
-            }
         }
+        // A page float sent on after its anchor remembers it: the re-layout of the page that follows may take the
+        // page it went on to back, and the float, made again beside its anchor, would be placed over the same
+        // lines and send itself on once more, re-layout after re-layout.
+        if (force && (autoMove || move == name::auto_next))
+            m_fo->setResultProperty(fp::float_move, ZuValue(ZuName(name::next)));
     }
     if (force)
         m_referenceArea->forceNextFloatReferenceArea(old);

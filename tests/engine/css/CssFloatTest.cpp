@@ -468,5 +468,45 @@ TEST_F(CssFloats, PageFloatsThatEachFillAPageStandOnePerPageWithoutAnOverflow)
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
 }
 
+// A top page float anchored in the last line of text that fills most of the page: the float and the text do not
+// fit together, so the float goes on to the next page and the text stays. Mended: the re-layout that laying the page
+// out without the float asked for took back the page the float had gone on to, the float was made again beside its
+// anchor over the first lines and sent itself on once more, until the re-layouts were given up (14850) with the
+// float standing over the text.
+struct TopFloatAfterText
+{
+    const char* name;
+    const char* before; // what stands between the text and the page float
+    const char* content;
+};
+
+class CssTopFloatAfterText : public CssFloats, public ::testing::WithParamInterface<TopFloatAfterText>
+{
+};
+
+TEST_P(CssTopFloatAfterText, GoesToTheNextPageAndTheTextStays)
+{
+    std::string text;
+    for (int i = 10; i < 34; ++i)
+        text += "t" + std::to_string(i) + " ";
+    const std::vector<PageViewportArea*> pages =
+        format("", "<p>" + text + GetParam().before + "<span style='-zu-float: top page; height: 60pt'>" +
+                       GetParam().content + "</span></p>");
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<FlowLine> first = flowLines(pages[0]);
+    ASSERT_EQ(first.size(), 4u) << "the text fills four of the five lines of the page";
+    EXPECT_EQ(first.front().text.substr(0, 3), "t10");
+    EXPECT_TRUE(areasNamed(pages[0], name::AbsoluteFloat).empty()) << "no float over the text";
+    ASSERT_EQ(areasNamed(pages[1], name::AbsoluteFloat).size(), 1u);
+    EXPECT_TRUE(flowLines(pages[1]).empty());
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
+}
+
+INSTANTIATE_TEST_SUITE_P(, CssTopFloatAfterText,
+                         ::testing::Values(TopFloatAfterText{"WithText", "", "f1"},
+                                           TopFloatAfterText{"EmptyAfterASideFloat",
+                                                             "<span style='float: left'></span> ", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace GyrEngine::testing
