@@ -253,7 +253,8 @@ private:
         ColumnReferenceArea* column = columnOf(flow);
         auto* columns = zu_cast<MultiColumnReferenceArea>(column ? column->getParentArea() : nullptr);
         auto* viewport = zu_cast<BlockViewportArea>(columns ? columns->getParentArea() : nullptr);
-        if (!viewport || column->getColumnNumber() != 1 || MultiColumnReferenceArea::getPreviousColumn(column) ||
+        if (!column || !viewport || column->getColumnNumber() != 1 ||
+            MultiColumnReferenceArea::getPreviousColumn(column) ||
             std::fabs(float(column->getPosition(s_before))) > ZuLength::tolerance())
             return false;
         return !flow->getFirstChildNormalArea() && startsItsPage(*viewport);
@@ -268,10 +269,11 @@ private:
             return false;
         if (zu_cast<PageRegionReferenceArea>(flow))
             return true;
-        Area* column = flow->getParentArea();
-        Area* main = column ? column->getParentArea() : nullptr;
-        return zu_cast<ColumnReferenceArea>(column) && zu_cast<MainReferenceArea>(main) &&
-               column->getColumnNumber() == 1 && !MultiColumnReferenceArea::getPreviousColumn(column) &&
+        auto* column = zu_cast<ColumnReferenceArea>(flow->getParentArea());
+        if (!column)
+            return false;
+        return zu_cast<MainReferenceArea>(column->getParentArea()) && column->getColumnNumber() == 1 &&
+               !MultiColumnReferenceArea::getPreviousColumn(column) &&
                std::fabs(float(column->getPosition(s_before))) <= ZuLength::tolerance();
     }
 
