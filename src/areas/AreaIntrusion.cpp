@@ -571,6 +571,14 @@ void IntrusionSearch::subtractIndents()
     }
     auto* line = zu_cast<LineArea>(&m_area);
     const bool indentMode = m_option && m_mode == name::indent && line;
+    // A line's start indent holds what body-start() took over from the floats beside its list items; the line
+    // itself does not (LineArea::beginIndents), and keeps it as an intrusion only while floats stand beside it, so
+    // that below them it goes back to the item's own indent, and beside them content too wide for the room left
+    // moves below them.
+    const float fold = line ? ListItemArea::bodyStartFoldAround(line) : 0.0f;
+    const bool besideStartFloat = !std::isnan(float(m_start)) && float(m_start) > float(ZuLength::tolerance());
+    if (!std::isnan(m_startIndent))
+        m_startIndent -= fold;
     if (m_startAdj != 0.0f) {
         if (indentMode) {
             m_startIndent = 0.0f;
@@ -582,6 +590,8 @@ void IntrusionSearch::subtractIndents()
         if (!std::isnan(m_startIndent) && m_startIndent != 0.0f)
             m_startAdj = std::max(0.0f, m_startAdj - m_startIndent);
     }
+    if (fold > 0.0f && besideStartFloat)
+        m_startAdj = std::max(m_startAdj, fold);
     if (m_endAdj != 0.0f) {
         if (indentMode) {
             m_endIndent = 0.0f;

@@ -161,6 +161,26 @@ ZuName ListItemArea::getAreaName() const
     return name::ListItem;
 }
 
+ZuPtr<Area> ListItemArea::clone(bool deep) const
+{
+    ZuPtr<Area> copy = BlockArea::clone(deep);
+    if (auto* item = zu_cast<ListItemArea>(copy.get()))
+        item->m_bodyStartFold = m_bodyStartFold;
+    return copy;
+}
+
+float ListItemArea::bodyStartFoldAround(const Area* area)
+{
+    float fold = 0.0f;
+    for (const Area* a = area; a; a = a->getParentArea()) {
+        if (a->getAreaName() != name::ListItemBody)
+            continue;
+        if (const auto* item = zu_cast<ListItemArea>(a->getParentArea()))
+            fold += float(item->getBodyStartFold());
+    }
+    return fold;
+}
+
 ListItemSubArea* ListItemArea::getListItemLabelArea() const
 {
     auto* first = zu_cast<ListItemSubArea>(getFirstChild());

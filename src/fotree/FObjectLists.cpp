@@ -1,6 +1,7 @@
 // The list functions body-start() and label-end(): the XSL formulas over the enclosing list item, its label and
 // its list block, less or more what side floats push the item inward.
 #include "areas/Area.h"
+#include "areas/kinds/ListItemArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
@@ -47,7 +48,7 @@ struct ListContext
 };
 
 // The list-item area being formatted: the current area or its nearest ancestor of that name; null outside one.
-const Area* currentListItemArea(const FContext* context)
+Area* currentListItemArea(const FContext* context)
 {
     if (!context)
         return nullptr;
@@ -75,10 +76,15 @@ ZuValue FObject::bodyStart() const
     const FContext* context = getFContext();
     if (context)
         dependsOnContext();
-    if (const Area* item = currentListItemArea(context)) {
+    if (Area* item = currentListItemArea(context)) {
         const ZuValue displace = item->getTrait(fp::intrusion_displace);
-        if (displace.getNameValue() != name::block)
-            start += ZuValue(ZuLength(item->getIntrusionAdjustment()));
+        if (displace.getNameValue() != name::block) {
+            const ZuLength adjustment = item->getIntrusionAdjustment();
+            start += ZuValue(adjustment);
+            // The lines below the floats take this part of their indent back.
+            if (auto* listItem = zu_cast<ListItemArea>(item))
+                listItem->setBodyStartFold(adjustment);
+        }
     }
     return start;
 }

@@ -4,6 +4,7 @@
 #include "areas/AreaTree.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/ListItemArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -160,6 +161,9 @@ void LineArea::beginIndents(FObject* fo, const Area* parent)
     } else if (fo) {
         m_startIndent = QmLengthRange::lengthOf(fo->getComputedProperty(fp::start_indent, this));
         m_endIndent = QmLengthRange::lengthOf(fo->getComputedProperty(fp::end_indent, this));
+        // What body-start() took over from the floats beside a list item is no indent of the line: the intrusion
+        // adjustment gives it back where the floats still stand beside the line.
+        addToStartIndent(-ListItemArea::bodyStartFoldAround(this));
     }
     if (!fo)
         return;

@@ -28,9 +28,19 @@ public:
     // How far side floats push the item inward at its start (0 when none intrudes).
     ZuLength getListStartAdjustment() const { return m_listStartAdjustment; }
     void setListStartAdjustment(ZuLength length) { m_listStartAdjustment = length; }
+    // The part of that push that body-start() put into a start indent below the item. The indent stays with the
+    // objects for good, while the floats push only what stands beside them; the item's later pieces keep the
+    // part.
+    ZuLength getBodyStartFold() const { return m_bodyStartFold; }
+    void setBodyStartFold(ZuLength length) { m_bodyStartFold = length; }
+    // What body-start() put into the start indent of what stands in the bodies of the list items around `area`.
+    static float bodyStartFoldAround(const Area* area);
+
+    ZuPtr<Area> clone(bool deep) const override;
 
 private:
     ZuLength m_listStartAdjustment = 0.0f;
+    ZuLength m_bodyStartFold = 0.0f;
 };
 
 } // namespace GyrEngine

@@ -527,9 +527,8 @@ TEST(SideFloatDocument, AFloatMadeAnewBeforeItsRoomShrinksAsksForOneReLayout)
 TEST(SideFloatDocument, AFloatTakenOutToBeMadeAgainBesideItsAnchorIsNotAskedAfter)
 {
     const std::string xml = floatDocument(
-        "<fo:block space-after=\"4pt\">" + words("a", 1, 10) + " " +
-        floatBox("float=\"before\"", 150, 50, "f1") + " " + words("b", 1, 9) + " " +
-        floatBox("float=\"start\"", 50, 70, "s1 s2") + " " + words("c", 1, 3) + "</fo:block>");
+        "<fo:block space-after=\"4pt\">" + words("a", 1, 10) + " " + floatBox("float=\"before\"", 150, 50, "f1") + " " +
+        words("b", 1, 9) + " " + floatBox("float=\"start\"", 50, 70, "s1 s2") + " " + words("c", 1, 3) + "</fo:block>");
     const auto formatted = formatFloats(xml);
     for (const ZuError& error : formatted.errors)
         ADD_FAILURE() << "reported: " << error.getCode();
@@ -537,6 +536,65 @@ TEST(SideFloatDocument, AFloatTakenOutToBeMadeAgainBesideItsAnchorIsNotAskedAfte
     const auto shown = allWords(formatted);
     for (const char* word : {"a1", "a10", "b1", "b9", "c1", "c3", "f1", "s1", "s2"})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
+// Mended: body-start() puts how far a start float pushes a list item into the start indent of the item's body, and
+// that indent held for the body's whole length: the lines below the float, and on the pages after, stayed as narrow
+// as beside it, and the body of a list nested in it was a sliver that cut each word in two, one piece a line. The
+// lines beside the float keep the room body-start() gives them; below it they go back to the item's own indent, and
+// words too wide for the room beside the float go below it whole.
+TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
+{
+    auto item = [](const std::string& label, const std::string& body) {
+        return "<fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>" + label +
+               "</fo:block></fo:list-item-label><fo:list-item-body start-indent=\"body-start()\">" + body +
+               "</fo:list-item-body></fo:list-item>";
+    };
+    auto list = [](const std::string& items) { return "<fo:list-block>" + items + "</fo:list-block>"; };
+    const std::string floatBlock = "<fo:block>a1 " + floatBox("kzn:float-x=\"start\"", 100, 40) + "</fo:block>";
+
+    // The float ends at 44pt; the default distance between starts is 24pt.
+    struct Expected
+    {
+        const char* word;
+        float start;
+    };
+    const struct
+    {
+        const char* what;
+        std::string content;
+        std::vector<Expected> lines; // the first word of a line and where the line starts
+    } cases[] = {
+        {"a long body",
+         floatBlock + list(item("*", "<fo:block>" + words("b", 1, 16) + "</fo:block>")),
+         {{"b1", 124.0f}, {"b3", 124.0f}, {"b5", 24.0f}, {"b12", 24.0f}}},
+        {"a nested list",
+         floatBlock + list(item("", list(item("", "<fo:block>cc1 cc2 cc3</fo:block>")))),
+         {{"cc1", 48.0f}}},
+    };
+    for (const auto& c : cases) {
+        const auto formatted = formatFloats(floatDocument(c.content, 400));
+        ASSERT_EQ(formatted.pages.size(), 1u) << c.what;
+        for (const ZuError& error : formatted.errors)
+            ADD_FAILURE() << c.what << ": reported " << error.getCode();
+        std::map<std::string, float> startOf;
+        for (const Area* line : areasNamed(formatted.pages[0], name::Line)) {
+            std::istringstream in(lineText(line));
+            std::string first;
+            if (in >> first)
+                startOf.emplace(first, float(line->getPosition(QmSide_start)));
+        }
+        for (const Expected& expected : c.lines) {
+            ASSERT_TRUE(startOf.count(expected.word)) << c.what << ": no line starts with " << expected.word;
+            EXPECT_NEAR(startOf[expected.word], expected.start, 0.01f) << c.what << ": " << expected.word;
+        }
+        const auto shown = allWords(formatted);
+        for (const std::string word : {"cc1", "cc2", "cc3"}) {
+            if (c.content.find(word) != std::string::npos) {
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << c.what << ": " << word << " whole";
+            }
+        }
+    }
 }
 
 } // namespace
