@@ -705,7 +705,9 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
             context->reserveReflow(next, false);
         else
             next->notifyAddFloatReferenceArea(nullptr);
-        if (breakValue.isAuto() && (!fo || !fo->hasFlag(FOFlag::RelayoutHeld))) {
+        // A float's break-before that moves the object's block on is still being made: the re-layout reserved
+        // meanwhile, and the check of the new page, wait until the block stands there.
+        if (breakValue.isAuto() && (!fo || !fo->hasFlag(FOFlag::BreakingBeforeAnchor))) {
             context->checkReservedReflow();
             checkColumnOverAndPaginate(force, fo);
         }

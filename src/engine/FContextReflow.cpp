@@ -237,10 +237,10 @@ bool FContext::prepareReflow(Area* area, bool flag)
         flag = m_reservedFlag;
     }
     auto* flow = zu_cast<FlowReferenceArea>(start.get());
-    // Objects that table cells, footnote references and float breaks still handle hold the re-layout of a flow
-    // whose content is aligned: moving its content would undo their work.
+    // While a float's break-before moves the object's block on, a flow whose content is aligned is not laid out
+    // again: moving its content would undo the break being made.
     FObject* fo = m_currentFO;
-    if (fo && fo->hasFlag(FOFlag::RelayoutHeld) && flow && flow->getDisplayAlign() != name::auto_)
+    if (fo && fo->hasFlag(FOFlag::BreakingBeforeAnchor) && flow && flow->getDisplayAlign() != name::auto_)
         return false;
     // A flow that page making carried over onto a new page has no column here to lay out again: the request
     // waits, reserved, until the flow goes on where it was carried.

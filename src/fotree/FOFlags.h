@@ -43,16 +43,15 @@ inline constexpr std::uint32_t GeneratedText = 0x400000;
 inline constexpr std::uint32_t UnbreakableWord = 0x2000000;
 // Bidi resolution has dealt with the object (a leader got its embedding).
 inline constexpr std::uint32_t BidiDone = 0x1000000;
-// Raised on the objects that table cells, footnote references and float breaks handle, so that a re-layout of a
-// flow whose content is aligned waits for them.
-inline constexpr std::uint32_t RelayoutHeld = 0x800000;
+// Raised on the object of a float's anchor block while the float's break-before moves that block to the next
+// column or page, and cleared once the break is made. While it stands the page maker carries out no reserved
+// re-layout after its split, a flow whose content is aligned is not laid out again, the float's own end sends
+// it on no further, and column splitting stops at a piece that starts under a forced break.
+inline constexpr std::uint32_t BreakingBeforeAnchor = 0x800000;
 // Total fit has counted the object's characters for the paragraph it belongs to.
 inline constexpr std::uint32_t LineCharsCounted = 0x8000000;
 // A float object (m_floatMade) needs no more keeping: its last piece is placed, or a marker started formatting.
 inline constexpr std::uint32_t FloatDone = 0x10000000;
-// Raised while a float's break-before moves the block that anchors the float to the next column or page; column
-// splitting then stops at a piece that starts under a forced break.
-inline constexpr std::uint32_t BreakingBeforeAnchor = 0x20000000;
 // A float asked to lay its flow out again around it; the float's next start reads and clears the mark.
 inline constexpr std::uint32_t FloatReflowRequested = 0x4000000;
 // A float's break-before moves the object's area to the next column or page.
@@ -86,10 +85,9 @@ inline constexpr std::uint32_t AllMarks[] = {
     GeneratedText,
     UnbreakableWord,
     BidiDone,
-    RelayoutHeld,
+    BreakingBeforeAnchor,
     LineCharsCounted,
     FloatDone,
-    BreakingBeforeAnchor,
     FloatReflowRequested,
     FloatBreakBefore,
     FloatOverflowReported,

@@ -508,5 +508,42 @@ INSTANTIATE_TEST_SUITE_P(, CssTopFloatAfterText,
                                                              "<span style='float: left'></span> ", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A top page float kept with its anchor that does not fit under the text takes its anchor on to the next page, and
+// what follows the anchor goes on after it there. Mended: the break before the anchor was made with the page maker
+// free to carry out the re-layout reserved meanwhile, which took back the page the anchor was going to while the
+// anchor stood out of the tree; the page came out blank, the float stood alone on a third page and the text after
+// the anchor was lost. A side float before the page float makes no difference.
+class CssKeptTopFloat : public CssFloats, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(CssKeptTopFloat, TakesItsAnchorAndWhatFollowsToTheNextPage)
+{
+    const std::vector<PageViewportArea*> pages =
+        format("", std::string("<p>a1 a2 a3 a4 a5 a6 a7 a8 a9 b1 b2 b3 ") + GetParam() +
+                       "b4 b5 b6</p><div style='-zu-float: top page; height: 80pt; -zu-float-move: keep'>f1</div> "
+                       "end");
+    const auto linesOf = [](const Area* page) {
+        std::vector<std::string> lines;
+        for (Area* line : areasNamed(page, name::Line))
+            lines.push_back(lineText(line));
+        return lines;
+    };
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(linesOf(pages[0]), (std::vector<std::string>{"a1 a2 a3 a4 a5 a6 a7 a8 a9", "b1 b2 b3 b4 b5 b6"}));
+    EXPECT_TRUE(areasNamed(pages[0], name::AbsoluteFloat).empty());
+    const std::vector<Area*> floats = areasNamed(pages[1], name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    EXPECT_EQ(linesOf(floats[0]), std::vector<std::string>{"f1"});
+    const std::vector<FlowLine> after = flowLines(pages[1]);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].text, "end");
+    const ZuAreaRect floatRect = floats[0]->getPageRect();
+    EXPECT_GE(after[0].top + 0.01f, float(floatRect.bottom)) << "the text stands below the float";
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, CssKeptTopFloat, ::testing::Values("", "<span style='float: right; width: 30pt'></span> "));
+
 } // namespace
 } // namespace GyrEngine::testing
