@@ -5,6 +5,7 @@
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "engine/FormatterParts.h"
+#include "engine/SourceReports.h"
 #include "fotree/FOTree.h"
 #include "fotree/PropertyStoreEpoch.h"
 
@@ -42,6 +43,28 @@ ZuError withPageSuffix(const Formatter::ErrorWithArea& record)
 
 } // namespace
 
+namespace {
+
+// Formatting runs in the host's thread, and a report is issued there while it stands.
+thread_local bool t_reportingSource = false;
+
+} // namespace
+
+SourceReport::SourceReport() : m_was(t_reportingSource)
+{
+    t_reportingSource = true;
+}
+
+SourceReport::~SourceReport()
+{
+    t_reportingSource = m_was;
+}
+
+bool SourceReport::isActive()
+{
+    return t_reportingSource;
+}
+
 void Formatter::issueError(const ZuError& error, Area* area, bool force)
 {
     UnicodeString message = error.getMessage().isEmpty() ? UnicodeString(u"Formatting error.") : error.getMessage();
@@ -63,7 +86,8 @@ void Formatter::issueError(const ZuError& error, Area* area, bool force)
     completed.throwFatalError();
 
     std::uint32_t code = completed.getCode();
-    const bool repeatedLater = m_context && !m_context->m_refining && isLayoutWarning(code);
+    const bool repeatedLater =
+        m_context && !m_context->m_refining && !SourceReport::isActive() && isLayoutWarning(code);
     // A placeholder laid out to be measured repeats what the real layout says, but a duplicate id it meets is real.
     if (repeatedLater && m_context->m_dummyMode && code != toCode(QmEngineErrorCode::DuplicateId))
         return;

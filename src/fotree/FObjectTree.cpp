@@ -5,6 +5,7 @@
 #include "common/ZuParser.h"
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlUtil.h"
+#include "engine/SourceReports.h"
 #include "fotree/FOTree.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
@@ -96,6 +97,7 @@ bool FObject::appendChildEx(ZuNode* child)
 
 void FObject::reportRejectedChild(ZuNode* child, const FObject* forbiddingAncestor)
 {
+    const SourceReport once;
     auto* object = zu_cast<FObject>(child);
     const bool foChild = object && object->isFO();
     const bool foWording = foChild && !isHTML();
@@ -133,6 +135,7 @@ bool FObject::appendChildText(const UnicodeString& text)
     if (const ZuCommonNS::ZuXmlParser* parser = getOwnerDocument()->getParser();
         parser && getOwnerDocument()->isLoading())
         setSourcePosition(parser->getLineNumber(), parser->getColumnNumber());
+    const SourceReport once;
     issueError(QmEngineErrorCode::UnexpectedText, excerpt, nodeNameOf(getLastChild()), getNodeName());
     setSourcePosition(line, column);
     return false;
@@ -159,6 +162,7 @@ void FObject::setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localNam
 {
     // An attribute is a property store like the others.
     propertiesChanged();
+    const SourceReport once;
     if (isPlainAttributeNamespace(namespaceUri) || (namespaceUri.getID() == 0 && isCSS())) {
         setAttributeNS(namespaceUri, prefix, localName, ZuValue(value));
         return;
