@@ -608,7 +608,8 @@ Area* lastLike(Area* page, const Area& like)
 // it come back before those pages go: their citations are not laid out again, so nothing would make them again
 // (the counterpart of the floats carried back). A footnote goes back to the end of the footnote area of its level
 // on the kept page, and relocation moves it on again once that page is made anew; the rest of a footnote cut on
-// the kept page or before is joined with the part it continues.
+// the kept page is joined with the part it continues, and the rest of one cut on an earlier page goes to the kept
+// page ahead of the footnotes cited there (that page is not laid out again).
 void Rewinder::takeBackCarriedFootnotes(Area* kept)
 {
     for (Area* page = kept->getNextSiblingArea(); page; page = page->getNextSiblingArea()) {
@@ -623,8 +624,18 @@ void Rewinder::takeBackCarriedFootnotes(Area* kept)
             if (Area* previous = note->hasFlag(AreaFlag::HasPrevious) ? note->getPreviousContinued() : nullptr) {
                 if (!onOrBefore(previous, kept))
                     continue;
-                previous->unsplitArea();
-                home = previous->getParentArea();
+                // The part it continues may stand on a page before the kept one, which is not laid out again:
+                // joined there, the footnote would run past that page's foot. It comes back to the kept page ahead
+                // of the footnotes cited there, still the rest of its first part.
+                if (previous->getContainingPage() != kept)
+                    if (Area* level = lastLike(kept, *note->getParentArea()->getParentArea())) {
+                        home = keptFootnoteArea(*note->getParentArea(), *level, carried);
+                        home->insertBefore(note.get(), firstFootnoteCitedOn(*home, kept));
+                    }
+                if (!home) {
+                    previous->unsplitArea();
+                    home = previous->getParentArea();
+                }
             } else if (Area* level = lastLike(kept, *note->getParentArea()->getParentArea())) {
                 home = keptFootnoteArea(*note->getParentArea(), *level, carried);
                 home->appendChild(note.get());
@@ -635,6 +646,21 @@ void Rewinder::takeBackCarriedFootnotes(Area* kept)
         for (Area* notes : changed)
             notes->refinish();
     }
+}
+
+// The first footnote of `notes`, a footnote area of the kept page, that does not go on from a page before it: the
+// rest of a footnote cut on an earlier page stands before the footnotes cited on the page. Null when there is none.
+Area* Rewinder::firstFootnoteCitedOn(Area& notes, const Area* kept)
+{
+    for (Area* child = notes.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (isFootnoteSeparator(child))
+            continue;
+        const Area* previous = child->hasFlag(AreaFlag::HasPrevious) ? child->getPreviousContinued() : nullptr;
+        const Area* from = previous ? previous->getContainingPage() : nullptr;
+        if (!from || from == kept || !from->isPrecedingOf(kept))
+            return child;
+    }
+    return nullptr;
 }
 
 // The footnote area of `level` (a region or column of the kept page) that takes back the `carried` footnotes of

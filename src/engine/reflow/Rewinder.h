@@ -63,6 +63,7 @@ private:
     void removeLaterPages(Area* page);
     void takeBackCarriedFootnotes(Area* kept);
     Area* keptFootnoteArea(Area& later, Area& level, const std::vector<ZuPtr<Area>>& carried);
+    static Area* firstFootnoteCitedOn(Area& notes, const Area* kept);
     void deferFooterAfterBody();
     void dropUnanchoredNotes(Area* holder, ZuCommonNS::ZuName noteName);
 

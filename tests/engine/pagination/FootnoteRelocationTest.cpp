@@ -10,6 +10,7 @@
 #include "pagination/notes/OutOfLineRelocation.h"
 #include "tables/TableRowArea.h"
 
+#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -409,6 +410,66 @@ void expectEveryWordOnce(const std::string& xml, const std::string& what)
 {
     ParsedFO parsed = parseFO(xml);
     expectEveryWordOnce(xml, formatPages(parsed), what);
+}
+
+// The rest of a footnote cut at the foot of one page, sent on whole past the next page as taller than its room there,
+// comes back to that next page when a float sent on from it lays the page out again. It once joined the part it
+// continues on the page before, which no layout makes again: that page's footnotes ran up past the top of the page
+// over its text, and their first lines were lost from sight.
+TEST(FootnoteRelocation, TheRestOfAFootnoteTakenBackWithALaterPageStaysOffTheEarlierPage)
+{
+    const auto words = [](int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            char word[8];
+            std::snprintf(word, sizeof word, "w%04d", i);
+            text += (text.empty() ? "" : " ") + std::string(word);
+        }
+        return text;
+    };
+    const auto block = [](const std::string& text) { return "<fo:block> " + text + "</fo:block>"; };
+    const auto footnote = [](const std::string& body, const std::string& attributes = "") {
+        return "<fo:footnote><fo:inline/><fo:footnote-body" + attributes + ">" + body +
+               "</fo:footnote-body></fo:footnote>";
+    };
+    // A first page whose body is 170pt high, the others 256pt.
+    const auto master = [](const char* name, const char* top, const char* bodyTop, const char* bodyBottom) {
+        return std::string(R"(<fo:simple-page-master master-name=")") + name +
+               R"(" page-width="216pt" page-height="340pt" margin=")" + top +
+               R"( 24pt 36pt 24pt"><fo:region-body margin-top=")" + bodyTop + R"(" margin-bottom=")" + bodyBottom +
+               R"("/></fo:simple-page-master>)";
+    };
+    // The fourth footnote, taller than any page, is cut on the second page; the float after the fifth goes on.
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Mono" font-size="10pt" line-height="1.4"><fo:layout-master-set>)" +
+        master("first", "96pt", "16pt", "22pt") + master("rest", "24pt", "24pt", "0pt") +
+        R"(<fo:page-sequence-master master-name="chapter"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="first" page-position="first"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="rest"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="chapter"><fo:flow flow-name="xsl-region-body">)"
+        R"(<fo:block font-size="13pt"> )" +
+        words(1, 4) + "</fo:block><fo:block\twidows=\"4\">" + footnote(block("<fo:inline/>")) + " " + words(84, 114) +
+        " " + footnote(block(words(117, 125))) + " " + words(126, 128) + " " +
+        footnote(block(words(130, 138)) + block(words(140, 140))) + " " +
+        footnote(block(words(146, 151)) + block(words(155, 200)) + block(words(201, 246)) + block(words(247, 277)) +
+                     block(words(279, 294)),
+                 R"( font-size="8pt" line-height="9.6pt")") +
+        " " + words(295, 295) + " " + footnote(block(words(296, 316))) +
+        R"( <fo:float float="outside" kzn:float-move="auto-next"><fo:block-container inline-progression-dimension="56.5pt" block-progression-dimension="58.25pt"/>)"
+        R"(</fo:float> )" +
+        words(322, 339) + "</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    expectEveryWordOnce(xml, "footnotes beside a float sent on");
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (Area* notes : areasNamed(pages[p], name::FootnoteRef)) {
+            const float top = float(notes->getPosition(QmSide(QmSide_before)));
+            EXPECT_GE(top, -0.01f) << "page " << p + 1;
+            EXPECT_LE(top + float(notes->getBPDimValue()), float(notes->getParentArea()->getBPDimValue()) + 0.01f)
+                << "page " << p + 1;
+        }
 }
 
 // Two columns whose footnotes stand under their column, at most 40pt of them: a long footnote is cut at that
