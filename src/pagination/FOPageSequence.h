@@ -139,6 +139,10 @@ public:
     // Sizes the out-of-line reference areas of `flow`'s page to their content and takes their room from the
     // main reference area and from the flows of this and the later columns.
     void intrudeOutOfLineAreas(Area* flow);
+    // The room that the footnotes of `notes` take at the foot of `holder` (the page's region, or a column):
+    // their content, cut to the region's footnote-max-height while the text citing the last of them stands in
+    // `holder`.
+    float footnoteRoom(const Area* notes, const Area* holder) const;
     // Whether the page or `flow`'s column holds a footnote or before-float piece that waits for a page or column.
     static bool hasUnlocatedOutOfLineAreas(const Area* flow);
     bool hasUnlocatedFloatReferenceArea(const Area* flow) const;

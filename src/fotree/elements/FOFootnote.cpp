@@ -160,8 +160,12 @@ void FOFootnote::reflowFlowWithFloats(FContext& context)
     if (!child)
         return;
     // The floats were placed with the room the footnotes leave once they took this one in: laying the flow out
-    // again then changes nothing, and each re-layout would end here again.
-    const ZuLength footnoteSpace = notes->getContentAmount().value;
+    // again then changes nothing, and each re-layout would end here again. That room is what the page gives the
+    // footnotes, cut to footnote-max-height: footnotes that run past it (the rest goes on) measured whole asked
+    // for more room than the page then gave, at every end of the footnote, the re-layouts' own included.
+    auto* sequence = zu_cast<FOPageSequence>(context.m_currentPageSequence);
+    const ZuLength footnoteSpace =
+        sequence ? ZuLength(sequence->footnoteRoom(notes, region)) : notes->getContentAmount().value;
     if (ZuLength::nearlyEqual(child->getPosition(QmSide(QmSide_after)), footnoteSpace))
         return;
     child->setPosition(QmSide(QmSide_after), footnoteSpace);

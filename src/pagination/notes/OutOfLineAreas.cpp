@@ -166,6 +166,20 @@ bool columnClampApplies(const Area* notes, const Area* column)
 
 } // namespace
 
+float FOPageSequence::footnoteRoom(const Area* notes, const Area* holder) const
+{
+    const float amount = notes->getContentAmount().value;
+    const FContext* context = getFContext();
+    if (!context || !context->m_currentRegion)
+        return amount;
+    const float limit = context->m_currentRegion->getComputedProperty(fp::footnote_max_height).getLengthValue();
+    if (std::isnan(limit) || !(limit > ZuLength::tolerance()) || !(amount > limit))
+        return amount;
+    const bool cut =
+        holder->getAreaName() == name::ColumnRef ? columnClampApplies(notes, holder) : pageClampApplies(notes, holder);
+    return cut ? limit : amount;
+}
+
 Area* FOPageSequence::generateFootnoteReferenceArea(Area* flow, ZuName position)
 {
     FContext* context = getFContext();
@@ -308,7 +322,6 @@ void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
         return;
     auto* region = zu_cast<RegionReferenceArea>(main->getParentArea());
     const float oldExtent = main->getBPDimValue();
-    const float epsilon = ZuLength::tolerance();
 
     float beforeAmount = 0.0f;
     if (auto* floats = childOf<FlowReferenceArea>(region, name::BeforeFloatRef)) {
@@ -317,21 +330,13 @@ void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
     }
     main->setPosition(s_before, beforeAmount);
 
-    const FContext* context = getFContext();
-    float limit = ZuLength::autoLength();
-    if (context && context->m_currentRegion)
-        limit = context->m_currentRegion->getComputedProperty(fp::footnote_max_height).getLengthValue();
-    const bool limited = !std::isnan(limit) && limit > epsilon;
-
     float afterAmount = 0.0f;
     bool footnotesResized = false;
     if (auto* notes = childOf<FootnoteReferenceArea>(region, name::FootnoteRef)) {
         // Footnotes in the columns of the footnote region are balanced again before they are measured.
         if (FootnoteReferenceArea* inner = notes->getMulticolInner(); inner && inner != notes)
             notes->refinish();
-        afterAmount = notes->getContentAmount().value;
-        if (limited && afterAmount > limit && pageClampApplies(notes, region))
-            afterAmount = limit;
+        afterAmount = footnoteRoom(notes, region);
         footnotesResized = !ZuLength::nearlyEqual(notes->getBPDimValue(), afterAmount);
         notes->setBPDim(afterAmount);
         placeAtFoot(notes, region, afterAmount);
@@ -356,9 +361,7 @@ void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
             columnFlow->setPosition(s_after, 0.0f);
             continue;
         }
-        float amount = notes->getContentAmount().value;
-        if (limited && amount > limit && columnClampApplies(notes, c))
-            amount = limit;
+        float amount = footnoteRoom(notes, c);
         notes->setBPDim(amount);
         placeAtFoot(notes, c, amount);
         if (!shape.isEmpty() && !std::isnan(amount))

@@ -10,12 +10,17 @@
 #include "areas/PageViewportArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "engine/Errors.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "fotree/TextFO.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GyrEngine::testing {
@@ -267,6 +272,69 @@ TEST(Reflower, RepeatedRelayoutAtOnePlaceIsCapped)
     EXPECT_EQ(granted, 17);
     formatToTheEnd(parsed);
     EXPECT_EQ(linesByPage(parsed.formatter->getAreaTree()->getAreaRoot()).size(), 3u);
+}
+
+// A paragraph beside a side float cites a footnote longer than the page's footnote-max-height: the page gives the
+// footnotes that height and the rest goes on. The footnote's end asks for the flow to be laid out again with the
+// room the footnotes take; it measured that room whole, taller than the page gives, so every end of the footnote,
+// those of the re-layouts included, found the room wrong and asked again, one re-layout inside the other, until
+// the cap on nested re-layouts gave up and reported an overflow that was none. Measured as the page gives it, the
+// room is right after one re-layout: nothing is reported and every word stands on the pages once.
+TEST(Reflower, AFootnoteTallerThanItsMaximumHeightAsksForNoEndlessRelayouts)
+{
+    auto words = [](int first, int last) {
+        std::string text;
+        for (int i = first; i < last; ++i)
+            text += (i > first ? " w0" : "w0") + std::to_string(i);
+        return text;
+    };
+    auto footnote = [](int number, const std::string& body) {
+        return "<fo:footnote><fo:inline baseline-shift=\"super\" font-size=\"7pt\">" + std::to_string(number) +
+               "</fo:inline><fo:footnote-body font-size=\"8pt\" line-height=\"9.6pt\">" + body +
+               "</fo:footnote-body></fo:footnote>";
+    };
+    std::string longNote;
+    for (const auto& [first, last] :
+         {std::pair{567, 599}, std::pair{599, 623}, std::pair{623, 646}, std::pair{646, 678}})
+        longNote += "<fo:block>" + words(first, last) + "</fo:block>";
+    const std::string content =
+        "<fo:block text-indent=\"9pt\">" + words(409, 473) + " " +
+        footnote(4, "<fo:block>" + words(473, 482) + "</fo:block>") + " " + words(482, 487) +
+        " <fo:float float=\"right\" kzn:float-move=\"auto\"><fo:block-container width=\"104.3pt\" height=\"46pt\" "
+        "start-indent=\"0pt\" end-indent=\"0pt\"><fo:block font-size=\"9pt\" line-height=\"10.8pt\">w0487</fo:block>"
+        "</fo:block-container></fo:float> " +
+        words(488, 493) + "</fo:block><fo:block text-indent=\"12pt\">" + words(493, 567) + " " + footnote(5, longNote) +
+        "</fo:block>";
+    ParsedFO parsed = parseFO(
+        std::string("<fo:root") + foNamespaces +
+        " font-family=\"Liberation Sans\" font-size=\"10pt\" line-height=\"1.3\" text-align=\"justify\">"
+        "<fo:layout-master-set><fo:simple-page-master master-name=\"p\" page-width=\"420pt\" page-height=\"595pt\" "
+        "margin-top=\"54pt\" margin-bottom=\"54pt\" margin-left=\"60pt\" margin-right=\"60pt\"><fo:region-body "
+        "margin-top=\"16pt\" margin-left=\"36pt\" kzn:footnote-max-height=\"30%\"/></fo:simple-page-master>"
+        "</fo:layout-master-set><fo:page-sequence master-reference=\"p\"><fo:flow flow-name=\"xsl-region-body\">" +
+        content + "</fo:flow></fo:page-sequence></fo:root>");
+    parsed.formatter->startFormatting();
+    std::vector<std::uint32_t> codes;
+    for (int guard = 0; guard < 20; ++guard) {
+        Area* page = parsed.formatter->nextPage();
+        for (const ZuError& error : parsed.takeErrors())
+            codes.push_back(error.getCode());
+        if (!page)
+            break;
+    }
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), toCode(QmEngineErrorCode::AreaOverflow)), 0);
+
+    std::map<std::string, int> shown;
+    for (const auto& lines : linesByPage(parsed.formatter->getAreaTree()->getAreaRoot()))
+        for (const std::string& line : lines) {
+            std::istringstream in(line);
+            for (std::string word; in >> word;)
+                if (word.front() == 'w')
+                    ++shown[word];
+        }
+    EXPECT_EQ(shown.size(), std::size_t(678 - 409));
+    for (const auto& [word, count] : shown)
+        EXPECT_EQ(count, 1) << word;
 }
 
 } // namespace
