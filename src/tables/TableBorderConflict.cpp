@@ -108,16 +108,6 @@ Precedence borderPrecedenceOf(const FObject* fo, QmSide side)
     return {false, value.getIntegerValue()};
 }
 
-// The element name that ranks a border's owner; a CSS element ranks by its table display kind.
-ZuName rankingName(const FObject* fo)
-{
-    if (fo->isCSS()) {
-        const ZuName display = fo->getComputedProperty(fp::display).getNameValue();
-        return display == name::inline_table ? ZuName(name::table) : display;
-    }
-    return fo->getFOName();
-}
-
 // The row group of a row: its parent, past the marker that holds a retrieved row and the retrieve-table-marker
 // that holds that marker.
 FObject* getTableRowGroup(FObject* row)
@@ -673,6 +663,24 @@ ZuName collapsedStyle(ZuName style, bool css)
 } // namespace
 
 // --- Precedence.
+
+// Every comparison that ties on width and style reads the ranks of both owners, and for a CSS element that is a read
+// of its computed `display`: a cell, compared a dozen times each time its borders are resolved, keeps the name from
+// its first comparison until its next refinement, which reads its border record afresh too.
+ZuName TableCellImpl::rankingName(const FObject* fo)
+{
+    const TableCellImpl* cell = fo->getTableCellImpl();
+    if (cell && !cell->m_rankingName.isEmpty())
+        return cell->m_rankingName;
+    ZuName ranking = fo->getFOName();
+    if (fo->isCSS()) {
+        const ZuName display = fo->getComputedProperty(fp::display).getNameValue();
+        ranking = display == name::inline_table ? ZuName(name::table) : display;
+    }
+    if (cell)
+        cell->m_rankingName = ranking;
+    return ranking;
+}
 
 int TableCellImpl::compareBorderPrecedence(FObject* a, QmSide sideA, FObject* b, QmSide sideB, bool precedenceMode,
                                            bool testA, bool testB)

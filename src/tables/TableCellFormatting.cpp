@@ -154,6 +154,8 @@ void TableCellImpl::readBorderPadding(const FObject* fo)
                                   color.getColorValue(), QmLengthConditional(width, true).length);
         m_borderPadding.setPadding(side, QmLengthConditional(padding, true).length);
     }
+    // Refinement may change what ranks the cell: the next comparison reads it afresh.
+    m_rankingName = ZuName();
 }
 
 // --- Start.

@@ -64,6 +64,9 @@ public:
     FObject* getFOTable(const FObject* fo) const;
 
     // --- Collapsed borders.
+    // The name that ranks a border's owner where width and style tie: its element name; a CSS element's table
+    // display kind. A cell keeps the name from its first comparison until it is refined again.
+    static ZuName rankingName(const FObject* fo);
     // Compares a's border on `sideA` with b's on `sideB`: 1 a wins, -1 b wins, 0 equal, -2 both absent. `testA` and
     // `testB` count a border discarded at a break as absent.
     static int compareBorderPrecedence(FObject* a, QmSide sideA, FObject* b, QmSide sideB, bool precedenceMode,
@@ -119,6 +122,8 @@ public:
 
 private:
     BorderPadding m_borderPadding;
+    // rankingName as the first comparison since the last refinement read it; empty until then.
+    mutable ZuName m_rankingName;
     int m_columnNumber = 0;
     int m_rowNumber = 0;
     int m_columnSpan = 0;

@@ -3,6 +3,7 @@
 #include "CssDisplayFixture.h"
 #include "css/TableDisplayModels.h"
 #include "properties/FPNames.h"
+#include "tables/TableCellArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,6 +207,27 @@ TEST(CssTableModels, AVerticalCellIsAsWideAsTheLinesItBreaksInto)
                            "padding: 2pt; border: 1pt solid black } .v { writing-mode: vertical-rl }",
                            "<t><r><c>hello world</c><c class=\"v\">" + text + "</c><c>after</c></r></t>", 300, 300);
         expectTurnedMiddleCellMeasuredForItsLines(formatPages(parsed), text.size() > words.size(), name::Block);
+    }
+}
+
+// At equal width and style a collapsed border goes to the higher-ranking owner, by table display kind: a cell's own
+// border stands against its row's and its table's, in every row, however often the cell is compared.
+TEST(CssTableModels, ACollapsedCellBorderOutranksItsRowAndTableAtATie)
+{
+    ParsedFO parsed = parseCssInFlow(
+        kTableCss + " t { border-collapse: collapse; border: 1pt solid green } r { border: 1pt solid red }"
+                    " c { border: 1pt solid blue }",
+        "<t><g><r><c>a</c><c>b</c></r><r><c>c</c><c>d</c></r><r><c>e</c><c>f</c></r></g></t>");
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
+    ASSERT_EQ(cells.size(), 6u);
+    for (const Area* area : cells) {
+        const auto* cell = ZuCommonNS::zu_cast<TableCellArea>(area);
+        ASSERT_TRUE(cell);
+        for (QmSideEnum side : {QmSide_before, QmSide_after, QmSide_start, QmSide_end})
+            EXPECT_EQ(cell->borderPadding().getBorderColor(side).getColorWord() & 0xFFFFFFu, 0x0000FFu)
+                << lineText(cell) << " side " << side;
     }
 }
 
