@@ -1520,7 +1520,8 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         {4, 1, 3, 10, false, 2},     {6, 1, 3, 10, false, 2},     {6, 1, 3, 10, true, 2},     {6, 1, 3, 7, true, 2},
         {4, 0, 3, 10, true, 2},      {2, 0, 3, 9, true, 2},       {2, 1, 3, 9, true, 2},      {2, 2, 3, 9, true, 2},
         {2, 0, 3, 8, true, 2, true}, {3, 1, 3, 8, true, 2, true}, {4, 0, 3, 9, true, 2, true}};
-    cases.insert(cases.end(), std::begin(pagesOfFootnotes), std::end(pagesOfFootnotes));
+    for (const Variant& variant : pagesOfFootnotes)
+        cases.push_back(variant);
     // Mended: the re-layout kept a footnote whose citation it kept beside the restart only among the page's own
     // footnotes; one in the columns of a footnote region was taken back, and nothing made it again.
     cases.push_back({3, 0, 3, 7, false, 1, false, Placement::RegionColumns});
