@@ -194,6 +194,8 @@ void IntrusionSearch::run(bool ignoreClear)
     m_isListItem = m_area.getAreaName() == name::ListItem && !(m_option && m_mode == name::indent);
     if (!findAbsoluteFloats() && !hasRelativeFloats) {
         inheritFromParent();
+        if (auto* line = zu_cast<LineArea>(&m_area))
+            line->setListEndFold(ListItemArea::labelEndFoldAround(line));
         return;
     }
 
@@ -592,6 +594,8 @@ void IntrusionSearch::subtractIndents()
     }
     if (fold > 0.0f && besideStartFloat)
         m_startAdj = std::max(m_startAdj, fold);
+    if (line)
+        line->setListEndFold(besideStartFloat ? 0.0f : ListItemArea::labelEndFoldAround(line));
     if (m_endAdj != 0.0f) {
         if (indentMode) {
             m_endIndent = 0.0f;

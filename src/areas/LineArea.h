@@ -197,6 +197,9 @@ public:
     // The least inline room the line needs beside floats: the width of its first unbreakable piece, known once its
     // content could not begin beside them (splitLineArea); NaN before.
     ZuLength getFirstPieceWidth() const { return m_firstPieceWidth; }
+    // Gives the line's end indent back what label-end() took off it for the floats beside its list item, or takes
+    // it off again (`fold` 0) while the line stands beside a start float.
+    void setListEndFold(ZuLength fold);
     // A copy laid out only to try a break (the ruby trial): it takes no line number and no continuation mark.
     void markTrialCopy() { m_trialCopy = true; }
     std::uint32_t getBreakMarks() const { return m_breakMarks; }
@@ -395,6 +398,7 @@ protected:
     std::vector<LineIntrusionFloat1> m_intrusionFloats;
     int m_pieceIndex = 0;
     ZuLength m_firstPieceWidth = ZuLength::autoLength();
+    ZuLength m_listEndFold = 0.0f; // what setListEndFold gave the end indent
     bool m_trialCopy = false;
 };
 

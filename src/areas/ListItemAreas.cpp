@@ -164,8 +164,10 @@ ZuName ListItemArea::getAreaName() const
 ZuPtr<Area> ListItemArea::clone(bool deep) const
 {
     ZuPtr<Area> copy = BlockArea::clone(deep);
-    if (auto* item = zu_cast<ListItemArea>(copy.get()))
+    if (auto* item = zu_cast<ListItemArea>(copy.get())) {
         item->m_bodyStartFold = m_bodyStartFold;
+        item->m_labelEndFold = m_labelEndFold;
+    }
     return copy;
 }
 
@@ -179,6 +181,19 @@ float ListItemArea::bodyStartFoldAround(const Area* area)
             fold += float(item->getBodyStartFold());
     }
     return fold;
+}
+
+float ListItemArea::labelEndFoldAround(const Area* area)
+{
+    for (const Area* a = area; a; a = a->getParentArea()) {
+        if (a->getAreaName() != name::ListItemLabel)
+            continue;
+        const auto* item = zu_cast<ListItemArea>(a->getParentArea());
+        if (!item)
+            return 0.0f;
+        return float(item->getLabelEndFold()) + bodyStartFoldAround(item);
+    }
+    return 0.0f;
 }
 
 ListItemSubArea* ListItemArea::getListItemLabelArea() const

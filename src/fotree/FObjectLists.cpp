@@ -112,8 +112,13 @@ ZuValue FObject::labelEnd() const
                                             list.labelStartIndent() -
                                             list.ofListBlock(fp::provisional_label_separation);
     ZuValue end = width - bodyStartLessSeparation;
-    if (const Area* item = currentListItemArea(context))
-        end -= ZuValue(ZuLength(item->getIntrusionAdjustment()));
+    if (Area* item = currentListItemArea(context)) {
+        const ZuLength adjustment = item->getIntrusionAdjustment();
+        end -= ZuValue(adjustment);
+        // The lines below the floats give this back to their end indent.
+        if (auto* listItem = zu_cast<ListItemArea>(item))
+            listItem->setLabelEndFold(adjustment);
+    }
     return end;
 }
 

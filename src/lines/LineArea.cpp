@@ -193,6 +193,13 @@ void LineArea::beginIndents(FObject* fo, const Area* parent)
         m_endIndent = m_endIndent + lastLineEndIndent;
 }
 
+void LineArea::setListEndFold(ZuLength fold)
+{
+    if (!std::isnan(float(m_endIndent)))
+        m_endIndent = m_endIndent + (float(fold) - float(m_listEndFold));
+    m_listEndFold = fold;
+}
+
 void LineArea::addToStartIndent(ZuLength amount)
 {
     if (!std::isnan(float(m_startIndent)) && !std::isnan(float(amount)))

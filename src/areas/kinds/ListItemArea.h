@@ -35,12 +35,19 @@ public:
     void setBodyStartFold(ZuLength length) { m_bodyStartFold = length; }
     // What body-start() put into the start indent of what stands in the bodies of the list items around `area`.
     static float bodyStartFoldAround(const Area* area);
+    // The same push that label-end() took off the end indent of the item's label.
+    ZuLength getLabelEndFold() const { return m_labelEndFold; }
+    void setLabelEndFold(ZuLength length) { m_labelEndFold = length; }
+    // What the end indent of a label around `area` lacks below the floats: its item's push, and what the bodies
+    // around the item put into the label's start indent, which label-end() counts too.
+    static float labelEndFoldAround(const Area* area);
 
     ZuPtr<Area> clone(bool deep) const override;
 
 private:
     ZuLength m_listStartAdjustment = 0.0f;
     ZuLength m_bodyStartFold = 0.0f;
+    ZuLength m_labelEndFold = 0.0f;
 };
 
 } // namespace GyrEngine

@@ -6,6 +6,7 @@
 #include "engine/Errors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -558,12 +559,13 @@ TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
     {
         const char* word;
         float start;
+        float end = NAN; // where the line ends, from the flow's end edge, when it matters
     };
     const struct
     {
         const char* what;
         std::string content;
-        std::vector<Expected> lines; // the first word of a line and where the line starts
+        std::vector<Expected> lines; // the first word of a line and where the line stands
     } cases[] = {
         {"a long body",
          floatBlock + list(item("*", "<fo:block>" + words("b", 1, 16) + "</fo:block>")),
@@ -571,22 +573,29 @@ TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
         {"a nested list",
          floatBlock + list(item("", list(item("", "<fo:block>cc1 cc2 cc3</fo:block>")))),
          {{"cc1", 48.0f}}},
+        {"a label of three lines",
+         floatBlock + list(item("l1 l2 l3 l4 l5", "<fo:block>" + words("b", 1, 8) + "</fo:block>")),
+         {{"l1", 100.0f, 42.0f}, {"l3", 0.0f, 142.0f}, {"b3", 124.0f}, {"b5", 24.0f}}},
     };
     for (const auto& c : cases) {
         const auto formatted = formatFloats(floatDocument(c.content, 400));
         ASSERT_EQ(formatted.pages.size(), 1u) << c.what;
         for (const ZuError& error : formatted.errors)
             ADD_FAILURE() << c.what << ": reported " << error.getCode();
-        std::map<std::string, float> startOf;
+        std::map<std::string, std::pair<float, float>> extentOf;
         for (const Area* line : areasNamed(formatted.pages[0], name::Line)) {
             std::istringstream in(lineText(line));
             std::string first;
             if (in >> first)
-                startOf.emplace(first, float(line->getPosition(QmSide_start)));
+                extentOf.emplace(
+                    first, std::pair(float(line->getPosition(QmSide_start)), float(line->getPosition(QmSide_end))));
         }
         for (const Expected& expected : c.lines) {
-            ASSERT_TRUE(startOf.count(expected.word)) << c.what << ": no line starts with " << expected.word;
-            EXPECT_NEAR(startOf[expected.word], expected.start, 0.01f) << c.what << ": " << expected.word;
+            ASSERT_TRUE(extentOf.count(expected.word)) << c.what << ": no line starts with " << expected.word;
+            EXPECT_NEAR(extentOf[expected.word].first, expected.start, 0.01f) << c.what << ": " << expected.word;
+            if (!std::isnan(expected.end)) {
+                EXPECT_NEAR(extentOf[expected.word].second, expected.end, 0.01f) << c.what << ": " << expected.word;
+            }
         }
         const auto shown = allWords(formatted);
         for (const std::string word : {"cc1", "cc2", "cc3"}) {
