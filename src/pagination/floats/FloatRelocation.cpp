@@ -74,6 +74,16 @@ FlowReferenceArea* firstColumnFlowIn(Area& area)
     return firstColumnFlowOf(columns);
 }
 
+// Whether normal content of `flow` follows `area` in it: a later sibling of the area or of a block around it.
+bool followedInFlow(const Area* area, const Area* flow)
+{
+    for (const Area* a = area; a && a != flow; a = a->getParentArea())
+        for (const Area* next = a->getNextSiblingArea(); next; next = next->getNextSiblingArea())
+            if (next->isNormalArea())
+                return true;
+    return false;
+}
+
 } // namespace
 
 // The sorting of one relocation: where the floats go, and what is to be laid out again afterwards.
@@ -562,6 +572,9 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
                  next && next->getColumnNumber() <= next->getColumnCount() && next->isDescendantOf(this);
                  next = MultiColumnReferenceArea::getNextColumn(next))
                 content = std::max(content, endOfColumns(next, pageFlow, true));
+            // Text of the page after the column set stands above the footnotes too.
+            if (pageFlow && followedInFlow(column->getParentArea(), pageFlow))
+                content = std::max(content, float(pageFlow->contentAmount().value));
         }
         if (hasNormalChild(firstColumnFlow(flow)))
             extent = std::min(spacing + most, extent - content);

@@ -357,6 +357,23 @@ TEST_F(CssNotes, APageLeftWithTheRestOfAFootnoteKeepsItWhenASideFloatGoesOn)
     EXPECT_EQ(wordCounts(pages), wordsWritten(body));
 }
 
+TEST_F(CssNotes, TextAfterAColumnSetCitingTheFirstFootnoteStandsAboveTheFootnotes)
+{
+    // The page's first footnote is cited in the columns; the long one cited in the paragraph below them is cut
+    // where the paragraph's lines end, not where the columns do.
+    std::string note;
+    for (int i = 101; i <= 130; ++i)
+        note += " w" + std::to_string(i) + "x";
+    const std::string body = "<section style='column-count: 2'>w1x<span class='fn'>w2x</span> w3x</section>"
+                             "<p>w4x w5x w6x w7x w8x w9x<span class='fn'>" +
+                             note + "</span> w10x w11x w12x w13x w14x</p>";
+    const auto pages = format(body);
+    ASSERT_GE(pages.size(), 2u);
+    for (const PageViewportArea* page : pages)
+        expectTextAboveTheFootnotes(page);
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+}
+
 TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineOfItsCallInTheEndMargin)
 {
     // The default side note stands in the page's end margin, which is wide enough here, whatever margins the
