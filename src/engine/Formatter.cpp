@@ -12,6 +12,7 @@
 #include "fotree/FOTree.h"
 #include "settings/QmSettings.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace GyrEngine {
@@ -61,6 +62,9 @@ bool isCssType(Formatter::FormatterType type)
     return static_cast<int>(type) <= static_cast<int>(Formatter::FormatterType::XmlCss);
 }
 
+// The last settings serial given, by any formatter of the process.
+std::atomic<std::uint64_t> s_settingsSerials{0};
+
 } // namespace
 
 Formatter* Formatter::create(FormatterType type, QmSettings* settings, bool keepExtraFonts)
@@ -94,6 +98,12 @@ Formatter::Formatter(QmSettings* settings, bool keepExtraFonts)
     }
     m_areaTree = new AreaTree(this);
     m_analyzer = new GyrAnalyzer::Analyzer(this);
+    renewSettingsSerial();
+}
+
+void Formatter::renewSettingsSerial()
+{
+    m_settingsSerial = s_settingsSerials.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 Formatter::~Formatter()
@@ -162,6 +172,7 @@ QmSettings* Formatter::makeSettings2()
 {
     if (!m_documentSettings)
         m_documentSettings = new QmSettings(m_settings.get());
+    renewSettingsSerial();
     return m_documentSettings.get();
 }
 
@@ -169,6 +180,7 @@ void Formatter::mergeSettings2()
 {
     if (!m_documentSettings)
         return;
+    renewSettingsSerial();
     // The analyzer's options stay with the document: the analyzer read them when the formatter was made.
     for (OptionGroup group :
          {OptionGroup::Formatter, OptionGroup::PDF, OptionGroup::TEXT, OptionGroup::XSLT, OptionGroup::MathML,

@@ -21,6 +21,7 @@
 #include "font/FontTypes.h"
 #include "properties/FPName.h"
 
+#include <cstdint>
 #include <deque>
 #include <iosfwd>
 #include <memory>
@@ -124,10 +125,16 @@ public:
     QmSettings* getSettings() const { return m_settings.get(); }
     // The document-level settings when a document configured any, else the host's: where options are read.
     QmSettings* getEffectiveSettings() const;
-    // The document-level child settings, made on first use; a document's own configuration loads into it.
+    // The document-level child settings, made on first use; a document's own configuration loads into it, so each
+    // call counts as a change of the options.
     QmSettings* makeSettings2();
     // Hands the child's option groups and font manager to the host's settings and forgets the child.
     void mergeSettings2();
+    // Stands for the options the document is formatted with: renewed whenever they may have changed (a new formatter,
+    // a new run, a load into the document's own settings) and never given twice, by any formatter, so that work kept
+    // under it (a refinement shared between objects) is never taken under other options, even in place or by a
+    // later formatter whose settings lie where an earlier one's did.
+    std::uint64_t getSettingsSerial() const { return m_settingsSerial; }
     // Tears both trees down under a process-wide lock.
     void clearTrees();
 
@@ -253,6 +260,7 @@ private:
     static PreferredStyleSheet findPreferredStyleSheet(std::istream& doc, const ZuUri::ContentInfo* info,
                                                        const UnicodeString& extension, const UnicodeString& baseUri);
     static Formatter* makeCssFormatter(QmSettings* settings, bool keepExtraFonts);
+    void renewSettingsSerial();
 
     ZuPtr<Area> m_currentPage;
     ZuPtr<AreaTree> m_areaTree;
@@ -260,6 +268,7 @@ private:
     ZuPtr<FContext> m_context;
     ZuPtr<QmSettings> m_settings;
     ZuPtr<QmSettings> m_documentSettings;
+    std::uint64_t m_settingsSerial = 0;
     std::unique_ptr<ErrorQueue> m_errors;
     bool m_keepOutput = false;
     ZuPtr<Area> m_renderPage;

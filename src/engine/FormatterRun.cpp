@@ -59,6 +59,8 @@ Area* asArea(ZuNode* node)
 
 void Formatter::startFormatting(bool)
 {
+    // The host may have changed the options since the last run.
+    renewSettingsSerial();
     ZuCommonNS::ZuFileGate::Scope gate(documentAccess(*this));
     if (!isSecondPass()) {
         GyrFont::QmFontManager::initFont();

@@ -17,6 +17,7 @@
 #include "css/FirstLinePseudoElement.h"
 #include "css/XcssElement.h"
 #include "engine/FContext.h"
+#include "engine/Formatter.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "fotree/PropertyStoreEpoch.h"
@@ -575,8 +576,10 @@ std::uint64_t FObject::sharedRefinementKey() const
     const std::uint64_t chainKey = sharedAnswerKey(answerChain());
     if (chainKey == 0)
         return 0;
-    // Refinement reads every mark of the flag word (what is expanded, refined, specified) and the settings.
-    return fold(fold(chainKey, getFlags()), reinterpret_cast<std::uintptr_t>(getSettings())) | 1;
+    // Refinement reads every mark of the flag word (what is expanded, refined, specified) and the options, which
+    // the formatter's serial stands for: a settings object changes in place, and a freed one's place is reused.
+    const Formatter* formatter = getFormatter();
+    return fold(fold(chainKey, getFlags()), formatter ? formatter->getSettingsSerial() : 0) | 1;
 }
 
 void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner, FObject& fo))

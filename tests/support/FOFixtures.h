@@ -34,11 +34,12 @@ struct ParsedFO
     }
 };
 
-// An XSL-FO formatter whose document has read `xml` to its end.
-inline ParsedFO parseFO(const std::string& xml)
+// An XSL-FO formatter whose document has read `xml` to its end; with `settings`, the formatter reads its options
+// there.
+inline ParsedFO parseFO(const std::string& xml, QmSettings* settings = nullptr)
 {
     ParsedFO parsed;
-    parsed.formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
+    parsed.formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, settings, false));
     parsed.source = std::make_unique<std::istringstream>(xml);
     parsed.tree()->load(*parsed.source, u"file:///test.fo");
     if (ZuCommonNS::ZuElement* element = parsed.tree()->getDocumentElement())

@@ -3,8 +3,12 @@
 #include "common/ZuNames.h"
 #include "fotree/FOFlags.h"
 #include "properties/FPNames.h"
+#include "settings/QmSettings.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -12,10 +16,10 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-ParsedFO parseRefined(const std::string& rootAttributes, const std::string& flowContent)
+ParsedFO parseRefined(const std::string& rootAttributes, const std::string& flowContent, QmSettings* settings = nullptr)
 {
-    ParsedFO parsed =
-        parseFO(std::string("<fo:root") + foNamespaces + rootAttributes + ">" + inFlow(flowContent) + "</fo:root>");
+    ParsedFO parsed = parseFO(
+        std::string("<fo:root") + foNamespaces + rootAttributes + ">" + inFlow(flowContent) + "</fo:root>", settings);
     // Refinement runs as each object is entered, ancestors first.
     for (ZuNode* node = parsed.root(); node;) {
         if (auto* object = zu_cast<FObject>(node))
@@ -166,5 +170,46 @@ TEST(FObjectRefined, ObjectsWithTheSameChainRefineAlikeAndEachReportsAndRegister
         for (const ZuError& error : parsed.takeErrors())
             seen.emplace_back(error.getCode(), error.getLineNumber());
         EXPECT_EQ(seen, c.reports);
+    }
+}
+
+TEST(FObjectRefined, AnObjectRefinedUnderOtherOptionsIsNotGivenTheRefinementOfAnother)
+{
+    // The same block in two documents refined in turn with one settings object whose pixel size changed between
+    // them, and three blocks of one document whose own settings are loaded before each, in place, with another
+    // pixel size each time: each block's padding of 10px follows the pixel size it was refined under.
+    const std::string blocks = R"(<fo:block padding="10px"/><fo:block padding="10px"/><fo:block padding="10px"/>)";
+    const auto withPixels = [](int perInch) {
+        std::istringstream in("<formatter-config><formatter-settings pxpi=\"" + std::to_string(perInch) +
+                              "\"/></formatter-config>");
+        return in;
+    };
+    {
+        SCOPED_TRACE("two documents, one settings object");
+        ZuPtr<QmSettings> settings(new QmSettings());
+        for (int perInch : {96, 72}) {
+            std::istringstream options = withPixels(perInch);
+            settings->loadSettings(options, false, u"file:///options/");
+            ParsedFO parsed = parseRefined("", blocks, settings.get());
+            EXPECT_FLOAT_EQ(points(firstInFlow(parsed)->getComputedProperty(fp::padding_after)), 720.0f / perInch);
+        }
+    }
+    {
+        SCOPED_TRACE("one document whose settings are loaded again");
+        ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow(blocks) + "</fo:root>");
+        FObject* block = firstInFlow(parsed);
+        std::vector<FObject*> ancestors;
+        for (ZuNode* node = block->getParentNode(); node; node = node->getParentNode())
+            if (auto* object = zu_cast<FObject>(node))
+                ancestors.insert(ancestors.begin(), object);
+        for (FObject* object : ancestors)
+            object->refine();
+        for (int perInch : {96, 72, 96}) {
+            std::istringstream options = withPixels(perInch);
+            parsed.formatter->makeSettings2()->loadSettings(options, false, u"file:///options/");
+            block->refine();
+            EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::padding_after)), 720.0f / perInch);
+            block = block->getNextSiblingFO();
+        }
     }
 }
