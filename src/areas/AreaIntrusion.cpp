@@ -577,7 +577,7 @@ void IntrusionSearch::subtractIndents()
     // itself does not (LineArea::beginIndents), and keeps it as an intrusion only while floats stand beside it, so
     // that below them it goes back to the item's own indent, and beside them content too wide for the room left
     // moves below them.
-    const float fold = line ? ListItemArea::bodyStartFoldAround(line) : 0.0f;
+    const float fold = line ? ListItemArea::bodyStartFoldAround(line, m_startIndent) : 0.0f;
     const bool besideStartFloat = !std::isnan(float(m_start)) && float(m_start) > float(ZuLength::tolerance());
     if (!std::isnan(m_startIndent))
         m_startIndent -= fold;

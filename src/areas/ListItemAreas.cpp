@@ -165,19 +165,20 @@ ZuPtr<Area> ListItemArea::clone(bool deep) const
 {
     ZuPtr<Area> copy = BlockArea::clone(deep);
     if (auto* item = zu_cast<ListItemArea>(copy.get())) {
-        item->m_bodyStartFold = m_bodyStartFold;
+        item->setBodyStartFold(m_bodyStartFold, m_bodyStart);
         item->m_labelEndFold = m_labelEndFold;
     }
     return copy;
 }
 
-float ListItemArea::bodyStartFoldAround(const Area* area)
+float ListItemArea::bodyStartFoldAround(const Area* area, float startIndent)
 {
     float fold = 0.0f;
-    for (const Area* a = area; a; a = a->getParentArea()) {
+    for (const Area* a = area; a && !a->isReferenceArea(); a = a->getParentArea()) {
         if (a->getAreaName() != name::ListItemBody)
             continue;
-        if (const auto* item = zu_cast<ListItemArea>(a->getParentArea()))
+        const auto* item = zu_cast<ListItemArea>(a->getParentArea());
+        if (item && startIndent + float(ZuLength::tolerance()) >= float(item->getBodyStart()))
             fold += float(item->getBodyStartFold());
     }
     return fold;
@@ -191,7 +192,8 @@ float ListItemArea::labelEndFoldAround(const Area* area)
         const auto* item = zu_cast<ListItemArea>(a->getParentArea());
         if (!item)
             return 0.0f;
-        return float(item->getLabelEndFold()) + bodyStartFoldAround(item);
+        return float(item->getLabelEndFold()) +
+               bodyStartFoldAround(item, float(item->getTrait(fp::start_indent).getLengthValue()));
     }
     return 0.0f;
 }

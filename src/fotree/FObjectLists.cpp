@@ -83,7 +83,7 @@ ZuValue FObject::bodyStart() const
             start += ZuValue(adjustment);
             // The lines below the floats take this part of their indent back.
             if (auto* listItem = zu_cast<ListItemArea>(item))
-                listItem->setBodyStartFold(adjustment);
+                listItem->setBodyStartFold(adjustment, ZuLength(float(start.getLengthValue())));
         }
     }
     return start;

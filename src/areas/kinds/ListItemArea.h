@@ -28,13 +28,20 @@ public:
     // How far side floats push the item inward at its start (0 when none intrudes).
     ZuLength getListStartAdjustment() const { return m_listStartAdjustment; }
     void setListStartAdjustment(ZuLength length) { m_listStartAdjustment = length; }
-    // The part of that push that body-start() put into a start indent below the item. The indent stays with the
-    // objects for good, while the floats push only what stands beside them; the item's later pieces keep the
-    // part.
+    // The part of that push that body-start() put into a start indent below the item, and the body start it
+    // answered. The indent stays with the objects for good, while the floats push only what stands beside them;
+    // the item's later pieces keep the part.
     ZuLength getBodyStartFold() const { return m_bodyStartFold; }
-    void setBodyStartFold(ZuLength length) { m_bodyStartFold = length; }
-    // What body-start() put into the start indent of what stands in the bodies of the list items around `area`.
-    static float bodyStartFoldAround(const Area* area);
+    ZuLength getBodyStart() const { return m_bodyStart; }
+    void setBodyStartFold(ZuLength fold, ZuLength bodyStart)
+    {
+        m_bodyStartFold = fold;
+        m_bodyStart = bodyStart;
+    }
+    // What body-start() put into `startIndent`, the start indent of `area`: the folds of the list items whose
+    // bodies hold the area within its reference area, each only when the indent reaches the body start it
+    // answered. An indent set below it, or one of a reference area inside the body, took nothing from it.
+    static float bodyStartFoldAround(const Area* area, float startIndent);
     // The same push that label-end() took off the end indent of the item's label.
     ZuLength getLabelEndFold() const { return m_labelEndFold; }
     void setLabelEndFold(ZuLength length) { m_labelEndFold = length; }
@@ -48,6 +55,7 @@ private:
     ZuLength m_listStartAdjustment = 0.0f;
     ZuLength m_bodyStartFold = 0.0f;
     ZuLength m_labelEndFold = 0.0f;
+    ZuLength m_bodyStart = 0.0f;
 };
 
 } // namespace GyrEngine

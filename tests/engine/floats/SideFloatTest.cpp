@@ -543,7 +543,8 @@ TEST(SideFloatDocument, AFloatTakenOutToBeMadeAgainBesideItsAnchorIsNotAskedAfte
 // that indent held for the body's whole length: the lines below the float, and on the pages after, stayed as narrow
 // as beside it, and the body of a list nested in it was a sliver that cut each word in two, one piece a line. The
 // lines beside the float keep the room body-start() gives them; below it they go back to the item's own indent, and
-// words too wide for the room beside the float go below it whole.
+// words too wide for the room beside the float go below it whole. Lines whose indent does not come from the body's
+// (set lower, or within a table cell) keep it as it is.
 TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
 {
     auto item = [](const std::string& label, const std::string& body) {
@@ -576,6 +577,17 @@ TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
         {"a label of three lines",
          floatBlock + list(item("l1 l2 l3 l4 l5", "<fo:block>" + words("b", 1, 8) + "</fo:block>")),
          {{"l1", 100.0f, 42.0f}, {"l3", 0.0f, 142.0f}, {"b3", 124.0f}, {"b5", 24.0f}}},
+        // An indent set below body-start() took nothing from the float: below it the lines stand at that indent,
+        // not past the flow's start edge.
+        {"a block of the body with an indent of its own",
+         floatBlock + list(item("*", "<fo:block start-indent=\"0pt\">" + words("d", 1, 16) + "</fo:block>")),
+         {{"d1", 100.0f}, {"d4", 100.0f}, {"d7", 0.0f}}},
+        // The lines of a table cell in the body are indented within the cell.
+        {"a table cell in the body",
+         floatBlock + list(item("*", "<fo:table width=\"30pt\"><fo:table-column column-width=\"30pt\"/>"
+                                     "<fo:table-body><fo:table-row><fo:table-cell><fo:block start-indent=\"0pt\">"
+                                     "e1</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>")),
+         {{"e1", 0.0f}}},
     };
     for (const auto& c : cases) {
         const auto formatted = formatFloats(floatDocument(c.content, 400));
