@@ -549,12 +549,15 @@ void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
             if (!(reference == name::multicol && contained) && context && examined->getParentArea())
                 force = trialSplitOverflows(*context, examined, old, anchor, autoMove);
         }
-        // A page float sent on after its anchor remembers it: the re-layout of the page that follows may take the
-        // page it went on to back, and the float, made again beside its anchor, would be placed over the same
-        // lines and send itself on once more, re-layout after re-layout.
-        if (force && (autoMove || move == name::auto_next))
-            m_fo->setResultProperty(fp::float_move, ZuValue(ZuName(name::next)));
     }
+    // A page float sent on after its anchor remembers it: the re-layout reserved below, or one of the page before,
+    // may take the page it went on to back, and the float, made again beside its anchor, would be placed over the
+    // same lines and send itself on once more, re-layout after re-layout. A CSS float whose reference area is the
+    // page region is a page float whatever its reference says, as for its re-layout (getReflowReferenceArea).
+    const bool pageLike = (reference != name::column && reference != name::normal && reference != name::auto_) ||
+                          (m_fo->isCSS() && zu_cast<PageRegionReferenceArea>(m_referenceArea));
+    if (force && pageLike && (autoMove || move == name::auto_next))
+        m_fo->setResultProperty(fp::float_move, ZuValue(ZuName(name::next)));
     if (force)
         m_referenceArea->forceNextFloatReferenceArea(old);
 

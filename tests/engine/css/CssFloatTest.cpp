@@ -584,5 +584,27 @@ INSTANTIATE_TEST_SUITE_P(, CssTopFloatInAColumnBox,
                                                                 "<ol><li>t1 t2 t3 t4 t5 t6 t7 t8</li></ol>"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A top float at the end of a section, after a list, whose text then no longer fits above it goes on to the next
+// page, and the text stays. The float's fit check sent it on and reserved a re-layout of the page; the page break
+// moved it on, and that re-layout took the next page back with it: made again beside its anchor on the first page,
+// the float asked for the page once more, one re-layout inside the other, until the cap on nested re-layouts
+// reported an overflow (14850, the float over the text). Sent on, the float now remembers it, as a page float does.
+TEST_F(CssFloats, ATopFloatSentOnByItsFitCheckStaysOnTheNextPageWhenThePageIsLaidOutAgain)
+{
+    const std::vector<PageViewportArea*> pages =
+        format("", "<section><p>a1 a2 a3 a4 a5 a6 a7 a8 a9 b1 b2 b3 b4 b5 b6 b7 b8 b9</p><ul><li>c1 c2</li></ul>"
+                   "<div style='float: top; height: 40pt'></div></section>");
+    ASSERT_EQ(pages.size(), 2u);
+    std::string text;
+    for (const FlowLine& line : flowLines(pages[0]))
+        text += line.text + " ";
+    for (const char* word : {"a1", "a9", "b1", "b9", "c1", "c2"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " stands on the first page: " << text;
+    EXPECT_TRUE(areasNamed(pages[0], name::AbsoluteFloat).empty()) << "no float over the text";
+    EXPECT_EQ(areasNamed(pages[1], name::AbsoluteFloat).size(), 1u);
+    EXPECT_TRUE(flowLines(pages[1]).empty());
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
+}
+
 } // namespace
 } // namespace GyrEngine::testing
