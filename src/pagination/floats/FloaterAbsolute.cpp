@@ -720,20 +720,6 @@ void Floater::breakBefore()
     }
 }
 
-// Whether a multi-column area lies inside the content of a flow below the reference area (a column box), not
-// among the reference area's own areas. One not under the reference area at all counts as its own.
-static bool standsInFlowContent(const Area* columns, const Area* reference)
-{
-    bool inContent = false;
-    for (const Area* a = columns->getParentArea(); a; a = a->getParentArea()) {
-        if (a == reference)
-            return inContent;
-        if (!a->isReferenceArea())
-            inContent = true;
-    }
-    return false;
-}
-
 FlowReferenceArea* Floater::getReflowReferenceArea() const
 {
     FContext* context = m_fo ? m_fo->getFContext() : nullptr;
@@ -753,29 +739,8 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
     }
 
     auto* columns = zu_cast<MultiColumnReferenceArea>(m_referenceArea);
-    if (!columns) {
+    if (!columns)
         columns = properAncestor<MultiColumnReferenceArea>(flow);
-        // A column box laid out in the flow of the reference area is not the reference area's own columns: the
-        // float stands over what the flow holds before the box too, so the layout is redone from the reference
-        // area's columns or, without any, from the outermost flow under it. A box carried on from the page before
-        // has nothing of that flow before it here, and its columns are laid out again alone.
-        if (columns && m_referenceArea && !columns->getPreviousContinued() &&
-            standsInFlowContent(columns, m_referenceArea)) {
-            FlowReferenceArea* outermost = flow;
-            for (Area* a = flow; a; a = a->getParentArea()) {
-                if (auto* outer = zu_cast<FlowReferenceArea>(a))
-                    outermost = outer;
-                if (a == m_referenceArea)
-                    break;
-            }
-            for (columns = properAncestor<MultiColumnReferenceArea>(columns);
-                 columns && standsInFlowContent(columns, m_referenceArea);
-                 columns = properAncestor<MultiColumnReferenceArea>(columns)) {
-            }
-            if (!columns)
-                return outermost;
-        }
-    }
     if (!columns)
         return flow;
     const auto flowWithContent = [](ColumnReferenceArea* column) -> FlowReferenceArea* {

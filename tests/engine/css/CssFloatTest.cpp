@@ -545,45 +545,6 @@ TEST_P(CssKeptTopFloat, TakesItsAnchorAndWhatFollowsToTheNextPage)
 
 INSTANTIATE_TEST_SUITE_P(, CssKeptTopFloat, ::testing::Values("", "<span style='float: right; width: 30pt'></span> "));
 
-// A top page float anchored in a column box after text: the float stands over the text before the box too, so that
-// text is laid out again below it. Mended: only the box's columns were laid out again, and the float stood over the
-// first lines of the page.
-struct TopFloatInAColumnBox
-{
-    const char* name;
-    const char* before; // the text before the column box
-};
-
-class CssTopFloatInAColumnBox : public CssFloats, public ::testing::WithParamInterface<TopFloatInAColumnBox>
-{
-};
-
-TEST_P(CssTopFloatInAColumnBox, MovesTheTextBeforeTheBoxBelowIt)
-{
-    const std::vector<PageViewportArea*> pages =
-        format("ol { margin: 0; padding-left: 30pt }",
-               std::string(GetParam().before) +
-                   "<section style='column-count: 2'><span style='-zu-float: top page'>f1</span></section>");
-    ASSERT_EQ(pages.size(), 1u);
-    const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
-    ASSERT_EQ(floats.size(), 1u);
-    const ZuAreaRect box = floats[0]->getPageRect();
-    const std::vector<FlowLine> lines = flowLines(pages[0]);
-    ASSERT_FALSE(lines.empty());
-    for (const FlowLine& line : lines)
-        EXPECT_GE(line.top + 0.01f, float(box.bottom)) << line << " stands under the float";
-    const std::map<std::string, int> shown = pagesOfWords(pages);
-    for (int i = 1; i <= 8; ++i)
-        EXPECT_EQ(pageOf(shown, "t" + std::to_string(i)), 0) << "t" << i;
-    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(, CssTopFloatInAColumnBox,
-                         ::testing::Values(TopFloatInAColumnBox{"AfterAParagraph", "<p>t1 t2 t3 t4 t5 t6 t7 t8</p>"},
-                                           TopFloatInAColumnBox{"AfterAListItem",
-                                                                "<ol><li>t1 t2 t3 t4 t5 t6 t7 t8</li></ol>"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // A top float at the end of a section, after a list, whose text then no longer fits above it goes on to the next
 // page, and the text stays. The float's fit check sent it on and reserved a re-layout of the page; the page break
 // moved it on, and that re-layout took the next page back with it: made again beside its anchor on the first page,
