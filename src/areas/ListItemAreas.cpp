@@ -171,10 +171,25 @@ ZuPtr<Area> ListItemArea::clone(bool deep) const
     return copy;
 }
 
+namespace {
+
+// The area around `area` for the folds of list items: its parent, but for a footnote its citation. A footnote stands
+// among the notes of the page, never beside the floats of the list body that cites it, and its objects inherit the
+// indents of that body, float's push and all: it gives them back as the lines of the body do below the floats.
+const Area* outsideForFolds(const Area* area)
+{
+    if (area->getAreaName() == name::Footnote)
+        if (const Area* citation = area->getAnchorArea())
+            return citation;
+    return area->getParentArea();
+}
+
+} // namespace
+
 float ListItemArea::bodyStartFoldAround(const Area* area, float startIndent)
 {
     float fold = 0.0f;
-    for (const Area* a = area; a && !a->isReferenceArea(); a = a->getParentArea()) {
+    for (const Area* a = area; a && !a->isReferenceArea(); a = outsideForFolds(a)) {
         if (a->getAreaName() != name::ListItemBody)
             continue;
         const auto* item = zu_cast<ListItemArea>(a->getParentArea());
@@ -186,7 +201,7 @@ float ListItemArea::bodyStartFoldAround(const Area* area, float startIndent)
 
 float ListItemArea::labelEndFoldAround(const Area* area)
 {
-    for (const Area* a = area; a; a = a->getParentArea()) {
+    for (const Area* a = area; a; a = outsideForFolds(a)) {
         if (a->getAreaName() != name::ListItemLabel)
             continue;
         const auto* item = zu_cast<ListItemArea>(a->getParentArea());

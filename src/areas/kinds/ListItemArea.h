@@ -40,13 +40,15 @@ public:
     }
     // What body-start() put into `startIndent`, the start indent of `area`: the folds of the list items whose
     // bodies hold the area within its reference area, each only when the indent reaches the body start it
-    // answered. An indent set below it, or one of a reference area inside the body, took nothing from it.
+    // answered. An indent set below it, or one of a reference area inside the body, took nothing from it. A
+    // footnote counts as standing where it is cited.
     static float bodyStartFoldAround(const Area* area, float startIndent);
     // The same push that label-end() took off the end indent of the item's label.
     ZuLength getLabelEndFold() const { return m_labelEndFold; }
     void setLabelEndFold(ZuLength length) { m_labelEndFold = length; }
     // What the end indent of a label around `area` lacks below the floats: its item's push, and what the bodies
-    // around the item put into the label's start indent, which label-end() counts too.
+    // around the item put into the label's start indent, which label-end() counts too; a footnote cited in the
+    // label lacks the same.
     static float labelEndFoldAround(const Area* area);
 
     ZuPtr<Area> clone(bool deep) const override;

@@ -553,6 +553,10 @@ TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
                "</fo:list-item-body></fo:list-item>";
     };
     auto list = [](const std::string& items) { return "<fo:list-block>" + items + "</fo:list-block>"; };
+    auto footnote = [](const std::string& text) {
+        return "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" + text +
+               "</fo:block></fo:footnote-body></fo:footnote>";
+    };
     const std::string floatBlock = "<fo:block>a1 " + floatBox("kzn:float-x=\"start\"", 100, 40) + "</fo:block>";
 
     // The float ends at 44pt; the default distance between starts is 24pt.
@@ -588,6 +592,14 @@ TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
                                      "<fo:table-body><fo:table-row><fo:table-cell><fo:block start-indent=\"0pt\">"
                                      "e1</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>")),
          {{"e1", 0.0f}}},
+        // A footnote stands among the notes, never beside the float, though it inherits the indents of the body or
+        // label that cites it: it takes nothing from the float.
+        {"a footnote cited in the body",
+         floatBlock + list(item("*", "<fo:block>f1" + footnote("n1 n2") + "</fo:block>")),
+         {{"n1", 24.0f, 0.0f}}},
+        {"a footnote cited in the label",
+         floatBlock + list(item("g1" + footnote("o1 o2"), "<fo:block>" + words("b", 1, 8) + "</fo:block>")),
+         {{"o1", 0.0f, 142.0f}}},
     };
     for (const auto& c : cases) {
         const auto formatted = formatFloats(floatDocument(c.content, 400));
@@ -610,7 +622,7 @@ TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
             }
         }
         const auto shown = allWords(formatted);
-        for (const std::string word : {"cc1", "cc2", "cc3"}) {
+        for (const std::string word : {"cc1", "cc2", "cc3", "n1", "n2", "o1", "o2"}) {
             if (c.content.find(word) != std::string::npos) {
                 EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << c.what << ": " << word << " whole";
             }
