@@ -3,6 +3,7 @@
 // changed. The lists only name the float areas (the area tree owns them); placing starts from scratch each time,
 // so list membership and positions always follow from each float's state.
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
@@ -381,9 +382,31 @@ bool AbsoluteReferenceArea::setNextAllFloatReferenceArea()
     return true;
 }
 
+namespace {
+
+// Whether `area` is the flow of a container of auto height, or a column of such a container's columns: its extent
+// is what it holds so far.
+bool growsWithItsContainer(const Area* area)
+{
+    for (const Area* a = area; a; a = a->getParentArea()) {
+        if (a->isBPDimFixed())
+            return false;
+        if (zu_cast<BlockViewportArea>(a))
+            return a != area;
+        if (a != area && !zu_cast<ColumnReferenceArea>(a) && !zu_cast<MultiColumnReferenceArea>(a))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
 void AbsoluteReferenceArea::finishFloatArea()
 {
     const float room = getBPDimRange().value;
+    // The flow of a container whose height is its content's grows with what it holds: its extent is no room a float
+    // could lack, and a float taller than it there overflows nothing.
+    const bool growsWithContent = growsWithItsContainer(this);
     for (const auto& registered : m_floats) {
         FloatReferenceArea* area = registered.get();
         if (!area->isPlaced())
@@ -391,7 +414,8 @@ void AbsoluteReferenceArea::finishFloatArea()
         // A float taller than its whole reference area fits on no page: it stays, overflowing, reported once.
         const float excess = float(area->getBPDimRange().value) - room;
         FObject* fo = area->getFObject();
-        if (fo && excess > float(ZuLength::tolerance()) && !fo->hasFlag(FOFlag::FloatOverflowReported)) {
+        if (fo && !growsWithContent && excess > float(ZuLength::tolerance()) &&
+            !fo->hasFlag(FOFlag::FloatOverflowReported)) {
             fo->setFlag(FOFlag::FloatOverflowReported);
             fo->issueAreaOverflow(fo, 0.0f, excess, area, {});
         }

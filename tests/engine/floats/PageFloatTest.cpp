@@ -199,6 +199,38 @@ TEST(PageFloat, AFloatTallerThanAnyPageOverflowsAndIsReportedOnce)
     }
 }
 
+// A float in a container whose height is its content's is measured against the page, not against the container:
+// it overflows nothing however little the container holds (mended: a 56pt foot float in an empty container of auto
+// height was reported as overflowing by 56pt). A container of fixed height that the float does not fit in still
+// reports it, once.
+TEST(PageFloat, AFloatInAContainerOfAutoHeightIsNoOverflowOfIt)
+{
+    const struct
+    {
+        const char* container;
+        const char* content;
+        long reports;
+    } cases[] = {
+        {"", "", 0},
+        {"", "<fo:block>a1</fo:block>", 0},
+        {" column-count=\"2\"", "", 0},
+        {" height=\"30pt\"", "", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string container = std::string("<fo:block-container") + c.container + ">" + c.content +
+                                      floatBox("kzn:float-y=\"bottom\"", 60, 56) +
+                                      "</fo:block-container><fo:block>a2</fo:block>";
+        const auto formatted = formatFloats(floatDocument(container));
+        const auto reports = std::count_if(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
+            return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
+        });
+        EXPECT_EQ(reports, c.reports) << c.container << " " << c.content;
+        const auto words = allWords(formatted);
+        for (const char* word : {"Box", "a2"})
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << c.container << " " << word;
+    }
+}
+
 // Text kept together beyond a page, after a page that holds a float: the pieces made for the following pages do not
 // meet that page's float again, so the text moves on once and formatting ends.
 TEST(PageFloat, TextKeptPastAPageMovesOnOnceBesideAFloat)
