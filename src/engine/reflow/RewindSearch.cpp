@@ -124,10 +124,13 @@ bool Rewinder::run()
     // sent them, and they would stand on both pages.
     if (bringBackDeferredFloats(*prepared))
         putFloatsFirst(*prepared);
-    if (m_throughCell) {
+    findCeiling();
+    // The earlier cells of the restart's row keep what they laid out on the pieces the take-back removes: the
+    // search went into the row from the flow above, or the flow is a cell and the take-back reaches the page's flow.
+    if (m_throughCell || (m_flow->getAreaName() == name::TableCell && m_ceiling.get() != m_flow.get()))
         joinKeptCellPieces();
+    if (m_throughCell)
         moveSpanningCellsBack();
-    }
     popBidiEmbeddings();
 
     takeBack();

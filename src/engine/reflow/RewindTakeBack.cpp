@@ -115,7 +115,6 @@ void Rewinder::takeBack()
     rewind::removeOutOfLineAreas(m_restart.get(), m_flow.get(), m_context);
     if (Area* reference = m_restart->getContainingReferenceArea(); reference && reference != m_flow.get())
         rewind::removeOutOfLineAreas(m_restart.get(), reference, m_context);
-    findCeiling();
     const std::vector<ZuPtr<Area>> citedLater = earlierFootnotesCitedFromTheRestartPage();
     removeFollowingContent();
     dropUnanchoredFloats();

@@ -721,6 +721,22 @@ std::string note(int from, int to)
     return "<span class='fn'>" + words(from, to) + "</span>";
 }
 
+// Mended: a side note at the end of the last cell of a row that goes on to the next page lost the rest of a cell
+// before it: the re-layout the note asks for, from the first piece of its cell, took back the row's next piece on
+// the next page, where that cell's last lines stood, and nothing made them again.
+TEST_F(CssNotes, ASideNoteInTheLastCellOfARowThatGoesOnKeepsTheRestOfTheCellsBeforeIt)
+{
+    const std::string css = "@page { @sidenote { float: end; width: 30pt; -zu-float-offset-x: 0; margin: 0 } }"
+                            " td { padding: 0; vertical-align: top } table { border-spacing: 0 }";
+    const auto row = [](int lastWords, const std::string& note) {
+        return "<table><tr><td>w2x</td><td>" + words(10, 17) + "</td><td>" + words(30, 29 + lastWords) +
+               "<span class='sn'>" + note + "</span></td></tr></table>";
+    };
+    for (const std::string& body :
+         {"<p>w1x</p>" + row(31, "w90x") + "<p>w5x</p>", "<p>w1x</p>" + row(31, ""), row(51, "w90x")})
+        expectEveryWordOnceOverPages(body, css);
+}
+
 // Mended: a footnote cited in a cell spanning a row left empty, beside a cell spanning more rows, was lost whole
 // or in part: the take-back that laid out the spanning cell again took the footnote from the page's footnotes,
 // though it kept the cell that cites it, and nothing made the footnote again.
