@@ -352,6 +352,15 @@ void BreakPositionSearch::checkNestedOverflow()
         Area* child = viewport->getFirstChildArea();
         if (!child)
             return;
+        // An open table runs down past the point where the floats of its flow leave it less than its width: its
+        // rows are not narrowed by them, so the table breaks there though the flow's outline still has room.
+        if (const auto* table = zu_cast<TableArea>(child)) {
+            const float room = table->getRoomBesideFloats();
+            if (isNumber(room) && float(table->getContentAmount().value) - room > kEps) {
+                m_nestedOverflow = true;
+                return;
+            }
+        }
         if (child->isBpIpSwapped()) {
             const ZuLength levelLimit = enclosing ? enclosing->getAmountLimit(nullptr) : m_limit;
             const ZuLength before = BlockProgressItem(viewport, Item::Open).getAmountAtBreak().value;

@@ -3,6 +3,7 @@
 #include "tables/TableArea.h"
 
 #include "areas/AreaFlags.h"
+#include "areas/FlowReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
@@ -283,6 +284,97 @@ void TableArea::clearBorderOverridden()
 
 // --- Room and pages.
 
+namespace {
+
+// The inline spans of the free rectangles that reach over the whole band [top, bottom] of the flow, in order.
+std::vector<std::pair<float, float>> freeSpansOver(const QmCompoundRect& free, float top, float bottom)
+{
+    const float tolerance = float(ZuLength::tolerance());
+    std::vector<std::pair<float, float>> spans;
+    for (const ZuAreaRect& rect : free.getRects())
+        if (float(rect.top) <= top + tolerance && float(rect.bottom) >= bottom - tolerance &&
+            float(rect.right) - float(rect.left) > tolerance)
+            spans.emplace_back(float(rect.left), float(rect.right));
+    std::sort(spans.begin(), spans.end());
+    return spans;
+}
+
+// Whether the spans, joined, cover [left, right].
+bool holdsAcross(const std::vector<std::pair<float, float>>& spans, float left, float right)
+{
+    const float tolerance = float(ZuLength::tolerance());
+    float reached = left;
+    for (const auto& [from, to] : spans) {
+        if (from > reached + tolerance)
+            break;
+        reached = std::max(reached, to);
+    }
+    return reached >= right - tolerance;
+}
+
+// The first position at or below `top` from which the region that the absolute floats leave free no longer holds
+// the inline extent [left, right] across, or `top` when it does not hold it there already; auto when it holds it
+// down to its end, or when the first band that does not hold it is taken across the whole flow. Floats and notes
+// that take the flow's whole width stand at its edges, where the flow's own room already leaves them out (the
+// notes of a CSS page only as far as the break tried cites them, which the table's rows ask for themselves).
+float firstPositionBlockedAcross(const QmCompoundRect& free, float left, float right, float top)
+{
+    std::vector<float> edges{top};
+    for (const ZuAreaRect& rect : free.getRects())
+        for (const float edge : {float(rect.top), float(rect.bottom)})
+            if (edge > top)
+                edges.push_back(edge);
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        if (edges[i + 1] - edges[i] <= float(ZuLength::tolerance()))
+            continue;
+        const auto spans = freeSpansOver(free, edges[i], edges[i + 1]);
+        if (!holdsAcross(spans, left, right))
+            return spans.empty() ? NAN : edges[i];
+    }
+    return NAN;
+}
+
+// The room from the table's top down to where the absolute floats of its flow leave less than its width across;
+// auto when they take none of it.
+ZuLength roomBesideAbsoluteFloats(const TableArea& table)
+{
+    // A table is placed as a block: its rows take its whole width and are not narrowed by the floats of the flow
+    // around it, which their cells do not see while the rows are still open. So the table's room ends where those
+    // floats leave less than its width, as a block that needs its width is moved below them.
+    const TableViewportArea* viewport = table.getTableViewportArea();
+    if (!viewport)
+        return ZuLength::autoLength();
+    const auto* flow = zu_cast<FlowReferenceArea>(viewport->getContainingReferenceArea());
+    if (!flow || QmSide(QmSide_before).toAbsolute(flow->getWritingMode()).getIndex() != QmSide_top ||
+        !flow->hasOverlappingAbsoluteFloatArea(nullptr))
+        return ZuLength::autoLength();
+    const QmCompoundRect free = flow->getFlowIntrusionRect(nullptr);
+    // The flow's frame seen from the viewport's content: its origin gives the viewport's offset in the flow.
+    const ZuAreaRect flowSeen = viewport->getReferenceRect(flow);
+    const ZuAreaRect content = viewport->getContentRect();
+    const ZuAreaRect border = viewport->getBorderRect();
+    const float left = float(border.left) - float(content.left) - float(flowSeen.left);
+    const float right = float(border.right) - float(content.left) - float(flowSeen.left);
+    // The rows' room is counted from the viewport's content edge, the band from its border edge.
+    const float top = -float(flowSeen.top);
+    const float borderTop = top - (float(content.top) - float(border.top));
+    if (free.isEmpty() || std::isnan(left) || std::isnan(right) || std::isnan(borderTop) || !(right > left))
+        return ZuLength::autoLength();
+    const float blocked = firstPositionBlockedAcross(free, left, right, borderTop);
+    // A table that begins where it does not fit across already stands where the intrusion search left it.
+    if (!(blocked > borderTop + float(ZuLength::tolerance())))
+        return ZuLength::autoLength();
+    return blocked - top;
+}
+
+} // namespace
+
+ZuLength TableArea::getRoomBesideFloats() const
+{
+    return roomBesideAbsoluteFloats(*this);
+}
+
 ZuLength TableArea::getAmountLimit(Area* area) const
 {
     float limit = AbsoluteReferenceArea::getAmountLimit(area);
@@ -294,6 +386,9 @@ ZuLength TableArea::getAmountLimit(Area* area) const
         if (limit > cap)
             limit = cap;
     }
+    const float besideFloats = getRoomBesideFloats();
+    if (limit > besideFloats)
+        limit = besideFloats;
     return limit;
 }
 

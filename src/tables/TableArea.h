@@ -38,6 +38,9 @@ public:
     // The extent of the table's rows.
     QmLengthRange getContentAmount() const override;
     ZuLength getAmountLimit(Area* area) const override;
+    // The room from the table's content edge down to where the absolute floats of its flow leave less than its
+    // width across; auto when they take none of it.
+    ZuLength getRoomBesideFloats() const;
     void begin() override;
     void finish() override;
     void refinish() override;

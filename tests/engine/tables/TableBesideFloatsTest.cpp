@@ -1,0 +1,91 @@
+// Tables in a flow with page floats: rows take the table's whole width, so a table goes on below the point where
+// the floats leave it less than that width, and runs on beside floats that leave it enough.
+#include "../floats/FloatFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+// The distance of an area's content edge from the top of its page.
+float pageTop(const Area* area)
+{
+    float top = 0.0f;
+    for (const Area* a = area; a; a = a->getContainingReferenceArea())
+        top += float(a->getContentRect().top);
+    return top;
+}
+
+float pageBottom(const Area* area)
+{
+    return pageTop(area) + float(area->getContentRect().getHeight());
+}
+
+// The lowest edge of the lines in the table cells of a page.
+float lowestCellLine(const Area* page)
+{
+    float lowest = 0.0f;
+    for (const Area* cell : areasNamed(page, name::TableCell))
+        for (const Area* line : areasNamed(cell, name::Line))
+            lowest = std::max(lowest, pageBottom(line));
+    return lowest;
+}
+
+std::string words(int count, std::vector<std::string>& shown)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        shown.push_back("w" + std::to_string(1000 + i));
+        text += shown.back() + " ";
+    }
+    return text;
+}
+
+TEST(TableBesideFloats, RowsStopAboveAFootFloatThatLeavesTheTableTooLittleWidthAndGoOnWhole)
+{
+    struct Case
+    {
+        const char* what;
+        std::string floatSide;
+        std::string table;   // the table's start tag and columns
+        bool besideTheFloat; // the rows may run on beside the float
+    };
+    const Case cases[] = {
+        {"a full-width table", "start", "<fo:table><fo:table-column column-width=\"proportional-column-width(2)\"/>",
+         false},
+        {"a table of 80pt beside a float of 60pt at the end", "end",
+         "<fo:table table-layout=\"fixed\" width=\"80pt\"><fo:table-column column-width=\"80pt\"/>", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> shown{"intro"};
+        const std::string foot = "<fo:block>intro<fo:float kzn:float-y=\"bottom\" kzn:float-x=\"" + c.floatSide +
+                                 "\"><fo:block-container width=\"60pt\" height=\"60pt\"><fo:block/>"
+                                 "</fo:block-container></fo:float></fo:block>";
+        const std::string firstRow = words(4, shown);
+        const std::string secondRow = words(c.besideTheFloat ? 14 : 24, shown);
+        const std::string content = foot + c.table + "<fo:table-body><fo:table-row><fo:table-cell><fo:block>" +
+                                    firstRow + "</fo:block></fo:table-cell></fo:table-row><fo:table-row>" +
+                                    "<fo:table-cell><fo:block>" + secondRow +
+                                    "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+        const auto formatted = formatFloats(floatDocument(content, 245));
+        ASSERT_FALSE(formatted.pages.empty()) << c.what;
+        EXPECT_EQ(allWords(formatted), shown) << c.what;
+        const auto floats = areasNamed(formatted.pages[0], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u) << c.what;
+        const float floatTop = pageTop(floats[0]);
+        if (c.besideTheFloat)
+            EXPECT_GT(lowestCellLine(formatted.pages[0]), floatTop + 10.0f) << c.what;
+        else {
+            EXPECT_LE(lowestCellLine(formatted.pages[0]), floatTop + 0.01f) << c.what;
+            EXPECT_GE(formatted.pages.size(), 2u) << c.what;
+        }
+    }
+}
+
+} // namespace
+} // namespace GyrEngine::testing
