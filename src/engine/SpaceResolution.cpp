@@ -20,9 +20,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -54,6 +56,22 @@ QmSpace spaceOf(const ProgressItem& item)
     return progress::edgeSpace(item.getArea(), item.isInline(), isOpen(item));
 }
 
+// The same bits, so that NaN equals NaN and 0 differs from -0: a write that leaves every bit as it was changes
+// nothing.
+bool sameBits(ZuLength a, ZuLength b)
+{
+    return std::bit_cast<std::uint32_t>(float(a)) == std::bit_cast<std::uint32_t>(float(b));
+}
+
+bool sameBits(const QmSpace& a, const QmSpace& b)
+{
+    return sameBits(a.range.value, b.range.value) && sameBits(a.range.minimum, b.range.minimum) &&
+           sameBits(a.range.optimum, b.range.optimum) && sameBits(a.range.maximum, b.range.maximum) &&
+           a.precedence == b.precedence && a.kind == b.kind && a.discard == b.discard && a.suppressed == b.suppressed &&
+           a.maximumWasAuto == b.maximumWasAuto && a.keep == b.keep && a.autoConditionality == b.autoConditionality &&
+           sameBits(a.initialOptimum, b.initialOptimum);
+}
+
 // Writes back a space read with spaceOf, exactly as it is; `current` is the space as it was read. Assigning a
 // space whose automatic maximum was filled in adds the stretch that the old space had on top of its maximum; that
 // is taken off beforehand here, since resolution only marks and adjusts the space it read.
@@ -65,6 +83,16 @@ void storeSpace(const ProgressItem& item, QmSpace space, const QmSpace& current)
         if (!std::isnan(float(stretch)))
             space.range.maximum = space.range.maximum - stretch;
     }
+    // Most runs keep the space they had: the winner of a run of a line's text areas is resolved again as each
+    // area joins the line. A space that the assignment would leave bit for bit as it is, is not written; the
+    // assignment's own sum for a filled-in maximum is made here on a copy.
+    QmSpace stored = space;
+    if (space.maximumWasAuto && !std::isnan(float(space.range.maximum))) {
+        const ZuLength oldStretch = current.range.maximum - current.range.optimum;
+        stored.range.maximum = space.range.maximum + oldStretch;
+    }
+    if (sameBits(stored, current))
+        return;
     const bool leading = isOpen(item);
     if (item.isInline())
         area->setInlineSpace(QmSide(leading ? QmSide_start : QmSide_end), space);
@@ -813,12 +841,15 @@ private:
         std::vector<BlockArea*> snapped;
 
         ProgressItem item(m_start);
-        for (; item.getArea(); item.nextItem()) {
+        // A run that starts at a close edge starts from that edge's own position (amountBefore), so its first
+        // item is in place already.
+        bool inPlace = m_start.getType() == Type::Close;
+        for (; item.getArea(); item.nextItem(), inPlace = false) {
             if (!m_toEnd && item == stop)
                 break;
             Area* area = item.getEditableArea();
             if (item.getType() == Type::Close && area->isFinished()) {
-                if (differs(item.getItemPos().value, amount.value)) {
+                if (!inPlace && differs(item.getItemPos().value, amount.value)) {
                     if (fixedDim(area)) {
                         amount = item.getItemPos();
                     } else {

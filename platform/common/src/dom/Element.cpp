@@ -8,8 +8,10 @@ namespace ZuCommonNS {
 
 namespace {
 
-// The room an element's attribute list gets with its first attribute.
-constexpr std::size_t s_firstAttributeRoom = 4;
+// The room an element's attribute list gets with its first attribute. A text area cut across lines writes five
+// as it is finished (its two flag words, its colour and both of its pieces), so room for four moved most of them to
+// a second allocation; eight leave room for the few more that other areas write.
+constexpr std::size_t s_firstAttributeRoom = 8;
 
 const ZuValue& nullValue()
 {
