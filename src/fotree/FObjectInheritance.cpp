@@ -2,6 +2,7 @@
 #include "areas/Area.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
+#include "css/XcssElement.h"
 #include "engine/FContext.h"
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
@@ -102,8 +103,17 @@ ZuValue FObject::inheritedPropertyValueSub(FPName property, const Area* area, co
     }
     if (getFOName() == name::footnote_body)
         p = pastInitialPropertySet(p, property);
-    if (isCSS())
+    if (isCSS()) {
+        // A note is laid out away from the box that calls it, and break-inside, which keep-together stands for,
+        // does not inherit in CSS: a table or block that avoids breaks must not make its footnotes unbreakable.
+        if (key == name::keep_together)
+            if (const auto* element = zu_cast<XcssElement>(this)) {
+                const ZuName placement = element->getFloatProperty();
+                if (placement == name::footnote || placement == name::sidenote)
+                    return getInitialPropertyValue(property);
+            }
         p = cssInheritanceSource(p, property);
+    }
 
     if (!p) {
         if (isRoot())

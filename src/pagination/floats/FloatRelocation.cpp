@@ -575,6 +575,10 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
             // Text of the page after the column set stands above the footnotes too.
             if (pageFlow && followedInFlow(column->getParentArea(), pageFlow))
                 content = std::max(content, float(pageFlow->contentAmount().value));
+        } else if (FlowReferenceArea* pageFlow = flowOf(this); pageFlow && flow->isDescendantOf(pageFlow)) {
+            // A citation in a table cell or a box counts from the page's text around it: the cell's own amount
+            // runs from the top of the cell, not of the page.
+            content = std::max(content, float(pageFlow->contentAmount().value));
         }
         if (hasNormalChild(firstColumnFlow(flow)))
             extent = std::min(spacing + most, extent - content);

@@ -374,6 +374,49 @@ TEST_F(CssNotes, TextAfterAColumnSetCitingTheFirstFootnoteStandsAboveTheFootnote
     EXPECT_EQ(wordCounts(pages), wordsWritten(body));
 }
 
+// Mended: a footnote cited in a box that avoids breaks took that box's keep (a keep-together, which inherits) and
+// could not be cut, and cited in a table cell its room at the break was counted from the top of the cell; the box
+// stayed whole on its page and its last lines stood over the footnote. The footnote is cut below the box and goes
+// on on the next page.
+TEST_F(CssNotes, AFootnoteCitedInABoxThatAvoidsBreaksIsCutBelowTheBox)
+{
+    const auto call = [](int words) {
+        std::string note;
+        for (int i = 101; i < 101 + words; ++i)
+            note += " w" + std::to_string(i) + "x";
+        return "w1x<span class='fn'>" + note + "</span>";
+    };
+    std::string column;
+    for (int i = 10; i < 50; ++i)
+        column += " w" + std::to_string(i) + "x";
+    struct Case
+    {
+        std::string body;
+        std::string css;
+        float bodyFoot;
+        float lineHeight;
+    };
+    const Case cases[] = {
+        // A tall table kept whole on its page: the footnote cited in its first row fits below the call but not
+        // below the table.
+        {"<table style='break-inside: avoid'><tr><td>" + column + "</td><td>" + call(40) +
+             "</td></tr><tr><td>w2x w3x</td></tr></table><p>w7x w8x</p>",
+         "@page { size: 200pt 300pt } body { line-height: 10pt } td { padding: 0; width: 50% }", 280.0f, 10.0f},
+        // A paragraph kept whole below a line of text, its footnote too long for the room below it.
+        {"<p>w0x</p><div style='break-inside: avoid'><p>" + call(20) + " w2x w3x w4x w5x w6x</p></div><p>w7x w8x</p>",
+         "div p { width: 100pt }", 125.0f, 20.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        formatter = nullptr;
+        const auto pages = format(c.body, c.css);
+        EXPECT_GE(pages.size(), 2u);
+        for (const PageViewportArea* page : pages)
+            expectTextAboveTheFootnotes(page, c.bodyFoot, c.lineHeight);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(c.body));
+    }
+}
+
 TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineOfItsCallInTheEndMargin)
 {
     // The default side note stands in the page's end margin, which is wide enough here, whatever margins the
