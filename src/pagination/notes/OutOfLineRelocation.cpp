@@ -1034,8 +1034,15 @@ bool Relocation::splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes
     if (std::isnan(overflow)) {
         cut = float(saved.value) - limit;
     } else {
+        // Cut where the footnote overruns the room left, and no lower than the maximum height: the page gives its
+        // footnotes no more than that while the citation stands on it, and a part kept taller ran past the foot.
+        const float roomLimit = limit;
         limit = footnoteExtent(footnote) - overflow;
         cut = overflow;
+        if (limit > roomLimit) {
+            cut += limit - roomLimit;
+            limit = roomLimit;
+        }
     }
     FlowReferenceArea* continuation = nullptr;
     if (cut > s_eps) {

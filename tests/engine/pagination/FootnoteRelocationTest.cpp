@@ -472,6 +472,47 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteTakenBackWithALaterPageStaysOffTheEar
         }
 }
 
+// A long footnote cited below a short one on a page that is not the last, in a body whose footnotes take at most
+// half of it: it runs past the room the text leaves and is cut where it overruns, and that cut also keeps it within
+// the maximum height (mended: cut at the room alone, its part stood 67pt taller than the 113pt the page gave the
+// footnotes, below the foot of the body, and with more words some of them were lost).
+TEST(FootnoteRelocation, AFootnoteCutWhereItOverrunsTheRoomStaysWithinTheMaximumHeight)
+{
+    const auto words = [](int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            char word[8];
+            std::snprintf(word, sizeof word, "w%04d", i);
+            text += " " + std::string(word);
+        }
+        return text;
+    };
+    for (int last : {86, 92}) {
+        const std::string xml =
+            std::string("<fo:root") + foNamespaces +
+            R"( font-family="Liberation Mono" font-size="10pt" line-height="1.15"><fo:layout-master-set>)"
+            R"(<fo:simple-page-master master-name="p" page-width="216pt" page-height="340pt" margin="30pt">)"
+            R"(<fo:region-body margin-top="28pt" margin-bottom="26pt" kzn:footnote-max-height="50%"/>)"
+            R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
+            R"(<fo:flow flow-name="xsl-region-body"><fo:block>)" +
+            words(1, 12) + " <fo:footnote><fo:inline/><fo:footnote-body><fo:block>" + words(13, 14) +
+            "</fo:block></fo:footnote-body></fo:footnote>" + words(15, 16) +
+            R"(<fo:footnote><fo:inline/><fo:footnote-body line-height="9.6pt"><fo:block>)" + words(17, last) +
+            R"(</fo:block></fo:footnote-body></fo:footnote></fo:block><fo:block break-before="page"/>)"
+            "</fo:flow></fo:page-sequence></fo:root>";
+        expectEveryWordOnceAsDrawn(xml, "a footnote cut at the room it overruns");
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        for (size_t p = 0; p < pages.size(); ++p)
+            for (Area* notes : areasNamed(pages[p], name::FootnoteRef)) {
+                EXPECT_LE(float(notes->getBPDimValue()), 113.0f + 0.01f) << last << " page " << p + 1;
+                for (Area* footnote : areasNamed(notes, name::Footnote))
+                    EXPECT_GE(float(footnote->getPosition(QmSide(QmSide_after))), -0.01f)
+                        << last << " page " << p + 1 << " " << lineText(firstAreaNamed(footnote, name::Line));
+            }
+    }
+}
+
 // Two columns whose footnotes stand under their column, at most 40pt of them: a long footnote is cut at that
 // height and its rest goes on under the next columns, each piece within its column (the rest was once left whole,
 // standing above the top of the page).
