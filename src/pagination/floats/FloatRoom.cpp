@@ -72,6 +72,17 @@ float distanceToAfterEdge(const Area* area, const Area* holder)
     return distance;
 }
 
+// The outermost area of `flow` around `anchor` kept together within the page or column, or the anchor itself: no
+// break falls after the anchor before that area ends, so the room below the anchor starts there.
+const Area* keptAround(const Area* anchor, const Area* flow)
+{
+    const Area* kept = anchor;
+    for (const Area* a = anchor->getParentArea(); a && a != flow; a = a->getParentArea())
+        if (a->isNormalArea() && KeepCondition(a->getTrait(fp::keep_together)).atBlockBreak() == KeepStrength::Always)
+            kept = a;
+    return kept;
+}
+
 Area* previousArea(const Area* area)
 {
     return area ? zu_cast<Area>(area->getPreviousSibling()) : nullptr;
@@ -185,7 +196,10 @@ ZuLength AbsoluteReferenceArea::roomBelowAnchor(FloatReferenceArea* notes, const
                  a = a->getContainingReferenceArea())
                 allFinished = allFinished && a->isFinished();
             if (allFinished && anchor->isNormalArea()) {
-                room = distanceToAfterEdge(anchor, this);
+                const Area* kept = keptAround(anchor, flow);
+                room = kept == anchor || isVerticalWritingMode()
+                           ? distanceToAfterEdge(anchor, this)
+                           : float(getPageRect().bottom) - float(kept->getPageRect().bottom);
                 measured = isNumber(room);
             }
         }

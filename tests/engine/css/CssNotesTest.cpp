@@ -402,6 +402,10 @@ TEST_F(CssNotes, AFootnoteCitedInABoxThatAvoidsBreaksIsCutBelowTheBox)
         {"<table style='break-inside: avoid'><tr><td>" + column + "</td><td>" + call(40) +
              "</td></tr><tr><td>w2x w3x</td></tr></table><p>w7x w8x</p>",
          "@page { size: 200pt 300pt } body { line-height: 10pt } td { padding: 0; width: 50% }", 280.0f, 10.0f},
+        // The same table ending the document: the footnote's rest makes a page of its own.
+        {"<table style='break-inside: avoid'><tr><td>" + column + "</td><td>" + call(40) +
+             "</td></tr><tr><td>w2x w3x</td></tr></table>",
+         "@page { size: 200pt 300pt } body { line-height: 10pt } td { padding: 0; width: 50% }", 280.0f, 10.0f},
         // A paragraph kept whole below a line of text, its footnote too long for the room below it.
         {"<p>w0x</p><div style='break-inside: avoid'><p>" + call(20) + " w2x w3x w4x w5x w6x</p></div><p>w7x w8x</p>",
          "div p { width: 100pt }", 125.0f, 20.0f},
