@@ -481,7 +481,7 @@ TEST(FootnoteRelocation, AFootnoteCutWhereItOverrunsTheRoomStaysWithinTheMaximum
     const auto words = [](int first, int last) {
         std::string text;
         for (int i = first; i <= last; ++i) {
-            char word[8];
+            char word[16];
             std::snprintf(word, sizeof word, "w%04d", i);
             text += " " + std::string(word);
         }
