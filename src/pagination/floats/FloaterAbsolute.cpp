@@ -266,10 +266,7 @@ bool Floater::AbsoluteStart::keepsAreaInReflow()
         m_floater.checkFit(old, m_anchor.get());
     if (m_reference.alreadyRegistFloatReferenceArea(old)) {
         old->setAnchorArea(m_anchor.get());
-        // A float kept with its anchor that was sent on takes the anchor's block along, also when its fit check
-        // remembered the move as `next`: met again, it needs that no longer.
-        if (stateBefore == FloatReferenceArea::ToNext && m_floater.getFloatMoveOrg() == name::keep) {
-            m_fo.removeResultProperty(fp::float_move);
+        if (stateBefore == FloatReferenceArea::ToNext && m_floater.getFloatMove() == name::keep) {
             m_floater.m_floatArea = old;
             m_floater.breakBefore();
         }
@@ -475,9 +472,6 @@ void Floater::endAbsoluteFloat()
     if (move == name::next) {
         m_fo->removeResultProperty(fp::float_move);
         m_referenceArea->forceNextFloatReferenceArea(area);
-        // Sent on before by its fit check, a float kept with its anchor takes the anchor's block along.
-        if (getFloatMove() == name::keep)
-            breakBefore();
         return;
     }
     const float extent = float(getFloatFloatMarginY(name::after)) + float(getFloatFloatMarginY(name::before)) +
@@ -559,12 +553,10 @@ void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
     // A page float sent on after its anchor remembers it: the re-layout reserved below, or one of the page before,
     // may take the page it went on to back, and the float, made again beside its anchor, would be placed over the
     // same lines and send itself on once more, re-layout after re-layout. A CSS float whose reference area is the
-    // page region is a page float whatever its reference says, as for its re-layout (getReflowReferenceArea). A
-    // float kept with its anchor remembers it too: made again, it goes on at its end with its anchor's block and
-    // asks for no re-layout of its own.
+    // page region is a page float whatever its reference says, as for its re-layout (getReflowReferenceArea).
     const bool pageLike = (reference != name::column && reference != name::normal && reference != name::auto_) ||
                           (m_fo->isCSS() && zu_cast<PageRegionReferenceArea>(m_referenceArea));
-    if (force && pageLike && (autoMove || move == name::auto_next || move == name::keep))
+    if (force && pageLike && (autoMove || move == name::auto_next))
         m_fo->setResultProperty(fp::float_move, ZuValue(ZuName(name::next)));
     if (force)
         m_referenceArea->forceNextFloatReferenceArea(old);

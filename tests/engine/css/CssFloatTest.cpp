@@ -567,40 +567,5 @@ TEST_F(CssFloats, ATopFloatSentOnByItsFitCheckStaysOnTheNextPageWhenThePageIsLai
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
 }
 
-// The same for a top page float kept with its anchor: sent on by its fit check, it forgot it when the re-layout
-// the check reserved took back the page it had gone to, and was made anew over the text of the first page, one
-// re-layout inside the other, until the cap on nested re-layouts reported an overflow (14850, one page).
-TEST_F(CssFloats, AKeptTopPageFloatSentOnByItsFitCheckStaysOnTheNextPageWhenThePageIsLaidOutAgain)
-{
-    const std::vector<PageViewportArea*> pages =
-        format("", "<section><div><p>a1 a2 a3</p>b1 b2 b3 b4 b5 b6 b7 b8 b9 c1 c2 c3 c4 c5 c6 c7 c8 c9 d1</div>"
-                   "<div style='-zu-float: top page; height: 40pt; -zu-float-move: keep'></div></section>");
-    ASSERT_EQ(pages.size(), 2u);
-    std::string text;
-    for (const FlowLine& line : flowLines(pages[0]))
-        text += line.text + " ";
-    for (const char* word : {"a1", "a3", "b1", "b9", "c1", "c9", "d1"})
-        EXPECT_NE(text.find(word), std::string::npos) << word << " stands on the first page: " << text;
-    EXPECT_TRUE(areasNamed(pages[0], name::AbsoluteFloat).empty()) << "no float over the text";
-    EXPECT_EQ(areasNamed(pages[1], name::AbsoluteFloat).size(), 1u);
-    EXPECT_TRUE(flowLines(pages[1]).empty());
-    EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
-}
-
-// What follows the anchor of such a float still goes on with it, below the float on the next page: the move the
-// fit check remembered does not undo the keep.
-TEST_F(CssFloats, TheTextAfterAKeptTopPageFloatSentOnGoesOnWithIt)
-{
-    const std::vector<PageViewportArea*> pages =
-        format("", "<section><div><p>a1 a2 a3</p>b1 b2 b3 b4 b5 b6 b7 b8 b9 c1 c2 c3 c4 c5 c6 c7 c8 c9 d1</div>"
-                   "<div style='-zu-float: top page; height: 40pt; -zu-float-move: keep'></div>"
-                   "<p>e1 e2</p><p>f1</p></section>");
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_TRUE(areasNamed(pages[0], name::AbsoluteFloat).empty());
-    EXPECT_EQ(areasNamed(pages[1], name::AbsoluteFloat).size(), 1u);
-    EXPECT_THAT(flowLines(pages[1]), ::testing::ElementsAre(FlowLine{"e1 e2", 60, 20}, FlowLine{"f1", 80, 20}));
-    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
-}
-
 } // namespace
 } // namespace GyrEngine::testing
