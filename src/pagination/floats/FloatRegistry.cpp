@@ -7,6 +7,8 @@
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/NormalFlowReferenceArea.h"
+#include "areas/RegionReferenceArea.h"
 #include "areas/RegionViewportArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -384,29 +387,40 @@ bool AbsoluteReferenceArea::setNextAllFloatReferenceArea()
 
 namespace {
 
-// Whether `area` is the flow of a container of auto height, or a column of such a container's columns: its extent
-// is what it holds so far.
-bool growsWithItsContainer(const Area* area)
+// The room a float has in `area`: its extent, except in the columns of a container of auto height, which are
+// balanced to what they hold, a float included, and so have no extent of their own yet. There the room is that of
+// the nearest box of fixed height around the container, or of the column or region of the page that holds it. The
+// flow of a container of auto height without columns takes its height from its text alone: a float at its foot
+// taller than that stands past its end, over what follows.
+float floatRoom(const Area* area)
 {
+    const float extent = area->getBPDimRange().value;
+    bool inColumns = false;
     for (const Area* a = area; a; a = a->getParentArea()) {
         if (a->isBPDimFixed())
-            return false;
-        if (zu_cast<BlockViewportArea>(a))
-            return a != area;
-        if (a != area && !zu_cast<ColumnReferenceArea>(a) && !zu_cast<MultiColumnReferenceArea>(a))
-            return false;
+            return extent;
+        if (zu_cast<BlockViewportArea>(a)) {
+            if (!inColumns)
+                return extent;
+            for (const Area* outer = a->getParentArea(); outer; outer = outer->getParentArea())
+                if (outer->isBPDimFixed() || zu_cast<NormalFlowReferenceArea>(outer) ||
+                    zu_cast<RegionReferenceArea>(outer))
+                    return outer->getBPDimRange().value;
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        if (zu_cast<ColumnReferenceArea>(a) || zu_cast<MultiColumnReferenceArea>(a))
+            inColumns = true;
+        else if (a != area)
+            return extent;
     }
-    return false;
+    return extent;
 }
 
 } // namespace
 
 void AbsoluteReferenceArea::finishFloatArea()
 {
-    const float room = getBPDimRange().value;
-    // The flow of a container whose height is its content's grows with what it holds: its extent is no room a float
-    // could lack, and a float taller than it there overflows nothing.
-    const bool growsWithContent = growsWithItsContainer(this);
+    const float room = floatRoom(this);
     for (const auto& registered : m_floats) {
         FloatReferenceArea* area = registered.get();
         if (!area->isPlaced())
@@ -414,8 +428,7 @@ void AbsoluteReferenceArea::finishFloatArea()
         // A float taller than its whole reference area fits on no page: it stays, overflowing, reported once.
         const float excess = float(area->getBPDimRange().value) - room;
         FObject* fo = area->getFObject();
-        if (fo && !growsWithContent && excess > float(ZuLength::tolerance()) &&
-            !fo->hasFlag(FOFlag::FloatOverflowReported)) {
+        if (fo && excess > float(ZuLength::tolerance()) && !fo->hasFlag(FOFlag::FloatOverflowReported)) {
             fo->setFlag(FOFlag::FloatOverflowReported);
             fo->issueAreaOverflow(fo, 0.0f, excess, area, {});
         }

@@ -199,35 +199,54 @@ TEST(PageFloat, AFloatTallerThanAnyPageOverflowsAndIsReportedOnce)
     }
 }
 
-// A float in a container whose height is its content's is measured against the page, not against the container:
-// it overflows nothing however little the container holds (mended: a 56pt foot float in an empty container of auto
-// height was reported as overflowing by 56pt). A container of fixed height that the float does not fit in still
-// reports it, once.
-TEST(PageFloat, AFloatInAContainerOfAutoHeightIsNoOverflowOfIt)
+// A container of auto height takes its height from its flow's content, not from a float at its foot: a float taller
+// than that content stands past the container's end, over whatever follows it, and is reported once, as in a
+// container of fixed height it does not fit. One that the content after it outgrows overflows nothing, and neither
+// does one in the columns of such a container, which are balanced to hold it, unless it is taller than the page or
+// a box of fixed height around them (mended: that one was reported by the height the columns lacked before they
+// were balanced, and keeping quiet about it there silenced the others too, the float over the text after them).
+TEST(PageFloat, AFloatStandingPastTheEndOfItsContainerOrPageIsReportedOnce)
 {
+    const std::string lines = "<fo:block>b1 b2 b3 b4 b5 b6 b7 b8 b9 c1 c2 c3 c4 c5 c6 c7 c8 c9 d1</fo:block>";
     const struct
     {
         const char* container;
-        const char* content;
+        std::string before; // the container's content before the float
+        std::string after;  // and after it
+        int height;         // the float's
         long reports;
     } cases[] = {
-        {"", "", 0},
-        {"", "<fo:block>a1</fo:block>", 0},
-        {" column-count=\"2\"", "", 0},
-        {" height=\"30pt\"", "", 1},
+        {"", "", "", 56, 1},
+        {"", "<fo:block>a1</fo:block>", "", 56, 1},
+        {" height=\"30pt\"", "", "", 56, 1},
+        {"", "", lines, 56, 0},
+        {" column-count=\"2\"", "", "", 56, 0},
+        {" column-count=\"2\"", "", "", 300, 1},
+        {" height=\"30pt\"><fo:block-container column-count=\"2\"", "", "</fo:block-container>", 56, 1},
     };
+    const float bodyFoot = 125.0f;
     for (const auto& c : cases) {
-        const std::string container = std::string("<fo:block-container") + c.container + ">" + c.content +
-                                      floatBox("kzn:float-y=\"bottom\"", 60, 56) +
+        const std::string container = std::string("<fo:block-container") + c.container + ">" + c.before +
+                                      floatBox("kzn:float-y=\"bottom\"", 60, c.height) + c.after +
                                       "</fo:block-container><fo:block>a2</fo:block>";
         const auto formatted = formatFloats(floatDocument(container));
+        const std::string context =
+            std::string(c.container) + " " + c.before + " | " + c.after + " " + std::to_string(c.height);
         const auto reports = std::count_if(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
             return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
         });
-        EXPECT_EQ(reports, c.reports) << c.container << " " << c.content;
+        EXPECT_EQ(reports, c.reports) << context;
+        ASSERT_FALSE(formatted.pages.empty()) << context;
+        const auto viewports = areasNamed(formatted.pages[0], name::BlockViewport);
+        const auto floats = areasNamed(formatted.pages[0], name::AbsoluteFloat);
+        ASSERT_FALSE(viewports.empty()) << context;
+        ASSERT_EQ(floats.size(), 1u) << context;
+        // What is reported is what the page shows: the float's foot past the outer container's or the page's.
+        const float bound = std::min(pageBottom(viewports[0]), bodyFoot);
+        EXPECT_EQ(pageBottom(floats[0]) > bound + 0.01f, c.reports == 1) << context;
         const auto words = allWords(formatted);
         for (const char* word : {"Box", "a2"})
-            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << c.container << " " << word;
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << context << " " << word;
     }
 }
 
