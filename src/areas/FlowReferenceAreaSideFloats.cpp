@@ -554,6 +554,10 @@ void SideFloatWalk::findFreeSpace(Placement& f) const
         const float y2 = f.area.getNextSideFloatSpacePos(f.y, side, shape);
         if (!(y2 > f.y))
             return;
+        // Free space only past the foot of the room (below a page's footnotes, in a flow grown to hold the float) is
+        // no place for a float at the top of its flow: it would stand past the page. It stays at the top, overflowing.
+        if (f.y <= tolerance() && !(y2 < m_limit))
+            return;
         f.y = y2;
         side = name::none;
     }

@@ -5,6 +5,7 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/SavedBPDimRange.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -100,6 +101,29 @@ BlockViewportArea* enclosingBlockViewport(Area* area)
 }
 
 } // namespace
+
+bool breaksearch::shapedOnlyByFootnotesCitedFrom(const FlowReferenceArea& flow, const Area* at)
+{
+    if (!at || !onlyFootnotesShape(flow))
+        return false;
+    for (const Area* a = &flow; a; a = a->getParentArea()) {
+        if (const auto* holder = zu_cast<const AbsoluteReferenceArea>(a)) {
+            for (const auto& registered : holder->getFootnoteFloats()) {
+                for (const Area* child = registered->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+                    const auto* footnote = zu_cast<const FootnoteArea>(child);
+                    if (!footnote)
+                        continue;
+                    const Area* anchor = footnote->getAnchorArea();
+                    if (!anchor || !(anchor == at || anchor->isDescendantOf(at) || at->isPrecedingOf(anchor)))
+                        return false;
+                }
+            }
+        }
+        if (a->getAreaName() == name::PageRegionRef)
+            break;
+    }
+    return true;
+}
 
 BreakPositionSearch::Outcome BreakPositionSearch::walk()
 {

@@ -687,7 +687,9 @@ bool breaksearch::leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at)
     if (flow.getAreaName() != name::PageRegionRef &&
         (parent->getPosition(before) != 0.0f || grandparent->getPosition(before) != 0.0f))
         return false;
-    if (!ZuLength::nearlyZero(flow.getSideFloatAfterPosMax(at, false)) || flow.hasOverlappingAbsoluteFloatArea(at))
+    // The page's footnotes cited in what would go on take the same room on the next page: they make none here.
+    if (!ZuLength::nearlyZero(flow.getSideFloatAfterPosMax(at, false)) ||
+        (flow.hasOverlappingAbsoluteFloatArea(at) && !shapedOnlyByFootnotesCitedFrom(flow, at)))
         return false;
     auto* first = zu_cast<RelativeFloatArea>(firstChildNamed(&flow, name::RelativeFloat));
     if (first && !isPending(first) && !(first->getFloatMove() == FloatReferenceArea::InPlace && first->isBreakNext(at)))

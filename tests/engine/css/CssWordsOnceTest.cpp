@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace GyrEngine::testing {
 namespace {
@@ -48,17 +49,18 @@ class CssWordsOnce : public testing_css::CssDocumentFolder
 protected:
     // How often each word stands on the pages as they are handed out. A footnote's marker before its first word is
     // left out, and so are calls, which hold no letter.
-    std::map<std::string, int> wordsAsHandedOut(const std::string& body)
+    std::map<std::string, int> wordsAsHandedOut(const std::string& body, const std::string& style = generatedStyle)
     {
         std::map<std::string, int> shown;
-        if (!load("doc/page.html", std::string("<html><head><style>") + generatedStyle + "</style></head><body>" +
-                                       body + "</body></html>"))
+        pagesHandedOut = 0;
+        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
             return shown;
         formatter->startFormatting();
         for (int guard = 0; guard < 100; ++guard) {
             auto* page = zu_cast<PageViewportArea>(formatter->nextPage());
             if (!page)
                 break;
+            ++pagesHandedOut;
             for (Area* line : areasNamed(page, name::Line)) {
                 std::istringstream text(lineText(line));
                 for (std::string word; text >> word;)
@@ -68,6 +70,8 @@ protected:
         }
         return shown;
     }
+
+    int pagesHandedOut = 0;
 };
 
 // Mended: a page float that went on to the next page (its anchor's line carried there by the page break), with a
@@ -147,6 +151,31 @@ TEST_F(CssWordsOnce, FootnotesCarriedOnToAPageStayWhenItsFootnotesAreMadeAgain)
         "</span> " + run(564, 577) + "</p> <p>" + run(580, 596) + " <span class='fn'> " + run(642, 644) + " </span> " +
         run(672, 689) + "</p></div>";
     EXPECT_EQ(wordsAsHandedOut(body), words);
+}
+
+// Mended: a side float taller than any page, anchored in a line that also cites a footnote. Sent on with its line
+// to the top of a fresh page, the float found the footnote's room at the foot of the page cut into its flow, and the
+// break before the line was taken as one that frees room: the line, its footnote and the float went on again, page
+// after page, each page given up empty, until the float was parked below the foot of the last, its word out of
+// sight. The footnote goes on with the line and takes the same room on every page; the float now stays at the top,
+// overflowing, and is reported once.
+TEST_F(CssWordsOnce, AFloatTallerThanAnyPageBesideTheFootnoteOfItsLineStaysOnTheNextPageOverflowing)
+{
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string style =
+        "@page { size: 792pt 612pt; margin: 36pt 36pt 36pt 42pt } @page :first { margin-top: 60pt }"
+        " .fn { float: footnote; font-size: 6.4pt; line-height: 7.7pt; text-align: start }";
+    const std::string body =
+        "<section style='column-count: 2; column-fill: auto'><table><tbody><tr><td> " + run(3690, 3707) +
+        " </td></tr><tr><td>" + run(3713, 3734) + "</td></tr><tr><td></td><td></td><td></td><td>" + run(3758, 3770) +
+        "</td></tr><tr><td>" + run(3771, 3773) + "</td><td> " + run(3774, 3781) + " </td><td>" + run(3782, 3784) +
+        "</td></tr><tr><td>" + run(3785, 3790) + "</td><td>" + run(3791, 3793) + "</td><td> " + run(3794, 3800) +
+        " </td></tr></tbody></table> <code></code> <span class='fn'></span>" +
+        " <span style='float: outside; height: 644pt'>" + run(3973, 3973) + "</span> " + run(3991, 4080) + "</section>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+    EXPECT_EQ(pagesHandedOut, 2);
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{14850});
 }
 
 } // namespace
