@@ -600,6 +600,10 @@ TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
         {"a footnote cited in the label",
          floatBlock + list(item("g1" + footnote("o1 o2"), "<fo:block>" + words("b", 1, 8) + "</fo:block>")),
          {{"o1", 0.0f, 142.0f}}},
+        // Nested, both items' pushes go: the inner body's sliver beside the float cut the note one word a line.
+        {"a footnote cited in a nested body",
+         floatBlock + list(item("*", list(item("-", "<fo:block>f1" + footnote("p1 p2") + "</fo:block>")))),
+         {{"p1", 48.0f, 0.0f}}},
     };
     for (const auto& c : cases) {
         const auto formatted = formatFloats(floatDocument(c.content, 400));
@@ -622,7 +626,7 @@ TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
             }
         }
         const auto shown = allWords(formatted);
-        for (const std::string word : {"cc1", "cc2", "cc3", "n1", "n2", "o1", "o2"}) {
+        for (const std::string word : {"cc1", "cc2", "cc3", "n1", "n2", "o1", "o2", "p1", "p2"}) {
             if (c.content.find(word) != std::string::npos) {
                 EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << c.what << ": " << word << " whole";
             }
