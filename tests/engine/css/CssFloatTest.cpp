@@ -538,8 +538,7 @@ TEST_P(CssKeptTopFloat, TakesItsAnchorAndWhatFollowsToTheNextPage)
     const std::vector<FlowLine> after = flowLines(pages[1]);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].text, "end");
-    const ZuAreaRect floatRect = floats[0]->getPageRect();
-    EXPECT_GE(after[0].top + 0.01f, float(floatRect.bottom)) << "the text stands below the float";
+    EXPECT_GE(after[0].top + 0.01f, pageEdges(floats[0])[3]) << "the text stands below the float";
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
