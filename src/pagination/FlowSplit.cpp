@@ -410,11 +410,8 @@ void FlowSplit::carryRelativeFloats()
 {
     const QmLengthRange saved = m_flow.getBPDimRange();
     carryRelativeFloatsAcross();
-    // The flow has its own range again before it closes anew: closing may size it to its content. A CSS page's
-    // region has the extent its page master gives it, though no flag says so: sized to its content, it would lift
-    // the floats and footnotes at the page's foot onto its last lines, and keep that extent when the split is
-    // taken back, so that what is laid out after them runs over them.
-    const bool sized = m_flow.hasFlag(AreaFlag::FixedBPDim) || m_flow.getAreaName() == name::PageRegionRef;
+    // The flow has its own range again before it closes anew: closing may size it to its content.
+    const bool sized = m_flow.hasFlag(AreaFlag::FixedBPDim);
     if (!sized && saved.value == saved.value && m_floatMoved)
         m_flow.finishSplitFlowReferenceArea();
 

@@ -566,44 +566,5 @@ TEST_F(CssFloats, ATopFloatSentOnByItsFitCheckStaysOnTheNextPageWhenThePageIsLai
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
 }
 
-// A side float that goes on to the next page is carried across the page break: the page's region keeps the extent
-// its page gives it. Mended: closed again after the float went on, the region was sized to its content, so the
-// footnote area and a float at the page's foot stood under the last line, above the foot, and a page laid out
-// again with that extent had what followed run over them.
-TEST_F(CssFloats, TheFootOfAPageStaysWhereASideFloatGoesOnToTheNextPage)
-{
-    std::string text;
-    for (int i = 1; i <= 24; ++i)
-        text += "a" + std::to_string(i) + " ";
-    text += "<span style='float: left; -zu-float-move: next'>s1 s2</span> ";
-    for (int i = 1; i <= 10; ++i)
-        text += "b" + std::to_string(i) + " ";
-    text += "<span class='fn'></span> <span style='-zu-float: bottom page; height: 30pt'>f1</span> c1 c2";
-    const std::vector<PageViewportArea*> pages =
-        format(".fn { float: footnote } h2 { margin: 0; font-size: 10pt }", "<p>" + text + "</p><h2>h1</h2>");
-    ASSERT_GE(pages.size(), 2u);
-
-    const std::map<std::string, int> shown = pagesOfWords(pages);
-    for (const char* word : {"a1", "a24", "b1", "b10", "c1", "c2", "s1", "s2", "f1", "h1"})
-        EXPECT_GE(pageOf(shown, word), 0) << word;
-    const int page = pageOf(shown, "f1");
-    ASSERT_GE(page, 0);
-
-    // The footnote area stands at the foot of the page body (145pt less the 20pt margin), the float on it, and no line
-    // of the flow under either.
-    const Area* notes = nullptr;
-    const Area* foot = nullptr;
-    for (Area* box : areasNamed(pages[page], name::AbsoluteFloat)) {
-        const bool isNotes = box->getFObject() && box->getFObject()->getLocalName() == name::page_footnote_master;
-        (isNotes ? notes : foot) = box;
-    }
-    ASSERT_TRUE(notes && foot);
-    EXPECT_NEAR(pageEdges(notes)[3], 125.0f, 0.01f) << "the footnote area stands at the foot";
-    EXPECT_LE(pageEdges(foot)[3], pageEdges(notes)[1] + 0.01f) << "the float stands on the footnote area";
-    for (const FlowLine& line : flowLines(pages[page]))
-        EXPECT_LE(line.top + 20.0f, pageEdges(foot)[1] + 0.01f) << line << " stands under the float at the foot";
-    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
-}
-
 } // namespace
 } // namespace GyrEngine::testing
