@@ -354,8 +354,14 @@ ZuLength roomBesideAbsoluteFloats(const TableArea& table)
     const ZuAreaRect flowSeen = viewport->getReferenceRect(flow);
     const ZuAreaRect content = viewport->getContentRect();
     const ZuAreaRect border = viewport->getBorderRect();
-    const float left = float(border.left) - float(content.left) - float(flowSeen.left);
-    const float right = float(border.right) - float(content.left) - float(flowSeen.left);
+    // Where lines run from the right, the viewport's left position is set only as it is finished; its start
+    // position, from the flow's right edge, holds from its start.
+    float contentLeft = -float(flowSeen.left);
+    if (QmSide(QmSide_start).toAbsolute(viewport->getWritingMode()).getIndex() == QmSide_right)
+        contentLeft = float(flow->getContentRect().getWidth()) - float(viewport->getPosition(QmSide_start)) -
+                      float(content.getWidth());
+    const float left = float(border.left) - float(content.left) + contentLeft;
+    const float right = float(border.right) - float(content.left) + contentLeft;
     // The rows' room is counted from the viewport's content edge, the band from its border edge.
     const float top = -float(flowSeen.top);
     const float borderTop = top - (float(content.top) - float(border.top));

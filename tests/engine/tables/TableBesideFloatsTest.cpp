@@ -54,12 +54,18 @@ TEST(TableBesideFloats, RowsStopAboveAFootFloatThatLeavesTheTableTooLittleWidthA
         std::string floatSide;
         std::string table;   // the table's start tag and columns
         bool besideTheFloat; // the rows may run on beside the float
+        bool rightToLeft = false;
     };
     const Case cases[] = {
         {"a full-width table", "start", "<fo:table><fo:table-column column-width=\"proportional-column-width(2)\"/>",
          false},
         {"a table of 80pt beside a float of 60pt at the end", "end",
          "<fo:table table-layout=\"fixed\" width=\"80pt\"><fo:table-column column-width=\"80pt\"/>", true},
+        // Lines run from the right: the table stands at the right, the end float at the left.
+        {"a table of 80pt beside a float of 60pt at the end, right to left", "end",
+         "<fo:table table-layout=\"fixed\" width=\"80pt\"><fo:table-column column-width=\"80pt\"/>", true, true},
+        {"a table of 80pt above a float of 60pt at its start, right to left", "start",
+         "<fo:table table-layout=\"fixed\" width=\"80pt\"><fo:table-column column-width=\"80pt\"/>", false, true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> shown{"intro"};
@@ -72,7 +78,10 @@ TEST(TableBesideFloats, RowsStopAboveAFootFloatThatLeavesTheTableTooLittleWidthA
                                     firstRow + "</fo:block></fo:table-cell></fo:table-row><fo:table-row>" +
                                     "<fo:table-cell><fo:block>" + secondRow +
                                     "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>";
-        const auto formatted = formatFloats(floatDocument(content, 245));
+        std::string document = floatDocument(content, 245);
+        if (c.rightToLeft)
+            document.replace(document.find("<fo:root") + 8, 0, " writing-mode=\"rl-tb\"");
+        const auto formatted = formatFloats(document);
         ASSERT_FALSE(formatted.pages.empty()) << c.what;
         EXPECT_EQ(allWords(formatted), shown) << c.what;
         const auto floats = areasNamed(formatted.pages[0], name::AbsoluteFloat);
