@@ -516,18 +516,34 @@ void Rewinder::joinKeptCellPieces()
             continue;
         if (afterCell && removesLaterOfRow && other->getTableRowNumber() == cell->getTableRowNumber())
             continue;
-        auto* kept = zu_cast<FlowReferenceArea>(other);
-        if (!kept)
-            continue;
-        const bool laidOutWhole = kept->getLastContinued()->isFinished();
-        kept->unsplitArea();
-        if (!laidOutWhole)
-            kept->setFlag(AreaFlag::Unfinished);
-        kept->recalcContentPosition();
-        if (!kept->isBPDimFixed())
-            kept->setBPDimRange(kept->getContentAmount());
-        kept->refinish();
+        joinWithLaterPieces(other);
     }
+    // When the flow is the cell and the take-back reaches the page's flow, the cells of earlier rows that span into
+    // the restart's row lose their later pieces in the same way: they stand in their own rows, before this one.
+    if (m_throughCell)
+        return;
+    const int rowNumber = cell->getTableRowNumber();
+    for (Area* earlier = row->getPreviousSiblingArea(); earlier; earlier = earlier->getPreviousSiblingArea())
+        for (Area* other = earlier->getFirstChildArea(); other; other = other->getNextSiblingArea())
+            if (other->getAreaName() == name::TableCell && continuesLater(other) && other->getNextContinued() &&
+                other->getTableRowNumber() + other->getRowspan() > rowNumber)
+                joinWithLaterPieces(other);
+}
+
+// Joins a kept cell with its later pieces; a cell whose last piece was still being laid out stays open.
+void Rewinder::joinWithLaterPieces(Area* cell)
+{
+    auto* kept = zu_cast<FlowReferenceArea>(cell);
+    if (!kept)
+        return;
+    const bool laidOutWhole = kept->getLastContinued()->isFinished();
+    kept->unsplitArea();
+    if (!laidOutWhole)
+        kept->setFlag(AreaFlag::Unfinished);
+    kept->recalcContentPosition();
+    if (!kept->isBPDimFixed())
+        kept->setBPDimRange(kept->getContentAmount());
+    kept->refinish();
 }
 
 // A row that begins on this page holds the pieces of cells that span into it from an earlier row; they go back

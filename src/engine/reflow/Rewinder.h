@@ -42,6 +42,7 @@ private:
     bool restartsAheadOfTheCursor() const;
     bool chooseRestartObject();
     void joinKeptCellPieces();
+    void joinWithLaterPieces(Area* cell);
     void moveSpanningCellsBack();
     void popBidiEmbeddings();
 

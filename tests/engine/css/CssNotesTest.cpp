@@ -779,8 +779,12 @@ TEST_F(CssNotes, ASideNoteInTheLastCellOfARowThatGoesOnKeepsTheRestOfTheCellsBef
         return "<table><tr><td>w2x</td><td>" + words(10, 17) + "</td><td>" + words(30, 29 + lastWords) +
                "<span class='sn'>" + note + "</span></td></tr></table>";
     };
+    // A cell of the row before spans into the note's row and goes on to the next page.
+    const std::string spannedInto = "<table><tr><td>w2x</td><td rowspan='2'>" + words(200, 240) +
+                                    "</td><td>w3x</td></tr><tr><td>" + words(300, 310) + "</td><td>" + words(30, 40) +
+                                    "<span class='sn'>w90x</span></td></tr></table>";
     for (const std::string& body :
-         {"<p>w1x</p>" + row(31, "w90x") + "<p>w5x</p>", "<p>w1x</p>" + row(31, ""), row(51, "w90x")})
+         {"<p>w1x</p>" + row(31, "w90x") + "<p>w5x</p>", "<p>w1x</p>" + row(31, ""), row(51, "w90x"), spannedInto})
         expectEveryWordOnceOverPages(body, css);
 }
 
