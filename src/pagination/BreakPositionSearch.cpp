@@ -277,6 +277,10 @@ BreakPositionSearch::breakAtEndOfContent(const ProgressItem& item, const BreakCo
         return areaAfterEnd(item);
     }
 
+    // A piece that this very break began holds nothing laid out before it: the break is made already. Moving the
+    // whole piece on would make it a second time and leave a page with nothing but the floats carried onto it.
+    if (m_flow.hasFlag(AreaFlag::HasPrevious) && m_flow.getSplitBreakCondition().value == next.value)
+        return std::nullopt;
     Area* firstChild = m_flow.getFirstChildNormalArea();
     if (auto* relative = zu_cast<RelativeFloatArea>(firstChildNamed(&m_flow, name::RelativeFloat))) {
         Area* anchor = relative->getAnchorArea();

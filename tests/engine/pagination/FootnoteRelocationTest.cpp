@@ -1809,5 +1809,39 @@ TEST(FootnoteRelocation, AFloatBelowARowOfNothingButSpanningPiecesLaysThePageOut
     }
 }
 
+// A block that ends its page with a forced break cites a footnote and anchors an empty float that moves to the next
+// page, so the column already continues in a piece waiting for that page when the break cuts it. The break is made
+// once: the text after it stands beside the float on the second page and goes on there, never into a page handed
+// out already. Made again, it sent that piece on whole, handed out its page with nothing but the float, and the last
+// block, with its footnote when it cites one (whose end lays the page out again), was drawn on no page.
+TEST(FootnoteRelocation, TheTextAfterAForcedBreakBesideAFloatMovedOnIsDrawnOnce)
+{
+    PageSettings page;
+    page.font = "Liberation Serif";
+    page.lineHeight = "1.15";
+    page.width = "298pt";
+    page.height = "420pt";
+    page.margin = "36pt";
+    const auto footnote = [](const std::string& words) {
+        return "<fo:footnote><fo:inline/><fo:footnote-body><fo:block>" + words +
+               "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    for (const bool lastCites : {true, false}) {
+        const std::string last = " w17 w18 w19 w20 w21";
+        const std::string xml = document(
+            "<fo:block><fo:block break-after=\"page\"> w01 w02 w03 w04 w05 w06 w07 w08 w09 w10 " +
+                footnote(" w11 w12 w13 w14 w15") +
+                R"( <fo:float kzn:float-x="inside" kzn:float-move="next"><fo:block-container/></fo:float> </fo:block>)"
+                " w16 </fo:block><fo:block> " +
+                (lastCites ? footnote(last) : last) + " w22 w23 w24 w25</fo:block>",
+            page);
+        const std::string what = std::string("text after a forced break beside a float moved on, the last block ") +
+                                 (lastCites ? "citing a footnote" : "without one");
+        expectEveryWordOnceAsDrawn(xml, what);
+        ParsedFO parsed = parseFO(xml);
+        EXPECT_EQ(formatPages(parsed).size(), 2u) << what;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
