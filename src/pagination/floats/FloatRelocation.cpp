@@ -594,6 +594,13 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
     Area* footnoteArea = found;
     while (footnoteArea && footnoteArea->getAreaName() != name::Footnote)
         footnoteArea = footnoteArea->getParentArea();
+    // The rest of a footnote that the fitting cut where its citation leaves no more room stands past the note's
+    // extent, out of sight on this page: the room counted here from the text of the whole page can be larger (below
+    // the later columns of a column set), and a break found after that rest would keep it.
+    for (Area* child = first; child && child != footnoteArea; child = child->getNextSiblingArea())
+        if (child != first && child->hasFlag(AreaFlag::HasPrevious) && zu_cast<FootnoteArea>(child) &&
+            float(child->getPosition(QmSide_before)) >= float(kept.value) - ZuLength::tolerance())
+            return child;
     auto* footnote = zu_cast<FootnoteArea>(footnoteArea);
     Area* citation = footnote ? footnote->getAnchorArea() : nullptr;
     if (citation && (citation->isPrecedingOf(this) || citation->isDescendantOf(this)))

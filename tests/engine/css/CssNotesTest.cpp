@@ -421,6 +421,79 @@ TEST_F(CssNotes, AFootnoteCitedInABoxThatAvoidsBreaksIsCutBelowTheBox)
     }
 }
 
+// A footnote cut where the room below its citation ends, in a later column of a column set, left its rest in the
+// note, past the note's extent: the room counted from the whole page's text let the rest stay, so its lines ran
+// below the body and off the page. The rest goes on to the next page with the footnotes after it.
+TEST_F(CssNotes, TheRestOfAFootnoteCutInALaterColumnGoesOnToTheNextPage)
+{
+    const std::string css = "@page { size: 420pt 595pt; margin: 54pt 54pt 54pt 60pt }"
+                            " @page :first { margin-top: 126pt }"
+                            " body { margin: 0; font: 12pt/1.25 'Liberation Mono'; widows: 2; orphans: 2 }"
+                            " .fn { float: footnote; font-size: 9.6pt; line-height: 11.5pt; text-align: start }"
+                            " ul, ol { margin: 0 0 4pt 0; padding-left: 24pt }";
+    // Two columns of list items citing footnotes, the last item kept together and citing a long one.
+    const std::string body =
+        "<div style=\"height: 104pt\"></div>   <section style=\"column-count: 2\"><ol><li>w0349 w0350 "
+        "w0351 w0352 w0353 w0354 w0355</li><li><ul><li>w0379 w0380 w0381 w0382 w0383 w0384 "
+        "<span>w0385 w0386 w0387 w0388 w0389 w0390 w0391 w0392 w0393 w0394 w0395 w0396 w0397 w0398 "
+        "w0399 w0400 w0401 w0402 w0403 w0404 w0405 w0406 w0407</span></li></ul></li><li>w0685 w0686 "
+        "w0687 w0688 w0689 w0690 w0691 w0692 w0693 w0694 w0695 w0696 w0697 w0698 w0699 w0700 w0701 "
+        "w0702 w0703 w0704 w0705 w0706 w0707 w0708 w0709 w0710 w0711  w0719 w0720 <span "
+        "class=\"fn\"></span> w0738 <span class=\"fn\">w0740 w0741 w0742 w0743 w0744 w0745 w0746 w0747 "
+        "w0748 w0749 w0750 w0751 w0752 w0753 w0754 w0755 w0756 w0757 w0758</span> <span "
+        "class=\"fn\">w0759 w0760 w0761 w0762 w0763 w0764 w0765 w0766 w0767 w0768 w0769 w0770 w0771 "
+        "w0772 w0773 w0774 w0775 w0776 w0777</span>  w0782 w0783 w0784 w0785 w0786 w0787 w0788 w0789  "
+        "w0790 w0791 <span class=\"fn\">w0795 w0796 w0797 w0798 w0799 w0800 w0801 w0802 w0803 w0804 "
+        "w0805 w0806 w0807 w0808 w0809 w0810 w0811 w0812 w0813</span> w0814 w0815 w0816 w0817 w0818 "
+        "w0819 w0820 w0821 w0822 w0823 w0824 w0825 w0826 w0827 w0828 w0829 w0830 w0831 w0832 w0833 "
+        "w0834</li></ol><div style=\"height: 164pt\"></div><ol><li> <span class=\"fn\">w0854 w0855 w0856 "
+        "w0857 w0858 w0859 w0860 w0861 w0862 w0863 w0864 w0865 w0866 w0867 w0868 w0869 w0870 w0871 "
+        "w0872 w0873 w0874 w0875 w0876 w0877 w0878 w0879 w0880 w0881</span></li><li>w0885 w0886 w0887 "
+        "w0888 w0889 w0890 w0891 w0892 w0893 w0894 w0895 w0896 w0897 w0898 w0899 w0900</li><li "
+        "style=\"break-inside: avoid\">w0901 w0902 w0903 w0904 w0905 w0906 w0907 w0908 w0909 w0910 "
+        "w0911 w0912 w0913 w0914 w0915 w0916 w0917 w0918 w0919 w0920 <span class=\"fn\">w0924 w0976 "
+        "w0977 w0978 w0979 w0980 w0981 w0982 w0983 w0984 w0985 w0986 w0987 w0988 w0989 w0990 w0991 "
+        "w0992 w0993 w0994 w0995 w0996 w0997 w0998 w0999 w1000 w1001 w1002 w1003 w1004 w1005 w1006 "
+        "w1007 w1008 w1009 w1010 w1011 w1012 w1013 w1014 w1015 w1016 w1017 w1018 w1019 w1020 w1021 "
+        "w1022 w1023 w1024 w1025 w1026 w1027 w1028 w1029 w1030 w1031 w1032 w1033 w1034 w1035 w1036 "
+        "w1037 w1038 w1039 w1040 w1041 w1042 w1043 w1044 w1045 w1046 w1047 w1048 w1049 w1050 w1051 "
+        "w1052 w1053 w1054 w1055 w1056 w1057 w1058 w1059 w1060 w1061 w1062 w1063 w1064 w1065 w1066 "
+        "w1067 w1068 w1069 w1070 w1071 w1072 w1073 w1074</span> w1075 w1076 <span class=\"fn\"></span>  "
+        "w1114  w1146   w1216 w1217 w1218 w1219 w1220 w1221 w1222 w1223 w1224 w1225 w1226 w1227 w1228 "
+        "w1229 w1230 w1231 w1232 w1233 w1234 w1235 w1236 w1237 w1238 w1239 w1240 w1241 w1242 w1243 "
+        "w1244 w1245 w1246 w1247 w1248 w1249 w1250 w1251 w1252 w1253 w1254 w1255 w1256 w1257 w1258 "
+        "w1259 <span class=\"fn\"></span> w1270 w1271 w1272 w1273 w1274 w1275 w1276 w1277 w1278 w1279 "
+        "w1280 w1281 w1282 w1283</li><li>w1287 w1288 w1289 w1290 w1291 w1292 w1293 w1294 w1295 w1296 "
+        "w1297 w1298 w1299 w1300 w1301 w1302 w1303 w1304 w1305 w1306 w1307 w1308 w1309 w1310 w1311 "
+        "w1312 w1313 w1314 w1315 w1316 w1317 w1318 w1319 w1320 </li></ol></section>";
+    // The numbered words (w0349) of a text, counted.
+    const auto tokens = [](const std::string& text, std::map<std::string, int>& counts) {
+        const auto digit = [&](std::size_t i) {
+            return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+        };
+        for (std::size_t at = text.find('w'); at != std::string::npos; at = text.find('w', at + 1))
+            if (digit(at + 1) && digit(at + 2) && digit(at + 3) && digit(at + 4))
+                ++counts[text.substr(at, 5)];
+    };
+    std::map<std::string, int> written;
+    tokens(body, written);
+    for (auto& [word, n] : written)
+        n = 1;
+    const auto pages = formatHtml(css, body);
+    ASSERT_GE(pages.size(), 2u);
+    std::map<std::string, int> shown;
+    for (const PageViewportArea* page : pages) {
+        for (const Area* text : areasNamed(page, name::Text)) {
+            std::string piece;
+            tokens(text->getText().toUTF8String(piece), shown);
+        }
+        // The body's foot stands 54pt above the foot of the page.
+        for (const PageLine& line : linesOf(page, name::Footnote))
+            EXPECT_LE(line.top + 11.5f, 541.0f + 0.5f) << line << " on page " << page->getAbsPageNumber();
+    }
+    EXPECT_EQ(shown, written);
+}
+
 TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineOfItsCallInTheEndMargin)
 {
     // The default side note stands in the page's end margin, which is wide enough here, whatever margins the
