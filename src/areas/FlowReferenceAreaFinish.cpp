@@ -5,11 +5,9 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
-#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
-#include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
@@ -57,32 +55,6 @@ bool hasAllowedBreakBefore(const Area* area)
 bool isNoteMaster(const FObject* fo)
 {
     return fo && (fo->getLocalName() == name::page_footnote_master || fo->getLocalName() == name::page_sidenote_master);
-}
-
-// A side float at the top of its flow that still passes the flow's limit once the flow is finished has no better
-// place anywhere: it stays, overflowing, and is reported once. Only the finished flow is judged: while it is laid
-// out, its limit follows what else takes its room (the page's footnotes before they are cut, a column before it is
-// balanced), and a float that passes it for a moment may stand clear in the end.
-void reportSideFloatsTallerThanTheRoom(FlowReferenceArea& flow)
-{
-    Area* child = zu_cast<Area>(flow.getChildNodeByName(name::RelativeFloat));
-    if (!child)
-        return;
-    const float limit = flow.getAmountLimit(nullptr);
-    for (; child; child = child->getNextSiblingArea()) {
-        auto* floatArea = zu_cast<RelativeFloatArea>(child);
-        if (!floatArea || !floatArea->isPlaced())
-            continue;
-        const float top = floatArea->getPosition(QmSide_before);
-        if (!(top <= float(ZuLength::tolerance())))
-            continue;
-        const float excess = top + float(floatArea->getBPDimRange().value) - limit;
-        FObject* fo = floatArea->getFObject();
-        if (!fo || !(excess > float(ZuLength::tolerance())) || fo->hasFlag(FOFlag::FloatOverflowReported))
-            continue;
-        fo->setFlag(FOFlag::FloatOverflowReported);
-        fo->issueAreaOverflow(fo, 0.0f, excess, floatArea, {});
-    }
 }
 
 } // namespace
@@ -164,7 +136,6 @@ void FlowReferenceArea::finish()
     alignAtFinish();
     AbsoluteReferenceArea::finish();
     flagSideFloatOverflow();
-    reportSideFloatsTallerThanTheRoom(*this);
     remakeLineNumberArea(false);
     makeCssEllipsis();
 }

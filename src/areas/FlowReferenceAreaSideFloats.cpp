@@ -12,6 +12,7 @@
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
+#include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
@@ -87,6 +88,17 @@ bool overlapsInline(const Area& area, const RelativeFloatArea& floatArea, const 
     const float floatEnd = float(floatArea.getPosition(QmSide_start)) + float(floatArea.getIPDimRange().value) +
                            float(floatArea.getBorderPlusPadding(QmSide_end)) + reading.marginEnd;
     return areaEnd > floatStart && floatEnd > areaStart;
+}
+
+// A float at the top of its flow that still passes its limit has no better place anywhere: it stays, overflowing,
+// and is reported once.
+void reportTallFloat(RelativeFloatArea& floatArea, float excess)
+{
+    FObject* fo = floatArea.getFObject();
+    if (!fo || !(excess > tolerance()) || fo->hasFlag(FOFlag::FloatOverflowReported))
+        return;
+    fo->setFlag(FOFlag::FloatOverflowReported);
+    fo->issueAreaOverflow(fo, 0.0f, excess, &floatArea, {});
 }
 
 // A side note's float is anchored at the front of the line it was called from, before the call is laid out; when
@@ -556,6 +568,8 @@ void SideFloatWalk::settle(Placement& f)
 {
     RelativeFloatArea& floatArea = f.area;
     floatArea.setPosition(QmSide_before, f.y);
+    if (m_updateMove && f.y <= tolerance())
+        reportTallFloat(floatArea, f.y + f.height - m_limit);
     if (float(floatArea.getIPDimRange().value) != 0.0f) {
         m_previousBottom = f.y + f.height;
         m_previousAfterMargin = f.reading.marginAfter;

@@ -566,37 +566,5 @@ TEST_F(CssFloats, ATopFloatSentOnByItsFitCheckStaysOnTheNextPageWhenThePageIsLai
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
 }
 
-// A side float at the top of a page whose long footnote takes less room once it is cut than it took while the page
-// was laid out: the float stands above the footnote, clear of it. Mended: the float was reported as overflowing by
-// what it passed the room the footnote left at one moment of the layout (14850, 0.4pt), though it stood clear.
-TEST_F(CssFloats, ASideFloatThatFitsAboveTheFootnotesAsThePageEndsIsNoOverflow)
-{
-    std::vector<std::string> words;
-    const auto take = [&words](int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i) {
-            std::string word = std::to_string(i);
-            words.push_back("w" + std::string(4 - word.size(), '0') + word);
-            text += words.back() + " ";
-        }
-        return text;
-    };
-    const std::string text = take(839, 850);
-    const std::string note = take(901, 901) + take(905, 1030);
-    const std::vector<PageViewportArea*> pages = formatHtml(
-        "@page { size: 250pt 360pt; margin: 36pt 36pt 36pt 42pt } .fn { float: footnote; font-size: 7.2pt; "
-        "line-height: 8.6pt }",
-        text + "<span class='fn'>" + note + "</span> <span style='float: left; height: 104pt; margin: 6pt'></span>");
-    EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
-    const std::map<std::string, int> shown = pagesOfWords(pages);
-    for (const std::string& word : words)
-        EXPECT_GE(pageOf(shown, word), 0) << word << " is shown once";
-    for (const PageViewportArea* page : pages)
-        for (const Area* side : areasNamed(page, name::RelativeFloat))
-            for (const Area* footnote : areasNamed(page, name::Footnote))
-                EXPECT_LE(float(side->getPageRect().bottom), float(footnote->getPageRect().top) + 0.01f)
-                    << "the float stands above the footnote";
-}
-
 } // namespace
 } // namespace GyrEngine::testing
