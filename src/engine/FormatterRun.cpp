@@ -265,6 +265,17 @@ int Formatter::getTotalPagesForRenderer(bool volume) const
                 return 0;
         }
     }
+    // Formatting may still go on in a page before the current one (the columns of a box that ran past the foot
+    // are cut at the box's end, after the next page was made) or lay one out again (a re-layout reserved there):
+    // such a page and those after it are not final yet, and one drawn now would show what is taken back later.
+    for (const Area* open : {m_context->m_currentArea.get(), m_context->getReservedReflow()}) {
+        const Area* openPage = open ? open->getContainingPage() : nullptr;
+        if (!openPage || openPage->getParentArea() != root || result->getAbsPageNumber() < openPage->getAbsPageNumber())
+            continue;
+        result = asArea(openPage->getPreviousSibling());
+        if (!result)
+            return 0;
+    }
     return volume ? result->getAbsVolumeNumber() : result->getAbsPageNumber();
 }
 

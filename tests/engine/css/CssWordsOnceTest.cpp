@@ -1,6 +1,7 @@
 // HTML documents that mix multi-column sets, footnotes and page floats, cut down from generated ones that once
 // showed words twice or lost them: every word is on the pages the formatter hands out exactly once. A host draws a
 // page as soon as it has it, so the words are read from each page the moment it comes, not once formatting ends.
+#include "../../support/HostPulling.h"
 #include "../support/AreaText.h"
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
@@ -68,6 +69,24 @@ protected:
                         ++shown[word.substr(at)];
             }
         }
+        return shown;
+    }
+
+    // The same, with the pages taken as the gyr command takes them to draw: each as soon as the engine counts it
+    // ready for a renderer, then reported output and freed.
+    std::map<std::string, int> wordsAsDrawn(const std::string& body, const std::string& style)
+    {
+        std::map<std::string, int> shown;
+        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
+            return shown;
+        pagesHandedOut = pullAsHost(*formatter, [&](Area& page) {
+            for (Area* line : areasNamed(&page, name::Line)) {
+                std::istringstream text(lineText(line));
+                for (std::string word; text >> word;)
+                    if (const std::size_t at = word.find('w'); at != std::string::npos)
+                        ++shown[word.substr(at)];
+            }
+        });
         return shown;
     }
 
@@ -176,6 +195,44 @@ TEST_F(CssWordsOnce, AFloatTallerThanAnyPageBesideTheFootnoteOfItsLineStaysOnThe
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
     EXPECT_EQ(pagesHandedOut, 2);
     EXPECT_EQ(takeCodes(), std::vector<unsigned>{14850});
+}
+
+// Mended: a page float at the end of a two-column section, below a list that avoids breaks, sent the section's
+// text past the foot of the second page while the page after it was made for the float. The renderer counted the
+// second page ready once the third existed, although formatting was still in its columns: it drew the page with
+// every word to the section's end, and the section's end then cut the columns there and took the rest on to the
+// third page, which showed those words a second time. A page on which formatting goes on, or that a reserved
+// re-layout is to lay out again, is not ready for a renderer, nor is any page after it.
+TEST_F(CssWordsOnce, APageIsNotDrawnWhileTheColumnsOnItAreStillToBeCut)
+{
+    const std::string style =
+        "@page { size: 420pt 595pt; margin: 72pt 72pt 72pt 72pt; @top-left { content: \"PMa\"; font-size: 9.6"
+        "pt } @bottom-center { content: counter(page); font-size: 9.6pt } } @page :first { margin-top: 120pt;"
+        " @top-left { content: \"PMb\" } } @page { @footnote { margin: 0; padding: 0; border: none } } body {"
+        " margin: 0; font: 12pt/1.4 \"Liberation Sans\"; widows: 2; orphans: 1 } p { margin: 0 0 2pt 0 } h2 {"
+        " font-size: 15.6pt; line-height: 21.84pt; margin: 12pt 0 6pt 0; break-after: avoid } .fn { float: fo"
+        "otnote; font-size: 9.6pt; line-height: 11.5pt; text-align: start } ul, ol { margin: 0 0 4pt 0; paddi"
+        "ng-left: 24pt } .fig { background: #eef; padding: 2pt; font-size: 10.8pt; line-height: 13.2pt; text-"
+        "align: start }";
+    const std::string body =
+        "<section style=\"column-count: 2\"><h2 style=\"column-span: all\"></h2><ul style=\"break-inside: avo"
+        "id\"><li>w0367 w0368 w0369 w0370 w0371  w0379 w0380 <span class=\"fn\"></span></li><li>w0389 w0390 w"
+        "0391 w0392 w0393 w0394 w0395 w0396 w0397 w0398 w0399 w0400 w0401 w0402 w0403 w0404 w0405 w0406 w0407"
+        " w0408 w0409 w0410 w0411 w0412 w0413 w0414 w0415 w0416 w0417 w0418 w0419 w0420 w0421 w0422 w0423 w04"
+        "24 w0425 w0426 w0427 w0428 w0429 w0430 w0431 <span class=\"fn\"></span> w0435 w0436 w0437 w0438 w043"
+        "9 w0440 w0441 w0442 w0443 w0444</li><li>w0446 w0447 w0448 w0449 w0450 w0451 w0452 w0453 w0454 w0455 "
+        "w0456 w0457 w0458 w0459 w0460 w0461 w0462 w0463 w0464 w0465 w0466 w0467 w0468 w0469 w0470 w0471 w047"
+        "2 w0473 w0474 w0475 w0476 w0477 w0478 w0479 w0480 w0481 w0482 w0483 w0484 w0485 w0486 w0487 w0488 w0"
+        "489 w0490 w0491 w0492 w0493 w0494 w0495 w0496 w0497 w0498 w0499 w0500 w0501 w0502 w0503 w0504 w0505 "
+        "w0506</li></ul> w0735 w0736 w0737 w0738 w0739   w0746 w0747 <div class=\"fig\" style=\"-zu-float: to"
+        "p page; height: 164pt\"></div><ul><li>w0884 w0885 w0886 w0887 w0888 w0889 w0890 w0891 w0892 w0893 w0"
+        "894 w0895 w0896</li><li>w0897 w0898 w0899 w0900 w0901</li></ul></section>";
+    std::map<std::string, int> words;
+    for (std::size_t at = body.find('w'); at != std::string::npos; at = body.find('w', at + 1))
+        if (body.find_first_not_of("0123456789", at + 1) == at + 5)
+            words[body.substr(at, 5)] = 1;
+    ASSERT_EQ(words.size(), 146u);
+    EXPECT_EQ(wordsAsDrawn(body, style), words);
 }
 
 } // namespace
