@@ -86,6 +86,20 @@ struct PlacedLine
     float endIntrusion;
 };
 
+// The distance of an area's content edge from the top of its page, and of its after edge.
+inline float pageTop(const Area* area)
+{
+    float top = 0.0f;
+    for (const Area* a = area; a; a = a->getContainingReferenceArea())
+        top += float(a->getContentRect().top);
+    return top;
+}
+
+inline float pageBottom(const Area* area)
+{
+    return pageTop(area) + float(area->getContentRect().getHeight());
+}
+
 inline std::vector<PlacedLine> flowLines(const Area* page)
 {
     std::vector<PlacedLine> lines;

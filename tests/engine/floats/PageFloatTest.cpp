@@ -20,20 +20,6 @@ std::vector<std::string> lineTexts(const Area* page)
     return texts;
 }
 
-// The distance of an area's content edge from the top of its page.
-float pageTop(const Area* area)
-{
-    float top = 0.0f;
-    for (const Area* a = area; a; a = a->getContainingReferenceArea())
-        top += float(a->getContentRect().top);
-    return top;
-}
-
-float pageBottom(const Area* area)
-{
-    return pageTop(area) + float(area->getContentRect().getHeight());
-}
-
 // Every line of the page's normal flow ends above the float's top edge: no text stands over the float.
 void expectFlowLinesAbove(const Area* page, const Area* floatArea, const std::string& context = {})
 {

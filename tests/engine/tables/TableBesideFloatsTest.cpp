@@ -12,20 +12,6 @@ namespace {
 
 namespace name = ZuCommonNS::name;
 
-// The distance of an area's content edge from the top of its page.
-float pageTop(const Area* area)
-{
-    float top = 0.0f;
-    for (const Area* a = area; a; a = a->getContainingReferenceArea())
-        top += float(a->getContentRect().top);
-    return top;
-}
-
-float pageBottom(const Area* area)
-{
-    return pageTop(area) + float(area->getContentRect().getHeight());
-}
-
 // The lowest edge of the lines in the table cells of a page.
 float lowestCellLine(const Area* page)
 {
