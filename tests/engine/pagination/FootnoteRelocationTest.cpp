@@ -10,7 +10,6 @@
 #include "pagination/notes/OutOfLineRelocation.h"
 #include "tables/TableRowArea.h"
 
-#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -22,6 +21,17 @@ namespace GyrEngine::testing {
 namespace {
 
 namespace name = ZuCommonNS::name;
+
+// The words w<first> to w<last>, each after a space, their numbers padded with zeros to `digits` digits.
+std::string numberedWords(int first, int last, std::size_t digits = 0)
+{
+    std::string text;
+    for (int i = first; i <= last; ++i) {
+        const std::string number = std::to_string(i);
+        text += " w" + std::string(digits > number.size() ? digits - number.size() : 0, '0') + number;
+    }
+    return text;
+}
 
 // The font, line height and page of a document; the default page body holds five lines.
 struct PageSettings
@@ -228,13 +238,7 @@ TEST(FootnoteRelocation, TheTextOfAPageNeverRunsOverItsFootnotes)
 // the pages they went to (laid out again from its body, it repeated them).
 TEST(FootnoteRelocation, InlineStackedFootnotesLaidOutAgainKeepEveryWordOnce)
 {
-    // Words w<first> to w<last>.
-    const auto words = [](int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i)
-            text += " w" + std::to_string(i);
-        return text;
-    };
+    const auto words = [](int first, int last) { return numberedWords(first, last); };
     const auto note = [&](int first, int last, const std::string& keep) {
         return "<fo:footnote " + keep +
                R"( kzn:footnote-stacking="inline"><fo:inline>*</fo:inline><fo:footnote-body>)"
@@ -418,15 +422,7 @@ void expectEveryWordOnce(const std::string& xml, const std::string& what)
 // over its text, and their first lines were lost from sight.
 TEST(FootnoteRelocation, TheRestOfAFootnoteTakenBackWithALaterPageStaysOffTheEarlierPage)
 {
-    const auto words = [](int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i) {
-            char word[8];
-            std::snprintf(word, sizeof word, "w%04d", i);
-            text += (text.empty() ? "" : " ") + std::string(word);
-        }
-        return text;
-    };
+    const auto words = [](int first, int last) { return numberedWords(first, last, 4).substr(1); };
     const auto block = [](const std::string& text) { return "<fo:block> " + text + "</fo:block>"; };
     const auto footnote = [](const std::string& body, const std::string& attributes = "") {
         return "<fo:footnote><fo:inline/><fo:footnote-body" + attributes + ">" + body +
@@ -478,15 +474,7 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteTakenBackWithALaterPageStaysOffTheEar
 // footnotes, below the foot of the body, and with more words some of them were lost).
 TEST(FootnoteRelocation, AFootnoteCutWhereItOverrunsTheRoomStaysWithinTheMaximumHeight)
 {
-    const auto words = [](int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i) {
-            char word[16];
-            std::snprintf(word, sizeof word, "w%04d", i);
-            text += " " + std::string(word);
-        }
-        return text;
-    };
+    const auto words = [](int first, int last) { return numberedWords(first, last, 4); };
     for (int last : {86, 92}) {
         const std::string xml =
             std::string("<fo:root") + foNamespaces +
@@ -518,12 +506,7 @@ TEST(FootnoteRelocation, AFootnoteCutWhereItOverrunsTheRoomStaysWithinTheMaximum
 // standing above the top of the page).
 TEST(FootnoteRelocation, AColumnFootnoteCutAtTheMaximumHeightKeepsItsRestOnThePages)
 {
-    const auto words = [](int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i)
-            text += " w" + std::to_string(i);
-        return text;
-    };
+    const auto words = [](int first, int last) { return numberedWords(first, last); };
     // Words before the citation, and in the footnote.
     const int cases[][2] = {{10, 40}, {0, 40}, {20, 60}};
     for (const auto& [before, noted] : cases) {
