@@ -314,6 +314,29 @@ BreakPositionSearch::breakAtEndOfContent(const ProgressItem& item, const BreakCo
     return std::nullopt;
 }
 
+namespace {
+
+// Whether the block that a float's break moves on, the open area of `fo` where formatting stands, already begins a
+// later piece of a flow inside `last`: the columns of a set there broke before it, on this page.
+bool floatBreakMadeInside(const Area& last, const FObject& fo, const FContext* context)
+{
+    const Area* block = context ? context->m_currentArea.get() : nullptr;
+    while (block && block->getFObject() != &fo)
+        block = block->getParentArea();
+    if (!block || !block->isDescendantOf(&last))
+        return false;
+    const Area* piece = block->getContainingReferenceArea();
+    if (!piece || !piece->isFlowReferenceArea() || !piece->hasFlag(AreaFlag::HasPrevious) ||
+        !piece->isDescendantOf(&last))
+        return false;
+    for (const Area* area = block; area != piece; area = area->getParentArea())
+        if (area->getParentArea()->getFirstChildNormalArea() != area)
+            return false;
+    return true;
+}
+
+} // namespace
+
 // The break-before of the object about to be formatted inside the open content: a float's break moves the last
 // area at once; any other waits on the flow until the split.
 BreakPositionSearch::Outcome BreakPositionSearch::pendingBreakBefore()
@@ -322,6 +345,10 @@ BreakPositionSearch::Outcome BreakPositionSearch::pendingBreakBefore()
     if (before.isAuto())
         return std::nullopt;
     if (m_fo->hasFlag(FOFlag::FloatBreakBefore)) {
+        // Made inside the last area, the break moves nothing more: moving that area on whole would take along what
+        // stands before the break, and a float kept with its anchor would meet the same room on every page.
+        if (m_last && floatBreakMadeInside(*m_last, *m_fo, m_context))
+            return nullptr;
         m_bc = before;
         return m_last;
     }

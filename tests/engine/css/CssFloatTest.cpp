@@ -544,6 +544,59 @@ TEST_P(CssKeptTopFloat, TakesItsAnchorAndWhatFollowsToTheNextPage)
 
 INSTANTIATE_TEST_SUITE_P(, CssKeptTopFloat, ::testing::Values("", "<span style='float: right; width: 30pt'></span> "));
 
+// A column float kept with its anchor in a two-column box, for which the footnote cited above it leaves too little
+// room in either column, takes its anchor to the next page, and the footnote and its citation stay.
+// Mended: the columns broke before the anchor, and the page's break search then moved the whole box on as well,
+// for the float's break, so that the citation and its footnote went along, the float again lacked the room and the
+// same happened page after page, each left empty, until re-layout was given up (14850). The box may stand inside
+// another, and text may come before it.
+struct KeptColumnFloat
+{
+    const char* name;
+    const char* before;
+    const char* open;
+    const char* close;
+};
+
+class CssKeptColumnFloat : public CssFloats, public ::testing::WithParamInterface<KeptColumnFloat>
+{
+};
+
+TEST_P(CssKeptColumnFloat, TakesItsAnchorToTheNextPageAndLeavesTheFootnoteWithItsCitation)
+{
+    const KeptColumnFloat& param = GetParam();
+    const std::vector<PageViewportArea*> pages =
+        format(".fn { float: footnote; line-height: 10pt }",
+               std::string(param.before) + param.open +
+                   "<div style='columns: 2; column-gap: 10pt'><p>a1 <span class='fn'>n1</span></p>"
+                   "<div style='-zu-float: top column; -zu-float-move: keep; height: 90pt'>f1</div><p>b1</p></div>" +
+                   param.close);
+    const auto wordsOf = [](const Area* page) {
+        std::string words;
+        for (Area* line : areasNamed(page, name::Line))
+            words += lineText(line) + " ";
+        return words;
+    };
+    ASSERT_EQ(pages.size(), 2u) << "no page is left empty";
+    const std::string first = wordsOf(pages[0]);
+    EXPECT_NE(first.find("a1"), std::string::npos) << first;
+    EXPECT_NE(first.find("n1"), std::string::npos) << "the footnote stays with its citation: " << first;
+    EXPECT_EQ(first.find("f1"), std::string::npos) << first;
+    const std::vector<Area*> floats = areasNamed(pages[1], name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    EXPECT_EQ(wordsOf(floats[0]), "f1 ");
+    const std::vector<FlowLine> after = flowLines(pages[1]);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].text, "b1") << "the text after the anchor goes on with it";
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, CssKeptColumnFloat,
+                         ::testing::Values(KeptColumnFloat{"AtTheTopOfThePage", "", "", ""},
+                                           KeptColumnFloat{"AfterText", "<p>t1</p>", "", ""},
+                                           KeptColumnFloat{"InABox", "", "<div style='overflow: hidden'>", "</div>"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A top float at the end of a section, after a list, whose text then no longer fits above it goes on to the next
 // page, and the text stays. The float's fit check sent it on and reserved a re-layout of the page; the page break
 // moved it on, and that re-layout took the next page back with it: made again beside its anchor on the first page,
