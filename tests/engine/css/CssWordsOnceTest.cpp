@@ -48,8 +48,22 @@ struct Words
 class CssWordsOnce : public testing_css::CssDocumentFolder
 {
 protected:
-    // How often each word stands on the pages as they are handed out. A footnote's marker before its first word is
-    // left out, and so are calls, which hold no letter.
+    // Counts the words of a page in sight: a line that starts past the foot of its page shows nothing. A footnote's
+    // marker before its first word is left out, and so are calls, which hold no letter.
+    static void countWordsInSight(Area& page, std::map<std::string, int>& shown)
+    {
+        const float pageHeight = page.getBPDimRange().value;
+        for (Area* line : areasNamed(&page, name::Line)) {
+            if (!(float(line->getPageRect().top) < pageHeight))
+                continue;
+            std::istringstream text(lineText(line));
+            for (std::string word; text >> word;)
+                if (const std::size_t at = word.find('w'); at != std::string::npos)
+                    ++shown[word.substr(at)];
+        }
+    }
+
+    // How often each word stands in sight on the pages as they are handed out.
     std::map<std::string, int> wordsAsHandedOut(const std::string& body, const std::string& style = generatedStyle)
     {
         std::map<std::string, int> shown;
@@ -62,12 +76,7 @@ protected:
             if (!page)
                 break;
             ++pagesHandedOut;
-            for (Area* line : areasNamed(page, name::Line)) {
-                std::istringstream text(lineText(line));
-                for (std::string word; text >> word;)
-                    if (const std::size_t at = word.find('w'); at != std::string::npos)
-                        ++shown[word.substr(at)];
-            }
+            countWordsInSight(*page, shown);
         }
         return shown;
     }
@@ -79,14 +88,7 @@ protected:
         std::map<std::string, int> shown;
         if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
             return shown;
-        pagesHandedOut = pullAsHost(*formatter, [&](Area& page) {
-            for (Area* line : areasNamed(&page, name::Line)) {
-                std::istringstream text(lineText(line));
-                for (std::string word; text >> word;)
-                    if (const std::size_t at = word.find('w'); at != std::string::npos)
-                        ++shown[word.substr(at)];
-            }
-        });
+        pagesHandedOut = pullAsHost(*formatter, [&](Area& page) { countWordsInSight(page, shown); });
         return shown;
     }
 
