@@ -83,6 +83,16 @@ const Area* keptAround(const Area* anchor, const Area* flow)
     return kept;
 }
 
+// Where `area` ends down the page, NaN while its extent is open: a page rectangle holds a corner and the signed
+// extents, not the far edges.
+float pageFoot(const Area* area)
+{
+    const ZuAreaRect rect = area->getPageRect();
+    const float top = rect.top;
+    const float height = rect.bottom;
+    return height < 0.0f ? top : top + height;
+}
+
 Area* previousArea(const Area* area)
 {
     return area ? zu_cast<Area>(area->getPreviousSibling()) : nullptr;
@@ -199,7 +209,7 @@ ZuLength AbsoluteReferenceArea::roomBelowAnchor(FloatReferenceArea* notes, const
                 const Area* kept = keptAround(anchor, flow);
                 room = kept == anchor || isVerticalWritingMode()
                            ? distanceToAfterEdge(anchor, this)
-                           : float(getPageRect().bottom) - float(kept->getPageRect().bottom);
+                           : pageFoot(this) - pageFoot(kept);
                 measured = isNumber(room);
             }
         }
