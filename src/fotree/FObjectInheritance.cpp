@@ -131,7 +131,10 @@ ZuValue FObject::inheritedPropertyValueSub(FPName property, const Area* area, co
             if (!generator)
                 return getInitialPropertyValue(property);
             if (generator != this && !generator->isDescendantOf(this)) {
+                // The generator answers for its own area, so that a generator that is outside the tree as well
+                // searches on above it: from the area asked for it would find this object again, for ever.
                 p = generator;
+                area = above;
                 break;
             }
         }

@@ -120,6 +120,45 @@ TEST_F(GyrCommand, ACitationOfALaterPageReadsItsNumberInOnePassAndInTwo)
     }
 }
 
+// A side float in a block of nested block-containers, in two columns, before a footnote: when its lines are
+// written, the objects of the float and of its content have been freed with the pages before, and the line inherits
+// through the areas above it. It is written, and drawn as without the file.
+TEST_F(GyrCommand, TheLinesOfAFreedFloatAreWrittenToTheAreaTree)
+{
+    auto range = [](int first, int last) {
+        std::string text;
+        for (int n = first; n <= last; ++n)
+            text += (n < 1000 ? " w0" : " w") + std::to_string(n);
+        return text;
+    };
+    const std::string flow =
+        "<fo:block>" + range(567, 577) +
+        R"(</fo:block><fo:block-container start-indent="10pt" end-indent="10pt"><fo:block start-indent="0pt")"
+        R"( end-indent="0pt"><fo:block-container><fo:block font-size="13pt">)" +
+        range(611, 612) + range(616, 637) +
+        R"( <fo:float float="right"><fo:block-container width="63pt" padding="2pt"/></fo:float>)" + range(648, 649) +
+        range(667, 711) +
+        R"(</fo:block></fo:block-container> <fo:footnote><fo:inline>[8]</fo:inline><fo:footnote-body>)"
+        R"(<fo:block>[8]</fo:block></fo:footnote-body></fo:footnote> </fo:block></fo:block-container><fo:block>)" +
+        range(800, 1000) + "</fo:block>";
+    fs::path input = write(
+        "float.fo",
+        R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" font-family="Liberation Serif" font-size="9pt")"
+        R"( line-height="1.3"><fo:layout-master-set><fo:simple-page-master master-name="page" page-width="340pt")"
+        R"( page-height="200pt" margin="18pt"><fo:region-body column-count="2" column-gap="12pt"/>)"
+        R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="page">)"
+        R"(<fo:flow flow-name="xsl-region-body">)" +
+            flow + "</fo:flow></fo:page-sequence></fo:root>");
+    fs::path direct = folder / "direct.pdf";
+    fs::path output = folder / "float.pdf";
+    fs::path tree = folder / "float.xml";
+    ASSERT_EQ(run({input.string(), "-o", direct.string()}).status, 0);
+    Outcome outcome = run({input.string(), "-o", output.string(), "--area-tree", tree.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_NE(readFile(tree).find("w1000"), std::string::npos);
+    EXPECT_TRUE(pagePixels(output) == pagePixels(direct));
+}
+
 TEST_F(GyrCommand, ADamagedAreaTreeIsRefusedAndLeavesTheOutputsUntouched)
 {
     fs::path output = write("out.pdf", "the previous output");
