@@ -573,14 +573,19 @@ void IntrusionSearch::subtractIndents()
     }
     auto* line = zu_cast<LineArea>(&m_area);
     const bool indentMode = m_option && m_mode == name::indent && line;
-    // A line's start indent holds what body-start() took over from the floats beside its list items; the line
-    // itself does not (LineArea::beginIndents), and keeps it as an intrusion only while floats stand beside it, so
-    // that below them it goes back to the item's own indent, and beside them content too wide for the room left
-    // moves below them.
-    const float fold = line ? ListItemArea::bodyStartFoldAround(line, m_startIndent) : 0.0f;
+    // The start indent of a line or block container holds what body-start() took over from the floats beside its
+    // list items; the area itself does not (LineArea::beginIndents, BlockArea::resolveSpacesAndIndents), and keeps it
+    // as an intrusion only while floats of its own flow stand beside it, so that below them and on the pages after it
+    // goes back to the item's own indent, and beside them a line's content too wide for the room left moves below them.
+    float fold = 0.0f;       // what the floats beside the area give back
+    float foldAround = 0.0f; // what its indent holds, of list bodies around boxes of their own flow too
+    if (ListItemArea::leavesFoldOutOfIndent(m_area)) {
+        fold = ListItemArea::bodyStartFoldAround(&m_area, m_startIndent, ListItemArea::Within::ReferenceArea);
+        foldAround = ListItemArea::bodyStartFoldAround(&m_area, m_startIndent, ListItemArea::Within::Document);
+    }
     const bool besideStartFloat = !std::isnan(float(m_start)) && float(m_start) > float(ZuLength::tolerance());
     if (!std::isnan(m_startIndent))
-        m_startIndent -= fold;
+        m_startIndent -= foldAround;
     if (m_startAdj != 0.0f) {
         if (indentMode) {
             m_startIndent = 0.0f;

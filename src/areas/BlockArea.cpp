@@ -4,6 +4,7 @@
 #include "areas/AreaTree.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/kinds/ListItemArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -351,6 +352,11 @@ void BlockArea::resolveSpacesAndIndents(FObject* fo)
     if (!(css && fo->getFOName() == name::table_cell)) {
         m_startIndent = ZuLength(fo->getComputedProperty(fp::start_indent, getParentArea()));
         m_endIndent = ZuLength(fo->getComputedProperty(fp::end_indent, getParentArea()));
+        // What body-start() took over from the floats beside a list item is no indent of a container in its body:
+        // the intrusion search gives it back while the floats stand beside the container.
+        if (ListItemArea::leavesFoldOutOfIndent(*this) && !std::isnan(float(m_startIndent)))
+            m_startIndent = float(m_startIndent) - ListItemArea::bodyStartFoldAround(this, float(m_startIndent),
+                                                                                     ListItemArea::Within::Document);
     }
     if (css)
         beginCssBox(fo);

@@ -186,10 +186,11 @@ const Area* outsideForFolds(const Area* area)
 
 } // namespace
 
-float ListItemArea::bodyStartFoldAround(const Area* area, float startIndent)
+float ListItemArea::bodyStartFoldAround(const Area* area, float startIndent, Within within)
 {
     float fold = 0.0f;
-    for (const Area* a = area; a && !a->isReferenceArea(); a = outsideForFolds(a)) {
+    for (const Area* a = area; a && !(within == Within::ReferenceArea && a != area && a->isReferenceArea());
+         a = outsideForFolds(a)) {
         if (a->getAreaName() != name::ListItemBody)
             continue;
         const auto* item = zu_cast<ListItemArea>(a->getParentArea());
@@ -197,6 +198,11 @@ float ListItemArea::bodyStartFoldAround(const Area* area, float startIndent)
             fold += float(item->getBodyStartFold());
     }
     return fold;
+}
+
+bool ListItemArea::leavesFoldOutOfIndent(const Area& area)
+{
+    return area.isLineArea() || (area.getAreaName() == name::BlockViewport && !area.isTableRelated());
 }
 
 float ListItemArea::labelEndFoldAround(const Area* area)
@@ -208,7 +214,8 @@ float ListItemArea::labelEndFoldAround(const Area* area)
         if (!item)
             return 0.0f;
         return float(item->getLabelEndFold()) +
-               bodyStartFoldAround(item, float(item->getTrait(fp::start_indent).getLengthValue()));
+               bodyStartFoldAround(item, float(item->getTrait(fp::start_indent).getLengthValue()),
+                                   Within::ReferenceArea);
     }
     return 0.0f;
 }

@@ -163,7 +163,8 @@ void LineArea::beginIndents(FObject* fo, const Area* parent)
         m_endIndent = QmLengthRange::lengthOf(fo->getComputedProperty(fp::end_indent, this));
         // What body-start() took over from the floats beside a list item is no indent of the line: the intrusion
         // adjustment gives it back where the floats still stand beside the line.
-        addToStartIndent(-ListItemArea::bodyStartFoldAround(this, float(m_startIndent)));
+        addToStartIndent(
+            -ListItemArea::bodyStartFoldAround(this, float(m_startIndent), ListItemArea::Within::Document));
     }
     if (!fo)
         return;

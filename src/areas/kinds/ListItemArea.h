@@ -39,10 +39,22 @@ public:
         m_bodyStart = bodyStart;
     }
     // What body-start() put into `startIndent`, the start indent of `area`: the folds of the list items whose
-    // bodies hold the area within its reference area, each only when the indent reaches the body start it
-    // answered. An indent set below it, or one of a reference area inside the body, took nothing from it. A
-    // footnote counts as standing where it is cited.
-    static float bodyStartFoldAround(const Area* area, float startIndent);
+    // bodies hold the area, each only when the indent reaches the body start it answered (an indent set below it
+    // took nothing from it). A footnote counts as standing where it is cited. `Within::ReferenceArea` counts only
+    // the bodies within the area's reference area, beside whose floats the area stands: what the intrusion search
+    // may give back. `Within::Document` counts the bodies around the boxes of their own flow too (a block
+    // container, a table cell), which the floats push as a whole, so that their content inherits the push in its
+    // indents but never stands beside those floats: what the indent must leave out.
+    enum class Within
+    {
+        ReferenceArea,
+        Document
+    };
+    static float bodyStartFoldAround(const Area* area, float startIndent, Within within);
+    // The areas that leave those folds out of their start indent and take them back as an intrusion beside the
+    // floats: lines, and block containers, which the floats push as a whole. A table keeps its indent, and with it
+    // the width its columns were given.
+    static bool leavesFoldOutOfIndent(const Area& area);
     // The same push that label-end() took off the end indent of the item's label.
     ZuLength getLabelEndFold() const { return m_labelEndFold; }
     void setLabelEndFold(ZuLength length) { m_labelEndFold = length; }

@@ -634,5 +634,53 @@ TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
     }
 }
 
+// Mended: a block container in a list item body beside a start float stands beside the float on the page where the
+// float is, and goes back to the body's own start on the pages after. body-start() puts the float's push into the
+// body's start indent, which the container and the blocks inside it inherit: the container stayed as narrow on every
+// later page, and its lines, indented by the push once more within it, had no room left and took one letter a line.
+TEST(SideFloatDocument, ABlockContainerInAListBodyBesideAStartFloatWidensOnTheNextPage)
+{
+    const std::string floatBlock = "<fo:block>a1 " + floatBox("kzn:float-x=\"start\"", 60, 40) + "</fo:block>";
+    const struct
+    {
+        const char* what;
+        const char* blockAttributes;
+        float lineStart; // where the container's lines start within it, on every page
+    } cases[] = {
+        {"an inherited indent", "", 24.0f},
+        {"an indent of its own", " start-indent=\"0pt\"", 0.0f},
+    };
+    for (const auto& c : cases) {
+        const std::string content =
+            floatBlock +
+            "<fo:list-block><fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>*</fo:block>"
+            "</fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block-container><fo:block" +
+            c.blockAttributes + ">" + words("b", 1, 40) +
+            "</fo:block></fo:block-container></fo:list-item-body></fo:list-item></fo:list-block>";
+        const auto formatted = formatFloats(floatDocument(content));
+        ASSERT_GE(formatted.pages.size(), 2u) << c.what;
+        for (std::size_t page = 0; page < 2; ++page) {
+            const auto containers = areasNamed(formatted.pages[page], name::BlockViewport);
+            const auto inFlow = std::find_if(containers.begin(), containers.end(),
+                                             [](const Area* a) { return !a->getParentArea()->isFloat(); });
+            ASSERT_NE(inFlow, containers.end()) << c.what << ", page " << page + 1;
+            // The float ends at 60pt; the default distance between starts is 24pt.
+            const float start = page == 0 ? 84.0f : 24.0f;
+            EXPECT_NEAR((*inFlow)->getPosition(QmSide_start), start, 0.01f) << c.what << ", page " << page + 1;
+            EXPECT_NEAR((*inFlow)->getIPDimRange().value, 160.0f - start, 0.01f) << c.what << ", page " << page + 1;
+            const auto lines = areasNamed(*inFlow, name::Line);
+            ASSERT_FALSE(lines.empty()) << c.what << ", page " << page + 1;
+            for (const Area* line : lines)
+                EXPECT_NEAR(line->getPosition(QmSide_start), c.lineStart, 0.01f)
+                    << c.what << ", page " << page + 1 << ": " << lineText(line);
+        }
+        const auto shown = allWords(formatted);
+        for (int i = 1; i <= 40; ++i) {
+            const std::string word = "b" + std::to_string(i);
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << c.what << ": " << word;
+        }
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
