@@ -114,6 +114,12 @@ bool BlockViewportArea::checkBlockViewportAreaBreakable() const
 
 void BlockViewportArea::begin()
 {
+    // A CSS box of open width holding a flow takes the width its content gave its first piece only on that piece's
+    // page: on the next the piece stands beside other floats, or none, and sizes itself anew. A table or a set of
+    // columns keeps the widths it was given.
+    if (isCSS() && hasFlag(AreaFlag::HasPrevious) && !hasFlag(AreaFlag::FixedIPDim) && !isTableRelated() &&
+        !isCssTable() && zu_cast<FlowReferenceArea>(getFirstChildArea()))
+        setIPDimRange(QmLengthRange::allAuto());
     BlockArea::begin();
     FObject* fo = getFObject();
     if (!fo || fo->isCSS())

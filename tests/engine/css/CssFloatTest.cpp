@@ -619,5 +619,50 @@ TEST_F(CssFloats, ATopFloatSentOnByItsFitCheckStaysOnTheNextPageWhenThePageIsLai
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
 }
 
+// Mended: a box of its own formatting context runs beside a left float on its first page and takes the full width
+// of its container again on the pages after, in a list item as anywhere. Its later pieces kept the width its content
+// had beside the float, and the second piece, sized while it still stood on the first page, kept the height of the
+// lines it had held there: it stood three lines over the page's foot and held two lines, the rest going on.
+TEST_F(CssFloats, ABoxOfItsOwnFormattingContextBesideAFloatTakesTheFullWidthOnTheNextPage)
+{
+    std::string text;
+    for (int i = 1; i <= 60; ++i)
+        text += "b" + std::to_string(i) + " ";
+    const struct
+    {
+        const char* what;
+        std::string body;
+        float start; // the container's start on the page
+    } cases[] = {
+        {"in the body", "<div class='box'>" + text + "</div>", 20.0f},
+        {"in a list item", "<ul><li><div class='box'>" + text + "</div></li></ul>", 44.0f},
+    };
+    for (const auto& c : cases) {
+        const std::vector<PageViewportArea*> pages =
+            format(".f { float: left; width: 60pt; height: 40pt } ul { margin: 0; padding-left: 24pt } "
+                   ".box { overflow: hidden }",
+                   "<p>a1<span class='f'>F</span></p>" + c.body);
+        ASSERT_GE(pages.size(), 2u) << c.what;
+        EXPECT_EQ(pages.size(), 3u) << c.what;
+        for (std::size_t page = 0; page < 2; ++page) {
+            const auto boxes = areasNamed(pages[page], name::BlockViewport);
+            const auto box =
+                std::find_if(boxes.begin(), boxes.end(), [](const Area* a) { return !a->getParentArea()->isFloat(); });
+            ASSERT_NE(box, boxes.end()) << c.what << ", page " << page + 1;
+            const auto edges = pageEdges(*box);
+            // Beside the float the box starts at its end, 80pt from the page's edge.
+            EXPECT_NEAR(edges[0], page == 0 ? 80.0f : c.start, 0.01f) << c.what << ", page " << page + 1;
+            EXPECT_NEAR(edges[2], 180.0f, 0.01f) << c.what << ", page " << page + 1;
+            EXPECT_LE(edges[3], 125.01f) << c.what << ", page " << page + 1 << ": past the foot";
+            if (page == 1) {
+                EXPECT_EQ(areasNamed(*box, name::Line).size(), 5u) << c.what << ": the second page is full";
+            }
+        }
+        const auto words = pagesOfWords(pages);
+        for (int i = 1; i <= 60; ++i)
+            EXPECT_GE(pageOf(words, "b" + std::to_string(i)), 0) << c.what << ": b" << i << " shown once";
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
