@@ -37,6 +37,11 @@ namespace {
 
 // How many times a property store of any object was written (and how many objects were made): the stamps.
 std::atomic<std::uint64_t> s_propertyEpoch{1};
+// How many times a property store of an object that held children was written. Only such a write changes the chain
+// of another object: an object without children is nobody's ancestor, a new one least of all, and a write to it
+// changes its own chain alone, which its own stamp tells. While this count and ZuNode::subtreeMoves() stand, an
+// object that keeps its parent and its stamp keeps its chain, whatever else is written meanwhile.
+std::atomic<std::uint64_t> s_chainEpoch{1};
 
 // The marks of the flag word that resolution reads.
 constexpr std::uint32_t s_resolutionMarks =
@@ -45,6 +50,11 @@ constexpr std::uint32_t s_resolutionMarks =
 std::uint64_t currentEpoch()
 {
     return s_propertyEpoch.load(std::memory_order_acquire);
+}
+
+std::uint64_t currentChainEpoch()
+{
+    return s_chainEpoch.load(std::memory_order_acquire);
 }
 
 // Answers that depend on the asker (leader length on its reference), on a table column, or on how initial letters
@@ -87,47 +97,56 @@ bool holdsDataOnly(const ZuValue& value)
     return true;
 }
 
-// The answers this thread gave last, by object and property. The same question asked again while no property store
-// was written anywhere (the epoch is the same), of an object with the same ancestors and marks, has the same answer,
-// which is taken from here without a lock or a look into the object's stores: layout asks each object for the same
-// few properties once for every word. While no subtree moved either, an object with the same parent has the same
-// ancestors (as answerChain has it), so the question is answered without finding the object's chain; after a move
-// (the rows and cells of a table move often) the chain found tells.
+// Where an object stands when it is asked: what a kept answer of it is valid for, short of its chain. While no store
+// of an object with children was written (the chain epoch is the same) and no subtree moved, an object with the same
+// parent and the same stamp has the same chain.
+struct AskedAt
+{
+    std::uint64_t chains = 0;
+    std::uint64_t moves = 0;
+    const ZuCommonNS::ZuNode* parent = nullptr;
+    std::uint64_t stamp = 0;
+
+    bool operator==(const AskedAt&) const = default;
+};
+
+// The answers this thread gave last, by object and property. The same question asked again of an object that stands
+// where it stood (AskedAt), with the same marks, has the same answer, which is taken from here without a lock or a
+// look into the object's stores: layout asks each object for the same few properties once for every word. The
+// question is then answered without finding the object's chain; after a move (the rows and cells of a table move
+// often) or a write above, the chain found tells, as it tells for the object's own kept answers. A write to another
+// cell, row or text leaves the slot alone.
 struct RecentAnswer
 {
     const FObject* object = nullptr;
     std::uint32_t property = 0;
     std::uint32_t marks = 0;
-    std::uint64_t epoch = 0;
-    std::uint64_t moves = 0;
-    const ZuCommonNS::ZuNode* parent = nullptr;
+    AskedAt at;
     std::uint64_t ancestry = 0;
+    std::uint64_t latestStore = 0;
     ZuValue value;
 
-    bool answers(const FObject* asked, std::uint32_t askedFor, std::uint32_t withMarks, std::uint64_t atEpoch,
-                 std::uint64_t atMoves) const
+    bool answers(const FObject* asked, std::uint32_t askedFor, std::uint32_t withMarks, const AskedAt& standing) const
     {
-        return object == asked && property == askedFor && epoch == atEpoch && marks == withMarks && moves == atMoves &&
-               parent == asked->getParentNode();
+        return object == asked && property == askedFor && marks == withMarks && at == standing;
     }
-    bool answersForAncestry(const FObject* asked, std::uint32_t askedFor, std::uint32_t withMarks,
-                            std::uint64_t atEpoch, std::uint64_t withAncestry) const
+    bool answersForChain(const FObject* asked, std::uint32_t askedFor, std::uint32_t withMarks,
+                         std::uint64_t withAncestry, std::uint64_t withLatestStore) const
     {
-        return object == asked && property == askedFor && epoch == atEpoch && marks == withMarks &&
-               ancestry == withAncestry;
+        return object == asked && property == askedFor && marks == withMarks && ancestry == withAncestry &&
+               latestStore == withLatestStore;
     }
 
     // Writes an answer over the slot's: the value is assigned in place, with no copy made on the way.
-    void take(const FObject* asked, std::uint32_t askedFor, std::uint32_t withMarks, std::uint64_t atEpoch,
-              std::uint64_t atMoves, std::uint64_t withAncestry, const ZuValue& answer)
+    void take(const FObject* asked, std::uint32_t askedFor, std::uint32_t withMarks, const AskedAt& standing,
+              std::uint64_t withAncestry, std::uint64_t withLatestStore, const ZuValue& answer)
     {
         object = asked;
         property = askedFor;
         marks = withMarks;
-        epoch = atEpoch;
-        moves = atMoves;
-        parent = asked->getParentNode();
+        at = standing;
         ancestry = withAncestry;
+        latestStore = withLatestStore;
         value = answer;
     }
 };
@@ -146,13 +165,11 @@ struct SharedAnswer
 // Room for the answers shared at once: the objects of a table row, each in its column, ask some hundred properties.
 constexpr unsigned s_sharedAnswerBits = 13;
 
-// The chain of an object found while no store was written and no subtree moved (see answerChain).
+// The chain of an object, found where it stood then (see answerChain).
 struct KnownChain
 {
     const FObject* object = nullptr;
-    const ZuCommonNS::ZuNode* parent = nullptr;
-    std::uint64_t epoch = 0;
-    std::uint64_t moves = 0;
+    AskedAt at;
     std::uint64_t ancestry = 0;
     std::uint64_t latestStore = 0;
 };
@@ -360,6 +377,9 @@ std::uint64_t FObject::newStoreStamp() noexcept
 void FObject::propertiesChanged() const noexcept
 {
     m_storeStamp.store(newStoreStamp(), std::memory_order_relaxed);
+    // The chains of the objects below go stale with this one's stamp.
+    if (holdsChildren())
+        s_chainEpoch.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void FObject::dependsOnContext() noexcept
@@ -371,19 +391,21 @@ void FObject::dependsOnContext() noexcept
 // answers are then resolved afresh each time, and its refinement is never current.
 FObject::AnswerChain FObject::answerChain() const
 {
-    // The chains found while no store was written (no stamp was given, not even to a new object, so none was made
-    // where another died) and no subtree moved: an object's chain then holds while its parent stays the same, and
-    // gives the chain of each object below it in one step. A read deep in the tree walks up only to the nearest
-    // object whose chain is known, instead of over every ancestor each time.
+    // The chains found while no store of an object with children was written and no subtree moved: an object's
+    // chain then holds while its parent and its own stamp stay the same (a new object made where another died has a
+    // stamp of its own), and gives the chain of each object below it in one step. A read deep in the tree walks up
+    // only to the nearest object whose chain is known, instead of over every ancestor each time.
     ThreadAnswers& memo = threadAnswers();
-    const std::uint64_t epoch = currentEpoch();
+    const std::uint64_t chains = currentChainEpoch();
     const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
     auto slotOf = [&memo](const FObject* object) -> KnownChain& {
         return memo.known[(reinterpret_cast<std::uintptr_t>(object) >> 4) % s_knownChains];
     };
+    auto standing = [&](const FObject* object) {
+        return AskedAt{chains, moves, object->getParentNode(), object->m_storeStamp.load(std::memory_order_relaxed)};
+    };
     auto isKnown = [&](const FObject* object, const KnownChain& slot) {
-        return slot.object == object && slot.epoch == epoch && slot.moves == moves &&
-               slot.parent == object->getParentNode();
+        return slot.object == object && slot.at == standing(object);
     };
     auto nearestObjectAbove = [](const FObject* object) -> const FObject* {
         for (const ZuNode* node = object->getParentNode(); node; node = node->getParentNode())
@@ -401,8 +423,8 @@ FObject::AnswerChain FObject::answerChain() const
     for (; above; above = nearestObjectAbove(above)) {
         if (isKnown(above, slotOf(above)))
             break;
-        // After a write every chain is unknown, and in a very deep tree walking up to the root for every read
-        // would cost its depth each time.
+        // After a write above every chain below is unknown, and in a very deep tree walking up to the root for
+        // every read would cost its depth each time.
         if (unknown.size() == s_longestChainWalk)
             return AnswerChain{};
         unknown.push_back(above);
@@ -423,7 +445,7 @@ FObject::AnswerChain FObject::answerChain() const
         if (above)
             chain.ancestry = mix(chain.ancestry, above);
         chain.latestStore = std::max(chain.latestStore, object->m_storeStamp.load(std::memory_order_relaxed));
-        slotOf(object) = {object, object->getParentNode(), epoch, moves, chain.ancestry, chain.latestStore};
+        slotOf(object) = {object, standing(object), chain.ancestry, chain.latestStore};
         aboveChain = chain;
         above = object;
     }
@@ -678,19 +700,22 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
 
     const ZuName key = property;
     const std::uint64_t epoch = currentEpoch();
-    const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
+    const AskedAt standing{currentChainEpoch(), ZuCommonNS::ZuNode::subtreeMoves(), getParentNode(),
+                           m_storeStamp.load(std::memory_order_relaxed)};
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
     RecentAnswer& recent = recentAnswerSlot(answers, this, key);
-    if (recent.answers(this, std::uint32_t(key), marks, epoch, moves))
+    if (recent.answers(this, std::uint32_t(key), marks, standing))
         return recent.value;
     const AnswerChain chain = answerChain();
     if (chain.latestStore == 0)
         return resolveComputedProperty(property, area, requester, columnNumber);
-    if (recent.answersForAncestry(this, std::uint32_t(key), marks, epoch, chain.ancestry))
+    if (recent.answersForChain(this, std::uint32_t(key), marks, chain.ancestry, chain.latestStore)) {
+        recent.at = standing;
         return recent.value;
+    }
     const auto remember = [&](const ZuValue& value) -> const ZuValue& {
         if (holdsDataOnly(value))
-            recent.take(this, std::uint32_t(key), marks, epoch, moves, chain.ancestry, value);
+            recent.take(this, std::uint32_t(key), marks, standing, chain.ancestry, chain.latestStore, value);
         return value;
     };
     auto valid = [&] {

@@ -246,6 +246,34 @@ TEST(FObjectKeptAnswers, AMovedObjectOrAncestorInheritsFromItsNewPlace)
     EXPECT_EQ(weight(), weightOf(medium));
 }
 
+// While an object is away from its parent, the parent, left without children, is moved or written; back under it,
+// the object inherits what the parent gives now.
+TEST(FObjectKeptAnswers, AnObjectBackUnderItsParentSeesWhatChangedWhileItWasAway)
+{
+    ParsedFO parsed = parseInFlow("", R"(<fo:block font-weight="bold"><fo:block><fo:inline/></fo:block></fo:block>)"
+                                      R"(<fo:block font-weight="300"/>)");
+    FObject* bold = firstInFlow(parsed);
+    FObject* middle = bold->getFirstChildFO();
+    FObject* inlineObject = findFO(parsed, name::inline_);
+    FObject* light = bold->getNextSiblingFO();
+    for (FObject* object : {bold, light})
+        cacheExplicit(object, fp::font_weight);
+    auto weight = [&] { return inlineObject->getComputedProperty(fp::font_weight); };
+    const ZuValue lightWeight = light->getComputedProperty(fp::font_weight);
+    ASSERT_NE(weight(), lightWeight);
+
+    ZuPtr<ZuCommonNS::ZuNode> away = middle->removeChild(inlineObject);
+    ZuPtr<ZuCommonNS::ZuNode> middleAway = bold->removeChild(middle);
+    light->appendChild(middle);
+    middle->appendChild(inlineObject);
+    EXPECT_EQ(weight(), lightWeight);
+
+    away = middle->removeChild(inlineObject);
+    middle->setComputedProperty(fp::font_weight, ZuValue(ZuName(name::bolder)));
+    middle->appendChild(inlineObject);
+    EXPECT_EQ(weight(), ZuValue(ZuName(name::bolder)));
+}
+
 TEST(FObjectInheritance, DirectionFollowsAReferenceAreaWritingMode)
 {
     ParsedFO parsed = parseBody("", R"(<fo:layout-master-set/><fo:page-sequence><fo:flow/></fo:page-sequence>)");

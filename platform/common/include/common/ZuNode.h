@@ -89,6 +89,8 @@ public:
     // Never reads: the previous sibling is always known.
     ZuNode* getPreviousSibling() const { return m_previous; }
     bool hasChildNodes() const { return getFirstChild() != nullptr; }
+    // Whether a child is attached now, without reading the source for one.
+    bool holdsChildren() const { return m_firstChild != nullptr; }
     // The number of children, after loading them.
     int getChildCount() const;
 
@@ -126,8 +128,9 @@ public:
     // Detaches every descendant, so that the whole subtree dies at once except for nodes referenced elsewhere,
     // which live on without children.
     void deleteAllChildNodes();
-    // How often a node with children was attached or detached, in any tree of the process: besides a change of
-    // its own parent, the only way the ancestors of a node can change. It never goes back.
+    // How often a node with children was attached or detached, or a node attached before was attached again, in
+    // any tree of the process: besides a change of its own parent, the only way the ancestors of a node can change
+    // (a node that comes back to the parent it left may find that parent moved meanwhile). It never goes back.
     static std::uint64_t subtreeMoves() noexcept;
 
     // Hooks through which the parser builds the tree. The default accepts the child; a document's element

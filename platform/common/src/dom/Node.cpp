@@ -423,9 +423,11 @@ void ZuNode::link(ZuNode* child, ZuNode* before)
         renumberChildren();
         return link(child, before);
     }
-    child->m_order = before ? low + (high - low) / 2 : low + ORDER_STEP;
-    if (child->m_firstChild)
+    // A node attached before (it has its place among siblings still) comes back under a parent whose ancestors may
+    // have changed while it was away, which its parent link alone does not tell.
+    if (child->m_firstChild || child->m_order != 0)
         s_subtreeMoves.fetch_add(1, std::memory_order_relaxed);
+    child->m_order = before ? low + (high - low) / 2 : low + ORDER_STEP;
 
     child->addRef();
     child->m_parent = this;
