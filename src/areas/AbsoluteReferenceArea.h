@@ -229,6 +229,11 @@ protected:
     std::vector<ZuNPtr<FloatReferenceArea>> m_afterFloats;
     std::vector<ZuNPtr<FloatReferenceArea>> m_footnoteFloats;
     mutable AbsoluteFloatState m_absoluteFloatState = AbsoluteFloatState::Unknown;
+    // Set while footnote floats fitted to a break are finished again and the flow told: the flow, laid out again,
+    // asks for its shape, and a query made then measures the floats as they stand instead of fitting them once more.
+    bool m_finishingFittedNotes = false;
+    // Tells the flow that the footnote floats fitted to a break are finished again, with `m_finishingFittedNotes` set.
+    void notifyFittedNotesFinished();
 };
 
 } // namespace GyrEngine

@@ -344,7 +344,9 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
     bool fitted = false;
     if (!trial && !m_footnoteFloats.empty() && !ZuLength::nearlyZero(m_footnoteFloats.front()->getBPDimRange().value)) {
         // A break being tried: the page's footnotes are first fitted to the citations before it.
-        if (breakArea) {
+        // Not while the floats fitted for a query are finished again: the flow laid out again then asks here once
+        // more, and each query would fit and finish the floats again, without end.
+        if (breakArea && !m_finishingFittedNotes) {
             beforeFit.emplace(m_footnoteFloats);
             fitted = self->fitFootnoteFloats(breakArea, refinish);
         }
@@ -363,7 +365,7 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
         if (!fitted)
             return;
         beforeFit->finishAgain(refinish);
-        self->notifyAddFloatReferenceArea(nullptr);
+        self->notifyFittedNotesFinished();
     };
     if (m_beforeFloats.empty() && m_afterFloats.empty() && !notes) {
         finishFitted();

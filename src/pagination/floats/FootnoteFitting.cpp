@@ -248,9 +248,22 @@ const Area* AbsoluteReferenceArea::citationLeftBehindAt(const Area* breakArea)
     const Area* citation = nullptr;
     if (fitFootnoteFloats(breakArea, refinish, &citation)) {
         beforeFit.finishAgain(refinish);
-        notifyAddFloatReferenceArea(nullptr);
+        notifyFittedNotesFinished();
     }
     return citation;
+}
+
+void AbsoluteReferenceArea::notifyFittedNotesFinished()
+{
+    const bool was = m_finishingFittedNotes;
+    m_finishingFittedNotes = true;
+    try {
+        notifyAddFloatReferenceArea(nullptr);
+    } catch (...) {
+        m_finishingFittedNotes = was;
+        throw;
+    }
+    m_finishingFittedNotes = was;
 }
 
 } // namespace GyrEngine

@@ -1540,6 +1540,24 @@ private:
     std::thread m_thread;
 };
 
+// Mended: the shape of a page whose footnotes were fitted to a break being tried was asked for again while those
+// footnotes were finished again, by the flow laid out once more; each query fitted and finished them anew, and it
+// nested until the stack ran out (empty floats and footnotes in nested list items, one avoiding breaks).
+TEST_F(CssNotes, AShapeAskedForWhileFittedFootnotesAreFinishedAgainIsMeasuredOnce)
+{
+    const std::string body =
+        "<ol><li><ul><li></li><li style='break-inside: avoid'><ul><li></li><li><p> <span style='float: left;"
+        " -zu-float-move: next'></span> </p></li><li><p style='clear: right'> <span style='-zu-float: top page'>"
+        "</span> <span class='fn'></span> <span style='float: right'></span> </p></li></ul></li></ul></li><li><ul>"
+        "<li></li><li><p> <span class='fn'></span> </p></li></ul></li></ol>";
+    const auto pages = formatHtml(".fn { float: footnote }", body);
+    ASSERT_FALSE(pages.empty());
+    std::size_t footnotes = 0;
+    for (const PageViewportArea* page : pages)
+        footnotes += areasNamed(page, name::Footnote).size();
+    EXPECT_EQ(footnotes, 2u);
+}
+
 // Mended: in a box of two columns, a footnote taller than the page cited near the box's end had the column split
 // at the box's end move it and ask for a re-layout, which reached the box's end again and asked once more from
 // within the first; each round made a page and stood at another cursor, so the cap on repeated re-layouts never
