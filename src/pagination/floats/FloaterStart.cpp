@@ -46,7 +46,9 @@ void Floater::startFloat()
                           insideNoteFloat(*context, context->m_currentSidenoteArea.get())))
         return;
     context->checkReservedReflow();
-    if (!context->m_noPageBreak && !context->m_currentLineArea)
+    // The float of a CSS page's footnote or side-note area is made while a note is called in the flow, but stands
+    // in the page's note area, outside any columns: it starts no span and closes none.
+    if (!context->m_noPageBreak && !context->m_currentLineArea && !isNote())
         context->checkMultiColumnSpan(m_fo);
     if (AbsoluteReferenceArea* now = getFloatReferenceArea(true); now != m_referenceArea) {
         m_fo->refine();

@@ -482,5 +482,33 @@ TEST_F(CssColumnSpan, AForcedBreakBeforeASpanIsMadeOnlyAfterContent)
     }
 }
 
+// A start float in the last line of a paragraph over both columns that runs on to the next page, and a footnote
+// opening the spanning paragraph after it. Mended: the float of the page's footnote area, made for the footnote's
+// call, took the span check of a float of the flow, found no span and closed the span there: the row of columns it
+// opened cut the paragraph's float out of the span, to be made again beside its anchor by a re-layout that never
+// came, and the float was lost.
+TEST_F(CssColumnSpan, TheFootnoteAreaOfACallOpeningASpanLeavesTheSpanAndItsFloatsAsTheyStand)
+{
+    for (const int paragraph : {120, 140}) {
+        SCOPED_TRACE(paragraph);
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words);
+        std::string body = "<div class='c'><p class='s'>" + take(paragraph);
+        body += " <span class='f'>" + take(1) + "</span></p>";
+        body += "<p class='s'> <span class='n'>" + take(2) + "</span></p></div>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 }"
+                       " div.c { columns: 2 } p.s { column-span: all; margin: 0 } span.f { float: left }"
+                       " span.n { float: footnote }",
+                       body);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), words);
+        EXPECT_EQ(countAreasNamed(pages[1], name::RelativeFloat), 1);
+        EXPECT_EQ(countAreasNamed(pages[1], name::ColumnRef), 0) << "no row of columns between the spans";
+        expectLinesApart(pages);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
