@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <unicode/brkiter.h>
 #include <vector>
 
@@ -74,6 +75,8 @@ struct TextRunSettings
         QmLengthRange width;
     };
     std::vector<CharWidth> charWidths;
+    // The language that the measuring setup of the run's areas reads, for those that hold none of their own.
+    std::optional<ZuCommonNS::ZuLang> measuringLang;
 
     bool fits(const TextArea* area) const;
 };

@@ -564,7 +564,7 @@ QmLengthRange FindBreakPosInParagraphText::getCharWidth(int c) const
     // A mark on its own may be reported when it is shaped, so marks are measured each time.
     if (U_GET_GC_MASK(c) & U_GC_M_MASK)
         return m_area->calcTextWidthRange2(UnicodeString(UChar32(c)));
-    TextArea::MeasuringSetup setup = m_area->getMeasuringSetup();
+    TextArea::MeasuringSetup setup = m_area->getMeasuringSetup(&m_run->measuringLang);
     std::vector<TextRunSettings::CharWidth>& known = m_run->charWidths;
     for (const TextRunSettings::CharWidth& entry : known)
         if (entry.c == c && entry.setup == setup)

@@ -157,17 +157,17 @@ void TextArea::takeTraitSwitches(const FObject* fo)
     m_textFont.setTextJustify(traits.textJustify);
 }
 
-ZuCommonNS::ZuLang TextArea::getRunLang() const
+ZuCommonNS::ZuLang TextArea::getRunLang(std::optional<ZuCommonNS::ZuLang>* objectLang) const
 {
     SharedReads* shared = s_sharedReads;
     const FObject* fo = getFObject();
+    std::optional<ZuCommonNS::ZuLang>* kept = shared && fo && &shared->m_fo == fo ? &shared->m_lang : objectLang;
     // An area that holds a language or country of its own reads it, as getTrait does.
-    if (!shared || !fo || &shared->m_fo != fo || hasAttributeNS({}, fp::language.toName()) ||
-        hasAttributeNS({}, fp::country.toName()))
+    if (!kept || !fo || hasAttributeNS({}, fp::language.toName()) || hasAttributeNS({}, fp::country.toName()))
         return getLang();
-    if (!shared->m_lang)
-        shared->m_lang = getLang();
-    return *shared->m_lang;
+    if (!*kept)
+        *kept = getLang();
+    return **kept;
 }
 
 TextArea::SharedReads::Traits TextArea::readTraitSwitches() const

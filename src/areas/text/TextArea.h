@@ -200,8 +200,10 @@ public:
         bool m_decorationRead = false;
         bool m_undecorated = false; // the first run found no decoration, and no run of the object can find one
     };
-    // The area's language (getLang), read once for the runs of its producer's object while they are made.
-    ZuCommonNS::ZuLang getRunLang() const;
+    // The area's language (getLang), read once for the runs of its producer's object while they are made. Elsewhere
+    // `objectLang`, when given, keeps it in the same way for the areas of this area's object: its keeper passes it
+    // for the areas of one object only, while the object's properties stay as they are.
+    ZuCommonNS::ZuLang getRunLang(std::optional<ZuCommonNS::ZuLang>* objectLang = nullptr) const;
 
     // While an instance lives, the spacing between runs reads each object's letter and word spacing once: for the
     // runs of one line, which stand in one reference area. Instances nest.
@@ -264,7 +266,8 @@ public:
 
         bool operator==(const MeasuringSetup&) const = default;
     };
-    MeasuringSetup getMeasuringSetup() const;
+    // `objectLang` as for getRunLang.
+    MeasuringSetup getMeasuringSetup(std::optional<ZuCommonNS::ZuLang>* objectLang = nullptr) const;
     // The character shown at a hyphenated line end.
     UnicodeString getHyphenationCharacter() const;
 

@@ -66,7 +66,7 @@ QmLengthRange TextArea::calcTextWidthRange2(const UnicodeString& text) const
     return measuring.getTextFontWidthRange(this, &glyphs, 0, -1, checkGlyphOrientationAndNeedEmPitch(0xFFFF), nullptr);
 }
 
-TextArea::MeasuringSetup TextArea::getMeasuringSetup() const
+TextArea::MeasuringSetup TextArea::getMeasuringSetup(std::optional<ZuCommonNS::ZuLang>* objectLang) const
 {
     const GyrFont::QmStringWithGlyphInfo* own = m_textFont.getTextWithGlyphInfo();
     return {getFObject(),
@@ -78,7 +78,7 @@ TextArea::MeasuringSetup TextArea::getMeasuringSetup() const
             m_textFlags & (TextFlag::GlyphOrientation | TextFlag::VerticalUprightAngle),
             hasFlag2(AreaFlag2::TextPairKerning),
             checkGlyphOrientationAndNeedEmPitch(0xFFFF),
-            getRunLang()};
+            getRunLang(objectLang)};
 }
 
 ZuLength TextArea::fixedSpaceWidth(UChar32 space) const
