@@ -261,6 +261,8 @@ public:
     virtual void begin();
     virtual void finish();
     virtual void refinish();
+    // Whether the area draws a revision bar of its own or carries open change bars, which finishing marks on its flow.
+    virtual bool hasRevisionBarTraits() const;
     // refinish on every area of the subtree.
     void refinish2();
     virtual bool hasPendingContent() const;

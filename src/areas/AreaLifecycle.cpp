@@ -179,14 +179,18 @@ void Area::finish()
     // A block's own revision bar marks its flow too: its lines carry none of their own, and the flow would
     // otherwise never look for it. Only inline areas carry the open change bars.
     // The flow lies a dozen ancestors up: it is looked for only for an area with a bar.
-    if ((isInline() || isBlock()) &&
-        (RevisionBarInfo::drawsOwnBar(this) || !getTrait(fp::change_bar_chain).isEmpty())) {
+    if ((isInline() || isBlock()) && hasRevisionBarTraits()) {
         if (Area* flow = revisionBarFlow(this))
             flow->setFlag(AreaFlag::RevisionBar);
     }
     if (isCSS())
         finishCssBookmarkTitle();
     Area::refinish();
+}
+
+bool Area::hasRevisionBarTraits() const
+{
+    return RevisionBarInfo::drawsOwnBar(this) || !getTrait(fp::change_bar_chain).isEmpty();
 }
 
 void Area::refinish()

@@ -491,6 +491,22 @@ void TextArea::writePaintAttributes()
     }
 }
 
+// An area without revision bar traits of its own has those of its object, as every area of the run does; a first
+// line's copy reads them area by area.
+bool TextArea::hasRevisionBarTraits() const
+{
+    SharedReads* shared = s_sharedReads;
+    const FObject* fo = getGeneratedByNode();
+    if (!fo || !shared || &shared->m_fo != fo || hasAttributeNS({}, fp::revision_bar_style.toName()) ||
+        hasAttributeNS({}, fp::revision_bar_width.toName()) || hasAttributeNS({}, fp::change_bar_chain.toName()))
+        return Area::hasRevisionBarTraits();
+    if (!shared->m_revisionBars)
+        shared->m_revisionBars = SharedReads::RevisionBars{!fo->isInFirstLineCopy(), Area::hasRevisionBarTraits()};
+    if (!shared->m_revisionBars->shared)
+        return Area::hasRevisionBarTraits();
+    return shared->m_revisionBars->present;
+}
+
 void TextArea::refinish()
 {
     checkRubyEndSideOverhang();

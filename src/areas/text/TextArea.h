@@ -143,6 +143,7 @@ public:
     void begin() override;
     void finish() override;
     void refinish() override;
+    bool hasRevisionBarTraits() const override;
     ZuPtr<Area> clone(bool deep) const override;
     // Writes the traits, and first the glyph areas that finishing owes (they exist only in the area-tree file).
     void finishAttributes() override;
@@ -197,6 +198,12 @@ public:
         std::unique_ptr<Switches> m_switches;     // read when the first run is made
         std::unique_ptr<Paint> m_paint;           // read when the first run is finished
         std::optional<ZuCommonNS::ZuLang> m_lang; // read when a run is first shaped or measured
+        struct RevisionBars
+        {
+            bool shared; // false where the object is laid out in a first line's copy
+            bool present;
+        };
+        std::optional<RevisionBars> m_revisionBars; // read when the first run is finished
         bool m_decorationRead = false;
         bool m_undecorated = false; // the first run found no decoration, and no run of the object can find one
     };
