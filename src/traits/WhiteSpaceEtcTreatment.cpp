@@ -91,11 +91,15 @@ void WhiteSpaceEtcTreatment::refineTextWhiteSpace(UnicodeString& text) const
     if (tabIsWhite)
         text.findAndReplace(UnicodeString(tab), UnicodeString(space));
     // A run of spaces goes beside a line feed, except before a line feed that ends the text; else it is one space.
+    // What lies between the runs that change is copied a stretch at a time, and a text in which every run is one
+    // space that stays is left as it is: that is nearly every text.
     UnicodeString collapsed;
+    bool changed = false;
+    std::int32_t copied = 0; // where the text not yet in `collapsed` begins
     const std::int32_t length = text.length();
     for (std::int32_t i = 0; i < length;) {
         if (text.charAt(i) != space) {
-            collapsed.append(text.charAt(i++));
+            ++i;
             continue;
         }
         const std::int32_t runStart = i;
@@ -103,9 +107,18 @@ void WhiteSpaceEtcTreatment::refineTextWhiteSpace(UnicodeString& text) const
             ++i;
         const bool afterLinefeed = runStart > 0 && text.charAt(runStart - 1) == lineFeed;
         const bool beforeInnerLinefeed = i < length - 1 && text.charAt(i) == lineFeed;
-        if (!afterLinefeed && !beforeInnerLinefeed)
+        const bool keepsOne = !afterLinefeed && !beforeInnerLinefeed;
+        if (keepsOne && i - runStart == 1)
+            continue;
+        collapsed.append(text, copied, runStart - copied);
+        if (keepsOne)
             collapsed.append(space);
+        copied = i;
+        changed = true;
     }
+    if (!changed)
+        return;
+    collapsed.append(text, copied, length - copied);
     text = collapsed;
 }
 

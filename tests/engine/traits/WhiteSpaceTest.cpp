@@ -64,6 +64,8 @@ TEST(WhiteSpace, Refine)
         {treatment(name::preserve, name::preserve), u"a  \n  b", "a\nb"},
         {treatment(name::preserve, name::preserve), u"a  \n", "a \n"},
         {treatment(name::preserve, name::preserve), u"  a   b  ", " a b "},
+        {treatment(name::preserve, name::preserve), u"a b  c d \n e f", "a b c d\ne f"},
+        {treatment(name::preserve, name::preserve), u"a b c", "a b c"},
         {treatment(name::treat_as_zero_width_space, name::preserve), u"a\nb", "a\u200Bb"},
         {treatment(name::ignore, name::preserve), u"a\n\nb", "ab"},
         {preserveAll, u" a\t \n  b ", " a     \n  b "},
