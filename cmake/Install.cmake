@@ -34,7 +34,8 @@ set(gyr_engine_headers
 
 set(gyr_common_headers
     common/QmLang.h common/ZuAttr.h common/ZuChar.h common/ZuColor.h common/ZuDefs.h common/ZuDocument.h
-    common/ZuElement.h common/ZuError.h common/ZuFileGate.h common/ZuLang.h common/ZuLength.h common/ZuMutex.h
+    common/ZuElement.h common/ZuError.h common/ZuFileGate.h common/ZuLang.h common/ZuLength.h common/ZuLoadedLibrary.h
+    common/ZuMutex.h
     common/ZuNPtr.h common/ZuName.h common/ZuNamedNodeMap.h common/ZuNamedValueMap.h common/ZuNode.h
     common/ZuObjectBase.h common/ZuProcessingInstruction.h common/ZuPtr.h common/ZuRCObject.h common/ZuRectT.h
     common/ZuScript.h common/ZuSizeT.h common/ZuText.h common/ZuTransMatrix.h common/ZuUnitType.h common/ZuUri.h
@@ -42,7 +43,7 @@ set(gyr_common_headers
 set(gyr_font_headers
     font/FS_FontFeatureSettings.h font/FS_FontInfo.h font/FontTypes.h font/GlyphIDPosition.h font/QmFont.h
     font/QmStringWithGlyphInfo.h)
-set(gyr_graphic_headers graphic/QmGraphicError.h graphic/QmGraphicImage.h graphic/QmGraphicPDF.h)
+set(gyr_graphic_headers graphic/QmGraphicError.h graphic/QmGraphicImage.h graphic/QmGraphicLibraries.h graphic/QmGraphicPDF.h)
 set(gyr_text_headers text/BidiDocument.h text/BidiElement.h text/QmText.h)
 
 gyr_public_headers(GyrEngine ${CMAKE_SOURCE_DIR}/src ${gyr_engine_headers})

@@ -1,7 +1,9 @@
 #include "ImageDrawer.h"
 
+#include "common/ZuLoadedLibrary.h"
 #include "common/ZuNames.h"
 #include "graphic/QmGraphicImage.h"
+#include "graphic/QmGraphicLibraries.h"
 #include "graphic/QmGraphicPDF.h"
 #include "graphics/GraphicArea.h"
 #include "graphics/GraphicImageLoader.h"
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <librsvg/rsvg.h>
+#include <optional>
 #include <poppler.h>
 #include <string>
 #include <utility>
@@ -23,6 +26,51 @@ using GyrGraphic::QmGraphicImage;
 using GyrGraphic::QmGraphicKind;
 
 namespace {
+
+// The entry points of the PDF and SVG libraries that drawing calls, bound when a page first shows such an image:
+// the libraries are loaded then, as the image library loads them to read the images. Null where a library cannot
+// be loaded or lacks one of them; its images are then drawn as nothing.
+struct PdfEntries
+{
+    decltype(&poppler_document_new_from_bytes) documentNewFromBytes = nullptr;
+    decltype(&poppler_document_get_page) documentGetPage = nullptr;
+    decltype(&poppler_page_get_size) pageGetSize = nullptr;
+    decltype(&poppler_page_render_for_printing) pageRenderForPrinting = nullptr;
+};
+
+struct SvgEntries
+{
+    decltype(&rsvg_handle_new_from_data) handleNewFromData = nullptr;
+    decltype(&rsvg_handle_render_document) handleRenderDocument = nullptr;
+};
+
+const PdfEntries* pdfEntries()
+{
+    static const std::optional<PdfEntries> bound = []() -> std::optional<PdfEntries> {
+        static ZuLoadedLibrary library(GyrGraphic::s_pdfLibrary);
+        PdfEntries entries;
+        if (library.bind("poppler_document_new_from_bytes", entries.documentNewFromBytes) &&
+            library.bind("poppler_document_get_page", entries.documentGetPage) &&
+            library.bind("poppler_page_get_size", entries.pageGetSize) &&
+            library.bind("poppler_page_render_for_printing", entries.pageRenderForPrinting))
+            return entries;
+        return std::nullopt;
+    }();
+    return bound ? &*bound : nullptr;
+}
+
+const SvgEntries* svgEntries()
+{
+    static const std::optional<SvgEntries> bound = []() -> std::optional<SvgEntries> {
+        static ZuLoadedLibrary library(GyrGraphic::s_svgLibrary);
+        SvgEntries entries;
+        if (library.bind("rsvg_handle_new_from_data", entries.handleNewFromData) &&
+            library.bind("rsvg_handle_render_document", entries.handleRenderDocument))
+            return entries;
+        return std::nullopt;
+    }();
+    return bound ? &*bound : nullptr;
+}
 
 // A decoded image as a cairo surface: premultiplied ARGB from the decoder's RGB or RGBA rows.
 cairo_surface_t* surfaceOf(GdkPixbuf* pixbuf)
@@ -108,11 +156,14 @@ ImageDrawer::Drawing& ImageDrawer::drawingOf(const QmGraphicImage& image)
         }
         g_object_unref(loader);
     } else if (image.getKind() == QmGraphicKind::PDF) {
-        drawing->pdfBytes = g_bytes_new_static(bytes.data(), bytes.size());
-        drawing->pdf = poppler_document_new_from_bytes(drawing->pdfBytes, nullptr, nullptr);
+        if (const PdfEntries* poppler = pdfEntries()) {
+            drawing->pdfBytes = g_bytes_new_static(bytes.data(), bytes.size());
+            drawing->pdf = poppler->documentNewFromBytes(drawing->pdfBytes, nullptr, nullptr);
+        }
     } else if (!image.isMultimedia()) {
         // The SVG is read without a base: what it refers to is inline already, and it reaches no file itself.
-        drawing->svg = rsvg_handle_new_from_data(data, bytes.size(), nullptr);
+        if (const SvgEntries* rsvg = svgEntries())
+            drawing->svg = rsvg->handleNewFromData(data, bytes.size(), nullptr);
     }
     return *drawing;
 }
@@ -238,18 +289,19 @@ void ImageDrawer::drawImage(cairo_t* cr, const QmGraphicImage& image, double x, 
         cairo_fill(cr);
     } else if (drawing.svg) {
         const RsvgRectangle viewport{x, y, width, height};
-        rsvg_handle_render_document(drawing.svg, cr, &viewport, nullptr);
+        svgEntries()->handleRenderDocument(drawing.svg, cr, &viewport, nullptr);
     } else if (drawing.pdf) {
         const auto* pdf = zu_cast<GyrGraphic::QmGraphicPDF>(&image);
-        if (PopplerPage* page = pdf ? poppler_document_get_page(drawing.pdf, pdf->getPage() - 1) : nullptr) {
+        const PdfEntries* poppler = pdfEntries();
+        if (PopplerPage* page = pdf ? poppler->documentGetPage(drawing.pdf, pdf->getPage() - 1) : nullptr) {
             double pageWidth = 0, pageHeight = 0;
-            poppler_page_get_size(page, &pageWidth, &pageHeight);
+            poppler->pageGetSize(page, &pageWidth, &pageHeight);
             if (pageWidth > 0 && pageHeight > 0) {
                 cairo_translate(cr, x, y);
                 cairo_scale(cr, width / pageWidth, height / pageHeight);
                 cairo_rectangle(cr, 0, 0, pageWidth, pageHeight);
                 cairo_clip(cr);
-                poppler_page_render_for_printing(page, cr);
+                poppler->pageRenderForPrinting(page, cr);
             }
             g_object_unref(page);
         }

@@ -1,8 +1,8 @@
+#include "ImageLibraries.h"
 #include "PdfDocumentData.h"
 #include "common/ZuDataUri.h"
+#include "graphic/QmGraphicLibraries.h"
 #include "graphic/QmGraphicPDF.h"
-
-#include <poppler.h>
 
 namespace GyrGraphic {
 
@@ -11,9 +11,18 @@ using namespace ZuCommonNS;
 PdfDocumentData::PdfDocumentData(std::shared_ptr<const std::string> bytes, const icu::UnicodeString& name)
     : m_bytes(std::move(bytes))
 {
+    std::string failure;
+    const PdfEntries* poppler = pdfEntries(failure);
+    if (!poppler) {
+        icu::UnicodeString message(u"PDF image not read, the PDF library cannot be loaded: ");
+        message += name;
+        message += u": ";
+        message += icu::UnicodeString::fromUTF8(failure);
+        QmGraphicImage::throwError(QmGraphicError::Unsupported, message);
+    }
     GBytes* data = g_bytes_new_static(m_bytes->data(), m_bytes->size());
     GError* error = nullptr;
-    PopplerDocument* document = poppler_document_new_from_bytes(data, nullptr, &error);
+    PopplerDocument* document = poppler->documentNewFromBytes(data, nullptr, &error);
     g_bytes_unref(data);
     if (!document) {
         icu::UnicodeString message(u"Damaged PDF image: ");
@@ -25,12 +34,12 @@ PdfDocumentData::PdfDocumentData(std::shared_ptr<const std::string> bytes, const
         }
         QmGraphicImage::throwError(QmGraphicError::Corrupt, message);
     }
-    const int count = poppler_document_get_n_pages(document);
+    const int count = poppler->documentGetNPages(document);
     for (int i = 0; i < count; ++i) {
-        PopplerPage* page = poppler_document_get_page(document, i);
+        PopplerPage* page = poppler->documentGetPage(document, i);
         double width = 0, height = 0;
         if (page) {
-            poppler_page_get_size(page, &width, &height);
+            poppler->pageGetSize(page, &width, &height);
             g_object_unref(page);
         }
         m_pageSizes.emplace_back(float(width), float(height));

@@ -1,5 +1,6 @@
 #include "SvgSource.h"
 
+#include "ImageLibraries.h"
 #include "common/ZuDataUri.h"
 #include "common/ZuError.h"
 #include "common/ZuFileGate.h"
@@ -9,7 +10,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <librsvg/rsvg.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <memory>
@@ -239,9 +239,18 @@ SvgSource prepareSvg(const std::string& bytes, const icu::UnicodeString& baseUri
     readViewBox(attribute(root, "viewBox"), source);
 
     // The renderer reads the document without a base, so it can reach no file on its own.
+    std::string failure;
+    const SvgEntries* rsvg = svgEntries(failure);
+    if (!rsvg) {
+        icu::UnicodeString message(u"SVG image not read, the SVG library cannot be loaded: ");
+        message += name;
+        message += u": ";
+        message += icu::UnicodeString::fromUTF8(failure);
+        QmGraphicImage::throwError(QmGraphicError::Unsupported, message);
+    }
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(source.bytes.data()),
-                                                   gsize(source.bytes.size()), &error);
+    RsvgHandle* handle = rsvg->handleNewFromData(reinterpret_cast<const guint8*>(source.bytes.data()),
+                                                 gsize(source.bytes.size()), &error);
     if (!handle) {
         std::string detail = error ? error->message : "";
         if (error)

@@ -1,8 +1,9 @@
 #include "uri/HttpFetch.h"
 
+#include "common/ZuLoadedLibrary.h"
+
 #include <chrono>
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <optional>
 #include <string>
 #include <thread>
@@ -48,12 +49,6 @@ struct Curl
     decltype(&curl_easy_strerror) easyStrerror = nullptr;
 };
 
-template <class Function> bool bind(void* library, const char* symbol, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, symbol));
-    return function;
-}
-
 // The library once loaded and initialised, or why it cannot be used: it cannot be loaded, lacks an entry point or
 // fails to initialise. Either is settled on the first fetch and holds for the life of the process; the library stays
 // loaded, as a library linked in would.
@@ -66,23 +61,19 @@ struct Loaded
 const Loaded& curl()
 {
     static const Loaded loaded = []() -> Loaded {
-        auto loaderReason = [] {
-            const char* reason = dlerror();
-            return std::string(reason ? reason : "");
-        };
-        void* library = dlopen(Curl::s_soname, RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return {std::nullopt, loaderReason()};
+        static ZuLoadedLibrary library(Curl::s_soname);
+        if (!library.isLoaded())
+            return {std::nullopt, library.failure()};
         Curl entries;
-        if (!bind(library, "curl_global_init", entries.globalInit) ||
-            !bind(library, "curl_easy_init", entries.easyInit) ||
-            !bind(library, "curl_easy_cleanup", entries.easyCleanup) ||
-            !bind(library, "curl_easy_setopt", entries.easySetopt) ||
-            !bind(library, "curl_easy_perform", entries.easyPerform) ||
-            !bind(library, "curl_easy_getinfo", entries.easyGetinfo) ||
-            !bind(library, "curl_easy_strerror", entries.easyStrerror)) {
-            std::string reason = loaderReason();
-            dlclose(library);
+        if (!library.bind("curl_global_init", entries.globalInit) ||
+            !library.bind("curl_easy_init", entries.easyInit) ||
+            !library.bind("curl_easy_cleanup", entries.easyCleanup) ||
+            !library.bind("curl_easy_setopt", entries.easySetopt) ||
+            !library.bind("curl_easy_perform", entries.easyPerform) ||
+            !library.bind("curl_easy_getinfo", entries.easyGetinfo) ||
+            !library.bind("curl_easy_strerror", entries.easyStrerror)) {
+            std::string reason = library.failure();
+            library.unload();
             return {std::nullopt, reason};
         }
         // A library that did not initialise makes no transfer; it is kept loaded, since a partial initialisation may

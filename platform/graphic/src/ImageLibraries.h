@@ -1,0 +1,28 @@
+// The entry points of the PDF and SVG libraries that reading images calls, bound when first asked for.
+#pragma once
+
+#include <librsvg/rsvg.h>
+#include <poppler.h>
+#include <string>
+
+namespace GyrGraphic {
+
+struct PdfEntries
+{
+    decltype(&poppler_document_new_from_bytes) documentNewFromBytes = nullptr;
+    decltype(&poppler_document_get_n_pages) documentGetNPages = nullptr;
+    decltype(&poppler_document_get_page) documentGetPage = nullptr;
+    decltype(&poppler_page_get_size) pageGetSize = nullptr;
+};
+
+struct SvgEntries
+{
+    decltype(&rsvg_handle_new_from_data) handleNewFromData = nullptr;
+};
+
+// The entries once bound, for the life of the process; null where the library cannot be loaded or lacks one of
+// them, with `failure` set to the loader's reason.
+const PdfEntries* pdfEntries(std::string& failure);
+const SvgEntries* svgEntries(std::string& failure);
+
+} // namespace GyrGraphic
