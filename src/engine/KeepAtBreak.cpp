@@ -469,6 +469,9 @@ private:
             return m_keep;
         if (joinsAcross(textBefore.charAt(textBefore.length() - 1), textAfter->charAt(skipped)))
             return s_forbidden;
+        if (const std::optional<KeepStrength> settled =
+                keepAfterSpaceBeforeLetter(before, textBefore, textAfter->charAt(skipped), scriptBefore, scriptAfter))
+            return *settled;
 
         // Both sides go into one text, with a little context on each, for the rules that look past one character.
         UnicodeString text;
@@ -494,6 +497,43 @@ private:
             }
         }
         return textBoundaryKeep(text, split, scriptBefore, scriptAfter);
+    }
+
+    // The keep between a space and a basic Latin letter or digit after it, outside CJK text, which the characters
+    // around them settle as textBoundaryKeep would settle it on the joined text: a space is neither inseparable nor
+    // changed by preparing the text, and after spaces that follow a letter or digit the line may break. Nothing
+    // where the answer is the line iterator's: the joined text is made for it.
+    std::optional<KeepStrength> keepAfterSpaceBeforeLetter(const ProgressItem& before, const UnicodeString& textBefore,
+                                                           char16_t first, const ZuScript& scriptBefore,
+                                                           const ZuScript& scriptAfter) const
+    {
+        const auto isBasicLetterOrDigit = [](char16_t c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        };
+        if (textBefore.charAt(textBefore.length() - 1) != u' ' || !isBasicLetterOrDigit(first) ||
+            scriptBefore.isCJK() || scriptAfter.isCJK())
+            return std::nullopt;
+        if (!m_area->getContainingLineArea())
+            return m_keep;
+        const LineArea::BoundaryVerdict verdict = LineArea::isBoundary(u' ', first, u' ', first, m_context);
+        if (verdict != LineArea::BoundaryVerdict::IteratorDecides)
+            return verdict == LineArea::BoundaryVerdict::NoBreak ? KeepStrength(s_forbidden) : m_keep;
+        if (!keepBreakIterator(m_area->getSettings(), scriptBefore))
+            return m_keep; // after white space, as keepAtTextBoundary answers without an iterator
+        // What the spaces follow: in the text before, or at the end of the content before it.
+        int last = textBefore.length() - 1;
+        while (last >= 0 && textBefore.charAt(last) == u' ')
+            --last;
+        if (last >= 0)
+            return isBasicLetterOrDigit(textBefore.charAt(last)) ? std::optional(m_keep) : std::nullopt;
+        const ProgressItem previous = ProgressItem(before).previousContentItem();
+        if (previous.getType() != Type::Text)
+            return std::nullopt;
+        UnicodeString held;
+        const UnicodeString& piece = textOf(previous.getArea(), held);
+        if (piece.isEmpty() || !isBasicLetterOrDigit(piece.charAt(piece.length() - 1)))
+            return std::nullopt;
+        return m_keep;
     }
 
     // The text of a content area: the area's own where it holds one, else a copy in `held`.

@@ -196,5 +196,32 @@ TEST(KeepAtBreakInLine, TheRunsAroundTheBreakAreReadWithIt)
     }
 }
 
+// A break after a space before a letter or digit is settled by what the space follows, there or in the run before;
+// after an opening bracket or a quotation mark the line iterator decides, with the text around it.
+TEST(KeepAtBreakInLine, ASpaceBeforeALetterPartsTheTextsAfterALetterOrDigitOnly)
+{
+    const struct
+    {
+        std::vector<UnicodeString> runs;
+        std::int32_t keep;
+    } cases[] = {
+        {{u"a ", u"b"}, INT_MIN},
+        {{u"9", u"  ", u"b"}, INT_MIN},
+        {{u"( ", u"b"}, KeepStrength::Forbidden},
+        {{u"(", u" ", u"b"}, KeepStrength::Forbidden},
+        {{u"a", u"( ", u"b"}, KeepStrength::Forbidden},
+        {{u"\u201C", u" ", u"b"}, KeepStrength::Forbidden},
+        {{u"a", u" ", u" ", u"b"}, INT_MIN},
+        {{u" ", u"b"}, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        TextsInLine texts(c.runs);
+        std::string shown;
+        for (const UnicodeString& run : c.runs)
+            run.toUTF8String(shown += '|');
+        EXPECT_EQ(texts.keep(), c.keep) << shown;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
