@@ -8,6 +8,7 @@
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -89,6 +90,19 @@ protected:
         if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
             return shown;
         pagesHandedOut = pullAsHost(*formatter, [&](Area& page) { countWordsInSight(page, shown); });
+        return shown;
+    }
+
+    // The same for a document read on demand, as the gyr command reads it, so that layout meets the last objects
+    // of the body before the parser has reached its end.
+    std::map<std::string, int> wordsAsDrawnFromTheSource(const std::string& body, const std::string& style)
+    {
+        std::map<std::string, int> shown;
+        HostDocument document =
+            loadHostDocument(Formatter::FormatterType::Html,
+                             "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>",
+                             u"file:///doc/page.html");
+        pagesHandedOut = pullAsHost(*document.formatter, [&](Area& page) { countWordsInSight(page, shown); });
         return shown;
     }
 
@@ -235,6 +249,30 @@ TEST_F(CssWordsOnce, APageIsNotDrawnWhileTheColumnsOnItAreStillToBeCut)
             words[body.substr(at, 5)] = 1;
     ASSERT_EQ(words.size(), 146u);
     EXPECT_EQ(wordsAsDrawn(body, style), words);
+}
+
+// A page float in a two-column box after the text of its page, too tall to stay beside the box, goes on to the next
+// page, and the page keeps each of its lines once. Its fit check splits a copy of the flow laid out again around the
+// float; were that the page's region, the box inside the copy could ask for a re-layout while the copy is split and
+// lay the copy out again beside the region (every line of the page twice, one copy over the other).
+TEST_F(CssWordsOnce, APageFloatInAColumnBoxAfterTextLeavesEachLineOfThePageOnce)
+{
+    std::map<std::string, int> words;
+    std::string first, second;
+    for (int i = 1; i <= 42; ++i) {
+        char word[16]; // room for any number the format may print
+        std::snprintf(word, sizeof word, "w%04d", i);
+        words[word] = 1;
+        (i <= 9 ? first : second) += std::string(word) + " ";
+    }
+    const std::string style = "@page { size: 300pt 280pt; margin: 24pt }"
+                              " body { margin: 0; font: 10pt/13pt 'Liberation Serif' } p { margin: 0 0 3pt 0 }"
+                              " ul { margin: 0 0 4pt 0; padding-left: 20pt }";
+    const std::string body = "<p>" + first + "</p><p>" + second +
+                             "</p><section style='column-count: 2'><ul><li></li></ul>"
+                             "<div style='-zu-float: bottom page; height: 140pt'></div></section>";
+    EXPECT_EQ(wordsAsDrawnFromTheSource(body, style), words);
+    EXPECT_EQ(pagesHandedOut, 2);
 }
 
 } // namespace
