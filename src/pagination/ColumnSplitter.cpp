@@ -584,6 +584,8 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind)
 
     if (!nextColumn)
         return Pass::Done;
+    // The column's footnotes stay with it and close with it: the page is handed out with them as they stand.
+    finishIfOpen(m_footnotes);
     if (column->isFinished()) {
         column->refinish();
         piece->finish();

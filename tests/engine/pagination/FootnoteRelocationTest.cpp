@@ -206,6 +206,62 @@ TEST(FootnoteRelocation, AColumnFootnoteTallerThanAnyPageIsReportedOnce)
     }
 }
 
+// The column footnote areas of a page are finished when the page is handed out, also where the text goes on from
+// their column to the next: a column cut with its footnotes kept them as its last child and was finished itself, but
+// left them open, and the page was drawn with them so (a footnote cited in a table's first row or in a list item,
+// the text after it going on into the second column).
+TEST(FootnoteRelocation, AColumnsFootnotesAreFinishedWhenTheTextGoesOnToTheNextColumn)
+{
+    const std::string footnote = R"(<fo:footnote kzn:footnote-position="column"><fo:inline>[1]</fo:inline>)"
+                                 R"(<fo:footnote-body><fo:block>[1]</fo:block></fo:footnote-body></fo:footnote>)";
+    const struct
+    {
+        const char* what;
+        PageSettings page;
+        std::string flow;
+    } cases[] = {
+        {"cited in a table's first row",
+         {"DejaVu Serif", "1.2", "220pt", "200pt", "30pt"},
+         R"(<fo:table font-size="11pt"><fo:table-column/><fo:table-body><fo:table-row><fo:table-cell padding="2pt">)"
+         "<fo:block> " +
+             footnote + R"(</fo:block></fo:table-cell></fo:table-row><fo:table-row><fo:table-cell><fo:block>)" +
+             numberedWords(1, 17, 4) + "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>"},
+        {"cited in a list item",
+         {"Liberation Serif", "1.3", "260pt", "240pt", "24pt"},
+         R"(<fo:list-block font-size="8pt" provisional-distance-between-starts="18pt" )"
+         R"fo(provisional-label-separation="4pt"><fo:list-item><fo:list-item-label end-indent="label-end()">)fo"
+         R"fo(<fo:block>*</fo:block></fo:list-item-label><fo:list-item-body start-indent="body-start()">)fo"
+         R"(<fo:block> </fo:block></fo:list-item-body></fo:list-item><fo:list-item>)"
+         R"fo(<fo:list-item-label end-indent="label-end()"><fo:block>*</fo:block></fo:list-item-label>)fo"
+         R"fo(<fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
+             numberedWords(180, 191, 4) + " " + footnote + numberedWords(195, 201, 4) +
+             R"(</fo:block><fo:block language="fr" font-size="16pt">)" + numberedWords(202, 214, 4) +
+             "</fo:block></fo:list-item-body></fo:list-item></fo:list-block>"},
+    };
+    for (const auto& c : cases) {
+        std::string xml = document(c.flow, c.page);
+        const std::string body = "<fo:region-body/>";
+        xml.replace(xml.find(body), body.size(), R"(<fo:region-body column-count="2" column-gap="12pt"/>)");
+        HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///columns.fo");
+        int footnoteAreas = 0;
+        std::vector<std::string> open;
+        const auto walk = [&](const auto& self, const Area& area) -> void {
+            if (!area.isFinished()) {
+                std::string kind;
+                open.push_back(area.getAreaName().toString().toUTF8String(kind));
+            }
+            for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+                self(self, *child);
+        };
+        pullAsHost(*document.formatter, [&](Area& page) {
+            footnoteAreas += int(areasNamed(&page, name::FootnoteRef).size());
+            walk(walk, page);
+        });
+        EXPECT_EQ(footnoteAreas, 1) << c.what;
+        EXPECT_THAT(open, ::testing::IsEmpty()) << c.what << ": areas handed out unfinished";
+    }
+}
+
 // A table, a footnote cited after it on the same page, and another table: trying breaks moves the footnote out of
 // the way for a while, and the flow must not keep the room that gave it. On every page the text ends above the
 // footnotes, and the flow is no taller than its column.
