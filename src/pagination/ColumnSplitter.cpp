@@ -576,10 +576,10 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind)
     else
         m_emptyPrevious = !zu_cast<Area>(piece->getFirstChild());
     // A piece for the next page that kept nothing of its content but the header and footer of the table it
-    // continues made no progress: this page's footnotes leave every later piece the room they left it (none, or no
-    // more than those), and the next piece would do the same, without end. The rest goes on to the next page as it
-    // stands, where its room is known.
-    if (m_beyond && m_normalFlow && !(ownContentAmount(*flow) > ZuLength::tolerance()))
+    // continues, or a float anchored in it, made no progress: every later piece gets the room on this page that this
+    // one got (none, or no more than what it kept), and would do the same, without end. That holds for the columns
+    // of a block as for the page's own. The rest goes on to the next page as it stands, where its room is known.
+    if (m_beyond && !(ownContentAmount(*flow) > ZuLength::tolerance()))
         m_emptyPrevious = true;
 
     if (!nextColumn)

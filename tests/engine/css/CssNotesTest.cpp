@@ -1596,6 +1596,48 @@ TEST_F(CssNotes, AFootnoteTallerThanThePageAtTheEndOfABoxOfColumnsEnds)
     }
 }
 
+// Mended: a box of two columns after a page of side floats and footnotes held a side note whose text the page had
+// no room for. Each column piece past the column count, for the next page, was cut again before its first line:
+// it kept nothing but the side note's float, handed all its lines to one more piece, and the pieces went on being
+// made without end. A piece past the count that keeps nothing of its content ends the passes, as it does in the
+// page's own columns; the rest goes on to the next page, where its room is known.
+TEST_F(CssNotes, ABoxOfColumnsWhoseSideNoteFindsNoRoomBelowTheFloatsEnds)
+{
+    const std::string css =
+        "@page { size: 400pt 360pt; margin: 24pt 66pt; @footnote { font-size: 7pt; line-height: 9pt }"
+        " @sidenote { float: end page; width: 50pt; -zu-float-offset-x: -58pt; margin: 0; font-size: 7pt;"
+        " line-height: 9pt } }"
+        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 8pt; line-height: 1.5 }"
+        " .fn { float: footnote } .sn { float: sidenote }"
+        " .box { border: 0.5pt solid black; padding: 2pt; font-size: 8pt }"
+        " .pic { display: block; border: 0.5pt solid gray }";
+    // The words as wide as the ones that showed it: w532x to w1121x, with gaps.
+    const auto run = [](int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i)
+            text += (i > first ? " w" : "w") + std::to_string(i) + "x";
+        return text;
+    };
+    std::string body = "<p>" + run(532, 546) + "</p><p>" + run(547, 562) + " " + run(568, 602) + " <span class='fn'>" +
+                       run(603, 610) + "</span> " + run(611, 635);
+    body += " <span class='box' style='float: start; width: 78pt'><span class='pic' style='height: 66pt'></span>" +
+            run(636, 650) + "</span> " + run(651, 652) + " <span class='box' style='float: left; width: 135pt'>" +
+            run(653, 656) + " " + run(665, 672) + "</span> w681x <span class='fn'>" + run(682, 688) +
+            " w738x</span></p>";
+    body += "<ol><li><p style='hyphens: auto; clear: both'>" + run(739, 741) + "</p></li><li><ol><li></li><li><p>" +
+            run(973, 976) + " " + run(993, 998) + "</p></li></ol></li></ol>";
+    body += "<div style='columns: 2; column-gap: 10pt'><p>w1101x w1102x w1114x <span class='sn'>" + run(1115, 1120) +
+            "</span> w1121x</p></div>";
+    std::vector<PageViewportArea*> pages;
+    {
+        const Deadline deadline("the box of columns with a side note below the floats", std::chrono::seconds(60));
+        pages = formatHtml(css, body);
+    }
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    EXPECT_LE(pages.size(), 4u);
+}
+
 // Mended: in a body of two columns, a row went on to the next page with the rest of its second cell, and its third
 // cell, whole on the page before, cited a footnote that no longer fitted there. The page made for the row laid the
 // rest out again from that cell, which laid the row's later cells out again with it: the footnote was made anew on
