@@ -304,6 +304,8 @@ public:
     // Pending areas.
     std::list<ZuPtr<Area>> m_pendingAreas;
     bool m_finalFixMode = false;
+    // Pending areas are being fixed. The flag is no part of a saved context: it is put back as fixing ends, or
+    // layout after the first fix would take itself for a fix (footnote bodies, for one, would be skipped for good).
     bool m_fixingPendingAreas = false;
     std::int32_t m_lastFixedPage = 0;
     // Pages between two fixes of pending areas, adapted between 10 and 500.

@@ -6,6 +6,7 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "css/XcssElement.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
@@ -23,6 +24,7 @@ namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuScopedValue;
 
 namespace {
 // Made when the library is loaded, gone when it is unloaded.
@@ -50,28 +52,6 @@ bool isCssRun(const FContext& context);
 bool keepForSecondPass(const FContext& context, Area* area, Area* page);
 void fixPendingList(FContext& context, Area* page);
 void reportUnresolvedReferences(FContext& context);
-
-} // namespace
-
-namespace {
-
-// The flag is no part of a saved context: it is put back by hand when fixing ends, or layout after the first fix
-// would take itself for a fix (footnote bodies, for one, would be skipped for good).
-class FixingPendingAreas
-{
-public:
-    explicit FixingPendingAreas(FContext& context) : m_context(context), m_was(context.m_fixingPendingAreas)
-    {
-        context.m_fixingPendingAreas = true;
-    }
-    ~FixingPendingAreas() { m_context.m_fixingPendingAreas = m_was; }
-    FixingPendingAreas(const FixingPendingAreas&) = delete;
-    FixingPendingAreas& operator=(const FixingPendingAreas&) = delete;
-
-private:
-    FContext& m_context;
-    bool m_was;
-};
 
 // Whether the run formats a CSS document (its root is a CSS element).
 bool isCssRun(const FContext& context)
@@ -138,7 +118,7 @@ void FContext::fixPendingAreas(Area* page)
     // CSS content first: the page counters as the finished page's elements see them, then the generated text
     // that waited for pages; what is left is the XSL-FO kind.
     if (zu_cast<XcssElement>(page ? page->getFObject() : nullptr) || isCssRun(*this)) {
-        FixingPendingAreas fixing(*this);
+        const ZuScopedValue fixing(m_fixingPendingAreas, true);
         XcssElement::correctCounterAtPage(page);
         XcssElement::correctPendingAreaList(this, &m_pendingAreas);
     }
@@ -170,7 +150,7 @@ bool keepForSecondPass(const FContext& context, Area* area, Area* page)
 void fixPendingList(FContext& context, Area* page)
 {
     FContextSave guard(&context, true);
-    FixingPendingAreas fixing(context);
+    const ZuScopedValue fixing(context.m_fixingPendingAreas, true);
     Formatter* formatter = formatterOf(context);
     auto& pending = context.m_pendingAreas;
     bool secondPass = formatter && formatter->isSecondPass();

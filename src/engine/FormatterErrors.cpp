@@ -50,15 +50,7 @@ thread_local bool t_reportingSource = false;
 
 } // namespace
 
-SourceReport::SourceReport() : m_was(t_reportingSource)
-{
-    t_reportingSource = true;
-}
-
-SourceReport::~SourceReport()
-{
-    t_reportingSource = m_was;
-}
+SourceReport::SourceReport() : m_reporting(t_reportingSource, true) {}
 
 bool SourceReport::isActive()
 {

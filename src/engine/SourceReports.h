@@ -4,21 +4,20 @@
 // while a SourceReport stands is not dropped for that.
 #pragma once
 
+#include "common/ZuScopedValue.h"
+
 namespace GyrEngine {
 
 class SourceReport
 {
 public:
     SourceReport();
-    ~SourceReport();
-    SourceReport(const SourceReport&) = delete;
-    SourceReport& operator=(const SourceReport&) = delete;
 
     // Whether a report being issued now is one of what the document holds.
     static bool isActive();
 
 private:
-    bool m_was;
+    ZuCommonNS::ZuScopedValue<bool> m_reporting;
 };
 
 } // namespace GyrEngine

@@ -6,6 +6,7 @@
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "lines/ParagraphItems.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <utility>
 
 namespace GyrEngine::NewLineBreaking {
 
@@ -131,28 +131,6 @@ private:
     std::deque<ZuPtr<Area>> m_waiting;
 };
 
-// While the chosen breaks cut the lines the break search inside text knows that it serves them; it is told so until
-// the cutting ends, by whichever way.
-class ApplyingTotalFit
-{
-public:
-    explicit ApplyingTotalFit(FContext* context)
-        : m_context(context), m_saved(context && std::exchange(context->m_applyingTotalFit, true))
-    {
-    }
-    ~ApplyingTotalFit()
-    {
-        if (m_context)
-            m_context->m_applyingTotalFit = m_saved;
-    }
-    ApplyingTotalFit(const ApplyingTotalFit&) = delete;
-    ApplyingTotalFit& operator=(const ApplyingTotalFit&) = delete;
-
-private:
-    FContext* m_context;
-    bool m_saved;
-};
-
 } // namespace
 
 // Cutting the paragraph's line at the chosen breaks, one break after another. The fields are what the cuts share:
@@ -161,8 +139,9 @@ class ParagraphItems::BreakApplier
 {
 public:
     BreakApplier(ParagraphItems& items, LineArea*& line)
-        : m_items(items), m_line(line), m_context(line->getFContext()), m_applying(m_context),
-          m_paragraph(line->getFObject()), m_later(line)
+        : m_items(items), m_line(line), m_context(line->getFContext()),
+          m_applying(m_context ? &m_context->m_applyingTotalFit : nullptr, true), m_paragraph(line->getFObject()),
+          m_later(line)
     {
     }
 
@@ -193,7 +172,9 @@ private:
     ParagraphItems& m_items;
     LineArea*& m_line;
     FContext* const m_context;
-    ApplyingTotalFit m_applying;
+    // While the chosen breaks cut the lines the break search inside text knows that it serves them; it is told so
+    // until the cutting ends, by whichever way.
+    const ZuCommonNS::ZuScopedValue<bool> m_applying;
     FObject* const m_paragraph;
     int m_widows = s_initialWidows;
     bool m_highlighting = false;

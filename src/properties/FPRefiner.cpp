@@ -7,6 +7,7 @@
 #include "common/ZuNamedNodeMap.h"
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "fotree/FOTree.h"
@@ -30,6 +31,7 @@ using ZuCommonNS::ZuAttr;
 using ZuCommonNS::ZuNamedNodeMap;
 using ZuCommonNS::ZuNamedValueMap;
 using ZuCommonNS::ZuScopedLock;
+using ZuCommonNS::ZuScopedValue;
 
 namespace {
 
@@ -111,33 +113,18 @@ void FPRefiner::refineProperties()
 
 namespace {
 
-// Marks the object's context as refining for the life of a scope (see FContext::m_refining).
-class RefiningScope
+// The mark of the object's context that it refines (see FContext::m_refining); null without a context.
+bool* refiningMark(const FObject& fo)
 {
-public:
-    explicit RefiningScope(const FObject& fo) : m_context(fo.getFContext())
-    {
-        if (m_context)
-            m_was = std::exchange(m_context->m_refining, true);
-    }
-    ~RefiningScope()
-    {
-        if (m_context)
-            m_context->m_refining = m_was;
-    }
-    RefiningScope(const RefiningScope&) = delete;
-    RefiningScope& operator=(const RefiningScope&) = delete;
-
-private:
-    FContext* m_context;
-    bool m_was = false;
-};
+    FContext* context = fo.getFContext();
+    return context ? &context->m_refining : nullptr;
+}
 
 } // namespace
 
 void FObject::refine()
 {
-    const RefiningScope refining(*this);
+    const ZuScopedValue refining(refiningMark(*this), true);
     FPRefiner(this).refineProperties();
 }
 
@@ -145,7 +132,7 @@ void FObject::expandShorthandProperties()
 {
     if (hasFlag(FOFlag::ShorthandsExpanded))
         return;
-    const RefiningScope refining(*this);
+    const ZuScopedValue refining(refiningMark(*this), true);
     FPRefiner(this).expandShorthandProperties();
 }
 

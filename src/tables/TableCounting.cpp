@@ -4,6 +4,7 @@
 // (or, in fixed layout, the first body row whose spans are settled), and row, body and cell starts count on.
 #include "areas/AreaChildren.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "common/ZuStringUtil.h"
 #include "engine/FContext.h"
 #include "fotree/elements/FOTables.h"
@@ -18,6 +19,7 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuScopedValue;
 using ZuCommonNS::ZuValue;
 
 namespace {
@@ -46,20 +48,6 @@ bool computedTrue(const FObject* fo, FPName property)
     const ZuName keyword = fo->getComputedProperty(property).getNameValue();
     return keyword == name::true_ || keyword == name::yes;
 }
-
-// Sets a flag for the life of a scope.
-class RaisedFlag
-{
-public:
-    RaisedFlag(bool& flag, bool on) : m_flag(flag), m_was(flag) { m_flag = on; }
-    ~RaisedFlag() { m_flag = m_was; }
-    RaisedFlag(const RaisedFlag&) = delete;
-    RaisedFlag& operator=(const RaisedFlag&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_was;
-};
 
 } // namespace
 
@@ -678,12 +666,10 @@ void TableImpl::countTableRowsSaved(FObject* table, FObject* start)
 {
     FContext* context = table->getFContext();
     std::optional<FContextSave> save;
-    std::optional<RaisedFlag> dummy;
-    if (context) {
+    if (context)
         save.emplace(context, false);
-        dummy.emplace(context->m_dummyMode, true);
-    }
-    RaisedFlag counting(m_counting, true);
+    const ZuScopedValue dummy(context ? &context->m_dummyMode : nullptr, true);
+    const ZuScopedValue counting(m_counting, true);
     const int limit = getTableAutoLayoutLimit(table);
 
     using Mode = RowCounter::Mode;

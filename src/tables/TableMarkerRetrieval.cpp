@@ -5,6 +5,7 @@
 // reads only the markers of its class.
 #include "areas/Area.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "fotree/FOMarker.h"
 #include "fotree/MarkerList.h"
@@ -23,6 +24,7 @@ namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuScopedValue;
 
 namespace {
 
@@ -228,22 +230,6 @@ FOMarker* firstMarkerOfTable(const FObject* table, ZuName className)
     return nullptr;
 }
 
-class RaisedNoPageBreak
-{
-public:
-    explicit RaisedNoPageBreak(FContext& context) : m_context(context), m_saved(context.m_noPageBreak)
-    {
-        context.m_noPageBreak = true;
-    }
-    ~RaisedNoPageBreak() { m_context.m_noPageBreak = m_saved; }
-    RaisedNoPageBreak(const RaisedNoPageBreak&) = delete;
-    RaisedNoPageBreak& operator=(const RaisedNoPageBreak&) = delete;
-
-private:
-    FContext& m_context;
-    bool m_saved;
-};
-
 } // namespace
 
 void FORetrieveTableMarker::startFormatting()
@@ -292,7 +278,7 @@ void FORetrieveTableMarker::startFormatting()
         if (!reference || !reference->isFlowReferenceArea())
             return;
     }
-    RaisedNoPageBreak noPageBreak(*context);
+    const ZuScopedValue noPageBreak(context->m_noPageBreak, true);
     FORetrieveMarker::retrieve(this, marker, first);
 }
 
