@@ -10,6 +10,7 @@
 #include "areas/RegionReferenceArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "settings/QmSettings.h"
@@ -175,16 +176,11 @@ ZuPtr<TextArea> FContext::createDummyTextArea(Area* area)
     FObject* fo = area ? area->getFObject() : nullptr;
     if (!fo)
         return nullptr;
-    bool dummyMode = m_dummyMode;
-    m_dummyMode = true;
     ZuPtr<TextArea> placeholder;
-    try {
+    {
+        const ZuCommonNS::ZuScopedValue dummy(m_dummyMode, true);
         placeholder = zu_cast<TextArea>(fo->generateArea(name::Text, nullptr).get());
-    } catch (...) {
-        m_dummyMode = dummyMode;
-        throw;
     }
-    m_dummyMode = dummyMode;
     if (placeholder) {
         placeholder->setTextFlag(TextFlag::Dummy);
         placeholder->setText(UnicodeString(UChar32(0xFFFC)));

@@ -6,6 +6,7 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "engine/InitialLetterSink.h"
 #include "engine/ProgressItem.h"
@@ -342,15 +343,8 @@ bool FContext::splitLineArea(LineArea* line, int widows)
 
 void FContext::checkLineOverAndWrapNoPage()
 {
-    bool noPageBreak = m_noPageBreak;
-    m_noPageBreak = true;
-    try {
-        checkLineOverAndWrap(false, 0);
-    } catch (...) {
-        m_noPageBreak = noPageBreak;
-        throw;
-    }
-    m_noPageBreak = noPageBreak;
+    const ZuCommonNS::ZuScopedValue noPageBreak(m_noPageBreak, true);
+    checkLineOverAndWrap(false, 0);
 }
 
 bool FContext::checkLineOverAndWrap(bool atEnd, int n)

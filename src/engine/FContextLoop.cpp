@@ -6,6 +6,7 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "engine/Reflower.h"
@@ -137,14 +138,7 @@ FObject* reflowCaught(FContext& context, const Reflower& request)
     const std::vector<FContextSave*> openBefore = context.m_saves;
     {
         // Counted while it formats again, also when a restart or a further re-layout leaves it by a throw.
-        struct Nesting
-        {
-            std::int32_t& depth;
-            explicit Nesting(std::int32_t& d) : depth(d) { ++depth; }
-            ~Nesting() { --depth; }
-            Nesting(const Nesting&) = delete;
-            Nesting& operator=(const Nesting&) = delete;
-        } nesting(context.m_nestedReflows);
+        const ZuCommonNS::ZuScopedValue nesting(context.m_nestedReflows, context.m_nestedReflows + 1);
         reflower.reflow();
     }
     context.m_noPageBreak = noPageBreak;

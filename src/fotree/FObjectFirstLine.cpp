@@ -14,6 +14,7 @@
 #include "areas/text/BidiTree.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "common/ZuTreeIterator.h"
 #include "css/CssNames.h"
 #include "engine/FContext.h"
@@ -418,16 +419,11 @@ bool FirstLineFormatter::copyFollowingContent()
 
 FirstLineFormatter::Step FirstLineFormatter::stepCopy()
 {
-    const bool noPageBreak = m_context.m_noPageBreak;
-    m_context.m_noPageBreak = true;
     FObject* answer = nullptr;
-    try {
+    {
+        const ZuCommonNS::ZuScopedValue noPageBreak(m_context.m_noPageBreak, true);
         answer = m_context.nextFormatting(&m_object);
-    } catch (...) {
-        m_context.m_noPageBreak = noPageBreak;
-        throw;
     }
-    m_context.m_noPageBreak = noPageBreak;
     if (!answer)
         return Step::CopyDone;
     // A step that ends outside the copy left it: a restart at an object outside, or a re-layout caught in the step,
