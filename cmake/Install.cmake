@@ -24,7 +24,7 @@ set(gyr_engine_headers
     fotree/FOFlags.h fotree/FOTree.h fotree/FObject.h
     graphics/GraphicArea.h graphics/GraphicImageLoader.h
     lines/QmLineNumber.h
-    properties/FPDef.h properties/FPEvaluatorContext.h properties/FPName.h
+    properties/FPDef.h properties/FPEvaluatorContext.h properties/FPName.h properties/TrueKeyword.h
     settings/FormatterSettings.h settings/OptionGroups.h settings/OptionTable.h settings/PDFSettings.h
     settings/QmSettings.h
     tables/BorderPadding.h tables/TableCellArea.h

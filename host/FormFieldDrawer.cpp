@@ -4,6 +4,7 @@
 #include "common/ZuColor.h"
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 namespace GyrHost {
 
 using GyrEngine::Area;
+using GyrEngine::isTrueKeyword;
 using GyrEngine::ZuAreaRect;
 using ZuCommonNS::UnicodeString;
 using ZuCommonNS::ZuName;
@@ -24,12 +26,6 @@ namespace {
 UnicodeString textOf(const ZuValue& value)
 {
     return value.isEmpty() ? UnicodeString() : value.toString();
-}
-
-bool isTrue(const ZuValue& value)
-{
-    const ZuName keyword = value.getNameValue();
-    return keyword == name::true_ || keyword == name::yes;
 }
 
 // The text shown in a list or combo box: the selected option's text (an option line is "text" or
@@ -99,13 +95,13 @@ void drawFormField(cairo_t* cr, const Area& field)
     const double size = std::max(1.0, double(float(field.getFontSize())));
     const double middleX = left + width / 2, middleY = top + height / 2;
     const double mark = std::min(width, height) * 0.3;
-    if (type == name::checkbox && isTrue(field.getTrait(fp::field_checked))) {
+    if (type == name::checkbox && isTrueKeyword(field.getTrait(fp::field_checked).getNameValue())) {
         cairo_set_line_width(cr, std::max(0.5, mark * 0.3));
         cairo_move_to(cr, middleX - mark, middleY);
         cairo_line_to(cr, middleX - mark * 0.3, middleY + mark * 0.7);
         cairo_line_to(cr, middleX + mark, middleY - mark * 0.8);
         cairo_stroke(cr);
-    } else if (type == name::radio && isTrue(field.getTrait(fp::field_radio_flag))) {
+    } else if (type == name::radio && isTrueKeyword(field.getTrait(fp::field_radio_flag).getNameValue())) {
         cairo_arc(cr, middleX, middleY, mark, 0, 2 * M_PI);
         cairo_fill(cr);
     }

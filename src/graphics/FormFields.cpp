@@ -17,6 +17,7 @@
 #include "graphics/FormFieldArea.h"
 #include "graphics/GraphicArea.h"
 #include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
 #include "traits/QmLengthRange.h"
 #include "traits/WhiteSpaceEtcTreatment.h"
 
@@ -133,12 +134,6 @@ UnicodeString valueText(const ZuValue& value)
     if (value.isEmpty())
         return {};
     return value.toString();
-}
-
-bool isTrueKeyword(const ZuValue& value)
-{
-    const ZuName keyword = value.getNameValue();
-    return keyword == name::true_ || keyword == name::yes;
 }
 
 // The computed dimension as a range; auto (or no value) leaves every component unset.
@@ -405,7 +400,7 @@ void FormFieldOptionImpl::startFormatting(FObject* fo)
             list += value + u"\t" + text;
         list += u"\n";
         area->setTrait(fp::form_field_option, ZuValue(list));
-        if (isTrueKeyword(fo->getComputedProperty(fp::field_option_selected))) {
+        if (isTrueKeyword(fo->getComputedProperty(fp::field_option_selected).getNameValue())) {
             std::int32_t lines = 0;
             for (int i = 0; i < list.length(); ++i)
                 lines += list.charAt(i) == u'\n' ? 1 : 0;

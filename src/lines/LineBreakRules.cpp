@@ -9,6 +9,7 @@
 #include "engine/FContext.h"
 #include "lines/QmHyphenation.h"
 #include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 
@@ -141,13 +142,6 @@ bool isAlphaNumericClass(int lb, bool withHebrew)
 bool isDashOrLeader(UChar32 c)
 {
     return c == 0x2014 || c == 0x2015 || c == 0x2024 || c == 0x2025 || c == 0x2026;
-}
-
-// A value of the hyphenation group's boolean extension properties.
-bool isTrueValue(const ZuValue& value)
-{
-    ZuName keyword = value.getNameValue();
-    return keyword == name::true_ || keyword == name::yes;
 }
 
 } // namespace
@@ -493,8 +487,8 @@ LineArea::HyphenationTraitInfo::HyphenationTraitInfo(LineArea* line, TextArea* t
     }
     minimumWordLength = text->getTrait(fp::hyphenation_minimum_word_length).getIntegerValue();
     ladderCount = line ? line->getTrait(fp::hyphenation_ladder_count).getIntegerValue() : 0;
-    hyphenateHyphenatedWords = isTrueValue(text->getTrait(fp::hyphenate_hyphenated_words));
-    hyphenateCapitalWords = isTrueValue(text->getTrait(fp::hyphenate_capital_words));
+    hyphenateHyphenatedWords = isTrueKeyword(text->getTrait(fp::hyphenate_hyphenated_words).getNameValue());
+    hyphenateCapitalWords = isTrueKeyword(text->getTrait(fp::hyphenate_capital_words).getNameValue());
     hyphenationCharacter = text->getHyphenationCharacter();
 }
 

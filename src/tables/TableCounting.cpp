@@ -10,6 +10,7 @@
 #include "fotree/elements/FOTables.h"
 #include "lines/QmLineNumberColumn.h"
 #include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
 #include "tables/TableKinds.h"
 
 #include <algorithm>
@@ -45,8 +46,7 @@ int computedInteger(const FObject* fo, FPName property, int fallback)
 
 bool computedTrue(const FObject* fo, FPName property)
 {
-    const ZuName keyword = fo->getComputedProperty(property).getNameValue();
-    return keyword == name::true_ || keyword == name::yes;
+    return isTrueKeyword(fo->getComputedProperty(property).getNameValue());
 }
 
 } // namespace

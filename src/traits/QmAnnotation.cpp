@@ -4,6 +4,7 @@
 #include "areas/Area.h"
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
 
 #include <array>
 
@@ -66,8 +67,7 @@ UnicodeString QmAnnotation::getAnnotationFlags() const
 
 bool QmAnnotation::getAnnotationOpen() const
 {
-    const ZuName open = area().getTrait(fp::annotation_open).getNameValue();
-    return open == name::true_ || open == name::yes;
+    return isTrueKeyword(area().getTrait(fp::annotation_open).getNameValue());
 }
 
 UnicodeString QmAnnotation::getAnnotationIconName() const
