@@ -113,14 +113,6 @@ ZuValue quotedText(const UnicodeString& text)
     return rawText(ZuCommonNS::ZuUtil::quoteString(text, 7));
 }
 
-XcssPseudoElement* pseudoChild(const XcssElement& element, ZuName pseudoName)
-{
-    for (ZuNode* child = element.getFirstChild(); child; child = child->getNextSibling())
-        if (auto* pseudo = zu_cast<XcssPseudoElement>(child); pseudo && pseudo->getLocalName() == pseudoName)
-            return pseudo;
-    return nullptr;
-}
-
 // Areas that hold no content of the page's own flow at their place: out-of-flow boxes and floats, anchors of
 // objects placed elsewhere, change bars and the rows of repeated table headers and footers.
 bool isExcluded(const Area& area)
@@ -286,7 +278,7 @@ void XcssElement::resolveStringSetProperty()
             if (keyword == name::text || keyword == name::self || keyword == name::content) {
                 given = quotedText(getSelfText(true));
             } else if (keyword == name::before || keyword == name::after) {
-                XcssPseudoElement* pseudo = pseudoChild(*this, keyword);
+                XcssPseudoElement* pseudo = XcssPseudoElement::childOf(this, keyword);
                 if (!pseudo)
                     continue;
                 pseudo->applyCssRules(false, true);

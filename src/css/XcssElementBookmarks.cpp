@@ -26,14 +26,6 @@ const FPName& bookmarkLabelProperty()
     return s_property;
 }
 
-XcssPseudoElement* pseudoChild(const XcssElement& element, ZuName pseudoName)
-{
-    for (ZuNode* child = element.getFirstChild(); child; child = child->getNextSibling())
-        if (auto* pseudo = zu_cast<XcssPseudoElement>(child); pseudo && pseudo->getLocalName() == pseudoName)
-            return pseudo;
-    return nullptr;
-}
-
 bool isEmptyContent(const ZuValue& value)
 {
     return value.isNull() || (value.isString() && value.getStringValue().isEmpty()) ||
@@ -73,7 +65,7 @@ UnicodeString XcssElement::getBookmarkLabel()
         if (keyword == name::text || keyword == name::self || keyword == name::content) {
             text += getSelfText(true);
         } else if (keyword == name::before || keyword == name::after) {
-            XcssPseudoElement* pseudo = pseudoChild(*this, keyword);
+            XcssPseudoElement* pseudo = XcssPseudoElement::childOf(this, keyword);
             if (!pseudo || origins[i].count(keyword))
                 continue;
             pseudo->applyCssRules(false, true);

@@ -52,14 +52,6 @@ bool isPseudoChild(const ZuNode* node, ZuName pseudoName)
     return pseudo && pseudo->getLocalName() == pseudoName;
 }
 
-XcssPseudoElement* pseudoChild(const ZuNode* element, ZuName pseudoName)
-{
-    for (ZuNode* child = element->getFirstChild(); child; child = child->getNextSibling())
-        if (isPseudoChild(child, pseudoName))
-            return zu_cast<XcssPseudoElement>(child);
-    return nullptr;
-}
-
 // A keyword lower-cased, without the engine's vendor prefix.
 ZuName plainKeyword(ZuName keyword)
 {
@@ -156,11 +148,11 @@ ContentChildren contentChildren(const XcssElement& element)
 
 void XcssElement::makePseudoElement(ZuName pseudoName)
 {
-    if (pseudoChild(this, pseudoName))
+    if (XcssPseudoElement::childOf(this, pseudoName))
         return;
     const bool after = pseudoName == name::after;
     const ZuNode* edge = after ? getLastChild() : getFirstChild();
-    if (zu_cast<AnonymousPseudoElement>(edge) && pseudoChild(edge, pseudoName))
+    if (zu_cast<AnonymousPseudoElement>(edge) && XcssPseudoElement::childOf(edge, pseudoName))
         return;
     if (hasFlag(after ? FOFlag::BidiCutAtEnd : FOFlag::BidiContinuation))
         return;
@@ -192,7 +184,8 @@ void XcssElement::makePseudoElement_appedChild(XcssPseudoElement* pseudo)
         insertBefore(pseudo, getFirstChild());
         // ::first-line stays first and ::first-letter second.
         for (ZuName leading : {ZuName(name::first_letter), ZuName(name::first_line)})
-            if (XcssPseudoElement* child = pseudoChild(this, leading); child && child != getFirstChild()) {
+            if (XcssPseudoElement* child = XcssPseudoElement::childOf(this, leading);
+                child && child != getFirstChild()) {
                 ZuPtr<ZuNode> moved = removeChild(child);
                 insertBefore(moved.get(), getFirstChild());
             }
@@ -201,7 +194,7 @@ void XcssElement::makePseudoElement_appedChild(XcssPseudoElement* pseudo)
 
 void XcssElement::checkBeforeAfterContent(ZuName pseudoName)
 {
-    XcssPseudoElement* pseudo = pseudoChild(this, pseudoName);
+    XcssPseudoElement* pseudo = XcssPseudoElement::childOf(this, pseudoName);
     if (!pseudo)
         return;
     pseudo->applyCssRules(false, true);

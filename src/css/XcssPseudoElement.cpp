@@ -46,6 +46,15 @@ bool keepsItsAreas(const XcssElement& element)
 
 // --- XcssPseudoElement.
 
+XcssPseudoElement* XcssPseudoElement::childOf(const ZuNode* parent, ZuName pseudoName)
+{
+    for (ZuNode* child = parent->getFirstChild(); child; child = child->getNextSibling())
+        if (auto* pseudo = ZuCommonNS::zu_cast<XcssPseudoElement>(child);
+            pseudo && pseudo->getLocalName() == pseudoName)
+            return pseudo;
+    return nullptr;
+}
+
 void XcssPseudoElement::beforeFormatting()
 {
     if (FContext* context = getFContext()) {

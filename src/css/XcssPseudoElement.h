@@ -36,6 +36,9 @@ public:
     // A pseudo-element of that name in the CSS namespace.
     XcssPseudoElement(ZuDocument* document, ZuName localName);
 
+    // The child pseudo-element of that name of an element or anonymous box; null where it has none.
+    static XcssPseudoElement* childOf(const ZuNode* parent, ZuName pseudoName);
+
     bool isPseudoElement() const override { return true; }
     // Whether the pseudo-element stays in the document tree; the cascade removes the children that do not.
     virtual bool isAvailablePseudoElement() const { return true; }
