@@ -13,6 +13,7 @@
 #include "graphics/GraphicArea.h"
 #include "properties/FPName.h"
 #include "properties/FPNames.h"
+#include "properties/WideKeyword.h"
 
 namespace GyrEngine {
 
@@ -22,13 +23,6 @@ using ZuCommonNS::ZuName;
 using ZuCommonNS::ZuValue;
 
 namespace {
-
-// The CSS-wide keywords that the factory reads as the parent's display: inherit, and the three that the
-// evaluator would otherwise take as the initial value.
-bool isInheritLike(ZuName display)
-{
-    return display == name::inherit || display == name::initial || display == name::unset || display == name::default_;
-}
 
 ZuPtr<DisplayModel> makeModel(XcssElement* element, ZuName display)
 {
@@ -101,7 +95,9 @@ ZuPtr<DisplayModel> DisplayModel::create(XcssElement* element, ZuName& display, 
     auto* parent = element ? zu_cast<XcssElement>(element->getParentNode()) : nullptr;
     if (element && checkParent && !element->isRoot() && parent && !parent->getDisplayModel())
         return {};
-    if (isInheritLike(display) && parent && parent->getDisplayModel())
+    // The factory reads every CSS-wide keyword as the parent's display: inherit, and the three that the evaluator
+    // would otherwise take as the initial value.
+    if (isWideKeyword(display) && parent && parent->getDisplayModel())
         display = parent->getDisplayModel()->getName();
     display = FPName::makeCssBaseName(display);
     return makeModel(element, display);

@@ -14,6 +14,7 @@
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "properties/FPNames.h"
+#include "properties/WideKeyword.h"
 #include "text/QmBidiManager.h"
 #include "traits/QmSide.h"
 
@@ -22,13 +23,6 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 
 namespace {
-
-// inherit, initial, unset and default: the keywords that take their value from elsewhere.
-bool isInheritLike(const ZuValue& value)
-{
-    const ZuName keyword = value.getNameValue();
-    return keyword == name::inherit || keyword == name::initial || keyword == name::unset || keyword == name::default_;
-}
 
 // Whether every item of an expanded shorthand's map names its longhand.
 bool isExpandedShorthand(const ZuValue& value)
@@ -330,7 +324,7 @@ void XcssElement::refine_writingModeProperty()
 
     const bool inheritedRightToLeft = (static_cast<int>(inherited) & 1) != 0;
     UnicodeString inlineDirection = inheritedRightToLeft ? u"rtl" : u"ltr";
-    if (!direction.isNull() && !isInheritLike(direction))
+    if (!direction.isNull() && !isWideKeyword(direction.getNameValue()))
         inlineDirection = keywordText(direction);
     const bool rightToLeft = isRightToLeftKeyword(inlineDirection);
     const bool inheritedVertical = ZuCommonNS::isVertical(inherited);
@@ -445,14 +439,14 @@ void XcssElement::setPositionPropertyRelationships()
 ZuValue XcssElement::getInheritPropertyValue(FPName property) const
 {
     ZuValue value = getExplicitProperty(property);
-    if (!isInheritLike(value))
+    if (!isWideKeyword(value.getNameValue()))
         return value;
     const XcssElement* from = getParentElement(true);
     if (isPseudoElement() && from)
         from = from->getParentElement(true);
     for (; from; from = from->getParentElement(true)) {
         ZuValue specified = from->getExplicitProperty(property);
-        if (!specified.isNull() && !isInheritLike(specified))
+        if (!specified.isNull() && !isWideKeyword(specified.getNameValue()))
             return specified;
     }
     return {};

@@ -17,6 +17,7 @@
 #include "properties/FPEvaluator.h"
 #include "properties/FPName.h"
 #include "properties/FPNames.h"
+#include "properties/WideKeyword.h"
 
 namespace GyrEngine {
 
@@ -39,12 +40,6 @@ constexpr std::uint8_t kNumber = 0x80;
 // Items whose value may depend on later layout; items that need the last page.
 constexpr std::uint8_t kLaterLayout = kTarget | kPages | kPage | kPageBased;
 constexpr std::uint8_t kLastPage = kPages | kPageBased;
-
-bool isInheritLike(const ZuValue& value)
-{
-    const ZuName keyword = value.getNameValue();
-    return keyword == name::inherit || keyword == name::initial || keyword == name::unset || keyword == name::default_;
-}
 
 bool isPseudoChild(const ZuNode* node, ZuName pseudoName)
 {
@@ -104,11 +99,11 @@ std::uint8_t flagsOfCall(const XcssElement& element, ZuName function, const std:
 // gives one of its own (that ancestor's text when it gives none).
 ZuValue inheritedContent(const XcssElement& element, const ZuValue& value)
 {
-    if (!isInheritLike(value))
+    if (!isWideKeyword(value.getNameValue()))
         return value;
     for (const XcssElement* from = element.getParentElement(true); from; from = from->getParentElement(true)) {
         ZuValue specified = from->getExplicitContentProperty();
-        if (isInheritLike(specified))
+        if (isWideKeyword(specified.getNameValue()))
             continue;
         return specified.isNull() ? ZuCommonNS::ZuParser::parse(from->getSelfOnlyText()) : specified;
     }

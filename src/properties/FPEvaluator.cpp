@@ -13,6 +13,7 @@
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "properties/FPNames.h"
+#include "properties/WideKeyword.h"
 
 #include <algorithm>
 #include <unicode/locid.h>
@@ -31,11 +32,6 @@ using ZuCommonNS::ZuUnitType;
 using namespace FPNameHelper;
 
 namespace {
-
-bool isWideKeyword(ZuName keyword) noexcept
-{
-    return keyword == name::inherit || keyword == name::initial || keyword == name::unset || keyword == name::default_;
-}
 
 bool isWideKeywordValue(const ZuValue& value) noexcept
 {

@@ -5,6 +5,7 @@
 #include "common/ZuValue.h"
 #include "css/CSSParser.h"
 #include "properties/FPName.h"
+#include "properties/WideKeyword.h"
 
 #include <unicode/uchar.h>
 #include <vector>
@@ -107,11 +108,6 @@ bool isNCName(const UnicodeString& text)
         i += U16_LENGTH(c);
     }
     return true;
-}
-
-bool isCSSWideKeyword(ZuName keyword)
-{
-    return keyword == name::inherit || keyword == name::initial || keyword == name::unset || keyword == name::default_;
 }
 
 bool isUnitlessZero(const ZuValue& value)
@@ -307,7 +303,7 @@ bool ValueCheck::checkKeyword(ZuValue& value)
 {
     const ZuName keyword = value.getNameValue();
     if (cssSyntax()) {
-        if (m_def.has(FPF_NAME) || isCSSWideKeyword(keyword))
+        if (m_def.has(FPF_NAME) || isWideKeyword(keyword))
             return true;
         // One identifier is a family of its own (a generic one like serif, or a name).
         if (m_def.name == name::font_family)
