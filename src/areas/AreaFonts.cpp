@@ -30,16 +30,6 @@ ZuScript scriptOf(const ZuValue& value)
     return ZuScript(code.toString());
 }
 
-// The first font manager along the settings chain.
-GyrFont::QmFontManager* fontManagerOf(QmSettings* settings)
-{
-    for (QmSettings* s = settings; s; s = s->getParent()) {
-        if (GyrFont::QmFontManager* manager = s->getFontManager())
-            return manager;
-    }
-    return nullptr;
-}
-
 // The text of a language or country trait; the keyword none names none.
 UnicodeString languagePart(const ZuValue& value)
 {
@@ -157,7 +147,8 @@ GyrFont::QmFont* Area::getFont(bool fromTraits) const
     if (!ownGrid && !hasFlag(AreaFlag::Loaded) && fo && !fromTraits)
         return fo->getFont(ZuScript(-1), ZuCommonNS::QmLang(), 0xFFFF, GyrFont::QmFontManager::FallbackNone);
 
-    GyrFont::QmFontManager* manager = fontManagerOf(getSettings());
+    QmSettings* settings = getSettings();
+    GyrFont::QmFontManager* manager = settings ? settings->getFontManager() : nullptr;
     if (!manager)
         return nullptr;
     int weight = getTrait(fp::font_weight).getIntegerValue();

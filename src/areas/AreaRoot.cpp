@@ -36,15 +36,6 @@ QmSettings* settingsOf(const AreaRoot& root)
     return fo ? fo->getSettings() : nullptr;
 }
 
-GyrFont::QmFontManager* fontManagerOf(QmSettings* settings)
-{
-    for (QmSettings* s = settings; s; s = s->getParent()) {
-        if (GyrFont::QmFontManager* manager = s->getFontManager())
-            return manager;
-    }
-    return nullptr;
-}
-
 // How a text area measures a punctuation space: in its font and size.
 QmSettings::SpaceMetrics metricsOf(const Area* text)
 {
@@ -78,7 +69,8 @@ AreaRoot::AreaRoot(ZuCommonNS::ZuDocument* document, FObject* generatedBy) : Are
         if (Formatter* formatter = tree ? tree->getFormatter() : nullptr)
             formatter->dropCurrentPage();
     }
-    if (GyrFont::QmFontManager* manager = fontManagerOf(settingsOf(*this)))
+    QmSettings* settings = settingsOf(*this);
+    if (GyrFont::QmFontManager* manager = settings ? settings->getFontManager() : nullptr)
         m_hasKanaScriptFonts = manager->checkScript2Fonts(ZuScript(USCRIPT_KATAKANA_OR_HIRAGANA));
 }
 
