@@ -105,23 +105,19 @@ FObject* FOPageSequence::getFlow(ZuName flowName) const
     return nullptr;
 }
 
-FObject* FOPageSequence::getFlowByRegion(RegionFO* region) const
-{
-    if (!region)
-        return nullptr;
-    // A master serves several sequences, each with its own flow map or none: the region's place in a chain is
-    // what this look-up finds, never what an earlier one left.
-    region->m_nextTargetRegion = nullptr;
-    region->m_previousTargetRegion = nullptr;
-    const ZuName regionName = nameOf(region->getComputedProperty(fp::region_name));
-    auto byName = [&]() -> FObject* { return zu_cast<FlowFO>(getFlow(regionName)); };
-    if (!m_flowMap || regionName.isEmpty())
-        return byName();
+namespace {
 
-    // The assignment whose target list names the region.
+// Where a target list of the flow map names a region: the region-name specifier that names it, and the source
+// list of the same assignment. Both are null where no target list names it.
+struct RegionTarget
+{
+    FObject* specifier = nullptr;
     FObject* sources = nullptr;
-    FObject* match = nullptr;
-    for (ZuCommonNS::ZuNode* node = m_flowMap->getFirstChild(); node && !match; node = node->getNextSibling()) {
+};
+
+RegionTarget findRegionTarget(const FOFlowMap& map, ZuName regionName)
+{
+    for (ZuCommonNS::ZuNode* node = map.getFirstChild(); node; node = node->getNextSibling()) {
         auto* assignment = zu_cast<FOFlowAssignment>(node);
         if (!assignment)
             break;
@@ -133,60 +129,63 @@ FObject* FOPageSequence::getFlowByRegion(RegionFO* region) const
             auto* specifier = zu_cast<FORegionNameSpecifier>(target);
             if (!specifier)
                 break;
-            if (nameOf(specifier->getComputedProperty(fp::region_name_reference)) == regionName) {
-                match = specifier;
-                sources = sourceList;
-                break;
-            }
+            if (nameOf(specifier->getComputedProperty(fp::region_name_reference)) == regionName)
+                return {specifier, sourceList};
         }
     }
-    if (!match)
-        return byName();
+    return {};
+}
 
-    // The region chain of the target list, rebuilt with fresh links on each region it reaches.
+// The region chain of the target list, rebuilt with fresh links on each region it reaches: the regions of the
+// page master named before `specifier` go before `region`, those named after it after it, each once.
+void chainTargetRegions(RegionFO* region, const FObject* specifier)
+{
     auto* master = zu_cast<PageMasterFO>(region->getParentFO());
-    if (master) {
-        std::set<const RegionFO*> chained{region};
-        RegionFO* head = region;
-        for (FObject* before = match->getPreviousSiblingFO(); zu_cast<FORegionNameSpecifier>(before);
-             before = before->getPreviousSiblingFO()) {
-            auto* earlier =
-                zu_cast<RegionFO>(master->getRegion(nameOf(before->getComputedProperty(fp::region_name_reference))));
-            if (!earlier || !chained.insert(earlier).second)
-                continue;
-            earlier->m_previousTargetRegion = nullptr;
-            earlier->m_nextTargetRegion = head;
-            head->m_previousTargetRegion = earlier;
-            head = earlier;
-        }
-        RegionFO* tail = region;
-        for (FObject* after = match->getNextSiblingFO(); zu_cast<FORegionNameSpecifier>(after);
-             after = after->getNextSiblingFO()) {
-            auto* later =
-                zu_cast<RegionFO>(master->getRegion(nameOf(after->getComputedProperty(fp::region_name_reference))));
-            if (!later || !chained.insert(later).second)
-                continue;
-            later->m_nextTargetRegion = nullptr;
-            later->m_previousTargetRegion = tail;
-            tail->m_nextTargetRegion = later;
-            tail = later;
-        }
+    if (!master)
+        return;
+    std::set<const RegionFO*> chained{region};
+    RegionFO* head = region;
+    for (FObject* before = specifier->getPreviousSiblingFO(); zu_cast<FORegionNameSpecifier>(before);
+         before = before->getPreviousSiblingFO()) {
+        auto* earlier =
+            zu_cast<RegionFO>(master->getRegion(nameOf(before->getComputedProperty(fp::region_name_reference))));
+        if (!earlier || !chained.insert(earlier).second)
+            continue;
+        earlier->m_previousTargetRegion = nullptr;
+        earlier->m_nextTargetRegion = head;
+        head->m_previousTargetRegion = earlier;
+        head = earlier;
     }
-    if (region->m_previousTargetRegion)
-        return nullptr;
+    RegionFO* tail = region;
+    for (FObject* after = specifier->getNextSiblingFO(); zu_cast<FORegionNameSpecifier>(after);
+         after = after->getNextSiblingFO()) {
+        auto* later =
+            zu_cast<RegionFO>(master->getRegion(nameOf(after->getComputedProperty(fp::region_name_reference))));
+        if (!later || !chained.insert(later).second)
+            continue;
+        later->m_nextTargetRegion = nullptr;
+        later->m_previousTargetRegion = tail;
+        tail->m_nextTargetRegion = later;
+        tail = later;
+    }
+}
 
-    // The flow chain of the source list.
-    auto* firstSpecifier = zu_cast<FOFlowNameSpecifier>(sources->getFirstChildFO());
+// The flow chain of the source list: its flows linked in list order, a flow named twice kept at its first place.
+// Answers the first flow; null where no flow has the first name, which is reported when the list names more. A flow
+// named like the region that the list leaves out is reported and finished: it is laid out nowhere.
+FlowFO* chainSourceFlows(const FOPageSequence& sequence, const FObject& sources, ZuName regionName)
+{
+    auto* firstSpecifier = zu_cast<FOFlowNameSpecifier>(sources.getFirstChildFO());
     if (!firstSpecifier)
         return nullptr;
     const ZuName firstName = nameOf(firstSpecifier->getComputedProperty(fp::flow_name_reference));
-    auto* firstFlow = zu_cast<FlowFO>(getFlow(firstName));
-    const UnicodeString mapName = nameOf(m_flowMap->getComputedProperty(fp::flow_map_name)).toString();
+    auto* firstFlow = zu_cast<FlowFO>(sequence.getFlow(firstName));
+    const UnicodeString mapName = nameOf(sequence.m_flowMap->getComputedProperty(fp::flow_map_name)).toString();
     bool namesRegion = regionName == firstName;
     FObject* second = firstSpecifier->getNextSiblingFO();
     if (zu_cast<FOFlowNameSpecifier>(second)) {
         if (!firstFlow) {
-            issueError(QmEngineErrorCode::FlowMapFlowNameNotFound, mapName, firstName.toString());
+            sequence.issueError(QmEngineErrorCode::FlowMapFlowNameNotFound, mapName, firstName.toString());
             return nullptr;
         }
         firstFlow->m_nextFlow = nullptr;
@@ -195,11 +194,11 @@ FObject* FOPageSequence::getFlowByRegion(RegionFO* region) const
         for (FObject* specifier = second; zu_cast<FOFlowNameSpecifier>(specifier);
              specifier = specifier->getNextSiblingFO()) {
             const ZuName flowName = nameOf(specifier->getComputedProperty(fp::flow_name_reference));
-            auto* flow = zu_cast<FlowFO>(getFlow(flowName));
+            auto* flow = zu_cast<FlowFO>(sequence.getFlow(flowName));
             if (!flow)
                 continue;
             if (flow->getFOName() != firstFlow->getFOName())
-                issueError(QmEngineErrorCode::FlowMapMixesStaticContentAndFlow, mapName);
+                sequence.issueError(QmEngineErrorCode::FlowMapMixesStaticContentAndFlow, mapName);
             namesRegion = namesRegion || regionName == flowName;
             // A flow named twice (reported by its specifier) keeps its first place.
             if (isChainedAfter(firstFlow, flow))
@@ -213,12 +212,36 @@ FObject* FOPageSequence::getFlowByRegion(RegionFO* region) const
         return nullptr;
     }
     if (!namesRegion) {
-        if (auto* own = zu_cast<FlowFO>(getFlow(regionName))) {
-            issueError(QmEngineErrorCode::UnassignedFlowName, regionName.toString());
+        if (auto* own = zu_cast<FlowFO>(sequence.getFlow(regionName))) {
+            sequence.issueError(QmEngineErrorCode::UnassignedFlowName, regionName.toString());
             own->m_isFinished = true;
         }
     }
     return firstFlow;
+}
+
+} // namespace
+
+FObject* FOPageSequence::getFlowByRegion(RegionFO* region) const
+{
+    if (!region)
+        return nullptr;
+    // A master serves several sequences, each with its own flow map or none: the region's place in a chain is
+    // what this look-up finds, never what an earlier one left.
+    region->m_nextTargetRegion = nullptr;
+    region->m_previousTargetRegion = nullptr;
+    const ZuName regionName = nameOf(region->getComputedProperty(fp::region_name));
+    const RegionTarget target =
+        m_flowMap && !regionName.isEmpty() ? findRegionTarget(*m_flowMap, regionName) : RegionTarget();
+    if (!target.specifier)
+        return zu_cast<FlowFO>(getFlow(regionName));
+
+    chainTargetRegions(region, target.specifier);
+    // A region after the first of its chain receives no flow of its own: the flow goes on into it from the one
+    // before.
+    if (region->m_previousTargetRegion)
+        return nullptr;
+    return chainSourceFlows(*this, *target.sources, regionName);
 }
 
 bool FOPageSequence::hasFollowingTargetRegion(const FObject* region) const
