@@ -175,46 +175,39 @@ void AbsoluteReferenceArea::addFloatReferenceArea(FloatReferenceArea* area)
     }
 }
 
-bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
+namespace {
+
+// Whether a float sent on before the added one holds it back, so that nothing is placed again: the first float
+// still to be placed, past those anchored in an earlier column that stay there, comes before the added float.
+bool isHeldBackBySentOnFloat(const AbsoluteReferenceArea& area, const FObject* addedFO,
+                             const ColumnReferenceArea* column, bool lastColumn, bool addedAfter)
 {
-    // Placing runs with this area current; the context comes back on every way out.
-    std::optional<FContextSave> saved;
-    if (FContext* context = getFContext()) {
-        saved.emplace(context, true);
-        context->m_currentArea = this;
+    const auto& floats = area.getFloats();
+    if (floats.empty() || floats.back()->isPlaced())
+        return false;
+    for (const auto& registered : floats) {
+        const FloatReferenceArea* moved = registered.get();
+        if (moved->isPlaced())
+            continue;
+        const Area* anchor = moved->getAnchorArea();
+        if (!lastColumn && !addedAfter && anchor && column && anchor->isDescendantOf(column))
+            continue;
+        return moved->getFObject() && addedFO && moved->getFObject()->isPrecedingOf(addedFO);
     }
+    return false;
+}
 
-    const auto* addedFloat = added ? zu_cast<FloatReferenceArea>(const_cast<Area*>(added)) : nullptr;
-    const FObject* addedFO = added ? added->getFObject() : nullptr;
-    const bool addedAfter = addedFloat && isAfterFloat(addedFloat);
-    const ColumnReferenceArea* column = columnOf(this);
-    if (added && column && added->isDescendantOf(column))
-        column = nullptr;
-    const bool lastColumn = !column || column->getColumnNumber() >= column->getColumnCount();
-
-    // A float sent on before the added one holds it back: nothing is placed again.
-    if (added && !m_floats.empty() && !m_floats.back()->isPlaced()) {
-        for (const auto& registered : m_floats) {
-            FloatReferenceArea* moved = registered.get();
-            if (moved->isPlaced())
-                continue;
-            const Area* anchor = moved->getAnchorArea();
-            if (!lastColumn && !addedAfter && anchor && column && anchor->isDescendantOf(column))
-                continue;
-            if (moved->getFObject() && addedFO && moved->getFObject()->isPrecedingOf(addedFO))
-                return false;
-            break;
-        }
-    }
-
-    // A footnote area aligned to the after edge stands just above the after-floats.
-    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+// A footnote area aligned to the after edge stands just above the after-floats. Only the area's first footnote
+// reference area is looked at.
+void alignFootnoteAreaToAfterFloats(AbsoluteReferenceArea& area)
+{
+    for (Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
         if (child->getAreaName() != name::FootnoteRef)
             continue;
         if (zu_cast<FootnoteReferenceArea>(child) && child->getTrait(fp::display_align).getNameValue() == name::after) {
-            const ZuAreaRect outer = getFlowParentIntrusionRect(false).getOuterRect();
-            const ZuLength extent = getBPDimRange().value;
-            const QmSide after = QmSide(QmSide_after).toAbsolute(getWritingMode());
+            const ZuAreaRect outer = area.getFlowParentIntrusionRect(false).getOuterRect();
+            const ZuLength extent = area.getBPDimRange().value;
+            const QmSide after = QmSide(QmSide_after).toAbsolute(area.getWritingMode());
             ZuLength position = 0.0f;
             switch (after.getIndex()) {
             case QmSide_left:
@@ -234,6 +227,43 @@ bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
         }
         break;
     }
+}
+
+// Whether the area is a column set in a block viewport that continues one on the same parent: there a float that
+// placing again leaves unplaced keeps the state it had.
+bool isMultiColumnInContinuedViewport(const AbsoluteReferenceArea& area)
+{
+    if (!zu_cast<MultiColumnReferenceArea>(const_cast<AbsoluteReferenceArea*>(&area)))
+        return false;
+    const Area* viewport = area.getParentArea();
+    if (!viewport || viewport->getAreaName() != name::BlockViewport)
+        return false;
+    const Area* previous = viewport->getPreviousContinued();
+    return previous && previous->getParentArea() && previous->getParentArea() == viewport->getParentArea();
+}
+
+} // namespace
+
+bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
+{
+    // Placing runs with this area current; the context comes back on every way out.
+    std::optional<FContextSave> saved;
+    if (FContext* context = getFContext()) {
+        saved.emplace(context, true);
+        context->m_currentArea = this;
+    }
+
+    const auto* addedFloat = added ? zu_cast<FloatReferenceArea>(const_cast<Area*>(added)) : nullptr;
+    const FObject* addedFO = added ? added->getFObject() : nullptr;
+    const bool addedAfter = addedFloat && isAfterFloat(addedFloat);
+    const ColumnReferenceArea* column = columnOf(this);
+    if (added && column && added->isDescendantOf(column))
+        column = nullptr;
+    const bool lastColumn = !column || column->getColumnNumber() >= column->getColumnCount();
+
+    if (added && isHeldBackBySentOnFloat(*this, addedFO, column, lastColumn, addedAfter))
+        return false;
+    alignFootnoteAreaToAfterFloats(*this);
 
     if (!m_footnoteFloats.empty()) {
         std::vector<ZuNPtr<FloatReferenceArea>> notes;
@@ -248,15 +278,7 @@ bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
         const QmCompoundRect available = getAvailableFloatRect();
         ZuLength room = blockRoom(available.getOuterRect(), isVerticalWritingMode());
         auto floats = takeFloats();
-        const bool multiColumnInContinuedViewport = [&] {
-            if (!zu_cast<MultiColumnReferenceArea>(const_cast<AbsoluteReferenceArea*>(this)))
-                return false;
-            const Area* viewport = getParentArea();
-            if (!viewport || viewport->getAreaName() != name::BlockViewport)
-                return false;
-            const Area* previous = viewport->getPreviousContinued();
-            return previous && previous->getParentArea() && previous->getParentArea() == viewport->getParentArea();
-        }();
+        const bool multiColumnInContinuedViewport = isMultiColumnInContinuedViewport(*this);
         for (std::size_t i = 0; i < floats.size(); ++i) {
             FloatReferenceArea* area = floats[i].get();
             const int former = area->getFloatMove();
