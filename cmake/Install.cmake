@@ -38,8 +38,9 @@ set(gyr_common_headers
     common/ZuMutex.h
     common/ZuNPtr.h common/ZuName.h common/ZuNamedNodeMap.h common/ZuNamedValueMap.h common/ZuNode.h
     common/ZuObjectBase.h common/ZuProcessingInstruction.h common/ZuPtr.h common/ZuRCObject.h common/ZuRectT.h
-    common/ZuScript.h common/ZuSizeT.h common/ZuText.h common/ZuTransMatrix.h common/ZuUnitType.h common/ZuUri.h
-    common/ZuValue.h common/ZuWritingMode.h common/ZuXmlCatalogs.h common/ZuXmlParser.h common/ZuXmlUtil.h)
+    common/ZuScript.h common/ZuSizeT.h common/ZuStringUtil.h common/ZuText.h common/ZuTransMatrix.h
+    common/ZuUnitType.h common/ZuUri.h common/ZuValue.h common/ZuWritingMode.h common/ZuXmlCatalogs.h
+    common/ZuXmlParser.h common/ZuXmlUtil.h)
 set(gyr_font_headers
     font/FS_FontFeatureSettings.h font/FS_FontInfo.h font/FontTypes.h font/GlyphIDPosition.h font/QmFont.h
     font/QmStringWithGlyphInfo.h)

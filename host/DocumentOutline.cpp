@@ -4,6 +4,7 @@
 #include "areas/Area.h"
 #include "areas/QmOutlineItem.h"
 #include "common/ZuNames.h"
+#include "common/ZuStringUtil.h"
 #include "settings/PDFSettings.h"
 #include "settings/QmSettings.h"
 
@@ -20,20 +21,14 @@ namespace GyrHost {
 using GyrEngine::Area;
 using ZuCommonNS::ZuName;
 using ZuCommonNS::ZuValue;
+using ZuCommonNS::ZuUtil::toUtf8;
 namespace name = ZuCommonNS::name;
 
 namespace {
 
-std::string utf8(const icu::UnicodeString& text)
-{
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
 std::string itemText(const ZuValue& entry, ZuName item)
 {
-    return utf8(Area::getBookmarkNamedItem(entry, item).toString());
+    return toUtf8(Area::getBookmarkNamedItem(entry, item).toString());
 }
 
 // Whether the PDF options ask for bookmark titles without ideographic variation selectors.
@@ -76,7 +71,7 @@ void writeOutline(PdfDocument& pdf, const ZuValue& first, bool withoutSelectors)
         icu::UnicodeString title = Area::getBookmarkNamedItem(entry, name::title).toString();
         if (withoutSelectors)
             title = GyrEngine::QmOutlineItem::removeIdeographicVariationSelectors(title);
-        const int id = pdf.addOutline(parent, utf8(title), link, style);
+        const int id = pdf.addOutline(parent, toUtf8(title), link, style);
         pending.push_back({entry.getNamedItem(name::next), parent, depth});
         if (depth < s_maxOutlineDepth)
             pending.push_back({entry.getNamedItem(name::child), id, depth + 1});
@@ -199,16 +194,16 @@ std::optional<std::string> pdfMetadataDate(std::string text)
 void writeDocumentOutline(PdfDocument& pdf, const Area& root, const std::string& pageTitle)
 {
     writeOutline(pdf, root.getBookmarkTree(), removesVariationSelectors(root));
-    std::string title = utf8(root.getDocumentInfo(name::title).toString());
+    std::string title = toUtf8(root.getDocumentInfo(name::title).toString());
     if (title.empty())
         title = pageTitle;
     pdf.setInfo(PdfDocument::Info::Title, title);
-    pdf.setInfo(PdfDocument::Info::Author, utf8(root.getDocumentInfo(name::author).toString()));
-    pdf.setInfo(PdfDocument::Info::Subject, utf8(root.getDocumentInfo(name::subject).toString()));
-    pdf.setInfo(PdfDocument::Info::Keywords, utf8(root.getDocumentInfo(name::keywords).toString()));
+    pdf.setInfo(PdfDocument::Info::Author, toUtf8(root.getDocumentInfo(name::author).toString()));
+    pdf.setInfo(PdfDocument::Info::Subject, toUtf8(root.getDocumentInfo(name::subject).toString()));
+    pdf.setInfo(PdfDocument::Info::Keywords, toUtf8(root.getDocumentInfo(name::keywords).toString()));
     for (auto [item, kind] : {std::pair{name::creation_date, PdfDocument::Info::CreationDate},
                               std::pair{name::modification_date, PdfDocument::Info::ModificationDate}})
-        if (std::optional<std::string> date = pdfMetadataDate(utf8(root.getDocumentInfo(item).toString())))
+        if (std::optional<std::string> date = pdfMetadataDate(toUtf8(root.getDocumentInfo(item).toString())))
             pdf.setInfo(kind, *date);
 }
 

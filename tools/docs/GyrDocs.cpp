@@ -14,6 +14,7 @@
 #include "common/ZuError.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
+#include "common/ZuStringUtil.h"
 #include "engine/Errors.h"
 #include "engine/MissingGlyphReport.h"
 #include "fotree/elements/FOElement.h"
@@ -43,9 +44,7 @@ const char* const s_generatedNote = "<!-- Written by gyr-docs from the engine's 
 
 std::string utf8(const UnicodeString& text)
 {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return ZuCommonNS::ZuUtil::toUtf8(text);
 }
 
 std::string utf8(std::u16string_view text)

@@ -5,6 +5,7 @@
 #include "common/ZuFileGate.h"
 #include "common/ZuName.h"
 #include "common/ZuParser.h"
+#include "common/ZuStringUtil.h"
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlUtil.h"
 
@@ -13,14 +14,9 @@ namespace ZuCGMNS {
 using ZuCommonNS::ZuName;
 using ZuCommonNS::ZuParser;
 using ZuCommonNS::ZuXmlParser;
+using ZuCommonNS::ZuUtil::toUtf8;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 ZuValue keyword(const char16_t* word)
 {
@@ -40,7 +36,7 @@ void ZuCGMApplicationConfigurableItems::setApplicationConfigurableItems(const Zu
 {
     std::unique_ptr<std::istream> in = ZuCommonNS::ZuFileGate::open(file);
     if (!in)
-        throw ZuCGMError("Cannot read the application-configurable items file " + utf8(file.toString()) + ".");
+        throw ZuCGMError("Cannot read the application-configurable items file " + toUtf8(file.toString()) + ".");
     std::map<UnicodeString, ZuValue> items;
     try {
         ZuCommonNS::ZuPtr<ZuXmlParser> parser = ZuCommonNS::ZuXmlUtil::createXmlParser();
@@ -50,7 +46,7 @@ void ZuCGMApplicationConfigurableItems::setApplicationConfigurableItems(const Zu
                 continue;
             UnicodeString local = parser->getLocalName().toString();
             if (parser->getDepth() == 1 && local != u"aci")
-                throw ZuCGMError("Not an application-configurable items file: " + utf8(file.toString()) + ".");
+                throw ZuCGMError("Not an application-configurable items file: " + toUtf8(file.toString()) + ".");
             if (parser->getDepth() != 2 || local != u"item")
                 continue;
             UnicodeString name = parser->getAttributeValue(ZuName(), ZuName(UnicodeString(u"name")));
@@ -58,7 +54,7 @@ void ZuCGMApplicationConfigurableItems::setApplicationConfigurableItems(const Zu
                 items[name] = ZuParser::parse(parser->getAttributeValue(ZuName(), ZuName(UnicodeString(u"value"))));
         }
     } catch (const ZuCommonNS::ZuError& error) {
-        throw ZuCGMError(utf8(error.getMessage()));
+        throw ZuCGMError(toUtf8(error.getMessage()));
     }
     if (!merge)
         m_items.clear();

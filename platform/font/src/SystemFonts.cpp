@@ -1,5 +1,6 @@
 #include "SystemFonts.h"
 
+#include "common/ZuStringUtil.h"
 #include "font/FontTypes.h"
 
 #include <cstdlib>
@@ -14,6 +15,7 @@ namespace GyrFont::SystemFonts {
 
 using ZuCommonNS::ZuError;
 using ZuCommonNS::ZuPtr;
+using ZuCommonNS::ZuUtil::toUtf8;
 using ZuFontService_NS::FS_FontInfo;
 
 namespace {
@@ -48,13 +50,6 @@ Service& service()
 {
     static Service instance;
     return instance;
-}
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    text.toUTF8String(out);
-    return out;
 }
 
 int fcSlant(FontStyle style)
@@ -155,7 +150,7 @@ std::optional<Match> matchFamily(const UnicodeString& family, int weight, FontSt
     Service& s = service();
     std::lock_guard<std::mutex> guard(s.lock);
     FcPattern* pattern = requestPattern(weight, style, std::string());
-    std::string name = utf8(family);
+    std::string name = toUtf8(family);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPattern* font = bestMatch(s, pattern);
     FcPatternDestroy(pattern);
@@ -173,7 +168,7 @@ std::optional<Match> matchGeneric(const UnicodeString& generic, const std::strin
     initialise();
     Service& s = service();
     std::lock_guard<std::mutex> guard(s.lock);
-    std::string name = utf8(generic);
+    std::string name = toUtf8(generic);
     auto key = std::make_tuple(name, language, weight, style);
     if (const auto known = s.genericChoices.find(key); known != s.genericChoices.end())
         return known->second;
@@ -243,7 +238,7 @@ std::optional<Match> matchFaceName(const UnicodeString& name)
     initialise();
     Service& s = service();
     std::lock_guard<std::mutex> guard(s.lock);
-    std::string text = utf8(name);
+    std::string text = toUtf8(name);
     std::optional<Match> match;
     for (const char* object : {FC_FULLNAME, FC_POSTSCRIPT_NAME}) {
         FcPattern* pattern = FcPatternCreate();
@@ -268,7 +263,7 @@ UnicodeString findFamilyByName(const UnicodeString& name)
     initialise();
     Service& s = service();
     std::lock_guard<std::mutex> guard(s.lock);
-    std::string text = utf8(name);
+    std::string text = toUtf8(name);
     UnicodeString family;
     for (const char* object : {FC_FAMILY, FC_FULLNAME, FC_POSTSCRIPT_NAME}) {
         FcPattern* pattern = FcPatternCreate();

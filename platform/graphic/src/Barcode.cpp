@@ -2,6 +2,7 @@
 
 #include "SvgSource.h"
 #include "common/ZuDataUri.h"
+#include "common/ZuStringUtil.h"
 #include "graphic/QmGraphicImage.h"
 
 #include <charconv>
@@ -12,6 +13,7 @@
 namespace GyrGraphic {
 
 using namespace ZuCommonNS;
+using ZuUtil::toUtf8;
 
 namespace {
 
@@ -19,13 +21,6 @@ struct SymbolFree
 {
     void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
 };
-
-std::string utf8(const icu::UnicodeString& text)
-{
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
 
 [[noreturn]] void refuse(const std::string& detail)
 {
@@ -80,30 +75,30 @@ constexpr float s_maxSidePoints = 1.0e5f;
 // A length parameter in points; `fallback` when absent, refused when unreadable, not positive or beyond `largest`.
 float lengthParameter(const ZuDataUri& uri, const char16_t* name, float fallback, float largest)
 {
-    const std::string text = utf8(uri.getParameter(name));
+    const std::string text = toUtf8(uri.getParameter(name));
     if (text.empty())
         return fallback;
     QmGraphicSVG::Dimension dimension;
     if (!parseSvgLength(text, dimension) || dimension.unit == ZuUnitType::percent || dimension.unit == ZuUnitType::em ||
         dimension.unit == ZuUnitType::ex || !(dimension.value > 0) || !std::isfinite(dimension.value))
-        refuse("the parameter " + utf8(name) + " is no length: " + text);
+        refuse("the parameter " + toUtf8(name) + " is no length: " + text);
     // A px is taken at 96 to the inch.
     const float points = dimension.unit == ZuUnitType::px ? dimension.value * 0.75f
                                                           : dimension.value * float(pointsPerUnit(dimension.unit));
     if (!(points > 0) || !(points <= largest))
-        refuse("the parameter " + utf8(name) + " is out of range: " + text);
+        refuse("the parameter " + toUtf8(name) + " is out of range: " + text);
     return points;
 }
 
 std::string colourParameter(const ZuDataUri& uri, const char16_t* name, const char* fallback)
 {
-    std::string text = utf8(uri.getParameter(name));
+    std::string text = toUtf8(uri.getParameter(name));
     if (!text.empty() && text[0] == '#')
         text.erase(0, 1);
     if (text.empty())
         return fallback;
     if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        refuse("the parameter " + utf8(name) + " is no colour: " + text);
+        refuse("the parameter " + toUtf8(name) + " is no colour: " + text);
     return text;
 }
 
@@ -140,7 +135,7 @@ std::string escapeXml(const unsigned char* text)
 
 std::string makeBarcodeSvg(const ZuDataUri& uri, const icu::UnicodeString& fontFamily)
 {
-    std::string type = utf8(uri.getParameter(u"type"));
+    std::string type = toUtf8(uri.getParameter(u"type"));
     if (type.empty())
         type = "code128";
     const int symbology = findSymbology(type);
@@ -152,8 +147,8 @@ std::string makeBarcodeSvg(const ZuDataUri& uri, const icu::UnicodeString& fontF
 
     const float module = lengthParameter(uri, u"module", 0.33f * 72.0f / 25.4f, s_maxModulePoints);
     const float barHeight = lengthParameter(uri, u"height", 15.0f * module, s_maxSidePoints);
-    const std::string text = utf8(uri.getParameter(u"text"));
-    const std::string quiet = utf8(uri.getParameter(u"quiet"));
+    const std::string text = toUtf8(uri.getParameter(u"text"));
+    const std::string quiet = toUtf8(uri.getParameter(u"quiet"));
 
     std::unique_ptr<zint_symbol, SymbolFree> symbol(ZBarcode_Create());
     if (!symbol)
@@ -181,7 +176,7 @@ std::string makeBarcodeSvg(const ZuDataUri& uri, const icu::UnicodeString& fontF
         refuse("the symbol is larger than " + number(s_maxSidePoints) + "pt");
     const std::string bars = colourParameter(uri, u"color", "000000");
     const std::string spaces = colourParameter(uri, u"background", "ffffff");
-    std::string family = utf8(fontFamily);
+    std::string family = toUtf8(fontFamily);
     if (family.empty())
         family = "sans-serif";
     // The family stands in an attribute between apostrophes.

@@ -3,6 +3,8 @@
 
 #include "common/ZuDefs.h"
 
+#include <string>
+
 namespace ZuCommonNS::ZuUtil {
 
 // Quote modes of quoteString, combined as bits. Mode 7 makes a string literal with apostrophes; mode 0x2B the
@@ -30,5 +32,12 @@ std::uint64_t parseHexNum(const UnicodeString& text);
 int parseDigits(const UnicodeString& text);
 // Decimal digits, with a '-' for negative numbers.
 UnicodeString toString(long long value);
+// The text in UTF-8, as the C libraries take it.
+inline std::string toUtf8(const UnicodeString& text)
+{
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
 
 } // namespace ZuCommonNS::ZuUtil
