@@ -18,6 +18,7 @@
 #include "fotree/FOTree.h"
 #include "fotree/FObject.h"
 #include "fotree/elements/FOExternalGraphic.h"
+#include "graphic/GyrGraphicBarcode.h"
 #include "graphic/QmGraphicLoader.h"
 #include "graphic/QmGraphicPDF.h"
 #include "graphic/QmGraphicRaster.h"
@@ -47,12 +48,6 @@ namespace {
 bool isNone(const UnicodeString& text)
 {
     return text == u"none";
-}
-
-bool isBarcodeType(const UnicodeString& mediaType)
-{
-    const ZuName type = ZuName::find(mediaType);
-    return !type.isEmpty() && (type == name::application_barcode || type == name::application_x_barcode);
 }
 
 // The namespace a prefix is bound to at `node`, from the declarations on it and its ancestors.
@@ -353,7 +348,7 @@ void ImageLoad::loadFromSource()
     const FPName sourceProperty(m_source);
     if (!data.isDataUri()) {
         m_image = m_loader->loadFromFile(m_uri.toString(), &m_parameters);
-    } else if (isBarcodeType(data.getMediaType())) {
+    } else if (GyrGraphicBarcode::isBarcodeMediaType(data.getMediaType())) {
         m_area->setTrait(fp::image_smoothing, ZuValue(name::false_));
         const QmSettings* settings = m_area->getSettings();
         const FormatterSettings* formatter = settings ? settings->getFormatterSettings() : nullptr;

@@ -3,6 +3,7 @@
 #include "common/ZuDataUri.h"
 #include "common/ZuNames.h"
 #include "font/QmFontManager.h"
+#include "graphic/GyrGraphicBarcode.h"
 #include "graphic/QmGraphicLoader.h"
 #include "graphic/QmGraphicSVG.h"
 #include "graphics/GraphicParameters.h"
@@ -15,12 +16,6 @@ namespace GyrEngine {
 using namespace ZuCommonNS;
 
 namespace {
-
-bool isBarcodeType(const UnicodeString& mediaType)
-{
-    const ZuName type = ZuName::find(mediaType);
-    return !type.isEmpty() && (type == name::application_barcode || type == name::application_x_barcode);
-}
 
 UnicodeString escapedAttribute(const UnicodeString& text)
 {
@@ -93,7 +88,7 @@ UnicodeString QmSettings::makeGraphicFO(const ZuUri& uri, ZuSizeT<ZuLength> page
           u"<fo:external-graphic width=\"100%\" content-width=\"scale-to-fit\" height=\"100%\" "
           u"content-height=\"scale-to-fit\"";
     // A barcode is drawn as sharp bars.
-    if (uri.isDataScheme() && isBarcodeType(ZuDataUri(uri).getMediaType()))
+    if (uri.isDataScheme() && GyrGraphicBarcode::isBarcodeMediaType(ZuDataUri(uri).getMediaType()))
         fo += u" kzn:image-smoothing=\"false\"";
     if (withFontSize) {
         fo += u" font-size=\"";
@@ -141,7 +136,7 @@ int QmSettings::getGraphicInfo(const ZuUri& uri, ZuSizeT<ZuLength>& size, const 
     ZuPtr<GyrGraphic::QmGraphicImage> image;
     try {
         const ZuDataUri data(uri);
-        image = data.isDataUri() && isBarcodeType(data.getMediaType())
+        image = data.isDataUri() && GyrGraphicBarcode::isBarcodeMediaType(data.getMediaType())
                     ? loader->makeBarcode(data, &parameters)
                     : loader->loadFromFile(uri.toString(), &parameters);
     } catch (const ZuError&) {

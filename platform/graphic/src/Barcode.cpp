@@ -3,6 +3,7 @@
 #include "SvgSource.h"
 #include "common/ZuDataUri.h"
 #include "common/ZuStringUtil.h"
+#include "graphic/GyrGraphicBarcode.h"
 #include "graphic/QmGraphicImage.h"
 
 #include <charconv>
@@ -212,3 +213,12 @@ std::string makeBarcodeSvg(const ZuDataUri& uri, const icu::UnicodeString& fontF
 }
 
 } // namespace GyrGraphic
+
+namespace GyrGraphicBarcode {
+
+bool isBarcodeMediaType(const icu::UnicodeString& mediaType)
+{
+    return mediaType == u"application/barcode" || mediaType == u"application/x-barcode";
+}
+
+} // namespace GyrGraphicBarcode

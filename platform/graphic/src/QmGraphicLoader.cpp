@@ -11,6 +11,7 @@
 #include "common/ZuParser.h"
 #include "common/ZuUri.h"
 #include "common/ZuValue.h"
+#include "graphic/GyrGraphicBarcode.h"
 #include "graphic/QmGraphicPDF.h"
 #include "graphic/QmGraphicRaster.h"
 #include "graphic/QmGraphicSVG.h"
@@ -337,7 +338,7 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::loadFromFile(const icu::UnicodeString
     if (uri.isDataScheme()) {
         const ZuDataUri data(uri);
         const UnicodeString& media = data.getMediaType();
-        if (media == u"application/barcode" || media == u"application/x-barcode")
+        if (GyrGraphicBarcode::isBarcodeMediaType(media))
             return makeBarcode(data, parameters);
         std::string bytes;
         if (!data.decode(bytes))

@@ -16,9 +16,14 @@
 // The symbol is made as a vector image, so it stays sharp at any size.
 #pragma once
 
+#include "common/ZuDefs.h"
+
 #include <cstdint>
 
 namespace GyrGraphicBarcode {
+
+// Whether a data URI of that media type names a barcode.
+bool isBarcodeMediaType(const icu::UnicodeString& mediaType);
 
 // A GS1-128 application identifier: the number of digits (2 to 4), the digits (0xFF for a wildcard), the minimum
 // and maximum data length (maximum 0: none) and the data type, 'N' or 'X'.
