@@ -26,6 +26,7 @@
 #include "properties/TrueKeyword.h"
 #include "tables/TableArea.h"
 #include "tables/TableRowArea.h"
+#include "text/BidiProcIF.h"
 
 #include <cmath>
 #include <vector>
@@ -473,6 +474,14 @@ bool Rewinder::chooseRestartObject()
                 node->getParentNode()->insertBefore(rest, node->getNextSibling());
                 rest->setText(UnicodeString(whole, at));
                 node->setText(UnicodeString(whole, 0, at));
+                if (node->isBidiDone()) {
+                    // The rest keeps the level the whole text was resolved at, and has been read with it: resolved
+                    // again alone, its end would be taken for the paragraph's and re-levelled, and what follows it
+                    // lifted out of the embedding it stands in.
+                    rest->bidiDone(node->getBidiLevel());
+                    if (GyrText::BidiProcIF* adapter = rest->asBidiProcIF(false))
+                        adapter->setReadPos(rest->getText().countChar32());
+                }
                 m_restartFO = rest;
             }
         }

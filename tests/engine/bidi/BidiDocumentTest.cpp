@@ -1,6 +1,7 @@
 // Whole documents with bidirectional text: the tree that resolution leaves (runs of another level in inserted
 // overrides, [level:...]; the document's overrides as {...}; other elements as (...)) and the lines in visual order.
 #include "BidiFixture.h"
+#include "areas/text/TextArea.h"
 #include "fotree/FOFlags.h"
 #include "properties/FPNames.h"
 
@@ -165,4 +166,40 @@ TEST(BidiDocument, ABlockInsideARightToLeftOverrideKeepsTheOverride)
             visual.push_back(visualTextsOf(line));
         EXPECT_EQ(visual, c.lines);
     }
+}
+
+// A float that goes on to the next column makes the paragraph's lines again from the word after it, in a piece cut
+// from a text already resolved. The piece keeps the level it was given: resolved again alone, its last space was
+// taken for the paragraph's end and the inline after it lifted out of its left-to-right embedding, drawn backwards.
+TEST(BidiDocument, TextLaidOutAgainAfterAFloatKeepsEveryWordAtItsLevel)
+{
+    std::string words;
+    for (int n = 642; n < 683; ++n)
+        words += "w0" + std::to_string(n) + " ";
+    FormattedFlow doc(
+        R"(<fo:block-container writing-mode="rl-tb" font-family="Liberation Mono" font-size="12pt" line-height="1.2">)"
+        R"(<fo:block> w0633 w0634 w0635 w0636 w0637 <fo:float>)"
+        R"(<fo:block-container><fo:block-container height="38pt"><fo:block/></fo:block-container>)"
+        R"(<fo:block>w0638 w0639 w0640 w0641</fo:block></fo:block-container></fo:float> )" +
+            words + R"(<fo:inline>w0683 w0684</fo:inline></fo:block></fo:block-container>)",
+        R"(page-width="260pt" page-height="360pt" margin="18pt">)"
+        R"(<fo:region-body column-count="2" column-gap="12pt"/>)");
+    ASSERT_EQ(doc.pages.size(), 1u);
+    std::vector<const Area*> lines;
+    collectLines(doc.pages[0], lines);
+    ASSERT_FALSE(lines.empty());
+    int wordsSeen = 0;
+    for (const Area* line : lines) {
+        std::vector<const Area*> texts;
+        collectTexts(line, texts);
+        for (const Area* text : texts) {
+            const std::string word = utf8(zu_cast<TextArea>(text)->getTextRef());
+            if (word.find('w') == std::string::npos)
+                continue;
+            ++wordsSeen;
+            SCOPED_TRACE(word);
+            EXPECT_EQ(text->getBidiLevel(), 2);
+        }
+    }
+    EXPECT_EQ(wordsSeen, 52); // each word once, the float's among them
 }

@@ -32,10 +32,12 @@ struct FormattedFlow
     ParsedFO parsed;
     std::vector<PageViewportArea*> pages;
 
-    explicit FormattedFlow(const std::string& content)
+    // `page` gives the page master's size and the region body's attributes.
+    explicit FormattedFlow(const std::string& content,
+                           const std::string& page = R"(page-width="400pt" page-height="300pt"><fo:region-body/>)")
         : parsed(parseFO(std::string("<fo:root") + foNamespaces +
-                         R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="400pt")"
-                         R"( page-height="300pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+                         R"(><fo:layout-master-set><fo:simple-page-master master-name="A" )" + page +
+                         R"(</fo:simple-page-master></fo:layout-master-set>)"
                          R"(<fo:page-sequence master-reference="A"><fo:flow flow-name="xsl-region-body">)" +
                          content + "</fo:flow></fo:page-sequence></fo:root>"))
     {
