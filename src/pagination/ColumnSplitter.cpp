@@ -581,6 +581,13 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind)
     // of a block as for the page's own. The rest goes on to the next page as it stands, where its room is known.
     if (m_beyond && !(ownContentAmount(*flow) > ZuLength::tolerance()))
         m_emptyPrevious = true;
+    // Beyond the count, a piece that holds as much as the piece it was cut from took nothing on: what stays in
+    // this column (a table's borders round no row, say) comes again in every later piece, without end.
+    const float pieceAmount = piece->getContentAmount().value;
+    if (m_beyond && !std::isnan(m_previousPieceAmount) &&
+        !(pieceAmount < m_previousPieceAmount - float(ZuLength::tolerance())))
+        m_emptyPrevious = true;
+    m_previousPieceAmount = pieceAmount;
 
     if (!nextColumn)
         return Pass::Done;

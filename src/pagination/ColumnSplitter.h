@@ -97,6 +97,7 @@ private:
     KeepStrength m_passKeep;
     bool m_forceSplit = false;
     bool m_emptyPrevious = false;
+    float m_previousPieceAmount = NAN; // what the last piece cut off held
 };
 
 } // namespace GyrEngine

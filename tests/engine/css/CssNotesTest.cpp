@@ -1638,6 +1638,31 @@ TEST_F(CssNotes, ABoxOfColumnsWhoseSideNoteFindsNoRoomBelowTheFloatsEnds)
     EXPECT_LE(pages.size(), 4u);
 }
 
+// Mended: a table in a box of two columns, its first row avoiding breaks and its last cell citing an empty side note,
+// went on past the box's two columns, and every column beyond them kept no more than the table's borders round no
+// row: each piece cut from the last held what the one before it had held, and columns were made without end. A piece
+// beyond the count that holds no less than the piece before it goes on as it stands.
+TEST_F(CssNotes, ATableInABoxOfColumnsWithASideNoteInItsLastCellEnds)
+{
+    const std::string css =
+        "@page { size: 220pt 240pt; margin: 30pt 30pt; @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0;"
+        " margin: 0; font-size: 7pt; line-height: 9pt } }"
+        " body { margin: 0; font-family: 'DejaVu Serif'; font-size: 10pt; line-height: 1.3 }"
+        " td { border: 0.5pt solid black; padding: 2pt; vertical-align: top } .sn { float: sidenote }";
+    const std::string body =
+        "<div style='columns: 2; column-gap: 10pt'><table style='width: 100%; table-layout: fixed'><tbody>"
+        "<tr style='break-inside: avoid'><td></td></tr><tr><td>" +
+        words(833, 857) + "</td></tr><tr><td>" + words(858, 861) +
+        " <span class='sn'></span></td></tr></tbody></table></div>";
+    std::vector<PageViewportArea*> pages;
+    {
+        const Deadline deadline("the table in a box of columns with a side note", std::chrono::seconds(60));
+        pages = formatHtml(css, body);
+    }
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+}
+
 // Mended: in a body of two columns, a row went on to the next page with the rest of its second cell, and its third
 // cell, whole on the page before, cited a footnote that no longer fitted there. The page made for the row laid the
 // rest out again from that cell, which laid the row's later cells out again with it: the footnote was made anew on
