@@ -10,6 +10,7 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
@@ -114,6 +115,47 @@ inline Area* citationBlock(const Area* anchor)
         if (Area* line = anchor->getContainingLineArea())
             return line;
     return const_cast<Area*>(anchor);
+}
+
+// Where `area` begins below the before edge of `reference`, an area around it, in that area's frame: its before
+// position and those of the reference areas between. NaN when `reference` is not around it or a reference area
+// between turns the block direction.
+inline float offsetWithin(const Area* area, const Area* reference)
+{
+    float offset = float(area->getPosition(QmSide_before));
+    for (const Area* a = area->getContainingReferenceArea(); isNumber(offset); a = a->getContainingReferenceArea()) {
+        if (!a)
+            return NAN;
+        if (a == reference)
+            return offset;
+        if (a->isBpIpSwapped())
+            return NAN;
+        offset += float(a->getPosition(QmSide_before));
+    }
+    return offset;
+}
+
+// A footnote's citation stays on the page of a break before `breakArea` when it comes first in the document, or when
+// it stands above the break in another cell of the row the break cuts: the cells beside it keep what stands above
+// the cut, though it comes later in the document. A citation below the break in an earlier cell still counts.
+inline bool citedBeforeBreak(const Area* citation, const Area* breakArea)
+{
+    using ZuCommonNS::name::TableCell;
+    if (citation->isPrecedingOf(breakArea))
+        return true;
+    for (const Area* cell = breakArea->getParentArea(); cell; cell = cell->getParentArea()) {
+        if (cell->getAreaName() != TableCell)
+            continue;
+        if (citation->isDescendantOf(cell))
+            return false;
+        const Area* row = cell->getParentArea();
+        if (!row || !citation->isDescendantOf(row))
+            continue;
+        const Area* line = citationBlock(citation);
+        const float foot = offsetWithin(line, row) + float(line->getBPDimRange().value);
+        return foot - offsetWithin(breakArea, row) <= float(ZuCommonNS::ZuLength::tolerance());
+    }
+    return false;
 }
 
 // The amount `flow` holds up to `item`, from the flow's before edge: the amount at the item (the content of

@@ -374,7 +374,7 @@ bool AbsoluteReferenceArea::hasFootNoteArea(const Area* area) const
         return true;
     for (const auto& registered : m_footnoteFloats)
         if (auto* footnote = zu_cast<FootnoteArea>(registered->getFirstChildArea()))
-            if (const Area* anchor = footnote->getAnchorArea(); anchor && anchor->isPrecedingOf(area))
+            if (const Area* anchor = footnote->getAnchorArea(); anchor && floatwalk::citedBeforeBreak(anchor, area))
                 return true;
     return false;
 }

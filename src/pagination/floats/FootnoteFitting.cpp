@@ -152,7 +152,7 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
             const Area* citation = citationOf(child);
             const bool gone = citation && !citation->getParentArea();
             const bool tooLow = limited && float(child->getPosition(QmSide_before)) > most;
-            const bool citedLater = citation && breakArea && !citation->isPrecedingOf(breakArea);
+            const bool citedLater = citation && breakArea && !citedBeforeBreak(citation, breakArea);
             if (gone || tooLow || citedLater)
                 stop = child;
             else
@@ -203,7 +203,7 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
             if (auto* footnote = zu_cast<FootnoteArea>(stop);
                 footnote && !footnote->hasFlag(AreaFlag::HasPrevious) && getFootnoteKeep(footnote) != name::none)
                 if (const Area* citation = citationOf(stop);
-                    citation && citation->getParentArea() && (!breakArea || citation->isPrecedingOf(breakArea)))
+                    citation && citation->getParentArea() && (!breakArea || citedBeforeBreak(citation, breakArea)))
                     *leftBehind = citation;
 
         // The float's extent: up to the first footnote that goes, or its whole content.

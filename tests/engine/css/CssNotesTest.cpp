@@ -861,6 +861,33 @@ TEST_F(CssNotes, ASideNoteInTheLastCellOfARowThatGoesOnKeepsTheRestOfTheCellsBef
         expectEveryWordOnceOverPages(body, css);
 }
 
+// Mended: a table kept together and taller than a page, whose footnotes are cited beside a taller cell of its first
+// row, ran past the foot over the footnotes, and its last lines were lost below the page: the break inside the
+// taller cell, which cuts the row, counted only the footnotes cited before it in the document, not those of the
+// cells beside it that stay above the cut, so the cell seemed to fit and was not cut.
+TEST_F(CssNotes, AKeptTableBreaksAboveTheFootnotesCitedBesideItsTallerCell)
+{
+    const std::string css = "@page { size: 200pt 300pt } body { line-height: 10pt } td { padding: 0; width: 50% }";
+    const std::string second = "</td></tr><tr><td>" + words(200, 233) + "</td></tr></table>";
+    const std::string bodies[] = {
+        // The citation in the cell beside the tall one.
+        "<table style='break-inside: avoid'><tr><td>" + words(10, 42) + "</td><td>w43x w44x w45x" + note(101, 133) +
+            second,
+        // Two citations in the two cells beside it.
+        "<table style='break-inside: avoid'><tr><td>" + words(10, 42) + "</td><td>w43x" + note(101, 115) +
+            "</td><td>w44x w45x" + note(116, 133) + second,
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, css);
+        EXPECT_GE(pages.size(), 2u);
+        for (const PageViewportArea* page : pages)
+            expectTextAboveTheFootnotes(page, 280.0f, 10.0f);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    }
+}
+
 // Mended: a footnote cited in a cell spanning a row left empty, beside a cell spanning more rows, was lost whole
 // or in part: the take-back that laid out the spanning cell again took the footnote from the page's footnotes,
 // though it kept the cell that cites it, and nothing made the footnote again.
