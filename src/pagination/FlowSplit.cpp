@@ -134,6 +134,7 @@ private:
     bool m_selfReserved = false;
     bool m_floatMoved = false;
     bool m_contentChanged = false;
+    bool m_breakChosen = false;
 };
 
 FlowReferenceArea* FlowSplit::run()
@@ -165,6 +166,7 @@ FlowReferenceArea* FlowSplit::runBefore(Area* at)
     // it is laid out again ends with the split.
     m_flow.setReflowSplit(true);
     m_at = at;
+    m_breakChosen = true;
     findLastLine();
     return splitAtBreak();
 }
@@ -446,8 +448,11 @@ void FlowSplit::carryRelativeFloatsAcross()
         }
         if (m_floatMoved || isPending(floatArea) || (isReflowing() && floatArea->isRemade())) {
             const Area* anchor = floatArea->getAnchorArea();
-            const bool keepIt = !(m_context && m_context->isReflowAvailable()) || liesInsideRelativeFloat() ||
-                                !(anchor && anchor->isDescendantOf(m_piece)) || m_flow.isSideFloatReflowSpent();
+            // A break its caller chose is not searched again by a re-layout, which may never come back to the
+            // float: the float goes on with its anchor as it stands.
+            const bool keepIt = m_breakChosen || !(m_context && m_context->isReflowAvailable()) ||
+                                liesInsideRelativeFloat() || !(anchor && anchor->isDescendantOf(m_piece)) ||
+                                m_flow.isSideFloatReflowSpent();
             ZuPtr<Area> hold(floatArea);
             m_flow.removeChild(floatArea);
             if (keepIt) {

@@ -275,5 +275,36 @@ TEST_F(CssWordsOnce, APageFloatInAColumnBoxAfterTextLeavesEachLineOfThePageOnce)
     EXPECT_EQ(pagesHandedOut, 2);
 }
 
+// Mended: a side note in a cell laid out in a row's first piece after the cell before it went on over the page was
+// lost. The cell gave its lines from its footnote's citation on to the row's next piece, where the footnote had
+// gone, and the side note cited on the same line, waiting for its place, was dropped for a re-layout of that piece
+// to make again; that re-layout never came back to it. A split at a break its caller chose carries such a float on
+// with its anchor.
+TEST_F(CssWordsOnce, ASideNoteCitedBesideAFootnoteInACellLaidOutLateGoesOnWithItsCitation)
+{
+    const std::string style =
+        "@page { size: 300pt 360pt; margin: 18pt 18pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote {"
+        " float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
+        " body { margin: 0; font-family: 'DejaVu Serif'; font-size: 11pt; line-height: 1.3 }"
+        " td { border: 0.5pt solid black; padding: 2pt; vertical-align: top } .fn { float: footnote }"
+        " .sn { float: sidenote } ::footnote-call { content: '[' counter(footnote) ']' }"
+        " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }"
+        " ::sidenote-call { content: '(' counter(sidenote) ')' }"
+        " ::sidenote-marker { content: '(' counter(sidenote) ') '; list-style-position: inside }";
+    std::map<std::string, int> words;
+    const Words run{words};
+    // The footer repeats on every page.
+    const std::string body = "<table style='width: 100%; table-layout: fixed'><tfoot><tr><td>w740</td></tr></tfoot>"
+                             "<tbody><tr><td>" +
+                             run(1010, 1010) + "</td><td>" + run(1011, 1025) + " " + run(1028, 1031) +
+                             " <span class='sn'>" + run(1032, 1036) + "</span> " + run(1038, 1040) +
+                             "</td><td> <span class='fn'> " + run(1048, 1060) + "</span> <span class='sn'> " +
+                             run(1089, 1089) + "</span></td></tr></tbody></table>";
+    std::map<std::string, int> shown = wordsAsHandedOut(body, style);
+    EXPECT_EQ(pagesHandedOut, 2);
+    words["w740"] = pagesHandedOut;
+    EXPECT_EQ(shown, words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
