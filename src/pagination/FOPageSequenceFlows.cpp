@@ -144,30 +144,25 @@ void chainTargetRegions(RegionFO* region, const FObject* specifier)
     if (!master)
         return;
     std::set<const RegionFO*> chained{region};
-    RegionFO* head = region;
-    for (FObject* before = specifier->getPreviousSiblingFO(); zu_cast<FORegionNameSpecifier>(before);
-         before = before->getPreviousSiblingFO()) {
-        auto* earlier =
-            zu_cast<RegionFO>(master->getRegion(nameOf(before->getComputedProperty(fp::region_name_reference))));
-        if (!earlier || !chained.insert(earlier).second)
-            continue;
-        earlier->m_previousTargetRegion = nullptr;
-        earlier->m_nextTargetRegion = head;
-        head->m_previousTargetRegion = earlier;
-        head = earlier;
-    }
-    RegionFO* tail = region;
-    for (FObject* after = specifier->getNextSiblingFO(); zu_cast<FORegionNameSpecifier>(after);
-         after = after->getNextSiblingFO()) {
-        auto* later =
-            zu_cast<RegionFO>(master->getRegion(nameOf(after->getComputedProperty(fp::region_name_reference))));
-        if (!later || !chained.insert(later).second)
-            continue;
-        later->m_nextTargetRegion = nullptr;
-        later->m_previousTargetRegion = tail;
-        tail->m_nextTargetRegion = later;
-        tail = later;
-    }
+    // Walks the specifiers on one side with `step`, linking each region named there onto the chain's end on that
+    // side: `outward` points away from `region`, `inward` back towards it.
+    const auto chainSide = [&](FObject* (FObject::*step)() const, RegionFO* RegionFO::*outward,
+                               RegionFO* RegionFO::*inward) {
+        RegionFO* end = region;
+        for (FObject* sibling = (specifier->*step)(); zu_cast<FORegionNameSpecifier>(sibling);
+             sibling = (sibling->*step)()) {
+            auto* named =
+                zu_cast<RegionFO>(master->getRegion(nameOf(sibling->getComputedProperty(fp::region_name_reference))));
+            if (!named || !chained.insert(named).second)
+                continue;
+            named->*outward = nullptr;
+            named->*inward = end;
+            end->*outward = named;
+            end = named;
+        }
+    };
+    chainSide(&FObject::getPreviousSiblingFO, &RegionFO::m_previousTargetRegion, &RegionFO::m_nextTargetRegion);
+    chainSide(&FObject::getNextSiblingFO, &RegionFO::m_nextTargetRegion, &RegionFO::m_previousTargetRegion);
 }
 
 // The flow chain of the source list: its flows linked in list order, a flow named twice kept at its first place.
