@@ -380,13 +380,16 @@ void FObject::resetInheritedCache(bool make)
 {
     ZuCommonNS::ZuScopedLock hold(locks().inherited);
     // Values frozen in the cache may differ from what asking afresh answers: those inherited through this object
-    // are asked again.
-    const bool held = m_inherited && !m_inherited->empty();
+    // are asked again. Values that asking afresh gives as they are change no answer, and the answers kept below
+    // stand: every cell of a table drops its cache as it ends, and its text is read again as its page is drawn.
+    const bool stale = m_inherited && !m_inherited->empty() && !inheritedValuesCurrent();
     m_inherited = make ? ZuCommonNS::makeZu<ZuNamedValueMap>() : nullptr;
     m_inheritedSince = 0;
+    m_inheritedAncestry = 0;
+    m_inheritedAsAfresh = true;
     if (m_inherited)
         m_inherited->reserve(s_inheritedRoom);
-    if (held)
+    if (stale)
         propertiesChanged();
 }
 

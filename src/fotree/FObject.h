@@ -758,6 +758,14 @@ private:
     AnswerChain answerChain() const;
     // Whether this object is `object` or one of its ancestors.
     bool isSelfOrAncestorOf(const FObject* object) const;
+    // inheritedPropertyValueSub for a value the inherited-value cache takes; `readOutsideChain` tells whether it read
+    // anything but the stores of the object's chain (an area, the context, another object).
+    ZuValue inheritFromChain(FPName name, const Area* area, const FObject* requester, bool& readOutsideChain) const;
+    // Notes where the parent's chain stood when the inherited-value cache takes a value, under the second lock.
+    void noteInheritedValue(bool readOutsideChain) const;
+    // Whether every value of the inherited-value cache is what inheriting afresh gives now: each was inherited from
+    // the stores of the parent's chain alone, as it stands now. Under the second lock.
+    bool inheritedValuesCurrent() const;
     // A fingerprint of what resolution reads along the object's chain (the class, the marks and the property stores
     // of the object and of each ancestor, the identity of the root), under which answers resolved for one object are
     // given to another whose chain holds the same: the cells of one table column, the blocks and texts in them. 0
@@ -808,6 +816,10 @@ private:
     // The latest store of the parent's chain when the inherited-value cache took its first value: while that chain
     // has a later one, the cache may hold what the ancestors no longer give, and the object shares no answers.
     mutable std::uint64_t m_inheritedSince = 0;
+    // The ancestry of the parent's chain then; and whether every value since came from that chain as it stood then,
+    // reading nothing else.
+    mutable std::uint64_t m_inheritedAncestry = 0;
+    mutable bool m_inheritedAsAfresh = true;
     // The stamp of the latest write to one of the object's property stores, from the count of all such writes: a new
     // object gets a stamp of its own, so that one made where a freed one stood does not pass for it. A renderer's
     // thread reads the stamps of the objects its areas inherit from while layout writes them (refining them again).

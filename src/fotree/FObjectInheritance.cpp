@@ -73,13 +73,15 @@ ZuValue FObject::inheritedPropertyValue(FPName property, const Area* area, const
         if (const ZuValue* cached = m_inherited->find(key); cached && !cached->isNull())
             return *cached;
     }
-    ZuValue value = inheritedPropertyValueSub(property, area, requester, columnNumber);
     // Leader length and line height depend on who asks; a table column's value on the column.
-    if (m_inherited && !value.isNull() && columnNumber == 0 && key != name::leader_length && key != name::line_height) {
-        if (m_inherited->empty()) {
-            const FObject* parent = getParentFO();
-            m_inheritedSince = parent ? parent->answerChain().latestStore : 0;
-        }
+    const bool caching =
+        m_inherited && columnNumber == 0 && key != name::leader_length && key != name::line_height;
+    if (!caching)
+        return inheritedPropertyValueSub(property, area, requester, columnNumber);
+    bool readOutsideChain = false;
+    ZuValue value = inheritFromChain(property, area, requester, readOutsideChain);
+    if (m_inherited && !value.isNull()) {
+        noteInheritedValue(readOutsideChain);
         m_inherited->set(key, value);
     }
     return value;

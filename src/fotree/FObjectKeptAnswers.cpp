@@ -665,6 +665,40 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
     *shared = std::move(kept);
 }
 
+ZuValue FObject::inheritFromChain(FPName property, const Area* area, const FObject* requester,
+                                  bool& readOutsideChain) const
+{
+    ContextDependenceWatch watch(this);
+    ZuValue value = inheritedPropertyValueSub(property, area, requester, 0);
+    readOutsideChain = watch.seen();
+    return value;
+}
+
+void FObject::noteInheritedValue(bool readOutsideChain) const
+{
+    const FObject* parent = getParentFO();
+    const AnswerChain above = parent ? parent->answerChain() : AnswerChain{};
+    if (m_inherited->empty()) {
+        m_inheritedSince = above.latestStore;
+        m_inheritedAncestry = above.ancestry;
+        m_inheritedAsAfresh = true;
+    } else if (above.latestStore != m_inheritedSince || above.ancestry != m_inheritedAncestry) {
+        m_inheritedAsAfresh = false;
+    }
+    // A parent too deep to know its chain tells nothing.
+    if (readOutsideChain || (parent && above.latestStore == 0))
+        m_inheritedAsAfresh = false;
+}
+
+bool FObject::inheritedValuesCurrent() const
+{
+    if (!m_inheritedAsAfresh)
+        return false;
+    const FObject* parent = getParentFO();
+    const AnswerChain above = parent ? parent->answerChain() : AnswerChain{};
+    return above.latestStore == m_inheritedSince && above.ancestry == m_inheritedAncestry;
+}
+
 bool FObject::isSelfOrAncestorOf(const FObject* object) const
 {
     for (const ZuNode* node = object; node; node = node->getParentNode())

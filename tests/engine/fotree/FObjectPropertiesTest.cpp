@@ -155,6 +155,28 @@ TEST(FObjectInheritance, InheritedValuesAreKeptOnlyWhileTheObjectIsFormatted)
     EXPECT_EQ(block->getComputedProperty(fp::font_family).toString(), UnicodeString(u"Sans"));
 }
 
+// An object outside the tree inherits through the area it is asked for; what it took that way while it was formatted
+// is not what it inherits without an area afterwards.
+TEST(FObjectInheritance, AValueInheritedThroughAnAreaIsAskedAgainAfterFormatting)
+{
+    ParsedFO parsed = parseInFlow(R"( font-family="Serif")", R"(<fo:block/><fo:block/>)");
+    FObject* holder = firstInFlow(parsed);
+    FObject* outside = holder->getNextSiblingFO();
+    ZuPtr<ZuCommonNS::ZuNode> detached = outside->getParentNode()->removeChild(outside);
+    ZuPtr<AreaTree> tree(new AreaTree(parsed.formatter.get()));
+    ZuPtr<Area> block = tree->createArea(name::Block, holder);
+    ZuPtr<Area> inner = tree->createArea(name::Block, outside);
+    block->appendChild(inner.get());
+    const UnicodeString initial = outside->getInitialPropertyValue(fp::font_family).toString();
+    ASSERT_NE(initial, UnicodeString(u"Serif"));
+
+    outside->beforeFormatting();
+    EXPECT_EQ(outside->getComputedProperty(fp::font_family, inner.get()).toString(), UnicodeString(u"Serif"));
+    EXPECT_EQ(outside->getComputedProperty(fp::font_family).toString(), UnicodeString(u"Serif"));
+    outside->afterFormatting();
+    EXPECT_EQ(outside->getComputedProperty(fp::font_family).toString(), initial);
+}
+
 // Answers are kept between reads; each change below must still reach an object that read the value before it.
 TEST(FObjectKeptAnswers, AReadAfterAChangeSeesTheChange)
 {
