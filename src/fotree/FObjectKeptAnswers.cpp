@@ -151,7 +151,10 @@ struct RecentAnswer
     }
 };
 
-constexpr unsigned s_recentAnswerBits = 8;
+// Room for the last answers of some hundreds of objects, each asked a dozen properties: laying out a table row and
+// drawing a page of them go over that many between two reads of the same answer, and 256 slots were taken by other
+// answers before most reads came back to their own.
+constexpr unsigned s_recentAnswerBits = 11;
 
 // An answer given under a shared key (FObject::sharedAnswerKey): what any object whose chain has that key resolves
 // the property to.
