@@ -373,13 +373,37 @@ void FOFootnoteBody::endFormatting()
     finishOwnAreas(*context);
 }
 
+namespace {
+
+// A footnote or side note cited on a page that is closed already (a table cell laid out late, beside a cell that
+// went on to the next page) opens that page's note reference area itself when the page had none. The page was
+// finished before the area existed and is not finished again, so the areas opened for the note close with it, from
+// the reference area that holds the note out to the page's, column's or side region's own.
+void closeNotesOfAClosedPage(Area* notes)
+{
+    const Area* page = notes ? notes->getContainingPage() : nullptr;
+    if (!page || page->hasFlag(AreaFlag::Unfinished))
+        return;
+    auto* own = zu_cast<FootnoteReferenceArea>(notes);
+    const Area* outer = own ? own->getMulticolOuter() : nullptr;
+    const Area* last = outer ? outer : notes;
+    for (Area* area = notes; area; area = area == last ? nullptr : area->getParentArea())
+        if (area->hasFlag(AreaFlag::Unfinished))
+            area->finish();
+}
+
+} // namespace
+
 void FOFootnoteBody::finishOwnAreas(FContext& context)
 {
     const bool footnote = context.m_currentArea && context.m_currentArea->getAreaName() == name::Footnote;
+    Area* const note = zu_cast<FootnoteArea>(context.m_currentArea.get());
+    const ZuPtr<Area> notes(note ? note->getParentArea() : nullptr);
     while (context.m_currentArea && context.m_currentArea->getFObject() == this)
         context.finishArea();
     m_savedContext->restoreCurrent(&context);
     m_savedContext.reset();
+    closeNotesOfAClosedPage(notes.get());
     // The text gives the footnote its room at once, so that the next line already knows what is left.
     if (auto* sequence = zu_cast<FOPageSequence>(context.m_currentPageSequence); sequence && footnote)
         if (Area* flow = context.getCurrentNormalFlowReferenceArea()) {

@@ -262,6 +262,60 @@ TEST(FootnoteRelocation, AColumnsFootnotesAreFinishedWhenTheTextGoesOnToTheNextC
     }
 }
 
+// A table row's second cell is laid out in the row's first piece after its first cell went on to the next page, so
+// its note is cited on a page that was finished already. Where that page had no note reference area, the note made
+// one there, and nothing closed it: the page was held back to the end of the document and then handed out with it
+// open. Every kind of note reference area is finished with the note.
+TEST(FootnoteRelocation, ANoteCitedOnAPageFinishedAlreadyIsFinishedWithIt)
+{
+    const struct
+    {
+        const char* what;
+        const char* body;
+        const char* note;
+        ZuName holder;
+    } cases[] = {
+        {"a page footnote", "<fo:region-body/>", "<fo:footnote>", name::FootnoteRef},
+        {"a column footnote", "<fo:region-body/>", R"(<fo:footnote kzn:footnote-position="column">)",
+         name::FootnoteRef},
+        {"a footnote in the footnote region's columns",
+         R"(<fo:region-body><kzn:footnote-region column-count="2" column-gap="10pt"/></fo:region-body>)",
+         "<fo:footnote>", name::FootnoteRef},
+        {"a side note", R"(<fo:region-body margin-left="40pt"/><fo:region-start extent="40pt"/>)",
+         R"(<fo:footnote kzn:footnote-position="start">)", name::SideNoteRef},
+    };
+    for (const auto& c : cases) {
+        std::string xml = document(
+            R"(<fo:table><fo:table-column/><fo:table-column/><fo:table-body><fo:table-row><fo:table-cell><fo:block>)" +
+            numberedWords(1, 30, 4) + "</fo:block></fo:table-cell><fo:table-cell><fo:block>" + c.note +
+            "<fo:inline>[1]</fo:inline><fo:footnote-body><fo:block>[1]</fo:block></fo:footnote-body></fo:footnote>"
+            "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>");
+        const std::string body = "<fo:region-body/>";
+        xml.replace(xml.find(body), body.size(), c.body);
+        HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///late.fo");
+        std::vector<int> notesOn;
+        std::vector<std::string> open;
+        const auto walk = [&](const auto& self, const Area& area) -> void {
+            if (!area.isFinished()) {
+                std::string kind;
+                open.push_back(area.getAreaName().toString().toUTF8String(kind));
+            }
+            for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+                self(self, *child);
+        };
+        int page = 0;
+        pullAsHost(*document.formatter, [&](Area& pulled) {
+            ++page;
+            if (!areasNamed(&pulled, c.holder).empty())
+                notesOn.push_back(page);
+            walk(walk, pulled);
+        });
+        EXPECT_GE(page, 2) << c.what;
+        EXPECT_THAT(notesOn, ::testing::ElementsAre(1)) << c.what;
+        EXPECT_THAT(open, ::testing::IsEmpty()) << c.what << ": areas handed out unfinished";
+    }
+}
+
 // A table, a footnote cited after it on the same page, and another table: trying breaks moves the footnote out of
 // the way for a while, and the flow must not keep the room that gave it. On every page the text ends above the
 // footnotes, and the flow is no taller than its column.
