@@ -162,11 +162,13 @@ void FOFootnote::reflowFlowWithFloats(FContext& context)
     // The floats were placed with the room the footnotes leave once they took this one in: laying the flow out
     // again then changes nothing, and each re-layout would end here again. That room is what the page gives the
     // footnotes, cut to footnote-max-height: footnotes that run past it (the rest goes on) measured whole asked
-    // for more room than the page then gave, at every end of the footnote, the re-layouts' own included.
+    // for more room than the page then gave, at every end of the footnote, the re-layouts' own included. The flow
+    // may stand higher still: the intrusion of the footnotes also leaves out the foot of a column that a float at
+    // its after edge takes, and a flow set down to the footnotes alone is set up again by that intrusion at once.
     auto* sequence = zu_cast<FOPageSequence>(context.m_currentPageSequence);
     const ZuLength footnoteSpace =
         sequence ? ZuLength(sequence->footnoteRoom(notes, region)) : notes->getContentAmount().value;
-    if (ZuLength::nearlyEqual(child->getPosition(QmSide(QmSide_after)), footnoteSpace))
+    if (ZuLength::fitsWithin(footnoteSpace, child->getPosition(QmSide(QmSide_after))))
         return;
     child->setPosition(QmSide(QmSide_after), footnoteSpace);
     flow->setReflowSplit(false);

@@ -337,5 +337,49 @@ TEST(Reflower, AFootnoteTallerThanItsMaximumHeightAsksForNoEndlessRelayouts)
         EXPECT_EQ(count, 1) << word;
 }
 
+// A column footnote cited beside a side float, in a column whose foot a float at the page's after edge takes: the
+// intrusion of the footnotes leaves the flow above both, the footnote and the float. The footnote's end, which
+// lays the flow out again when the flow does not yet leave the footnotes their room, took that for a flow set
+// wrong, set it down to the footnotes alone and asked again; each re-layout's intrusion set it up again and each
+// end of the footnote asked again, one re-layout inside the other, until the cap on nested re-layouts gave up and
+// reported an overflow that was none (and a generated document of seven pages took half a minute).
+TEST(Reflower, AColumnFootnoteAboveAFloatAtThePageFootAsksForNoEndlessRelayouts)
+{
+    ParsedFO parsed = parseFO(
+        std::string("<fo:root") + foNamespaces +
+        " font-family=\"Liberation Sans\" font-size=\"8pt\" line-height=\"1.2\"><fo:layout-master-set>"
+        "<fo:simple-page-master master-name=\"p\" page-width=\"220pt\" page-height=\"320pt\" margin=\"30pt\">"
+        "<fo:region-body column-count=\"2\" column-gap=\"8pt\"/></fo:simple-page-master></fo:layout-master-set>"
+        "<fo:page-sequence master-reference=\"p\"><fo:flow flow-name=\"xsl-region-body\"><fo:block>w1 w2 "
+        "<fo:float float=\"start\"><fo:block-container width=\"30pt\" start-indent=\"0pt\" end-indent=\"0pt\">"
+        "<fo:block>f1</fo:block></fo:block-container></fo:float> w3 <fo:footnote kzn:footnote-position=\"column\">"
+        "<fo:inline>[1]</fo:inline><fo:footnote-body><fo:block start-indent=\"0pt\" end-indent=\"0pt\">n1</fo:block>"
+        "</fo:footnote-body></fo:footnote> <fo:float kzn:float-y=\"after\" kzn:float-reference=\"page\">"
+        "<fo:block-container padding=\"2pt\" start-indent=\"0pt\" end-indent=\"0pt\"><fo:block>p1</fo:block>"
+        "</fo:block-container></fo:float> w4 w5</fo:block></fo:flow></fo:page-sequence></fo:root>");
+    parsed.formatter->startFormatting();
+    std::vector<std::uint32_t> codes;
+    int pages = 0;
+    for (int guard = 0; guard < 5; ++guard) {
+        Area* page = parsed.formatter->nextPage();
+        for (const ZuError& error : parsed.takeErrors())
+            codes.push_back(error.getCode());
+        if (!page)
+            break;
+        ++pages;
+    }
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), toCode(QmEngineErrorCode::AreaOverflow)), 0);
+    std::map<std::string, int> shown;
+    for (const auto& lines : linesByPage(parsed.formatter->getAreaTree()->getAreaRoot()))
+        for (const std::string& line : lines) {
+            std::istringstream in(line);
+            for (std::string word; in >> word;)
+                ++shown[word];
+        }
+    for (const char* word : {"w1", "w2", "w3", "w4", "w5", "f1", "n1", "p1"})
+        EXPECT_EQ(shown[word], 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
