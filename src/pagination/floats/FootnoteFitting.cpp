@@ -11,6 +11,7 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
 #include "pagination/floats/FloatAreaWalks.h"
@@ -23,6 +24,7 @@ namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuScopedValue;
 using ZuLength = ZuCommonNS::ZuLength;
 using Item = ProgressItem::ItemType;
 
@@ -255,15 +257,8 @@ const Area* AbsoluteReferenceArea::citationLeftBehindAt(const Area* breakArea)
 
 void AbsoluteReferenceArea::notifyFittedNotesFinished()
 {
-    const bool was = m_finishingFittedNotes;
-    m_finishingFittedNotes = true;
-    try {
-        notifyAddFloatReferenceArea(nullptr);
-    } catch (...) {
-        m_finishingFittedNotes = was;
-        throw;
-    }
-    m_finishingFittedNotes = was;
+    const ZuScopedValue finishing(m_finishingFittedNotes, true);
+    notifyAddFloatReferenceArea(nullptr);
 }
 
 } // namespace GyrEngine
