@@ -539,6 +539,18 @@ float ownContentAmount(const FlowReferenceArea& flow)
 
 } // namespace
 
+// Whether a cut beyond the count took nothing on: `flow` kept nothing of its content but the header and footer of
+// the table it continues, or a float anchored in it, or the rest cut off, `pieceAmount`, holds no less than the
+// piece `flow` was (what stays, a table's borders round no row, say, comes again in every piece). Every later piece
+// then gets the room on this page that this one got and does the same, without end, in the columns of a block as in
+// the page's own; the rest goes on to the next page as it stands, where its room is known.
+bool ColumnSplitter::madeNoProgress(const FlowReferenceArea& flow, float pieceAmount) const
+{
+    if (!(ownContentAmount(flow) > ZuLength::tolerance()))
+        return true;
+    return !std::isnan(m_previousPieceAmount) && !(pieceAmount < m_previousPieceAmount - float(ZuLength::tolerance()));
+}
+
 ColumnSplitter::Pass ColumnSplitter::split(Split kind)
 {
     ColumnReferenceArea* column = m_column.get();
@@ -575,17 +587,8 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind)
         m_emptyPrevious = true;
     else
         m_emptyPrevious = !zu_cast<Area>(piece->getFirstChild());
-    // A piece for the next page that kept nothing of its content but the header and footer of the table it
-    // continues, or a float anchored in it, made no progress: every later piece gets the room on this page that this
-    // one got (none, or no more than what it kept), and would do the same, without end. That holds for the columns
-    // of a block as for the page's own. The rest goes on to the next page as it stands, where its room is known.
-    if (m_beyond && !(ownContentAmount(*flow) > ZuLength::tolerance()))
-        m_emptyPrevious = true;
-    // Beyond the count, a piece that holds as much as the piece it was cut from took nothing on: what stays in
-    // this column (a table's borders round no row, say) comes again in every later piece, without end.
     const float pieceAmount = piece->getContentAmount().value;
-    if (m_beyond && !std::isnan(m_previousPieceAmount) &&
-        !(pieceAmount < m_previousPieceAmount - float(ZuLength::tolerance())))
+    if (m_beyond && madeNoProgress(*flow, pieceAmount))
         m_emptyPrevious = true;
     m_previousPieceAmount = pieceAmount;
 

@@ -58,6 +58,7 @@ private:
     Pass split(Split kind);
     FlowReferenceArea* retryOrEndPiece();
     void placeOutOfLineAreas(FlowReferenceArea* piece);
+    bool madeNoProgress(const FlowReferenceArea& flow, float pieceAmount) const;
     bool continueWith(FlowReferenceArea* piece, ColumnReferenceArea* nextColumn);
     void finishCurrent();
     int end(bool done);
@@ -97,7 +98,7 @@ private:
     KeepStrength m_passKeep;
     bool m_forceSplit = false;
     bool m_emptyPrevious = false;
-    float m_previousPieceAmount = NAN; // what the last piece cut off held
+    float m_previousPieceAmount = NAN; // what the piece cut off in the pass before held
 };
 
 } // namespace GyrEngine
