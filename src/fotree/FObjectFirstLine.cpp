@@ -654,22 +654,9 @@ void FirstLineFormatter::handOver(LineArea* secondLine)
 FObject* FirstLineFormatter::splitText(FObject* source, const UnicodeString& text, int offset)
 {
     auto* node = zu_cast<TextFO>(source);
-    ZuNode* parent = source->getParentNode();
-    if (!node || !parent)
-        return nullptr;
-    ZuPtr<ZuNode> copy = node->cloneNode(true);
-    auto* rest = zu_cast<TextFO>(copy.get());
+    TextFO* rest = node ? node->cutInTwo(UnicodeString(text, 0, offset), UnicodeString(text, offset)) : nullptr;
     if (!rest)
         return nullptr;
-    parent->insertBefore(rest, node->getNextSibling());
-    rest->setText(UnicodeString(text, offset));
-    node->setText(UnicodeString(text, 0, offset));
-    if (node->isBidiDone()) {
-        // The rest stands at the level of the text it was cut from, and has been read with it.
-        rest->bidiDone(node->getBidiLevel());
-        if (GyrText::BidiProcIF* adapter = rest->asBidiProcIF(false))
-            adapter->setReadPos(UnicodeString(text, offset).countChar32());
-    }
     // Both are treated afresh from the texts they now hold.
     for (TextFO* piece : {node, rest})
         if (piece->hasComputedProperty(fp::untreated_text))

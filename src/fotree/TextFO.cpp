@@ -3,6 +3,7 @@
 
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
+#include "text/BidiProcIF.h"
 
 namespace GyrEngine {
 
@@ -22,6 +23,26 @@ ZuPtr<ZuNode> TextFO::cloneNode(bool deep) const
     copyInto(copy.get(), deep);
     copyFormattingStateInto(*copy, deep);
     return copy;
+}
+
+TextFO* TextFO::cutInTwo(const UnicodeString& head, const UnicodeString& tail)
+{
+    ZuNode* parent = getParentNode();
+    if (!parent)
+        return nullptr;
+    ZuPtr<ZuNode> copy = cloneNode(true);
+    auto* rest = zu_cast<TextFO>(copy.get());
+    if (!rest)
+        return nullptr;
+    parent->insertBefore(rest, getNextSibling());
+    rest->setText(tail);
+    setText(head);
+    if (isBidiDone()) {
+        rest->bidiDone(m_bidiLevel);
+        if (GyrText::BidiProcIF* adapter = rest->asBidiProcIF(false))
+            adapter->setReadPos(tail.countChar32());
+    }
+    return rest;
 }
 
 namespace {
@@ -54,14 +75,8 @@ void TextFO::beforeFormatting()
         std::int32_t rest = split + 1;
         while (split >= 0 && rest < text.length() && isTabLineFeedReturnOrSpace(text.char32At(rest)))
             rest = text.moveIndex32(rest, 1);
-        if (split >= 0 && rest < text.length() && getParentNode()) {
-            ZuPtr<ZuNode> copy = cloneNode(true);
-            if (auto* node = zu_cast<TextFO>(copy.get())) {
-                getParentNode()->insertBefore(copy.get(), getNextSibling());
-                node->setText(UnicodeString(text, rest));
-                setText(UnicodeString(text, 0, rest));
-            }
-        }
+        if (split >= 0 && rest < text.length())
+            cutInTwo(UnicodeString(text, 0, rest), UnicodeString(text, rest));
     }
     FObject::beforeFormatting();
 }

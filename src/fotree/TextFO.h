@@ -39,6 +39,11 @@ public:
     // text when it has read it whole: the piece was read with it and stands at its level, so no walk reads the
     // piece, and the rest of the paragraph after it, once more.
     void passResolvedBidiTo(TextFO& rest, std::int32_t kept);
+    // Cuts the text in two: this node takes `head`, and a copy inserted after it takes `tail`. A text that bidi
+    // resolution has been through hands the copy its level, and the copy counts as read with it: resolved again on
+    // its own, its end would be taken for the paragraph's and re-levelled, and what follows it lifted out of the
+    // embedding it stands in. Null, and nothing cut, without a parent.
+    TextFO* cutInTwo(const UnicodeString& head, const UnicodeString& tail);
 
     // Splits a long text into nodes of at most some two thousand code units before the common hook treats it.
     void beforeFormatting() override;

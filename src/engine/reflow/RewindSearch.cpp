@@ -26,7 +26,6 @@
 #include "properties/TrueKeyword.h"
 #include "tables/TableArea.h"
 #include "tables/TableRowArea.h"
-#include "text/BidiProcIF.h"
 
 #include <cmath>
 #include <vector>
@@ -468,23 +467,9 @@ bool Rewinder::chooseRestartObject()
         const UnicodeString whole = node->getText();
         const int32_t at = text->getSourceOffset();
         // A piece that begins at the very end of the text resumes with an empty node: the whole text stays laid out.
-        if (at <= whole.length()) {
-            ZuPtr<ZuCommonNS::ZuNode> copy = node->cloneNode(true);
-            if (auto* rest = zu_cast<TextFO>(copy.get())) {
-                node->getParentNode()->insertBefore(rest, node->getNextSibling());
-                rest->setText(UnicodeString(whole, at));
-                node->setText(UnicodeString(whole, 0, at));
-                if (node->isBidiDone()) {
-                    // The rest keeps the level the whole text was resolved at, and has been read with it: resolved
-                    // again alone, its end would be taken for the paragraph's and re-levelled, and what follows it
-                    // lifted out of the embedding it stands in.
-                    rest->bidiDone(node->getBidiLevel());
-                    if (GyrText::BidiProcIF* adapter = rest->asBidiProcIF(false))
-                        adapter->setReadPos(rest->getText().countChar32());
-                }
+        if (at <= whole.length())
+            if (TextFO* rest = node->cutInTwo(UnicodeString(whole, 0, at), UnicodeString(whole, at)))
                 m_restartFO = rest;
-            }
-        }
     }
     if (!m_restartFO || m_restartFO->isRoot())
         return false;
