@@ -1,9 +1,8 @@
 #include "ImageDrawer.h"
 
-#include "common/ZuLoadedLibrary.h"
+#include "ImageLibraries.h"
 #include "common/ZuNames.h"
 #include "graphic/QmGraphicImage.h"
-#include "graphic/QmGraphicLibraries.h"
 #include "graphic/QmGraphicPDF.h"
 #include "graphics/GraphicArea.h"
 #include "graphics/GraphicImageLoader.h"
@@ -13,7 +12,6 @@
 #include <cmath>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <librsvg/rsvg.h>
-#include <optional>
 #include <poppler.h>
 #include <string>
 #include <utility>
@@ -22,54 +20,26 @@ namespace GyrHost {
 
 using namespace ZuCommonNS;
 using GyrEngine::ZuAreaRect;
+using GyrGraphic::PdfEntries;
 using GyrGraphic::QmGraphicImage;
 using GyrGraphic::QmGraphicKind;
+using GyrGraphic::SvgEntries;
 
 namespace {
 
-// The entry points of the PDF and SVG libraries that drawing calls, bound when a page first shows such an image:
-// the libraries are loaded then, as the image library loads them to read the images. Null where a library cannot
-// be loaded or lacks one of them; its images are then drawn as nothing.
-struct PdfEntries
-{
-    decltype(&poppler_document_new_from_bytes) documentNewFromBytes = nullptr;
-    decltype(&poppler_document_get_page) documentGetPage = nullptr;
-    decltype(&poppler_page_get_size) pageGetSize = nullptr;
-    decltype(&poppler_page_render_for_printing) pageRenderForPrinting = nullptr;
-};
-
-struct SvgEntries
-{
-    decltype(&rsvg_handle_new_from_data) handleNewFromData = nullptr;
-    decltype(&rsvg_handle_render_document) handleRenderDocument = nullptr;
-};
-
+// Drawing calls the PDF and SVG libraries through the entry points the image library binds of them when a page
+// first shows such an image. Null where a library cannot be loaded or lacks one of them; its images are then drawn
+// as nothing.
 const PdfEntries* pdfEntries()
 {
-    static const std::optional<PdfEntries> bound = []() -> std::optional<PdfEntries> {
-        static ZuLoadedLibrary library(GyrGraphic::s_pdfLibrary);
-        PdfEntries entries;
-        if (library.bind("poppler_document_new_from_bytes", entries.documentNewFromBytes) &&
-            library.bind("poppler_document_get_page", entries.documentGetPage) &&
-            library.bind("poppler_page_get_size", entries.pageGetSize) &&
-            library.bind("poppler_page_render_for_printing", entries.pageRenderForPrinting))
-            return entries;
-        return std::nullopt;
-    }();
-    return bound ? &*bound : nullptr;
+    std::string failure;
+    return GyrGraphic::pdfEntries(failure);
 }
 
 const SvgEntries* svgEntries()
 {
-    static const std::optional<SvgEntries> bound = []() -> std::optional<SvgEntries> {
-        static ZuLoadedLibrary library(GyrGraphic::s_svgLibrary);
-        SvgEntries entries;
-        if (library.bind("rsvg_handle_new_from_data", entries.handleNewFromData) &&
-            library.bind("rsvg_handle_render_document", entries.handleRenderDocument))
-            return entries;
-        return std::nullopt;
-    }();
-    return bound ? &*bound : nullptr;
+    std::string failure;
+    return GyrGraphic::svgEntries(failure);
 }
 
 // A decoded image as a cairo surface: premultiplied ARGB from the decoder's RGB or RGBA rows.
