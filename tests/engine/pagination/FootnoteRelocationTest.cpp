@@ -33,6 +33,18 @@ std::string numberedWords(int first, int last, std::size_t digits = 0)
     return text;
 }
 
+// The names of `area` and of the areas below it that are not finished, appended to `open`: a page is handed out
+// with every area on it finished.
+void addUnfinishedAreas(const Area& area, std::vector<std::string>& open)
+{
+    if (!area.isFinished()) {
+        std::string kind;
+        open.push_back(area.getAreaName().toString().toUTF8String(kind));
+    }
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        addUnfinishedAreas(*child, open);
+}
+
 // The font, line height and page of a document; the default page body holds five lines.
 struct PageSettings
 {
@@ -245,17 +257,9 @@ TEST(FootnoteRelocation, AColumnsFootnotesAreFinishedWhenTheTextGoesOnToTheNextC
         HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///columns.fo");
         int footnoteAreas = 0;
         std::vector<std::string> open;
-        const auto walk = [&](const auto& self, const Area& area) -> void {
-            if (!area.isFinished()) {
-                std::string kind;
-                open.push_back(area.getAreaName().toString().toUTF8String(kind));
-            }
-            for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
-                self(self, *child);
-        };
         pullAsHost(*document.formatter, [&](Area& page) {
             footnoteAreas += int(areasNamed(&page, name::FootnoteRef).size());
-            walk(walk, page);
+            addUnfinishedAreas(page, open);
         });
         EXPECT_EQ(footnoteAreas, 1) << c.what;
         EXPECT_THAT(open, ::testing::IsEmpty()) << c.what << ": areas handed out unfinished";
@@ -295,20 +299,12 @@ TEST(FootnoteRelocation, ANoteCitedOnAPageFinishedAlreadyIsFinishedWithIt)
         HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///late.fo");
         std::vector<int> notesOn;
         std::vector<std::string> open;
-        const auto walk = [&](const auto& self, const Area& area) -> void {
-            if (!area.isFinished()) {
-                std::string kind;
-                open.push_back(area.getAreaName().toString().toUTF8String(kind));
-            }
-            for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
-                self(self, *child);
-        };
         int page = 0;
         pullAsHost(*document.formatter, [&](Area& pulled) {
             ++page;
             if (!areasNamed(&pulled, c.holder).empty())
                 notesOn.push_back(page);
-            walk(walk, pulled);
+            addUnfinishedAreas(pulled, open);
         });
         EXPECT_GE(page, 2) << c.what;
         EXPECT_THAT(notesOn, ::testing::ElementsAre(1)) << c.what;
