@@ -155,6 +155,9 @@ int32_t findInvalidCombiningMark(const UnicodeString& text)
     return -1;
 }
 
+// The first character of the Arabic block, below which no character is of the Arabic or Syriac script.
+constexpr UChar32 s_firstKashidaScriptCharacter = 0x0600;
+
 bool isKashidaScript(UChar32 c)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -170,6 +173,9 @@ std::vector<int32_t> kashidaPlaces(const UnicodeString& text)
     for (int32_t i = 0; i < text.length();) {
         const UChar32 c = text.char32At(i);
         i += U16_LENGTH(c);
+        // Nothing before the Arabic block is of either script: most text is passed without a property lookup.
+        if (c < s_firstKashidaScriptCharacter)
+            continue;
         const auto joining = u_getIntPropertyValue(c, UCHAR_JOINING_TYPE);
         if ((joining != U_JT_DUAL_JOINING && joining != U_JT_JOIN_CAUSING) || !isKashidaScript(c) || c == 0x0640)
             continue;
