@@ -189,8 +189,10 @@ const Area* outsideForFolds(const Area* area)
 float ListItemArea::bodyStartFoldAround(const Area* area, float startIndent, Within within)
 {
     float fold = 0.0f;
-    for (const Area* a = area; a && !(within == Within::ReferenceArea && a != area && a->isReferenceArea());
-         a = outsideForFolds(a)) {
+    for (const Area* a = area; a; a = outsideForFolds(a)) {
+        // Within the reference area, the bodies counted end at the reference area that holds `area`.
+        if (within == Within::ReferenceArea && a != area && a->isReferenceArea())
+            break;
         if (a->getAreaName() != name::ListItemBody)
             continue;
         const auto* item = zu_cast<ListItemArea>(a->getParentArea());
