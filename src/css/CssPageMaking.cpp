@@ -624,11 +624,14 @@ void RootManager::makeNextPage(PageRegionReferenceArea* moved, bool blank, bool 
     }
     if (!moved)
         return;
-    Area* target = heldCurrent.get();
-    while (target && target->getNextContinued())
-        target = target->getNextContinued();
-    while (target && target != moved && !target->isDescendantOf(moved))
-        target = target->getParentArea();
+    // Formatting goes on in the deepest of the areas open before whose last piece stands in the moved flow. That
+    // piece need not be the current area's own: a block whose last piece stayed behind (a float's break-before took
+    // the line out of it before the page was broken) goes on in its parent's piece on the new page, not in the page
+    // region outside the pieces of its ancestors made there.
+    Area* target = nullptr;
+    for (Area* area = heldCurrent.get(); area && !target; area = area->getParentArea())
+        if (Area* last = area->getLastContinued(); last == moved || last->isDescendantOf(moved))
+            target = last;
     context->m_currentArea = target ? target : moved;
     if (auto* holder =
             zu_cast<PageViewportArea>(context->m_currentArea->getAncestorOrSelfByTypeID(PageViewportArea::s_typeID)))

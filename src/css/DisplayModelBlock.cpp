@@ -216,9 +216,12 @@ public:
         if (m_static && m_overflow == name::condense)
             m_context.previousFO();
         closeOwnAreas();
-        if (auto* column = zu_cast<ColumnReferenceArea>(m_context.m_currentArea.get()))
+        // Only the element's own columns or flow end with it: an element whose last piece stayed behind on an
+        // earlier page (a float's break-before took its line on) ends in the flow of the box around it.
+        Area* current = m_context.m_currentArea.get();
+        if (auto* column = zu_cast<ColumnReferenceArea>(current); column && owns(column))
             endColumns(column);
-        else if (auto* flow = zu_cast<FlowReferenceArea>(m_context.m_currentArea.get()))
+        else if (auto* flow = zu_cast<FlowReferenceArea>(current); flow && owns(flow))
             endFlow(flow);
         fitViewport();
         if (m_static && m_overflow == name::condense)

@@ -9,6 +9,7 @@
 #include "common/ZuNames.h"
 
 #include <cstdio>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -273,6 +274,47 @@ TEST_F(CssWordsOnce, APageFloatInAColumnBoxAfterTextLeavesEachLineOfThePageOnce)
                              "<div style='-zu-float: bottom page; height: 140pt'></div></section>";
     EXPECT_EQ(wordsAsDrawnFromTheSource(body, style), words);
     EXPECT_EQ(pagesHandedOut, 2);
+}
+
+// Mended: a float kept with its anchor, at the foot of the second column of a box of two columns, found no room and
+// took its anchor's line on to the next page, out of a paragraph whose last piece stayed in that column. Page making
+// looked for the area to go on in through that piece's parents only, all on the page before, and went on in the
+// next page's region itself: the line and the text after the box stood there, outside the pieces of the box, the
+// body and the document made for that page (below its foot, over one another, those pieces handed out empty and
+// unfinished), and once the line went into the box's flow, the paragraph's end took that flow for its own and
+// closed the box's columns under the paragraph after it, whose words were lost.
+TEST_F(CssWordsOnce, TheLineAKeptColumnFloatTakesToTheNextPageGoesOnInTheBoxAroundIt)
+{
+    const std::string style = "@page { size: 340pt 320pt; margin: 14pt 66pt } body { margin: 0; font-family: "
+                              "'Liberation Mono'; font-size: 8pt; line-height: 1.5 } p { margin: 0 0 3pt 0 }";
+    const std::string body =
+        "<div style='columns: 2'><p style='font-size: 16pt'><span style='-zu-float: top page'>w0009</span> w0010 "
+        "w0011 w0012 w0013 w0014 w0015 w0016 <span style='-zu-float: bottom column; -zu-float-move: keep'>w0017 "
+        "w0018 w0019 w0020 w0021</span></p><p>w0022</p></div><p>w0023 w0024</p>";
+    std::map<std::string, int> words;
+    for (int i = 9; i <= 24; ++i) {
+        char word[16]; // room for any number the format may print
+        std::snprintf(word, sizeof word, "w%04d", i);
+        words[word] = 1;
+    }
+    ASSERT_TRUE(
+        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
+    std::map<std::string, int> shown;
+    std::vector<std::string> open;
+    const auto walk = [&](const auto& self, const Area& area) -> void {
+        if (!area.isFinished()) {
+            std::string kind;
+            open.push_back(area.getAreaName().toString().toUTF8String(kind));
+        }
+        for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+            self(self, *child);
+    };
+    pullAsHost(*formatter, [&](Area& page) {
+        countWordsInSight(page, shown);
+        walk(walk, page);
+    });
+    EXPECT_EQ(shown, words);
+    EXPECT_THAT(open, ::testing::IsEmpty()) << "areas handed out unfinished";
 }
 
 // Mended: a side note in a cell laid out in a row's first piece after the cell before it went on over the page was
