@@ -545,6 +545,7 @@ void Rewinder::removeLaterPages(Area* page)
     if (!root)
         return;
     takeBackCarriedFootnotes(kept);
+    takeBackCarriedPageFootnotes(kept);
     while (root->getLastChildArea() && root->getLastChildArea() != kept) {
         ZuPtr<Area> last = root->getLastChildArea();
         ZuCommonNS::ZuScopedLock lock(last->getPagePendingAreaLock());
@@ -645,6 +646,97 @@ void Rewinder::takeBackCarriedFootnotes(Area* kept)
         for (Area* notes : changed)
             notes->refinish();
     }
+}
+
+namespace {
+
+// The footnote float of a CSS page's region or column: the note float of the footnote master, not of the side notes.
+FloatReferenceArea* footnoteFloatOf(const AbsoluteReferenceArea& holder)
+{
+    for (const auto& note : holder.getFootnoteFloats())
+        if (Floater(note.get()).isFootNote())
+            return note.get();
+    return nullptr;
+}
+
+// The first footnote of `notes` whose object follows `fo`: the footnotes of a page follow their citations.
+Area* firstFootnoteAfter(Area& notes, const FObject* fo)
+{
+    for (Area* child = notes.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (zu_cast<FootnoteArea>(child) && child->getFObject() && fo && fo->isPrecedingOf(child->getFObject()))
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
+// The footnotes of a CSS page's footnote floats, on the pages after `kept`, whose citations stand on `kept` or before
+// it come back as those of footnote reference areas do: their citations are not laid out again, so nothing would
+// make them again. A cell laid out late makes its footnotes on the page being made, and a re-layout asked for from
+// a cell after it on the page before takes that page back with them.
+void Rewinder::takeBackCarriedPageFootnotes(Area* kept)
+{
+    for (Area* page = kept->getNextSiblingArea(); page; page = page->getNextSiblingArea()) {
+        std::vector<Area*> open{page};
+        while (!open.empty()) {
+            Area* area = open.back();
+            open.pop_back();
+            for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                if (!child->isFloat() && !child->isLineArea())
+                    open.push_back(child);
+            auto* holder = zu_cast<AbsoluteReferenceArea>(area);
+            FloatReferenceArea* notes = holder ? footnoteFloatOf(*holder) : nullptr;
+            if (!notes)
+                continue;
+            std::vector<ZuPtr<Area>> carried;
+            for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                if (zu_cast<FootnoteArea>(child) && onOrBefore(citationOf(child), kept))
+                    carried.emplace_back(child);
+            if (!carried.empty())
+                takeBackPageFootnotes(carried, *holder, *notes, kept);
+        }
+    }
+}
+
+// Puts the `carried` footnotes of `notes`, the footnote float of `holder` on a later page, into the footnote float
+// of the same region or column of `kept`: the rest of a footnote cut there is joined with the part it continues, the
+// rest of one cut on an earlier page goes ahead of the footnotes cited on the page, and a whole one goes among them
+// in the order of their citations. Where that page has no footnote float, `notes` itself moves there, with nothing
+// left in it but the footnotes carried back; relocation sends them on again once the page is made anew.
+void Rewinder::takeBackPageFootnotes(const std::vector<ZuPtr<Area>>& carried, AbsoluteReferenceArea& holder,
+                                     FloatReferenceArea& notes, Area* kept)
+{
+    auto* home = zu_cast<AbsoluteReferenceArea>(lastLike(kept, holder));
+    if (!home)
+        return;
+    FloatReferenceArea* keptNotes = footnoteFloatOf(*home);
+    if (!keptNotes) {
+        for (Area* child = notes.getFirstChildArea(); child;) {
+            Area* next = child->getNextSiblingArea();
+            const auto isCarried = [child](const ZuPtr<Area>& note) { return note.get() == child; };
+            if (std::none_of(carried.begin(), carried.end(), isCarried))
+                rewind::removeArea(child, m_context);
+            child = next;
+        }
+        holder.handOverNoteFloat(&notes, *home);
+        notes.refinish();
+        return;
+    }
+    for (const ZuPtr<Area>& note : carried) {
+        Area* previous = note->hasFlag(AreaFlag::HasPrevious) ? note->getPreviousContinued() : nullptr;
+        if (previous && previous->getParentArea() == keptNotes) {
+            previous->unsplitArea();
+            continue;
+        }
+        if (previous && previous->getContainingPage() != kept)
+            keptNotes->insertBefore(note.get(), firstFootnoteCitedOn(*keptNotes, kept));
+        else
+            keptNotes->insertBefore(note.get(), firstFootnoteAfter(*keptNotes, note->getFObject()));
+    }
+    keptNotes->refinish();
+    // The footnotes made from here on, and relocation, go by the page's footnote float again.
+    if (m_context->m_currentFootnoteArea.get() == &notes)
+        m_context->m_currentFootnoteArea = keptNotes;
 }
 
 // The first footnote of `notes`, a footnote area of the kept page, that does not go on from a page before it: the

@@ -10,10 +10,14 @@
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 
+#include <vector>
+
 namespace GyrEngine {
 
+class AbsoluteReferenceArea;
 class Area;
 class FContext;
+class FloatReferenceArea;
 class FObject;
 class Reflower;
 
@@ -65,6 +69,9 @@ private:
     void takeBackCarriedFootnotes(Area* kept);
     Area* keptFootnoteArea(Area& later, Area& level, const std::vector<ZuPtr<Area>>& carried);
     static Area* firstFootnoteCitedOn(Area& notes, const Area* kept);
+    void takeBackCarriedPageFootnotes(Area* kept);
+    void takeBackPageFootnotes(const std::vector<ZuPtr<Area>>& carried, AbsoluteReferenceArea& holder,
+                               FloatReferenceArea& notes, Area* kept);
     void deferFooterAfterBody();
     void dropUnanchoredNotes(Area* holder, ZuCommonNS::ZuName noteName);
 

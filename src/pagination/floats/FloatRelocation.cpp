@@ -509,15 +509,22 @@ bool AbsoluteReferenceArea::breakNote(FloatReferenceArea* note, Area* at, Reloca
         splitNote(note, at, relocation);
         return false;
     }
-    const ZuPtr<FloatReferenceArea> hold = note;
-    m_footnoteFloats.erase(std::find_if(m_footnoteFloats.begin(), m_footnoteFloats.end(),
-                                        [note](const auto& listed) { return listed.get() == note; }));
-    note->insertFloat(&relocation.destination);
-    note->setFloatMove(FloatReferenceArea::InPlace);
-    relocation.destination.addFloatReferenceArea(note);
+    handOverNoteFloat(note, relocation.destination);
     if (relocation.parityChanged)
         note->recalcContentPosition();
     return true;
+}
+
+void AbsoluteReferenceArea::handOverNoteFloat(FloatReferenceArea* note, AbsoluteReferenceArea& destination)
+{
+    const ZuPtr<FloatReferenceArea> hold = note;
+    const auto listed = std::find_if(m_footnoteFloats.begin(), m_footnoteFloats.end(),
+                                     [note](const auto& registered) { return registered.get() == note; });
+    if (listed != m_footnoteFloats.end())
+        m_footnoteFloats.erase(listed);
+    note->insertFloat(&destination);
+    note->setFloatMove(FloatReferenceArea::InPlace);
+    destination.addFloatReferenceArea(note);
 }
 
 void AbsoluteReferenceArea::endNoteRelocation(std::size_t& index, FloatReferenceArea* note, FContext* context)

@@ -348,5 +348,54 @@ TEST_F(CssWordsOnce, ASideNoteCitedBesideAFootnoteInACellLaidOutLateGoesOnWithIt
     EXPECT_EQ(shown, words);
 }
 
+// Mended: a cell laid out late makes its footnote on the page being made, the next one, and an empty side note in
+// the cell after it asked for a re-layout from its own cell, on the page before. The re-layout took the next page
+// back and the footnote with it, while its citation's line, joined back to the cell's first piece, was not laid out
+// again: nothing made the footnote anew and its words were lost. Footnotes whose citations stay laid out now come
+// back to the page kept, as those of footnote reference areas do, and go on again with the page's break. Where the
+// page has footnotes of its own (the first row's, below), they join those, which relocation then weighs: left to a
+// footnote float that no page held any more, the footnote stayed below the foot and was made again on the next.
+TEST_F(CssWordsOnce, AFootnoteMadeLateInACellComesBackWhenTheNextPageIsTakenBack)
+{
+    struct Case
+    {
+        const char* page;
+        const char* font;
+        std::string (*body)(const Words& run);
+    };
+    const Case cases[] = {
+        {"size: 340pt 240pt; margin: 30pt", "'Liberation Serif'; font-size: 10pt; line-height: 1.3",
+         [](const Words& run) {
+             return "<table style='width: 100%; table-layout: fixed'><tbody><tr><td>" + run(1003, 1003) +
+                    "</td><td>" + run(1004, 1010) + " " + run(1012, 1025) + " <span class='fn'>" + run(1026, 1035) +
+                    "</span></td><td> <span class='sn'></span></td></tr></tbody></table>";
+         }},
+        {"size: 260pt 280pt; margin: 14pt", "'DejaVu Serif'; font-size: 12pt; line-height: 1.5",
+         [](const Words& run) {
+             return "<table><tbody><tr><td></td><td> " + run(1948, 1953) + " " + run(1956, 1957) +
+                    " <span class='fn'></span></td></tr><tr><td> " + run(1998, 2005) + " " + run(2011, 2017) +
+                    " <span class='fn'>" + run(2018, 2018) + "</span></td><td> <span class='sn'></span></td></tr>"
+                    "</tbody></table>";
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string style =
+            std::string("@page { ") + c.page +
+            "; @footnote { font-size: 7pt; line-height: 9pt } @sidenote { float: end; width: 50pt;"
+            " -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
+            " body { margin: 0; font-family: " +
+            c.font +
+            " } td { border: 0.5pt solid black; padding: 2pt; vertical-align: top } .fn { float: footnote }"
+            " .sn { float: sidenote } ::footnote-call { content: '[' counter(footnote) ']' }"
+            " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }"
+            " ::sidenote-call { content: '(' counter(sidenote) ')' }"
+            " ::sidenote-marker { content: '(' counter(sidenote) ') '; list-style-position: inside }";
+        std::map<std::string, int> words;
+        const std::string body = c.body(Words{words});
+        EXPECT_EQ(wordsAsHandedOut(body, style), words) << c.page;
+        EXPECT_EQ(pagesHandedOut, 2) << c.page;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
