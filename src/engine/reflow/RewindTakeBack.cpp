@@ -274,8 +274,10 @@ void Rewinder::removeFollowingContent()
                 Area* previous = last->getPreviousSiblingArea();
                 if (zu_cast<FloatReferenceArea>(last))
                     break;
-                if (!(parent == m_ceiling.get() && zu_cast<AbsoluteViewportArea>(last)))
+                if (!(parent == m_ceiling.get() && zu_cast<AbsoluteViewportArea>(last))) {
+                    carryBackWaitingFloats(last);
                     rewind::removeArea(last, m_context);
+                }
                 last = previous;
             }
         } else if (area->getRowspan() == 1) {
@@ -288,6 +290,44 @@ void Rewinder::removeFollowingContent()
             }
         }
         area = parent;
+    }
+}
+
+// The page and column floats in `doomed`, content that the take-back removes, whose anchors stay laid out before the
+// restart come back to wait in the reference area of their kind around the restart (the restart's flow when it has
+// none), as the floats that wait in the flow's later pieces do: a float sent on from its anchor into a later piece
+// of a column box waits in the column of that piece, and nothing would lay its object out again.
+void Rewinder::carryBackWaitingFloats(Area* doomed)
+{
+    std::vector<ZuPtr<FloatReferenceArea>> waiting;
+    std::vector<Area*> open{doomed};
+    while (!open.empty()) {
+        Area* area = open.back();
+        open.pop_back();
+        auto* floatArea = zu_cast<FloatReferenceArea>(area);
+        if (floatArea && !zu_cast<RelativeFloatArea>(area) && !rewind::isPageNoteMaster(area->getFObject())) {
+            const Area* anchor = floatArea->getAnchorArea();
+            const FObject* fo = floatArea->getFObject();
+            if (anchor && anchor->getContainingPage() && !anchor->isDescendantOf(doomed) &&
+                anchor->isPrecedingOf(m_restart.get()) && fo && m_restartFO && fo->isPrecedingOf(m_restartFO.get()))
+                waiting.emplace_back(floatArea);
+            continue;
+        }
+        if (floatArea || area->isLineArea())
+            continue;
+        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            open.push_back(child);
+    }
+    for (const ZuPtr<FloatReferenceArea>& floatArea : waiting) {
+        const Area* holder = floatArea->getParentArea();
+        auto* target = zu_cast<AbsoluteReferenceArea>(
+            holder ? rewind::ancestorNamed(m_restart.get(), holder->getAreaName(), false) : nullptr);
+        if (!target)
+            target = m_flow.get();
+        floatArea->setFloatMove(FloatReferenceArea::ToNext);
+        floatArea->setAnchorPosition(NAN);
+        floatArea->insertFloat(target);
+        target->addFloatReferenceArea(floatArea.get());
     }
 }
 

@@ -55,6 +55,7 @@ private:
     void removeSideNotes();
     void findCeiling();
     void removeFollowingContent();
+    void carryBackWaitingFloats(Area* doomed);
     void dropUnanchoredFloats();
     std::vector<ZuPtr<Area>> earlierFootnotesCitedFromTheRestartPage() const;
     void dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& notes);

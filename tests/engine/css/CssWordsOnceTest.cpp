@@ -397,5 +397,28 @@ TEST_F(CssWordsOnce, AFootnoteMadeLateInACellComesBackWhenTheNextPageIsTakenBack
     }
 }
 
+// Mended: a top column float in the first paragraph of a column box near a page's foot waited for the next page in a
+// piece of the box beyond its columns, and the paragraph after it went on to that page with its footnote. The
+// re-layout asked for there took back what followed its restart, the waiting piece too, and the float with it,
+// though its anchor stayed laid out on the page before and nothing made it again. Floats that wait in what a
+// take-back removes now come back to wait in the restart's column, as those of a flow's later pieces do.
+TEST_F(CssWordsOnce, AColumnFloatWaitingInALaterPieceOfItsBoxStaysWhenTheTextAfterItIsLaidOutAgain)
+{
+    const std::string style =
+        "@page { size: 220pt 360pt; margin: 14pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 9pt; line-height: 1.2 }"
+        " p { margin: 0 0 3pt 0 } .box { border: 0.5pt solid black; padding: 2pt } .fn { float: footnote }"
+        " ::footnote-call { content: '[' counter(footnote) ']' }"
+        " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }";
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string body = "<p>" + run(2000, 2143) + "</p><div style='columns: 2'><p>" + run(1408, 1408) +
+                             " <span class='box' style='float: right; width: 39pt'> " + run(1410, 1412) +
+                             "</span> " + run(1420, 1423) +
+                             " <span class='box' style='-zu-float: top column; width: 39pt'> " + run(1426, 1427) +
+                             "</span></p><p> <span class='fn'> " + run(1447, 1474) + "</span> </p></div>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
