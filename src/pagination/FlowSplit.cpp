@@ -58,6 +58,36 @@ std::vector<RelativeFloatArea*> relativeFloatsOf(const Area* flow)
     return floats;
 }
 
+// The side floats that wait for the next column or page in the flows of boxes that ended in `flow`: such a box has
+// no next piece to take them, so they go on with the flow that holds it, as its own waiting floats do. Tables,
+// floats and the columns of a box are not looked into: they carry their own content on. Not yet for a CSS flow,
+// where a float so moved keeps the offsets its box gave it and stands over the text of the next page, nor for a
+// flow of several columns, where the piece it goes into was left empty and unfinished.
+void collectFloatsWaitingInEndedBoxes(const Area* area, std::vector<RelativeFloatArea*>& floats)
+{
+    for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->isLineArea() || child->isFloat() || child->getAreaName() == name::Table ||
+            child->getAreaName() == name::AbsoluteViewport || child->getAreaName() == name::FixedViewport ||
+            zu_cast<MultiColumnReferenceArea>(child))
+            continue;
+        auto* inner = zu_cast<FlowReferenceArea>(child);
+        if (inner && zu_cast<BlockViewportArea>(area) && inner->isFinished() && !inner->getNextContinued())
+            for (Area* floatChild = inner->getFirstChildArea(); floatChild;
+                 floatChild = floatChild->getNextSiblingArea())
+                if (auto* floatArea = zu_cast<RelativeFloatArea>(floatChild); floatArea && !floatArea->isPlaced())
+                    floats.push_back(floatArea);
+        collectFloatsWaitingInEndedBoxes(child, floats);
+    }
+}
+
+std::vector<RelativeFloatArea*> floatsWaitingInEndedBoxes(const Area* flow)
+{
+    std::vector<RelativeFloatArea*> floats;
+    if (!flow->isCSS() && flow->getColumnCount() <= 1)
+        collectFloatsWaitingInEndedBoxes(flow, floats);
+    return floats;
+}
+
 // The consecutive floats of one kind from the first child of the name.
 template <class FloatKind> std::vector<FloatKind*> floatRun(const Area* parent, ZuName areaName)
 {
@@ -129,6 +159,7 @@ private:
     LineArea* m_lastLine = nullptr;
     FlowReferenceArea* m_piece = nullptr;
     std::vector<RelativeFloatArea*> m_relativeFloats;
+    std::vector<RelativeFloatArea*> m_boxFloats;
     bool m_wasOverfull = false;
     bool m_floatsRelocated = false;
     bool m_selfReserved = false;
@@ -270,6 +301,8 @@ bool FlowSplit::forcedSplitAtEnd()
         return true;
     if (!isForced(m_options))
         return false;
+    if (!floatsWaitingInEndedBoxes(&m_flow).empty())
+        return true;
     SavedBPDimRange range(&m_flow);
     const QmLengthRange content = m_flow.getContentAmount(false, true);
     if (m_flow.getBPDimValue() < content.value)
@@ -366,6 +399,7 @@ FlowReferenceArea* FlowSplit::cut()
     m_flow.handOverSplitRecords(*m_piece);
 
     m_relativeFloats = relativeFloatsOf(&m_flow);
+    m_boxFloats = floatsWaitingInEndedBoxes(&m_flow);
     m_wasOverfull = m_flow.hasFlag(AreaFlag::Overflowed);
     m_flow.finishSplitFlowReferenceArea();
     m_floatsRelocated = m_flow.relocateFloatReferenceArea(nullptr);
@@ -495,6 +529,18 @@ void FlowSplit::carryRelativeFloatsAcross()
         }
     }
     std::erase(m_relativeFloats, nullptr);
+
+    // A box's waiting floats are laid out again with the flow when the flow's own re-layout is reserved.
+    if (m_selfReserved)
+        return;
+    for (RelativeFloatArea* floatArea : m_boxFloats) {
+        ZuPtr<Area> hold(floatArea);
+        if (Area* box = floatArea->getParentArea())
+            box->removeChild(floatArea);
+        m_piece->insertBefore(floatArea, m_piece->getFirstChildNormalArea());
+        floatArea->setFloatMove(FloatReferenceArea::InPlace);
+        m_floatMoved = true;
+    }
 }
 
 void FlowSplit::beginPiece()

@@ -123,6 +123,42 @@ TEST(SideFloatDocument, AFloatTallerThanThePageOverflowsAndIsReportedOnce)
     }
 }
 
+// Mended: a side float waiting for the next column or page in a block container that ended on the page went on
+// with no piece of the container's flow, there being none, and stood where it was parked, past the foot of the
+// body. It goes on with the flow that holds the container, as a float of that flow would: to the top of the next
+// page, while the text after the container stays on this one.
+TEST(SideFloatDocument, AFloatWaitingInABlockContainerThatEndsGoesOnToTheNextPage)
+{
+    const std::string fourLines = "<fo:block>l1</fo:block><fo:block>l2</fo:block><fo:block>l3</fo:block>"
+                                  "<fo:block>l4</fo:block>";
+    struct Case
+    {
+        const char* move;
+        std::string before; // the auto-next float finds no room below its line, at the foot of the page
+    };
+    for (const Case& c : {Case{"next", ""}, Case{"auto-next", fourLines}}) {
+        for (const char* container : {"<fo:block-container>", "<fo:block-container writing-mode=\"rl-tb\">"}) {
+            auto formatted = formatFloats(floatDocument(
+                c.before + container + "<fo:block>aaaa " +
+                floatBox("float=\"start\" kzn:float-move=\"" + std::string(c.move) + "\"", 50, 35) +
+                " bbbb</fo:block></fo:block-container><fo:block>after</fo:block>"));
+            ASSERT_EQ(formatted.pages.size(), 2u) << c.move << container;
+            EXPECT_TRUE(areasNamed(formatted.pages[0], name::RelativeFloat).empty()) << c.move << container;
+            const auto floats = areasNamed(formatted.pages[1], name::RelativeFloat);
+            ASSERT_EQ(floats.size(), 1u) << c.move << container;
+            EXPECT_TRUE(static_cast<const FloatReferenceArea*>(floats[0])->isPlaced());
+            EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f) << c.move << container; // the top of the body
+            const auto first = pageWords(formatted.pages[0]);
+            if (c.before.empty()) { // with room for it
+                EXPECT_NE(std::find(first.begin(), first.end(), "after"), first.end()) << c.move << container;
+            }
+            const auto words = allWords(formatted);
+            for (const char* word : {"aaaa", "Box", "bbbb", "after"})
+                EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << c.move << container << " " << word;
+        }
+    }
+}
+
 // The document with its region body set in two columns, 10pt apart.
 std::string inTwoColumns(std::string xml)
 {
