@@ -303,7 +303,7 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
             return splitBeforeColumn(columns, column, column->getBreakCondition());
         const int j = column->getColumnNumber();
         if (j > 1)
-            column->setPosition(QmSide(QmSide_start), ZuLength(float(j - 1) * (width + spacing)));
+            column->moveAcrossSet(ZuLength(float(j - 1) * (width + spacing)));
     }
 
     // A CSS box whose last column was moved and whose start keeps with what came before splits at the last span.
@@ -399,7 +399,7 @@ BlockViewportArea* BlockViewportArea::moveLastColumn(MultiColumnReferenceArea& c
             return nullptr;
         }
     }
-    moving->setPosition(QmSide(QmSide_start), 0.0f);
+    moving->moveAcrossSet(0.0f);
     auto* nextColumns = zu_cast<MultiColumnReferenceArea>(columns.splitArea(moving).get());
     if (!nextColumns)
         return nullptr;

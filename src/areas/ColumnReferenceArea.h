@@ -35,6 +35,12 @@ public:
     KeepStrength getKeepStrengthWithPrecedingSpans(FObject* fo) const;
     // Splits the column; the number of column pieces from this column to the last one handled.
     int splitColumn(FObject* fo, const FlowSplitOptions& options, KeepStrength keep);
+    // Places the column at `start` across its set. When that moves it, its relative floats follow their anchors
+    // (relocateRelativeFloats).
+    void moveAcrossSet(ZuLength start);
+    // The column moved across its set: its relative floats follow their anchors, and those in the areas it holds
+    // that are measured against an area outside it (a side note in the page's margin) are measured again.
+    void relocateRelativeFloats();
     // The summed before-side float space of the following columns of the span.
     ZuLength getNextBeforeFloatOffset() const;
 };

@@ -6,6 +6,7 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "pagination/Floater.h"
 #include "pagination/MultiColumnManager.h"
@@ -57,6 +58,25 @@ ZuNode* forward(ZuNode* node)
 ZuNode* backward(ZuNode* node)
 {
     return node->getPreviousSibling();
+}
+
+// The relative floats deeper in a column than its flow's own children (in a table cell, a container, a nested
+// column set) that are measured against an area outside the column, such as a side note set in the page's margin:
+// their inline positions were measured where the column stood, and they go with it to where it stands now. Floats
+// measured in their own flow keep their places, which the move does not change.
+void relocateFloatsMeasuredOutside(Area* area, bool nested)
+{
+    for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (zu_cast<TextArea>(child))
+            continue; // text holds glyphs, never a float
+        if (nested && child->isA(RelativeFloatArea::s_typeID)) {
+            Floater floater(child);
+            const ZuName reference = floater.getFloatReference();
+            if (reference != name::auto_ && reference != name::normal)
+                floater.relocateRelativeFloat();
+        }
+        relocateFloatsMeasuredOutside(child, true);
+    }
 }
 
 } // namespace
@@ -135,15 +155,30 @@ void MultiColumnReferenceArea::repositionColumns()
         flow->setPosition(QmSide_start, 0.0f);
         flow->setPosition(QmSide_end, none);
         flow->setIPDimRange(extent);
-        if (!(std::fabs(start - before) > ZuLength::tolerance()))
-            continue;
-        // The column moved: its relative floats follow their anchors.
-        Area* child = flow->getFirstChildArea();
-        while (child && child->getAreaName() != name::RelativeFloat)
-            child = child->getNextSiblingArea();
-        for (; child && child->isA(RelativeFloatArea::s_typeID); child = child->getNextSiblingArea())
-            Floater(child).relocateRelativeFloat();
+        if (std::fabs(start - before) > ZuLength::tolerance())
+            column->relocateRelativeFloats();
     }
+}
+
+void ColumnReferenceArea::moveAcrossSet(ZuLength start)
+{
+    const bool moved = std::fabs(float(getPosition(QmSide_start)) - float(start)) > ZuLength::tolerance();
+    setPosition(QmSide_start, start);
+    if (moved)
+        relocateRelativeFloats();
+}
+
+void ColumnReferenceArea::relocateRelativeFloats()
+{
+    FlowReferenceArea* flow = getFlowReferenceArea();
+    if (!flow)
+        return;
+    Area* child = flow->getFirstChildArea();
+    while (child && child->getAreaName() != name::RelativeFloat)
+        child = child->getNextSiblingArea();
+    for (; child && child->isA(RelativeFloatArea::s_typeID); child = child->getNextSiblingArea())
+        Floater(child).relocateRelativeFloat();
+    relocateFloatsMeasuredOutside(flow, false);
 }
 
 ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumn() const

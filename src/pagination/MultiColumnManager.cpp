@@ -429,7 +429,7 @@ private:
                 index = 0;
             }
             // The columns of a row stand level with its first, which a cut has moved to the top of a new piece.
-            column->setPosition(s_start, (width + spacing) * float(index));
+            column->moveAcrossSet((width + spacing) * float(index));
             if (column != m_column.get())
                 column->setPosition(s_before, m_column->getPosition(s_before));
             j = index + 1;

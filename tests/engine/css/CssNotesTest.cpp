@@ -570,6 +570,52 @@ TEST_F(CssNotes, NotesCitedLevelInTwoColumnsStandOneBelowTheOther)
     EXPECT_THAT(textsOf(linesOf(pages[0], name::SideNote)), ElementsAre("1.n1x", "n2x", "n3x", "n4x", "2.n5x"));
 }
 
+// Mended: a side note measured against the page from inside a column kept that measure when the column moved across
+// its box afterwards: the note of a table cell cut into the second of three columns stood right of the page, and that
+// of a right-to-left paragraph in a last column moved whole to the next page (to its first column) left of it. The
+// notes, in the margins, stand within the page.
+TEST_F(CssNotes, ASideNoteInAColumnThatMovesStaysInThePageMargin)
+{
+    const std::string notes = "@sidenote { width: 50pt; -zu-float-offset-x: -58pt; margin: 0; font-size: 7pt;"
+                              " line-height: 9pt }";
+    const std::string cells = "td { border: 0.5pt solid black; padding: 2pt; vertical-align: top }";
+    const struct
+    {
+        const char* what;
+        std::string css;
+        std::string body;
+    } cases[] = {
+        {"a note cut with its cell into the second column",
+         "@page { size: 400pt 240pt; margin: 24pt 66pt; " + notes + " } body { font: 11pt/1.3 'Liberation Mono' }" +
+             cells + " ::sidenote-call { content: '(' counter(sidenote) ')' }",
+         "<div style='columns: 3'><table><tfoot><tr><td></td></tr></tfoot><tbody><tr><td> <span class='fn'></span>"
+         " <span class='sn'> w0934</span> w0935 w0936 w0956 w0957 w0958</td></tr></tbody></table></div>"},
+        {"a right-to-left paragraph whose column goes on to the next page",
+         "@page { size: 300pt 200pt; margin: 14pt 66pt; " + notes +
+             " } body { font: 12pt/1.3 'Liberation Sans'; widows: 2; orphans: 2 } p { margin: 0 0 3pt 0 }",
+         "<div style='columns: 2'><p style='break-inside: avoid'>w0283 w0284 w0285 w0287 w0288 w0289 w0290 w0291"
+         " w0292 w0293 w0294 w0295 w0296</p><p style='column-span: all'>w0337 w0341 w0342 w0343 w0344</p>"
+         "<p dir='rtl'>w0345 w0346 w0347 w0348 <span class='sn'></span></p></div>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        formatter = nullptr;
+        const auto pages = format(c.body, c.css);
+        ASSERT_FALSE(pages.empty());
+        int notesSeen = 0;
+        for (const PageViewportArea* page : pages) {
+            const float pageWidth = page->getIPDimRange().value;
+            for (const Area* floatArea : areasNamed(page, name::RelativeFloat)) {
+                ++notesSeen;
+                const ZuAreaRect corner = floatArea->getPageRect(); // the corner, then the extents
+                EXPECT_GE(float(corner.left), 0.0f) << "on page " << page->getAbsPageNumber();
+                EXPECT_LE(float(corner.left + corner.right), pageWidth) << "on page " << page->getAbsPageNumber();
+            }
+        }
+        EXPECT_GT(notesSeen, 0);
+    }
+}
+
 // Mended: a side note that stands in the text (its master floats it to the end of the text, not into the margin)
 // stood over the line of its call: the re-layout that it asks for, so that the text makes way, took its float away,
 // and the note made it anew only once that line stood. Every line beside the note, its call's first, ends before it.
