@@ -383,6 +383,12 @@ void Rewinder::reopen()
                     viewport->setBPDim(NAN);
             }
         }
+    } else if (m_flow->getAreaName() == name::PageRegionRef && !m_flow->isBPDimFixed()) {
+        // A CSS page's region stands in a viewport of a given extent, which keeps it, and was itself finished at
+        // its content's extent as the piece that stayed when the page was split. Opened again it is open again in
+        // its extent too: the piece the next split cuts from it, which goes on to the next page, would start with
+        // that extent, and the footnotes placed at its foot would stand that far up the page.
+        m_flow->setBPDim(NAN);
     }
     if (parent && parent->isFinished()) {
         for (Area* up = parent->getParentArea(); up && up->isFinished(); up = up->getParentArea())

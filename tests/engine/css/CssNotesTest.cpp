@@ -1361,6 +1361,67 @@ TEST_F(CssNotes, FootnotesOfBalancedColumnsAtTheEndMakeNoEmptyPage)
     }
 }
 
+// Mended: a page laid out again after its split kept the extent it was finished at, its content's, and the next
+// page, cut from it, started with that extent: the footnotes of that page stood at its foot, far up the page (here
+// 85pt above the body's foot), and a footnote that did not fit above it went on a page after its call. Opened again
+// for the re-layout, the page's region takes its whole room again. The document: a top page float kept with its
+// anchor, two footnotes cited beside it, and a right float kept with its anchor after it.
+TEST_F(CssNotes, APageLaidOutAgainKeepsItsRoomForTheFootnotesOfThePagesAfterIt)
+{
+    const std::string css = "@page { size: 400pt 280pt; margin: 14pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+                            " body { margin: 0; font-family: 'DejaVu Serif'; font-size: 8pt; line-height: 1.5 }"
+                            " p { margin: 0 0 3pt 0 } ul { margin: 2pt 0; padding: 0 20pt } .fn { float: footnote }"
+                            " ::footnote-call { content: '[' counter(footnote) ']' }"
+                            " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }"
+                            " .box { border: 0.5pt solid black; padding: 2pt; font-size: 8pt }"
+                            " .pic { display: block; border: 0.5pt solid gray }";
+    const std::string body =
+        "<p> w0208 w0209 w0210 w0211 w0212 w0213 w0214 w0215 w0216 w0217 w0218 w0219 w0220 w0221 w0222 "
+        "w0225 w0226 w0227 w0228 w0229 w0230 w0231 w0232 w0233 w0234 w0235 w0236 w0237 w0238 w0239 w0240 "
+        "w0241 w0242 w0243 w0244 w0245 w0246 w0247 w0248 w0249 w0250 w0251 w0252 w0253 w0254 w0255 w0256 "
+        "w0257 w0258</p><p>w0266 w0267 w0268 w0269 w0270 w0271 w0272 w0273 w0274 w0275 w0276 w0277 "
+        "w0278</p><p style='break-after: avoid; margin-top: 2pt'> <span class='fn'></span> <span "
+        "class='box' style='-zu-float: top page; width: 237pt; -zu-float-move: keep'><span class='pic' "
+        "style='height: 50pt'></span>w0298 w0301 w0302 w0303 w0304 w0305 w0306 w0307 w0308</span> w0312 "
+        "w0313 w0314 w0315 w0316 <span class='fn'> w0339 w0340 w0341 w0342 w0343 w0344 w0345 w0346 w0347 "
+        "w0348 w0349 w0350 w0351</span> w0352 w0353 w0354 w0363 w0364 w0365 w0366 w0367 w0368 w0369 "
+        "w0370 w0371 w0372 w0373 w0374 w0375 w0376 w0377 w0378</p><ul><li><p> <span class='box' "
+        "style='float: right; width: 82pt; -zu-float-move: keep'></span></p></li></ul>";
+    const auto pages = formatHtml(css, body);
+    ASSERT_FALSE(pages.empty());
+    // The words are w and four digits.
+    const auto wordsOf = [](const std::string& text, std::map<std::string, int>& counts) {
+        for (std::size_t at = text.find('w'); at != std::string::npos; at = text.find('w', at + 1))
+            if (at + 5 <= text.size() && std::all_of(text.begin() + long(at) + 1, text.begin() + long(at) + 5,
+                                                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+                ++counts[text.substr(at, 5)];
+    };
+    std::map<std::string, int> written;
+    wordsOf(body, written);
+    std::map<std::string, int> shown;
+    for (const PageViewportArea* page : pages) {
+        for (const Area* text : areasNamed(page, name::Text)) {
+            std::string piece;
+            wordsOf(text->getText().toUTF8String(piece), shown);
+        }
+        // Where the last footnote line ends on the page, through the content rectangles of the areas around it.
+        float notesFoot = 0.0f;
+        for (const Area* line : areasNamed(page, name::Line)) {
+            if (!insideArea(line, name::Footnote))
+                continue;
+            float bottom = line->getBorderRect().bottom;
+            for (const Area* reference = line->getContainingReferenceArea(); reference && reference != page;
+                 reference = reference->getContainingReferenceArea())
+                bottom += float(reference->getContentRect().top);
+            notesFoot = std::max(notesFoot, bottom);
+        }
+        if (notesFoot > 0.0f) {
+            EXPECT_NEAR(notesFoot, 266.0f, 0.01f) << "the footnotes at the foot of page " << page->getAbsPageNumber();
+        }
+    }
+    EXPECT_EQ(shown, written);
+}
+
 // Mended: a footnote cited in a table cell in the second column of a box of two was weighed against the room the
 // cell's own content leaves, not the first column, filled to the room the page's first footnote left it, and where
 // the page's first footnote was carried over from the page before, against the room of the page of its call: both
