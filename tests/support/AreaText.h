@@ -1,10 +1,11 @@
-// The text that areas show, for tests that look at laid-out lines.
+// The text that areas show, and the areas left unfinished, for tests that look at laid-out pages.
 #pragma once
 
 #include "areas/Area.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace GyrEngine::testing {
 
@@ -21,6 +22,18 @@ inline std::string lineText(const Area* line)
         }
     }
     return text;
+}
+
+// The names of `area` and of the areas below it that are not finished, appended to `open`: a page is handed out
+// with every area on it finished.
+inline void addUnfinishedAreas(const Area& area, std::vector<std::string>& open)
+{
+    if (!area.isFinished()) {
+        std::string kind;
+        open.push_back(area.getAreaName().toString().toUTF8String(kind));
+    }
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        addUnfinishedAreas(*child, open);
 }
 
 // Numbered words (w12x) for documents whose every word must come out once: each call hands on the next `count`

@@ -216,6 +216,15 @@ void Rewinder::mergeSplitRelativeFloats()
     }
 }
 
+void Rewinder::waitAgainIn(FloatReferenceArea& floatArea, AbsoluteReferenceArea& holder)
+{
+    floatArea.setFloatMove(FloatReferenceArea::ToNext);
+    floatArea.setAnchorPosition(NAN);
+    floatArea.insertFloat(&holder);
+    if (!zu_cast<RelativeFloatArea>(&floatArea))
+        holder.addFloatReferenceArea(&floatArea);
+}
+
 // Floats that waited in later pieces come back into the flow unless their anchor is still laid out at or after
 // the flow (the float then still follows its anchor). Answers whether one came back.
 bool Rewinder::bringBackDeferredFloats(FlowReferenceArea& flow)
@@ -240,11 +249,7 @@ bool Rewinder::bringBackDeferredFloats(FlowReferenceArea& flow)
                 Area* anchor = floatArea->getAnchorArea();
                 if (anchor && anchor->getContainingReferenceArea() && !anchor->isPrecedingOf(&flow))
                     continue;
-                floatArea->setFloatMove(FloatReferenceArea::ToNext);
-                floatArea->setAnchorPosition(NAN);
-                floatArea->insertFloat(target);
-                if (!zu_cast<RelativeFloatArea>(floatArea.get()))
-                    target->addFloatReferenceArea(floatArea.get());
+                waitAgainIn(*floatArea, *target);
                 broughtBack = true;
             }
         }

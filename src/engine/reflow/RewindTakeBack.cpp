@@ -324,10 +324,7 @@ void Rewinder::carryBackWaitingFloats(Area* doomed)
             holder ? rewind::ancestorNamed(m_restart.get(), holder->getAreaName(), false) : nullptr);
         if (!target)
             target = m_flow.get();
-        floatArea->setFloatMove(FloatReferenceArea::ToNext);
-        floatArea->setAnchorPosition(NAN);
-        floatArea->insertFloat(target);
-        target->addFloatReferenceArea(floatArea.get());
+        waitAgainIn(*floatArea, *target);
     }
 }
 

@@ -38,6 +38,9 @@ private:
     void mergeSplitRelativeFloats();
     bool bringBackDeferredFloats(FlowReferenceArea& flow);
     void putFloatsFirst(FlowReferenceArea& flow);
+    // Sends a float that comes back from content taken back on to wait in `holder` for its next column or page, as
+    // a float whose anchor went before it; a page or column float is registered there too.
+    static void waitAgainIn(FloatReferenceArea& floatArea, AbsoluteReferenceArea& holder);
     // The area at which the search for the restart position ends (a line or a block); null when none.
     Area* searchRestartPosition();
     Area* descendIntoSpecialArea(Area* current, bool& endsHere);

@@ -301,17 +301,9 @@ TEST_F(CssWordsOnce, TheLineAKeptColumnFloatTakesToTheNextPageGoesOnInTheBoxArou
         load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
     std::map<std::string, int> shown;
     std::vector<std::string> open;
-    const auto walk = [&](const auto& self, const Area& area) -> void {
-        if (!area.isFinished()) {
-            std::string kind;
-            open.push_back(area.getAreaName().toString().toUTF8String(kind));
-        }
-        for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
-            self(self, *child);
-    };
     pullAsHost(*formatter, [&](Area& page) {
         countWordsInSight(page, shown);
-        walk(walk, page);
+        addUnfinishedAreas(page, open);
     });
     EXPECT_EQ(shown, words);
     EXPECT_THAT(open, ::testing::IsEmpty()) << "areas handed out unfinished";

@@ -33,18 +33,6 @@ std::string numberedWords(int first, int last, std::size_t digits = 0)
     return text;
 }
 
-// The names of `area` and of the areas below it that are not finished, appended to `open`: a page is handed out
-// with every area on it finished.
-void addUnfinishedAreas(const Area& area, std::vector<std::string>& open)
-{
-    if (!area.isFinished()) {
-        std::string kind;
-        open.push_back(area.getAreaName().toString().toUTF8String(kind));
-    }
-    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
-        addUnfinishedAreas(*child, open);
-}
-
 // The font, line height and page of a document; the default page body holds five lines.
 struct PageSettings
 {
