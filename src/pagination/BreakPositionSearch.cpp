@@ -562,8 +562,14 @@ BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
     // Nothing before the citation can go: the whole piece follows its footnote to the next column, unless the
     // footnote is taller than the body region, where it would send the citation on from page to page for ever.
     if (m_flow.hasFlag(AreaFlag::HasPrevious) && !(footnote && tallerThanTheBody(*footnote))) {
+        Area* first = m_flow.getFirstChildNormalArea();
+        // A piece that would begin a fresh page as it begins this one meets the same room there, and so on
+        // page after page, each left empty. The keep that holds everything before the citation gave way where
+        // the piece began: it gives way before the citation's line too, which goes on with its footnote.
+        if (first && leavesFreshPieceEmpty(m_flow, first))
+            return anchor->isLeadingIn(&m_flow) ? nullptr : anchor;
         m_bc = BreakCondition(name::column);
-        return m_flow.getFirstChildNormalArea();
+        return first;
     }
     return nullptr;
 }

@@ -1920,5 +1920,35 @@ TEST(FootnoteRelocation, TheTextAfterAForcedBreakBesideAFloatMovedOnIsDrawnOnce)
     }
 }
 
+// A block kept together that runs over several pages cites, on a later page, a footnote that must stand on the
+// page of its citation and no longer fits below what precedes the citation there. The piece that begins the page
+// once went on whole to the next page with its footnote, met the same room there, and so on: every page it left
+// stood empty (seventeen in a generated document, until re-layout was given up). The keep gives way before the
+// citation's line instead.
+TEST(FootnoteRelocation, AKeptBlockCitingAKeptFootnoteLeavesNoPageEmpty)
+{
+    const auto lines = [](int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i)
+            text += "<fo:block> w" + std::to_string(i) + "</fo:block>";
+        return text;
+    };
+    const std::string citing = R"(<fo:block> w9<fo:footnote kzn:footnote-keep="always"><fo:inline> w10</fo:inline>)"
+                               R"(<fo:footnote-body><fo:block> w11</fo:block><fo:block> w12</fo:block>)"
+                               R"(</fo:footnote-body></fo:footnote></fo:block>)";
+    const std::string xml = document(R"(<fo:block keep-together.within-page="always">)" + lines(1, 8) + citing +
+                                     lines(13, 20) + "</fo:block>");
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    std::vector<int> pageWords;
+    for (PageViewportArea* page : pages) {
+        std::map<std::string, int> found;
+        countWords(page, found);
+        pageWords.push_back(static_cast<int>(found.size()));
+    }
+    EXPECT_THAT(pageWords, ::testing::Each(::testing::Gt(0)));
+    expectEveryWordOnce(xml, pages, "kept block");
+}
+
 } // namespace
 } // namespace GyrEngine::testing
