@@ -95,6 +95,9 @@ public:
     bool isForceSplitAndReflow() const { return m_forceSplitAndReflow; }
     void clearForceSplitAndReflow() { m_forceSplitAndReflow = false; }
     bool isSplitEdgeExpanded() const { return m_splitEdgeExpanded; }
+    // A split took side floats out of this piece, beside their anchors, for its re-layout to make again.
+    bool awaitsRemadeFloats() const { return m_awaitsRemadeFloats; }
+    void setAwaitsRemadeFloats() { m_awaitsRemadeFloats = true; }
 
     // --- Queries.
     // The block viewport that holds the multi-column block whose column this flow is; null otherwise.
@@ -243,6 +246,7 @@ protected:
     // The re-layouts side floats moved from their anchors asked for; capped in the same way.
     static constexpr int kMaxSideFloatReflows = 16;
     int m_sideFloatReflowCount = 0;
+    bool m_awaitsRemadeFloats = false;
 };
 
 } // namespace GyrEngine

@@ -249,6 +249,14 @@ bool FContext::prepareReflow(Area* area, bool flag)
         if (column && column->getColumnNumber() > column->getColumnCount())
             return false;
     }
+    // A re-layout reserved for a piece that a split took side floats out of, for it to make them again, is served
+    // by this one only when it takes something back: one that finds nothing leaves that request standing.
+    const auto* reservedFlow = zu_cast<FlowReferenceArea>(m_reservedReflow.get());
+    ZuPtr<Area> laterReserved = hasReservedReflow() && m_reservedReflow != start && reservedFlow &&
+                                        reservedFlow->awaitsRemadeFloats()
+                                    ? m_reservedReflow
+                                    : nullptr;
+    const bool laterFlag = m_reservedFlag;
     clearReservedReflow();
     if (!isReflowableFlow() || isRepeatedReflow(*this, start.get()) || isStalledReflow(*this, start.get()) ||
         isNestedTooDeep(*this, start.get()))
@@ -261,6 +269,10 @@ bool FContext::prepareReflow(Area* area, bool flag)
         m_reservedFlag = flag;
         m_reflowPostponed = true;
         return false;
+    }
+    if (laterReserved) {
+        m_reservedReflow = laterReserved;
+        m_reservedFlag = laterFlag;
     }
     reflower.reflowFloat();
     if (flow) {

@@ -498,6 +498,7 @@ void FlowSplit::carryRelativeFloatsAcross()
                 // is no longer one of the flow's floats and may go with `hold`.
                 floatArea->clear();
                 floatArea = nullptr;
+                m_piece->setAwaitsRemadeFloats();
             }
             m_floatMoved = true;
             continue;

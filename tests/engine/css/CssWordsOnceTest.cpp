@@ -412,5 +412,30 @@ TEST_F(CssWordsOnce, AColumnFloatWaitingInALaterPieceOfItsBoxStaysWhenTheTextAft
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
 }
 
+// Mended: a side float sent on from the end of a three-column box, its anchor going on with it into the box's next
+// piece, was removed by the split for the re-layout the split reserved for that piece to make again. Page making
+// then asked for a re-layout of the box's flow before the piece, which found nothing to take back, and the reserved
+// one went with it: nothing made the float again and its word was lost. A re-layout that takes nothing back now
+// leaves standing the one reserved for a piece that a split took side floats out of.
+TEST_F(CssWordsOnce, AReLayoutThatTakesNothingBackLeavesStandingTheOneThatMakesASideFloatAgain)
+{
+    const std::string style =
+        "@page { size: 340pt 320pt; margin: 30pt; @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0;"
+        " margin: 0; font-size: 7pt; line-height: 9pt } }"
+        " body { margin: 0; font-family: 'DejaVu Serif'; font-size: 12pt; line-height: 1.3; direction: rtl }"
+        " p { margin: 0 0 3pt 0 } ul { margin: 2pt 0; padding-left: 20pt } .sn { float: sidenote }"
+        " ::sidenote-call { content: '(' counter(sidenote) ')' } ::sidenote-marker { content: '(' counter(sidenote) ') ' }"
+        " .box { border: 0.5pt solid black; padding: 2pt }";
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string body =
+        "<ul><li></li><li><p> <span class='box' style='float: left; width: 142pt'></span> " + run(1132, 1138) +
+        " <span class='sn'></span> " + run(1151, 1157) + "</p><p>" + run(1158, 1158) + "</p></li></ul><p>" +
+        run(1161, 1185) + "</p><div style='columns: 3; column-gap: 10pt'><p>" + run(1186, 1186) + " " +
+        run(1189, 1197) + " <span style='float: end; width: 47pt'>" + run(1198, 1201) + "</span> " + run(1202, 1202) +
+        " </p><p> <span style='float: right'> " + run(1234, 1234) + "</span></p></div>";
+    EXPECT_EQ(wordsAsDrawnFromTheSource(body, style), words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
