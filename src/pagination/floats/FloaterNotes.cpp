@@ -11,6 +11,7 @@
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "areas/kinds/SideNoteArea.h"
 #include "common/ZuNames.h"
 #include "css/XcssDocument.h"
@@ -130,23 +131,33 @@ void removeStaleFootnotesOfEarlierPages(FContext& context, const Area* flow, con
                 }
 }
 
-// The float that a side note left beside the lines laid out again in the re-layout it asked for (in the flow of its
-// call, or the piece before when the call moved on), other than `made`, its new one; it is removed. Answers whether
-// there was one.
-bool removeWaitingFloat(FContext& context, const FObject* fo, const Area* made)
+// The floats this side note made before that stand in the flow of its call, or in a piece before it when the call
+// moved on, other than `made`, its new one: the one it left beside the lines laid out again in the re-layout it
+// asked for (`asked`), and every piece that a break cut from a float of the note whose anchor has left the tree
+// since (the first part stays where the break cut it, the rest goes on with the flow). They go, as a footnote made
+// again removes the one it made before. Answers whether there was one.
+bool removeStaleNoteFloats(FContext& context, const FObject* fo, const Area* made, bool asked)
 {
+    std::vector<Area*> stale;
     for (Area* piece = FContext::getCurrentFlowReferenceArea(made->getParentArea()); piece;
          piece = piece->getPreviousContinued())
         for (Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-            if (child == made || child->getAreaName() != name::RelativeFloat || !Floater::isNote(child->getFObject()))
+            auto* floatArea = zu_cast<RelativeFloatArea>(child);
+            if (child == made || !floatArea || !Floater::isNote(child->getFObject()))
                 continue;
             const SideNoteArea* note = SideNoteArea::firstIn(child);
-            if (note && note->getFObject() == fo) {
-                context.removeArea(child);
-                return true;
+            if (!note || note->getFObject() != fo)
+                continue;
+            const Area* anchor = floatArea->getAnchorArea();
+            const bool cut = child->hasFlag(AreaFlag::HasNext) || child->hasFlag(AreaFlag::HasPrevious);
+            if (asked || (cut && anchor && !anchor->getContainingReferenceArea())) {
+                stale.push_back(child);
+                asked = false;
             }
         }
-    return false;
+    for (Area* child : stale)
+        context.removeArea(child);
+    return !stale.empty();
 }
 
 // Whether a side note's float at the start or end side reaches into its flow's inline extent, margin included, so
@@ -192,13 +203,13 @@ FlowReferenceArea* refinishNoteFlows(FContext& context)
     return flow;
 }
 
-// Met again in the re-layout that it asked for, a side note's float takes the place of the float it left beside
-// the lines laid out again: that one stayed until now, so that those lines, its call's among them, made way for
-// the note as they did before.
-void takeThePlaceOfTheWaitingFloat(FContext& context, const FObject* fo, FloatReferenceArea* noteFloat)
+// Made again, a side note's float takes the place of the floats it made before: in the re-layout it asked for, the
+// one it left beside the lines laid out again, which stayed until now so that those lines, its call's among them,
+// made way for the note as they did before; and the pieces of one that a break cut before its anchor was taken back.
+void takeThePlaceOfStaleFloats(FContext& context, const FObject* fo, FloatReferenceArea* noteFloat)
 {
-    if (!noteFloat->isRelativeFloat() || !fo->hasFlag(FOFlag::FloatReflowRequested) ||
-        !removeWaitingFloat(context, fo, noteFloat))
+    if (!noteFloat->isRelativeFloat() ||
+        !removeStaleNoteFloats(context, fo, noteFloat, fo->hasFlag(FOFlag::FloatReflowRequested)))
         return;
     Floater(noteFloat).relocateRelativeFloat();
     if (auto* holder = zu_cast<FlowReferenceArea>(noteFloat->getContainingReferenceArea()))
@@ -337,7 +348,7 @@ void Floater::endNote(bool footnote)
     if (!noteFloat)
         return;
     if (!footnote)
-        takeThePlaceOfTheWaitingFloat(*context, m_fo, noteFloat);
+        takeThePlaceOfStaleFloats(*context, m_fo, noteFloat);
     if (!context->m_inReflow) {
         askForTheTextToMakeWay(*context, m_fo, noteFloat);
     } else if (!noteFloat->isRelativeFloat()) {

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -436,6 +438,91 @@ TEST_F(CssWordsOnce, AReLayoutThatTakesNothingBackLeavesStandingTheOneThatMakesA
         " </p><p> <span style='float: right'> " + run(1234, 1234) + "</span></p></div>";
     EXPECT_EQ(wordsAsDrawnFromTheSource(body, style), words);
 }
+
+// Side notes whose call goes on to the next page, or whose page is laid out again, stand once, on their call's page.
+// Each case is cut down from a generated document that showed the note's words twice.
+struct SideNoteCase
+{
+    const char* what;
+    std::string page;
+    const char* text;
+    std::string body;
+};
+
+void PrintTo(const SideNoteCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class CssSideNotesOnce : public CssWordsOnce, public ::testing::WithParamInterface<SideNoteCase>
+{
+};
+
+TEST_P(CssSideNotesOnce, EveryWordStandsOnce)
+{
+    const SideNoteCase& c = GetParam();
+    const std::string style =
+        c.page + c.text +
+        " p { margin: 0 0 3pt 0 } td, th { border: 0.5pt solid black; padding: 2pt; vertical-align: top }"
+        " .fn { float: footnote } .sn { float: sidenote } ::footnote-call { content: '[' counter(footnote) ']' }"
+        " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }"
+        " ::sidenote-call { content: '(' counter(sidenote) ')' }"
+        " ::sidenote-marker { content: '(' counter(sidenote) ') '; list-style-position: inside }";
+    std::map<std::string, int> words;
+    const std::regex word("w[0-9]+");
+    for (std::sregex_iterator it(c.body.begin(), c.body.end(), word); it != std::sregex_iterator(); ++it)
+        words[it->str()] = 1;
+    const std::map<std::string, int> shown = wordsAsHandedOut(c.body, style);
+    ASSERT_GT(pagesHandedOut, 1);
+    std::map<std::string, int> notOnce;
+    for (const auto& [text, count] : words)
+        if (const auto it = shown.find(text); it == shown.end() || it->second != count)
+            notOnce[text] = it == shown.end() ? 0 : it->second;
+    EXPECT_THAT(notOnce, ::testing::IsEmpty()) << "words shown as often as this";
+}
+
+// The generator's words w<first> to w<last>, four digits each, a space before each.
+std::string generated(int first, int last)
+{
+    std::string text;
+    char word[16];
+    for (int i = first; i <= last; ++i) {
+        std::snprintf(word, sizeof word, " w%04d", i);
+        text += word;
+    }
+    return text;
+}
+
+const char* const marginNotes =
+    "@footnote { font-size: 7pt; line-height: 9pt } @sidenote { float: end page; width: 50pt;"
+    " -zu-float-offset-x: -58pt; margin: 0; font-size: 7pt; line-height: 9pt } }";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CssSideNotesOnce,
+    ::testing::Values(
+        // The note asked for its text to make way; before the re-layout met it again, the page's footnote sent its
+        // paragraph on, and the float the note had left beside the lines, waiting for it, was cut at the break: its
+        // first word stayed on the first page, while the note was made whole on the next.
+        SideNoteCase{"AFloatWaitingForItsNoteCutAtABreakLeavesNothingBehind",
+                     "@page { size: 420pt 240pt; margin: 24pt; @footnote { font-size: 7pt; line-height: 9pt }"
+                     " @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt;"
+                     " line-height: 9pt } }",
+                     " body { margin: 0; font-family: 'Liberation Mono'; font-size: 10pt; line-height: 1.5 }",
+                     "<p style='font-size: 16pt'>" + generated(57, 61) + " <span class='sn'>" + generated(62, 65) +
+                         "</span></p><p> <span class='fn'>" + generated(78, 107) + "</span>" + generated(108, 110) +
+                         generated(132, 137) + " <span class='sn'>" + generated(141, 143) + "</span></p>"},
+        // The note's call went on with the lines the page cut from a table cell, and the note's float was cut with
+        // the cell, its words all in the rest; the re-layout of the next page took the call back and made the note
+        // again beside it, next to the rest.
+        SideNoteCase{"ANoteInACellCutWithTheCellStandsOnceBesideItsCall",
+                     std::string("@page { size: 300pt 200pt; margin: 14pt 66pt; ") + marginNotes,
+                     " body { margin: 0; font-family: 'Liberation Sans'; font-size: 12pt; line-height: 1.2;"
+                     " direction: rtl }",
+                     "<table style='width: 100%; table-layout: fixed'><tbody><tr><td>" + generated(27, 32) +
+                         " <span class='fn'>" + generated(35, 38) + "</span>" + generated(39, 43) +
+                         " <span class='sn'>" + generated(44, 44) + "</span></td><td> <span class='fn'>" +
+                         generated(62, 69) + "</span></td></tr></tbody></table>"}),
+    [](const ::testing::TestParamInfo<SideNoteCase>& info) { return std::string(info.param.what); });
 
 } // namespace
 } // namespace GyrEngine::testing
