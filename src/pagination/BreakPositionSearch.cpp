@@ -38,6 +38,7 @@ BreakPositionSearch::BreakPositionSearch(FlowReferenceArea& flow, FObject* fo, B
 
 Area* BreakPositionSearch::run()
 {
+    const FlowReferenceArea::TrialExtentScope trialExtents(m_flow);
     m_bc = BreakCondition();
     if (!m_flow.getFirstChildNormalArea()) {
         if (m_fo)
@@ -234,7 +235,9 @@ BreakPositionSearch::Outcome BreakPositionSearch::forcedBreakAtEnd()
         keepOfLast = BlockProgressItem(lastViewport, Item::Open).getKeepStrengthWithPrevious(nullptr);
         FlowSplitOptions options = m_options;
         options.rawContentTest = false;
-        if (BlockViewportArea* piece = lastViewport->splitBlockViewportArea(m_fo, options, keepOfLast)) {
+        BlockViewportArea* piece = lastViewport->splitBlockViewportArea(m_fo, options, keepOfLast);
+        m_flow.forgetTrialExtents();
+        if (piece) {
             // The new piece carries the break it starts under.
             m_bc = piece->getPendingBreak();
             return piece;
