@@ -157,22 +157,6 @@ public:
     // The room taken by floats at the after edge (of `area`; null: the whole flow).
     ZuLength getFloatAmount(Area* area, bool withColumns) const;
     ZuLength getSideFloatAfterPosMax(Area* before, bool splitFloats) const;
-    // While one lives, the extents that trial cuts of this flow's side floats give are kept, so that a break search
-    // asking the amount at each position cuts a copy of each float once, not once per position. The search drops
-    // them wherever it changes the tree or the room (forgetTrialExtents); a search within it keeps its own.
-    class TrialExtentScope
-    {
-    public:
-        explicit TrialExtentScope(const FlowReferenceArea& flow);
-        ~TrialExtentScope();
-        TrialExtentScope(const TrialExtentScope&) = delete;
-        TrialExtentScope& operator=(const TrialExtentScope&) = delete;
-
-    private:
-        const FlowReferenceArea& m_flow;
-        bool m_outer;
-    };
-    void forgetTrialExtents() const { m_trialExtents.clear(); }
     Area* findFootnoteKeepAnchorOnNextColumnOrPage();
     // At a split: the line-number record and the boxes positioned against content that went into `piece`.
     void handOverSplitRecords(FlowReferenceArea& piece);
@@ -217,7 +201,6 @@ private:
     void repeatCellContent(FlowReferenceArea& piece);
     // Break-search measures.
     ZuLength trialSplitExtent(const Area* floatArea, ZuLength extent) const;
-    ZuLength keptTrialSplitExtent(const Area* floatArea, ZuLength position, ZuLength extent) const;
     static bool hasBreakableOpenItemBefore(const Area* anchor);
     // Finishing.
     bool isSizedToContent() const;
@@ -264,19 +247,6 @@ protected:
     static constexpr int kMaxSideFloatReflows = 16;
     int m_sideFloatReflowCount = 0;
     bool m_awaitsRemadeFloats = false;
-    // The kept trial extents (TrialExtentScope): what a cut of the float gave with the float at that position and
-    // extent, and the flow at that limit and extent.
-    struct TrialExtent
-    {
-        const Area* floatArea;
-        ZuLength position;
-        ZuLength extent;
-        ZuLength flowLimit;
-        ZuLength flowExtent;
-        ZuLength kept;
-    };
-    mutable bool m_keepTrialExtents = false;
-    mutable std::vector<TrialExtent> m_trialExtents;
 };
 
 } // namespace GyrEngine

@@ -38,7 +38,6 @@ BreakPositionSearch::BreakPositionSearch(FlowReferenceArea& flow, FObject* fo, B
 
 Area* BreakPositionSearch::run()
 {
-    const FlowReferenceArea::TrialExtentScope trialExtents(m_flow);
     m_bc = BreakCondition();
     if (!m_flow.getFirstChildNormalArea()) {
         if (m_fo)
@@ -235,9 +234,7 @@ BreakPositionSearch::Outcome BreakPositionSearch::forcedBreakAtEnd()
         keepOfLast = BlockProgressItem(lastViewport, Item::Open).getKeepStrengthWithPrevious(nullptr);
         FlowSplitOptions options = m_options;
         options.rawContentTest = false;
-        BlockViewportArea* piece = lastViewport->splitBlockViewportArea(m_fo, options, keepOfLast);
-        m_flow.forgetTrialExtents();
-        if (piece) {
+        if (BlockViewportArea* piece = lastViewport->splitBlockViewportArea(m_fo, options, keepOfLast)) {
             // The new piece carries the break it starts under.
             m_bc = piece->getPendingBreak();
             return piece;

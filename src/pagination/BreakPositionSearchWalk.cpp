@@ -296,8 +296,6 @@ BreakPositionSearch::Step BreakPositionSearch::atOpenItem(ProgressItem& item)
         auto* sequence = zu_cast<FOPageSequence>(flowFO ? flowFO->getFOPageSequence() : nullptr);
         const bool moved =
             normalFlow && sequence && sequence->relocateOutOfLineAreas(normalFlow, a, false, m_options.balance, false);
-        if (normalFlow && sequence)
-            m_flow.forgetTrialExtents(); // footnotes and before floats may have moved
         if (m_footnoteOnly)
             return answer(nullptr);
         if (moved) {
@@ -672,9 +670,7 @@ BreakPositionSearch::Step BreakPositionSearch::splitViewport(BlockViewportArea* 
 {
     FlowSplitOptions options = m_options;
     options.rawContentTest = rawContentTest;
-    BlockViewportArea* piece = viewport->splitBlockViewportArea(nullptr, options, keep);
-    m_flow.forgetTrialExtents();
-    if (piece) {
+    if (BlockViewportArea* piece = viewport->splitBlockViewportArea(nullptr, options, keep)) {
         // The new piece carries the break it starts under.
         m_bc = piece->getPendingBreak();
         return answer(piece);

@@ -176,7 +176,7 @@ ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloa
 
         ZuLength ext = floatArea->getBPDimValue();
         if (splitFloats) {
-            ext = keptTrialSplitExtent(floatArea, pos, ext);
+            ext = trialSplitExtent(floatArea, ext);
             const ZuLength flowExt = getBPDimValue();
             if (pos >= flowExt) {
                 // as found
@@ -193,39 +193,6 @@ ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloa
             max = end;
     }
     return max;
-}
-
-FlowReferenceArea::TrialExtentScope::TrialExtentScope(const FlowReferenceArea& flow)
-    : m_flow(flow), m_outer(flow.m_keepTrialExtents)
-{
-    m_flow.m_keepTrialExtents = true;
-    m_flow.m_trialExtents.clear();
-}
-
-FlowReferenceArea::TrialExtentScope::~TrialExtentScope()
-{
-    // A search within another may have changed the room (a column's extent left unset): the outer one goes on with
-    // nothing kept.
-    m_flow.m_keepTrialExtents = m_outer;
-    m_flow.m_trialExtents.clear();
-}
-
-// trialSplitExtent, taken from the kept extents while a TrialExtentScope lives. The cut depends on the float's
-// content and place and on the room the flow gives it; an entry serves only while the float and the flow still
-// stand at the same place with the same extents, and the search drops every entry where it changes anything else.
-ZuLength FlowReferenceArea::keptTrialSplitExtent(const Area* floatArea, ZuLength position, ZuLength extent) const
-{
-    if (!m_keepTrialExtents)
-        return trialSplitExtent(floatArea, extent);
-    const ZuLength flowLimit = getAmountLimit(nullptr);
-    const ZuLength flowExtent = getBPDimValue();
-    for (const TrialExtent& kept : m_trialExtents)
-        if (kept.floatArea == floatArea && kept.position == position && kept.extent == extent &&
-            kept.flowLimit == flowLimit && kept.flowExtent == flowExtent)
-            return kept.kept;
-    const ZuLength cut = trialSplitExtent(floatArea, extent);
-    m_trialExtents.push_back({floatArea, position, extent, flowLimit, flowExtent, cut});
-    return cut;
 }
 
 // The extent that stays of a float when a trial copy of it is cut at the flow's end: the "before" position of the

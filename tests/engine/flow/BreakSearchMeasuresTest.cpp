@@ -65,53 +65,6 @@ TEST_F(FlowMeasuresTest, AnEmptyFlowHasNoBreakAndNoHardBreak)
     EXPECT_EQ(condition, BreakCondition()); // left as it was
 }
 
-// A side float of three 30pt blocks at 40pt in a flow of 100pt: a trial cut keeps two of them (60pt), so the
-// floats reach to the foot. The cut kept while a break search runs must follow the float and the flow: moved up to
-// 10pt the whole float fits (100pt, a kept 60pt cut would say 70pt), and in a flow of 130pt too (130pt, not 100pt).
-struct TrialCutTest : FlowBreakTest
-{
-    RelativeFloatArea* side = nullptr;
-
-    void SetUp() override
-    {
-        room(100.0f);
-        stack({100.0f});
-        auto area = ZuCommonNS::makeZu<RelativeFloatArea>(document.get(), nullptr);
-        side = area.get();
-        flow->insertBefore(area.get(), flow->getFirstChild());
-        for (float position : {0.0f, 30.0f, 60.0f})
-            line(block(position, 30.0f, side), position, 30.0f);
-        side->contentAmount() = QmLengthRange::fixed(90.0f);
-        side->setBPDimRange(QmLengthRange::fixed(90.0f));
-        side->setPosition(QmSide(QmSide_before), 40.0f);
-    }
-
-    float reach() const { return flow->getSideFloatAfterPosMax(nullptr, true); }
-};
-
-TEST_F(TrialCutTest, AKeptCutFollowsTheFloatAndTheFlow)
-{
-    const struct
-    {
-        const char* change;
-        float before;
-        float room;
-        float reach;
-    } cases[] = {
-        {"as it stands", 40.0f, 100.0f, 100.0f},
-        {"float moved up", 10.0f, 100.0f, 100.0f},
-        {"flow grown", 40.0f, 130.0f, 130.0f},
-    };
-    ASSERT_FLOAT_EQ(reach(), 100.0f); // measured without keeping anything
-    const FlowReferenceArea::TrialExtentScope kept(*flow);
-    for (const auto& c : cases) {
-        side->setPosition(QmSide(QmSide_before), c.before);
-        room(c.room);
-        EXPECT_FLOAT_EQ(reach(), c.reach) << c.change;
-        EXPECT_FLOAT_EQ(reach(), c.reach) << c.change << ", asked again";
-    }
-}
-
 // The walk for the first legal break starts on the first block, also when that block holds nothing.
 TEST_F(FlowBreakTest, TheFirstLegalBreakMayFollowAnEmptyFirstBlock)
 {
