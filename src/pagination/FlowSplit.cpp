@@ -60,9 +60,10 @@ std::vector<RelativeFloatArea*> relativeFloatsOf(const Area* flow)
 
 // The side floats that wait for the next column or page in the flows of boxes that ended in `flow`: such a box has
 // no next piece to take them, so they go on with the flow that holds it, as its own waiting floats do. Tables,
-// floats and the columns of a box are not looked into: they carry their own content on. Not yet for a CSS flow,
-// where a float so moved keeps the offsets its box gave it and stands over the text of the next page, nor for a
-// flow of several columns, where the piece it goes into was left empty and unfinished.
+// floats and the columns of a box are not looked into: they carry their own content on. Only the flow being
+// filled carries them: a column finished already, split again as its set is balanced anew, has its next column
+// in use, and a piece cut from it for them was left empty and unfinished. Not yet for a CSS flow, where a float so
+// moved keeps the offsets its box gave it and stands over the text of the next page.
 void collectFloatsWaitingInEndedBoxes(const Area* area, std::vector<RelativeFloatArea*>& floats)
 {
     for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
@@ -83,7 +84,7 @@ void collectFloatsWaitingInEndedBoxes(const Area* area, std::vector<RelativeFloa
 std::vector<RelativeFloatArea*> floatsWaitingInEndedBoxes(const Area* flow)
 {
     std::vector<RelativeFloatArea*> floats;
-    if (!flow->isCSS() && flow->getColumnCount() <= 1)
+    if (!flow->isCSS() && !flow->isFinished())
         collectFloatsWaitingInEndedBoxes(flow, floats);
     return floats;
 }
@@ -539,6 +540,9 @@ void FlowSplit::carryRelativeFloatsAcross()
         if (Area* box = floatArea->getParentArea())
             box->removeChild(floatArea);
         m_piece->insertBefore(floatArea, m_piece->getFirstChildNormalArea());
+        // A float keeps its sides and offsets in its own writing mode: out of a right-to-left box it is a float
+        // of this flow, placed and measured as the flow's own (its content keeps the box's direction).
+        floatArea->setWritingMode(m_piece->getWritingMode());
         floatArea->setFloatMove(FloatReferenceArea::InPlace);
         m_floatMoved = true;
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -165,6 +166,69 @@ std::string inTwoColumns(std::string xml)
     const std::string body = "<fo:region-body/>";
     xml.replace(xml.find(body), body.size(), "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
     return xml;
+}
+
+// The number of the column (from 1) that holds the area, 0 outside every column.
+int columnOf(const Area* area)
+{
+    for (const Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == name::ColumnRef) {
+            int number = 1;
+            for (const Area* before = a->getPreviousSiblingArea(); before; before = before->getPreviousSiblingArea())
+                number += before->getAreaName() == name::ColumnRef ? 1 : 0;
+            return number;
+        }
+    return 0;
+}
+
+// The distance of an area's content edge from the left of its page.
+float pageLeft(const Area* area)
+{
+    float left = 0.0f;
+    for (const Area* a = area; a; a = a->getContainingReferenceArea())
+        left += float(a->getContentRect().left);
+    return left;
+}
+
+// Mended: in a region of columns, a side float waiting in a block container that ended stayed where it was parked,
+// drawn over the container's own line (or past the foot), also at the end of the flow, where nothing else breaks
+// the column. It goes on to the top of the next column with the flow that holds the container, and stands there on
+// its side as a float of that flow: one out of a right-to-left box kept the box's start and end, and a right float
+// stood at the left, over the lines of the column it went to.
+TEST(SideFloatDocument, AFloatWaitingInABlockContainerThatEndsGoesOnToTheNextColumn)
+{
+    const std::string fourLines = "<fo:block>l1</fo:block><fo:block>l2</fo:block><fo:block>l3</fo:block>"
+                                  "<fo:block>l4</fo:block>";
+    struct Case
+    {
+        const char* move;
+        std::string before; // the auto-next float finds no room below its line, at the foot of the column
+        std::string after;  // nothing: the container ends the flow
+    };
+    const std::string afterBlock = "<fo:block>after</fo:block>";
+    for (const Case& c : {Case{"next", "", afterBlock}, Case{"next", "", ""}, Case{"auto-next", fourLines, ""}}) {
+        for (const char* container : {"<fo:block-container>", "<fo:block-container writing-mode=\"rl-tb\">"}) {
+            const std::string label = std::string(c.move) + container + c.after;
+            auto formatted = formatFloats(inTwoColumns(floatDocument(
+                c.before + container + "<fo:block>aaaa " +
+                floatBox("float=\"right\" kzn:float-move=\"" + std::string(c.move) + "\"", 50, 35) +
+                " bbbb</fo:block></fo:block-container>" + c.after)));
+            ASSERT_EQ(formatted.pages.size(), 1u) << label;
+            const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+            ASSERT_EQ(floats.size(), 1u) << label;
+            EXPECT_EQ(columnOf(floats[0]), 2) << label;
+            EXPECT_TRUE(static_cast<const FloatReferenceArea*>(floats[0])->isPlaced()) << label;
+            EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f) << label; // the top of the body
+            // The second column runs from 105pt to 180pt: the float stands at its right.
+            EXPECT_NEAR(pageLeft(floats[0]), 130.0f, 0.01f) << label;
+            std::vector<std::string> open;
+            addUnfinishedAreas(*formatted.pages[0], open);
+            EXPECT_THAT(open, ::testing::IsEmpty()) << label;
+            const auto words = allWords(formatted);
+            for (const char* word : {"aaaa", "Box", "bbbb"})
+                EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << label << " " << word;
+        }
+    }
 }
 
 // The words <prefix><from> up to <prefix><to>, each followed by a space.
