@@ -423,15 +423,26 @@ bool IntrusionSearch::fitsAt()
 
 // A continued viewport is at least as far in as its previous piece, and falls back on that piece's widths. True
 // when the floats at this position intrude no further than that piece's adjustments.
+//
+// A piece whose content is already laid out at a width of its own (the rest of a split laid out again on the next
+// page, where no float stood beside it then) is kept in only as far as leaves it that width: its lines were broken
+// at it, and kept further in they would stand past the edge of the flow.
 bool IntrusionSearch::takePreviousPieceAdjustments(BlockViewportArea& previous)
 {
     const Area::IntrusionAdjustment* before = previous.getIntrusionAdjustmentPair();
     const bool held = !(orZero(m_start) > orZero(before->start) + float(ZuLength::tolerance())) &&
                       !(orZero(m_end) > orZero(before->end) + float(ZuLength::tolerance()));
-    if (!std::isnan(float(before->start)) && !(float(m_start) >= float(before->start)))
-        m_start = before->start;
-    if (!std::isnan(float(before->end)) && !(float(m_end) >= float(before->end)))
-        m_end = before->end;
+    ZuLength start = m_start;
+    ZuLength end = m_end;
+    if (!std::isnan(float(before->start)) && !(float(start) >= float(before->start)))
+        start = before->start;
+    if (!std::isnan(float(before->end)) && !(float(end) >= float(before->end)))
+        end = before->end;
+    const float width = m_area.getStoredIPDimRange().value;
+    if (std::isnan(width) || m_refIPD - orZero(start) - orZero(end) + kFitSlack >= width) {
+        m_start = start;
+        m_end = end;
+    }
     m_fallbackMinimum = previous.getStoredIPDimRange().minimum;
     m_fallbackOptimum = previous.getStoredIPDimRange().optimum;
     return held;

@@ -2,6 +2,7 @@
 // holding relative float areas and a line.
 #include "../areas/AreaFixtures.h"
 #include "areas/BlockArea.h"
+#include "areas/BlockViewportArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
@@ -104,6 +105,41 @@ TEST_F(IntrusionSearch, ACandidateThatIsNoNumberEndsTheSearch)
     EXPECT_FLOAT_EQ(line->getPositionRange().value, 0.0f);
     EXPECT_FLOAT_EQ(line->getIntrusionAdjustment(QmSide_start), 0.0f);
     EXPECT_FLOAT_EQ(line->getIntrusionAdjustment(QmSide_end), 0.0f);
+}
+
+// Mended: the rest of a container split beside a start float, laid out again across the next page where nothing
+// stood beside it, was set as far in as its piece before as soon as a float further down that page was met, and its
+// full-width lines ran past the flow's end. A piece still to be laid out keeps the rule: it stands as far in as its
+// piece before and takes that piece's width.
+TEST_F(IntrusionSearch, AContinuedContainerKeepsThePlaceOfItsPieceBeforeOnlyWhereItsOwnWidthFits)
+{
+    const struct
+    {
+        const char* what;
+        float width; // the continued piece's own width, NaN before its content is laid out
+        float start; // where it stands
+    } cases[] = {
+        {"laid out at full width", 100.0f, 0.0f},
+        {"laid out at the width of its piece before", 40.0f, 60.0f},
+        {"not laid out yet", NAN, 60.0f},
+    };
+    relativeFloat(150.0f, 30.0f, 30.0f);
+    Area* before = add(name::BlockViewport, add(name::FlowRef, page(2)));
+    before->setIPDimRange(QmLengthRange::fixed(40.0f));
+    before->getIntrusionAdjustmentPair()->start = 60.0f;
+    for (const auto& c : cases) {
+        Area* piece = add(name::BlockViewport, flow);
+        piece->setPreviousContinued(before);
+        piece->setFlag(AreaFlag::HasPrevious);
+        piece->setBPDimRange(QmLengthRange::fixed(20.0f));
+        piece->setIPDimRange(std::isnan(c.width) ? QmLengthRange::allAuto() : QmLengthRange::fixed(c.width));
+
+        piece->setIntrusionAdjustment(false);
+        EXPECT_FLOAT_EQ(piece->getIntrusionAdjustment(QmSide_start), c.start) << c.what;
+        EXPECT_FLOAT_EQ(piece->getIntrusionAdjustment(QmSide_end), 0.0f) << c.what;
+        EXPECT_FLOAT_EQ(zu_cast<BlockArea>(piece)->getPositionRange().value, 0.0f) << c.what;
+        flow->removeChild(piece);
+    }
 }
 
 } // namespace
