@@ -204,6 +204,34 @@ void BreakPositionSearch::checkWholeMultiColumnBlock()
 
 // --- A forced break at the end of the finished content.
 
+namespace {
+
+// Whether the float's break moves a line that it took out of the last area, the open block of `fo` where
+// formatting stands: the last area then holds what stands before the break, not the area the break moves.
+bool floatBreakTakesLineOutOf(const Area& last, const FObject& fo, const FContext* context)
+{
+    if (!context || context->m_currentLineArea)
+        return false;
+    const Area* open = context->m_currentArea.get();
+    if (!open || open->getFObject() != &fo || open->getAreaName() == name::BlockAnchor)
+        return false;
+    return open == &last || open->isDescendantOf(&last);
+}
+
+// The amount the flow's content takes down to the end of the last line inside `last`, or to the end of `last`.
+ZuLength amountToEndOf(const Area& last)
+{
+    const Area* end = &last;
+    while (!end->isLineArea())
+        if (const Area* child = end->getLastChildNormalArea())
+            end = child;
+        else
+            break;
+    return BlockProgressItem(end, ProgressItem::ItemType::Close).getAmountAtBreak().value;
+}
+
+} // namespace
+
 BreakPositionSearch::Outcome BreakPositionSearch::forcedBreakAtEnd()
 {
     if (!m_fo) {
@@ -226,6 +254,13 @@ BreakPositionSearch::Outcome BreakPositionSearch::forcedBreakAtEnd()
     }
     const BreakCondition next = item.getBreakConditionWithNextFO(m_fo);
     if (next.isAuto())
+        return std::nullopt;
+    // The anchor's line, taken out of its paragraph by a float kept with it, is not moved while what stands of the
+    // paragraph overflows the flow: the break is searched for that content as for any. The end of the finished
+    // content lies before the paragraph, which is still open, and a break there took the whole paragraph on, to
+    // stand past the foot of the column it was cut from. CSS flows break there as before.
+    if (m_fo->hasFlag(FOFlag::FloatBreakBefore) && !m_flow.isCSS() && m_last && !m_last->isViewportArea() &&
+        floatBreakTakesLineOutOf(*m_last, *m_fo, m_context) && amountToEndOf(*m_last) - m_moving - m_limit > kEps)
         return std::nullopt;
 
     KeepStrength keepOfLast = KeepStrength::Always;

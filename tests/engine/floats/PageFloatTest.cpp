@@ -608,6 +608,60 @@ TEST(PageFloat, ABeforeFloatInALaterCellOfARowGoingOnOverPagesStandsByItsAnchor)
     }
 }
 
+// A page float kept with its anchor, at the end of a list item's paragraph that runs on into the second column
+// above the page's footnotes: the float's break takes the anchor's line out of the paragraph, which is still open,
+// and broke before the whole paragraph, the end of the finished content lying before it. Mended: the paragraph
+// stood in the first column past the foot, over the footnotes, and the second column stayed empty. Its lines now
+// stand within the columns, above the footnotes.
+TEST(PageFloat, AKeptFloatAtTheEndOfAParagraphGoingOnIntoTheNextColumnLeavesItsLinesInTheColumns)
+{
+    // One word a line in columns 96pt wide; the three footnotes take the foot of the page.
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"fo( font-family="DejaVu Serif" font-size="12pt" line-height="1.2"><fo:layout-master-set>)fo"
+        R"fo(<fo:simple-page-master master-name="page" page-width="260pt" page-height="320pt" margin="30pt">)fo"
+        R"fo(<fo:region-body column-count="2" column-gap="8pt"/></fo:simple-page-master></fo:layout-master-set>)fo"
+        R"fo(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body">)fo"
+        R"fo(<fo:list-block provisional-distance-between-starts="18pt" provisional-label-separation="4pt">)fo"
+        R"fo(<fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>•</fo:block>)fo"
+        R"fo(</fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block> </fo:block>)fo"
+        R"fo(<fo:block> <fo:footnote><fo:inline>[2]</fo:inline><fo:footnote-body>)fo"
+        R"fo(<fo:block start-indent="0pt" end-indent="0pt">[2]</fo:block></fo:footnote-body>)fo"
+        R"fo(</fo:footnote> <fo:footnote><fo:inline>[3]</fo:inline><fo:footnote-body>)fo"
+        R"fo(<fo:block start-indent="0pt" end-indent="0pt">[3]</fo:block></fo:footnote-body>)fo"
+        R"fo(</fo:footnote> </fo:block></fo:list-item-body></fo:list-item>)fo"
+        R"fo(<fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>•</fo:block>)fo"
+        R"fo(</fo:list-item-label><fo:list-item-body start-indent="body-start()">)fo"
+        R"fo(<fo:block> w0242 w0243 w0244 w0245 w0246</fo:block><fo:block>w0247 w0248 w0249 <fo:footnote>)fo"
+        R"fo(<fo:inline>[5]</fo:inline><fo:footnote-body>)fo"
+        R"fo(<fo:block start-indent="0pt" end-indent="0pt">[5] w0251</fo:block></fo:footnote-body></fo:footnote>)fo"
+        R"fo(</fo:block></fo:list-item-body></fo:list-item>)fo"
+        R"fo(<fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>•</fo:block>)fo"
+        R"fo(</fo:list-item-label><fo:list-item-body start-indent="body-start()">)fo"
+        R"fo(<fo:block language="de">w0252 w0253 w0254 w0255 w0256 w0257 w0258 w0259 w0260 w0261 w0262 w0263)fo"
+        R"fo( w0264 w0265 w0266 w0267 w0268 w0269 w0270 w0271 w0272 )fo"
+        R"fo(<fo:float kzn:float-y="before" kzn:float-reference="page" kzn:float-move="keep">)fo"
+        R"fo(<fo:block-container start-indent="0pt" end-indent="0pt" padding="2pt"><fo:block />)fo"
+        R"fo(</fo:block-container></fo:float></fo:block></fo:list-item-body></fo:list-item></fo:list-block>)fo"
+        R"fo(</fo:flow></fo:page-sequence></fo:root>)fo";
+    const auto formatted = formatFloats(xml);
+    ASSERT_FALSE(formatted.pages.empty());
+    for (const Area* page : formatted.pages)
+        for (const Area* column : areasNamed(page, name::ColumnRef)) {
+            const auto notes = areasNamed(page, name::FootnoteRef);
+            float foot = pageBottom(column);
+            for (const Area* footnotes : notes)
+                if (!areasNamed(footnotes, name::Line).empty())
+                    foot = std::min(foot, pageTop(footnotes));
+            for (const Area* flow : areasNamed(column, name::NormalFlowRef))
+                for (const Area* line : areasNamed(flow, name::Line))
+                    EXPECT_LE(pageBottom(line), foot + 0.01f) << lineText(line);
+        }
+    const auto shown = allWords(formatted);
+    for (const char* word : {"w0242", "w0249", "w0251", "w0252", "w0271", "w0272"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
 // and an absolute float of its page otherwise.
 TEST(PageFloat, HiddenAndNestedFloats)
