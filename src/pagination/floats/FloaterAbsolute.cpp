@@ -163,6 +163,17 @@ void takeCitedFootnotesAlong(FContext& context, Area* formerFlow, const Area* bl
     sequence->carryWaitingFootnotesOnto(formerFlow, flow);
 }
 
+// Whether a break before the block holding `anchor` (the anchor itself or its line) takes that block to the next
+// page: not when the block is the first thing of its page's flow, where the break would leave the flow empty, nor in
+// a set of columns, where the break before a block the column has begun leaves the rest of the column standing
+// below its foot.
+bool breakBeforeTakesAnchorOn(const Area* anchor)
+{
+    const Area* block = anchor && !anchor->isBlock() ? anchor->getContainingLineArea() : anchor;
+    const Area* flow = block ? selfOrAncestorNamed(block, name::NormalFlowRef) : nullptr;
+    return flow && flow->getColumnCount() <= 1 && !block->isLeadingIn(flow);
+}
+
 } // namespace
 
 // Starting an absolute float: a zero-size anchor where the object stands, then the float area registered in its
@@ -470,8 +481,13 @@ void Floater::endAbsoluteFloat()
     if (area->getFloatMove() != FloatReferenceArea::InPlace && getFloatYValue() != name::auto_)
         return;
     if (move == name::next) {
+        // A float kept with its anchor that relocation sent on (the result next) takes the anchor's block along
+        // as it goes on again: laid out again without the float, that block would stay on this page.
+        const bool kept = getFloatMoveOrg() == name::keep;
         m_fo->removeResultProperty(fp::float_move);
         m_referenceArea->forceNextFloatReferenceArea(area);
+        if (kept && breakBeforeTakesAnchorOn(area->getAnchorArea()))
+            breakBefore();
         return;
     }
     const float extent = float(getFloatFloatMarginY(name::after)) + float(getFloatFloatMarginY(name::before)) +

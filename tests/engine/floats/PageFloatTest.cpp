@@ -300,6 +300,28 @@ TEST(PageFloat, AFloatThatPushesItsAnchorOnFollowsItOnce)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// Mended: a top page float kept with its anchor, placed on the page and then sent on by the page break its room
+// caused, went on alone when the page was laid out again without it: its anchor's line fitted there now, so the
+// float stood a page after it, past an empty page. It takes the anchor's line along as it goes on again.
+TEST(PageFloat, AKeptPageFloatSentOnByItsPageBreakTakesItsAnchorAlong)
+{
+    std::string words;
+    for (int i = 1; i <= 18; ++i)
+        words += "a" + std::to_string(i) + " ";
+    const std::string sideFloat = "<fo:float float=\"left\"><fo:block-container width=\"0pt\"><fo:block-container "
+                                  "height=\"30pt\"><fo:block/></fo:block-container></fo:block-container></fo:float> ";
+    const auto formatted = formatFloats(floatDocument(
+        "<fo:block>" + words + sideFloat + "b1 " +
+        pageFloat("kzn:float-y=\"before\" kzn:float-move=\"keep\"", "c1 c2") +
+        "</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    const auto last = pageWords(formatted.pages[1]);
+    for (const char* word : {"b1", "c1", "c2"})
+        EXPECT_EQ(std::count(last.begin(), last.end(), word), 1) << word;
+    const auto shown = allWords(formatted);
+    EXPECT_EQ(shown.size(), 21u);
+}
+
 // A column float sent on to the next column waits in the column beside the flow's next piece; when that piece is
 // laid out again, the float comes back with it rather than go with the column, and is shown once.
 TEST(PageFloat, AColumnFloatWaitingBesideALaterPieceComesBackWhenItIsLaidOutAgain)
