@@ -13,9 +13,11 @@
 #include "areas/RegionReferenceArea.h"
 #include "areas/kinds/SpanReferenceArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "engine/KeepBreak.h"
 #include "engine/QmIdAreaMap.h"
+#include "fotree/FOFlags.h"
 #include "fotree/FOMarker.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/PaginationValues.h"
@@ -765,6 +767,9 @@ void ColumnPageSplitter::makeBlankPages()
 
 bool ColumnPageSplitter::run()
 {
+    const ZuCommonNS::ZuScopedValue<bool> breaking(m_sequence.m_breakingBeforeAnchor,
+                                                   m_sequence.m_breakingBeforeAnchor ||
+                                                       (m_fo && m_fo->hasFlag(FOFlag::BreakingBeforeAnchor)));
     if (!begin())
         return false;
     bool final = m_final;

@@ -201,6 +201,9 @@ public:
     bool m_lastMasterRejected = false;
     bool m_mastersExhausted = false;
     bool m_blankPage = false;
+    // Pages are being made for the break before a float's anchor block, which stands out of the tree meanwhile: a
+    // page entered then waits with its re-layouts until the block stands on it.
+    bool m_breakingBeforeAnchor = false;
     std::int32_t m_initialPageNumber = 0;
     std::int32_t m_firstAbsPageNumber = 0;
     std::int32_t m_lastAbsPageNumber = 0;

@@ -837,8 +837,14 @@ ColumnReferenceArea* PageMaker::enterPage(ColumnReferenceArea* column, bool blan
         if (carried)
             m_regions.flowArea->recutSideFloats();
         if (carried && needsRelayout(column, m_regions.flowArea)) {
-            m_context.checkReservedReflow();
-            m_context.prepareReflow(m_regions.flowArea, false);
+            // Laid out again while the block a float's break moves on stands out of the tree, the page would be
+            // filled without it, and its float sent on past it: the re-layouts wait until the block stands here.
+            if (m_sequence.m_breakingBeforeAnchor) {
+                m_context.reserveReflow(m_regions.flowArea, false);
+            } else {
+                m_context.checkReservedReflow();
+                m_context.prepareReflow(m_regions.flowArea, false);
+            }
         }
     }
     if (!m_context.m_currentArea)

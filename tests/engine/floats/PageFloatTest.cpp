@@ -322,6 +322,59 @@ TEST(PageFloat, AKeptPageFloatSentOnByItsPageBreakTakesItsAnchorAlong)
     EXPECT_EQ(shown.size(), 21u);
 }
 
+// Mended: the break that takes a kept page float's anchor on made the next page, and page making laid that page's
+// flow out again at once while the anchor's line stood out of the tree; the page filled without it and was cut, and
+// the relocation at that cut, finding no anchor there, sent the float on past it. The page after the anchor's was
+// left empty and the float stood on the one after it.
+TEST(PageFloat, APageMadeForTheBreakBeforeAKeptFloatsAnchorWaitsForTheAnchor)
+{
+    const auto formatted = formatFloats(
+        R"fo(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions" )fo"
+        R"fo(font-family="Liberation Sans" font-size="10pt" line-height="1.3"><fo:layout-master-set>)fo"
+        R"fo(<fo:simple-page-master master-name="page" page-width="220pt" page-height="400pt" margin="14pt">)fo"
+        R"fo(<fo:region-body /></fo:simple-page-master></fo:layout-master-set><fo:page-sequence )fo"
+        R"fo(master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:list-block )fo"
+        R"fo(provisional-distance-between-starts="18pt" provisional-label-separation="4pt"><fo:list-item>)fo"
+        R"fo(<fo:list-item-label end-indent="label-end()"><fo:block>*</fo:block></fo:list-item-label>)fo"
+        R"fo(<fo:list-item-body start-indent="body-start()"><fo:block /></fo:list-item-body></fo:list-item>)fo"
+        R"fo(<fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>*</fo:block>)fo"
+        R"fo(</fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block /><fo:list-block )fo"
+        R"fo(provisional-distance-between-starts="18pt" provisional-label-separation="4pt"><fo:list-item>)fo"
+        R"fo(<fo:list-item-label end-indent="label-end()"><fo:block>*</fo:block></fo:list-item-label>)fo"
+        R"fo(<fo:list-item-body start-indent="body-start()"><fo:block> w0884 </fo:block><fo:block>w0904 w0905 )fo"
+        R"fo(w0906 w0907 w0908 w0909 w0910 w0911 w0912 w0913 <fo:float kzn:float-y="before" )fo"
+        R"fo(kzn:float-reference="page" kzn:float-move="next"><fo:block-container start-indent="0pt" )fo"
+        R"fo(end-indent="0pt"><fo:block> w0915</fo:block></fo:block-container></fo:float> w0918 w0919 w0920 )fo"
+        R"fo(w0921 w0922 w0923 w0924 w0925 w0926 w0927 w0928 w0929 w0930 w0931 w0932 w0933 w0934 w0935 w0936 )fo"
+        R"fo(w0937 w0938 w0939 w0940 w0941 w0942 w0943 w0944 w0945 w0946 w0947 w0948 w0949 w0950 w0951 w0952 )fo"
+        R"fo(w0953 w0954 w0955 w0956 <fo:float float="start"><fo:block-container start-indent="0pt" )fo"
+        R"fo(end-indent="0pt" width="45pt"><fo:block>w0957 w0958 w0959 w0960 w0961 w0962 w0963 w0964 )fo"
+        R"fo(w0965</fo:block></fo:block-container></fo:float> w0971 w0972 w0973 <fo:float float="start">)fo"
+        R"fo(<fo:block-container start-indent="0pt" end-indent="0pt" width="78pt"><fo:block-container )fo"
+        R"fo(height="70pt"><fo:block /></fo:block-container></fo:block-container></fo:float> w0985 w0986 w0987 )fo"
+        R"fo(w0988 w0989 w0990 w0991 w0992 w0993 w0994 w0995 w0998 w0999 <fo:footnote><fo:inline>[19]</fo:inline>)fo"
+        R"fo(<fo:footnote-body><fo:block start-indent="0pt" end-indent="0pt">[19] w1002 w1003 w1004 w1005 w1006 )fo"
+        R"fo(w1007</fo:block></fo:footnote-body></fo:footnote> w1008 w1009 w1010 w1011 w1012 w1013 w1014 w1015 )fo"
+        R"fo(w1016 w1017 w1018 w1019 w1020 w1021 w1022 w1023 w1024 w1025 w1026 w1027</fo:block>)fo"
+        R"fo(</fo:list-item-body></fo:list-item></fo:list-block></fo:list-item-body></fo:list-item><fo:list-item>)fo"
+        R"fo(<fo:list-item-label end-indent="label-end()"><fo:block>*</fo:block></fo:list-item-label>)fo"
+        R"fo(<fo:list-item-body start-indent="body-start()"><fo:block> w1029 w1030 w1031 w1032 w1033 w1034 )fo"
+        R"fo(w1035</fo:block><fo:block>w1036 w1037 w1038 w1039 <fo:float float="before" kzn:float-move="keep">)fo"
+        R"fo(<fo:block-container start-indent="0pt" end-indent="0pt" width="67pt"><fo:block-container )fo"
+        R"fo(height="14pt"><fo:block /></fo:block-container><fo:block>w1040 w1041 w1042 w1043 w1044 w1045 w1046 )fo"
+        R"fo(w1047 w1048 w1049 w1050 w1051 w1052 w1053 w1054 w1055 w1056</fo:block></fo:block-container>)fo"
+        R"fo(</fo:float> w1058 w1059 w1060</fo:block></fo:list-item-body></fo:list-item></fo:list-block>)fo"
+        R"fo(</fo:flow></fo:page-sequence></fo:root>)fo");
+    ASSERT_FALSE(formatted.pages.empty());
+    for (std::size_t page = 0; page < formatted.pages.size(); ++page)
+        EXPECT_FALSE(pageWords(formatted.pages[page]).empty()) << "page " << page + 1;
+    // The kept float stands on the page of its anchor's line.
+    const auto& last = formatted.pages.back();
+    const auto words = pageWords(last);
+    for (const char* word : {"w1039", "w1040", "w1056"})
+        EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+}
+
 // A column float sent on to the next column waits in the column beside the flow's next piece; when that piece is
 // laid out again, the float comes back with it rather than go with the column, and is shown once.
 TEST(PageFloat, AColumnFloatWaitingBesideALaterPieceComesBackWhenItIsLaidOutAgain)
