@@ -70,7 +70,10 @@ void FlowReferenceArea::finishSplitFlowReferenceArea()
         return;
     }
     adjustSideFloatPos(true);
-    if (getOverflow(false) != name::repeat) {
+    // A CSS page's region stands in a viewport of the page's extent and keeps it, so that its footnotes stand at
+    // that foot: sized to its content, it put them up the page, or, where a side float left waiting below the text
+    // for its note to be met again past the break reached into their room, below the foot of the page.
+    if (getOverflow(false) != name::repeat && getAreaName() != name::PageRegionRef) {
         // Nothing of its own, a flow measures none of the floats at its after edge (the footnotes carried onto its
         // page); sized to that, it would leave them standing above its before edge.
         QmLengthRange extent = getContentAmount();

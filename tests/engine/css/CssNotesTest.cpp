@@ -1422,6 +1422,21 @@ TEST_F(CssNotes, APageLaidOutAgainKeepsItsRoomForTheFootnotesOfThePagesAfterIt)
     EXPECT_EQ(shown, written);
 }
 
+// Mended: a page left short by a paragraph that goes on whole to the next page with its float had its region
+// finished at its content's extent, as the piece that stays, and its footnote stood right below its text, up the
+// page; where a side note's float waited below the text for its note, to be made again past the break, the region
+// reached past the page and the footnote stood below its foot. The region keeps the page's extent.
+TEST_F(CssNotes, AFootnoteStandsAtTheFootOfAPageThatAParagraphWithAFloatLeavesShort)
+{
+    const auto pages = format("<p>w1x" + note(101, 101) + "</p><p style='break-inside: avoid'><span style='float:"
+                              " right; width: 30pt'>w50x</span>" + words(2, 21) + "</p>");
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<PageLine> notes = linesOf(pages[0], name::Footnote);
+    ASSERT_EQ(textsOf(notes), std::vector<std::string>{"1) w101x"});
+    EXPECT_FLOAT_EQ(notes.front().top, 105.0f) << "the footnote at the foot of the page";
+    EXPECT_EQ(textsOf(linesOf(pages[0])), std::vector<std::string>{"w1x[1]"});
+}
+
 // Mended: a footnote cited in a table cell in the second column of a box of two was weighed against the room the
 // cell's own content leaves, not the first column, filled to the room the page's first footnote left it, and where
 // the page's first footnote was carried over from the page before, against the room of the page of its call: both
