@@ -217,7 +217,7 @@ void FlowReferenceArea::refinish()
     remakeLineNumberArea(false);
 }
 
-// A page's footnote or side-note area is as tall as its notes, within the footnote room of its page.
+// A page's footnote or side-note area is as tall as its notes, its footnotes within the footnote room of its page.
 void FlowReferenceArea::resizeNoteArea()
 {
     const ZuLength oldDim = getBPDimRange().value;
@@ -248,9 +248,12 @@ void FlowReferenceArea::resizeNoteArea()
         m_contentAmount = QmLengthRange::fixed(0.0f);
     }
 
+    // The room the page measures is that of its footnote area: a side note stands as tall as its notes.
     auto* parent = zu_cast<AbsoluteReferenceArea>(getParentArea());
-    const ZuLength maxHeight =
-        parent && isFloat() && getFirstChildNormalArea() ? parent->getFootnoteMaxHeight(true) : ZuLength::autoLength();
+    const bool footnotes = getFObject()->getLocalName() == name::page_footnote_master;
+    const ZuLength maxHeight = footnotes && parent && isFloat() && getFirstChildNormalArea()
+                                   ? parent->getFootnoteMaxHeight(true)
+                                   : ZuLength::autoLength();
     if (maxHeight > ZuLength::tolerance()) {
         setBPDimRange(QmLengthRange::fixed(
             std::min<ZuLength>(maxHeight, BlockProgressItem(this, Item::Close).getAmountAtBreak().value)));

@@ -619,31 +619,42 @@ TEST_F(CssNotes, ASideNoteInAColumnThatMovesStaysInThePageMargin)
 // Mended: a side note that stands in the text (its master floats it to the end of the text, not into the margin)
 // stood over the line of its call: the re-layout that it asks for, so that the text makes way, took its float away,
 // and the note made it anew only once that line stood. Every line beside the note, its call's first, ends before it.
+// Mended: on a page with footnotes a side note's float was cut to the room the page leaves its footnotes, one line
+// here, and the lines beside the rest of the note ran into it.
 TEST_F(CssNotes, ASideNoteStandingInTheTextLeavesTheLineOfItsCallBesideIt)
 {
-    const auto pages = format("<p>w1x w2x w3x<span class='sn'>n1x n2x n3x</span> w4x w5x w6x w7x w8x w9x w10x w11x"
-                              " w12x w13x w14x</p>",
-                              "@page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0 } }");
-    ASSERT_EQ(pages.size(), 1u);
-    const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
-    ASSERT_EQ(floats.size(), 1u);
-    const ZuAreaRect note = floats[0]->getPageRect();
-    const float noteBottom = float(note.top) + float(floats[0]->getBPDimRange().value);
-    int beside = 0;
-    for (const Area* line : areasNamed(pages[0], name::Line)) {
-        if (insideFloat(line) || insideArea(line, name::Line))
-            continue;
-        const ZuAreaRect rect = line->getPageRect();
-        if (!(float(rect.top) < noteBottom && float(rect.top) + float(line->getBPDimRange().value) > float(note.top)))
-            continue;
-        ++beside;
-        EXPECT_LE(float(rect.left) + float(line->getIPDimRange().value), float(note.left) + 0.01f)
-            << '"' << lineText(line) << "\" reaches into the note";
-        if (lineText(line).find("w3x") != std::string::npos) {
-            EXPECT_FLOAT_EQ(float(note.top), float(rect.top)) << "the note level with its call";
+    for (const std::string before : {"", "<span class='fn'>f1x</span>"}) {
+        SCOPED_TRACE(before);
+        formatter = nullptr;
+        const auto pages = format("<p>w1x" + before +
+                                      " w2x w3x<span class='sn'>n1x n2x n3x</span> w4x w5x w6x w7x w8x w9x w10x w11x"
+                                      " w12x w13x w14x</p>",
+                                  "@page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0 } }");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const ZuAreaRect note = floats[0]->getPageRect();
+        const float noteBottom = float(note.top) + float(floats[0]->getBPDimRange().value);
+        const std::vector<PageLine> noteLines = linesOf(pages[0], name::SideNote);
+        ASSERT_EQ(noteLines.size(), 2u);
+        EXPECT_FLOAT_EQ(noteBottom, noteLines.back().top + 20.0f) << "the note's float as tall as its lines";
+        int beside = 0;
+        for (const Area* line : areasNamed(pages[0], name::Line)) {
+            if (insideFloat(line) || insideArea(line, name::Line))
+                continue;
+            const ZuAreaRect rect = line->getPageRect();
+            if (!(float(rect.top) < noteBottom &&
+                  float(rect.top) + float(line->getBPDimRange().value) > float(note.top)))
+                continue;
+            ++beside;
+            EXPECT_LE(float(rect.left) + float(line->getIPDimRange().value), float(note.left) + 0.01f)
+                << '"' << lineText(line) << "\" reaches into the note";
+            if (lineText(line).find("w3x") != std::string::npos) {
+                EXPECT_FLOAT_EQ(float(note.top), float(rect.top)) << "the note level with its call";
+            }
         }
+        EXPECT_GE(beside, 2);
     }
-    EXPECT_GE(beside, 2);
 }
 
 // Mended: a paragraph whose first line has a style of its own lays that line out from a copy of its content, made
