@@ -325,6 +325,10 @@ public:
 
     void run()
     {
+        if (settleRunAtText()) {
+            relay();
+            return;
+        }
         const bool marked = dropTrailingSpaces();
         if (m_end.isContentItem())
             m_end = closeOf(m_end);
@@ -351,6 +355,45 @@ private:
         ProgressItem item;
         QmSpace space;
     };
+
+    // The two runs that nearly every edge along a line makes, settled without the general walks, with the same
+    // reads and writes in the same order: the close edge of a text area, whose text fences it off from what comes
+    // before, and an open edge just after a fenced close edge (a text area's, nearly always), the two making the
+    // whole run. Answers false, having changed nothing, for any other item and where a near-force space would
+    // leave the run. The start of the run is left in m_start for the re-lay.
+    bool settleRunAtText()
+    {
+        if (!m_item.isInline() || m_toEnd)
+            return false;
+        if (m_item.getType() == Type::Close) {
+            const Area* area = m_item.getArea();
+            if (!area->isTextArea() || !area->isNormalArea())
+                return false;
+            // At the end of the line a conditional space is dropped; otherwise the edge is a run of its own and
+            // keeps its space.
+            if (checkSpaceConditional(m_item) && !m_item.hasNextItem()) {
+                setSuppressed(m_item, true);
+            } else {
+                visitSpace(m_item);
+                setSuppressed(m_item, false);
+            }
+            return true;
+        }
+        if (m_item.getType() != Type::Open)
+            return false;
+        const ProgressItem previous = m_item.getPreviousItem();
+        if (previous.getType() != Type::Close || !m_item.isPreviousInOwner(previous) || !previous.hasFence())
+            return false;
+        if (precedenceOf(previous) == s_nearForce || precedenceOf(m_item) == s_nearForce)
+            return false;
+        visitSpace(m_item);
+        m_start = previous;
+        m_run.push_back({previous, spaceOf(previous)});
+        m_run.push_back({m_item, spaceOf(m_item)});
+        if (!keepForcingSpaces())
+            chooseSpace();
+        return true;
+    }
 
     // The close item of the area of a content item.
     static ProgressItem closeOf(const ProgressItem& item)

@@ -220,5 +220,88 @@ TEST_F(CssMargins, AZeroMarginOnAContinuedPieceIsConditionalOnlyWhereItsNeighbou
     EXPECT_FALSE(before(b1a).suppressed);
 }
 
+// Two words on a line, each its own text area: their text fences them, so the end space of the first and the start
+// space of the second make a run of their own, resolved as the second opens.
+struct WordsOnALine : SpaceResolutionTest
+{
+    BlockArea* b = block(flow.get(), "b");
+    LineArea* l = line(b, "l");
+    TextArea* t1 = word(l, "t1", 0.0f, 20.0f);
+    TextArea* t2 = word(l, "t2", 30.0f, 10.0f);
+
+    TextArea* word(Area* parent, const std::string& label, float position, float width)
+    {
+        TextArea* t = text(parent, label);
+        t->setPositionRange(QmLengthRange::fixed(position));
+        t->setIPDimRange(QmLengthRange::fixed(width));
+        return t;
+    }
+    static QmSpace endOf(const Area* area) { return area->getSpace(QmSide(QmSide_end)); }
+    static QmSpace startOf(const Area* area) { return area->getSpace(QmSide(QmSide_start)); }
+    static QmSpace suppressed(QmSpace space)
+    {
+        space.suppressed = true;
+        return space;
+    }
+};
+
+TEST_F(WordsOnALine, TheSpacesBetweenTwoWordsResolveAsTheSecondOpens)
+{
+    QmSpace force = cursorSpace(3.0f);
+    force.precedence = QmSpace::s_forcePrecedence;
+    QmSpace nearForce = cursorSpace(3.0f);
+    nearForce.precedence = QmSpace::s_nearForcePrecedence;
+    struct Case
+    {
+        const char* what;
+        QmSpace end, start;
+        bool endStays, startStays;
+        float amount; // the line's amount up to the second word's open edge
+    };
+    const Case cases[] = {
+        {"the larger wins", cursorSpace(6.0f), cursorSpace(4.0f), true, false, 26.0f},
+        {"the later wins a tie", cursorSpace(5.0f), cursorSpace(5.0f), false, true, 20.0f},
+        {"a forcing space stays alone", cursorSpace(6.0f), force, false, true, 20.0f},
+        {"a near-force space leaves the run", cursorSpace(6.0f), nearForce, true, true, 26.0f},
+        {"a retained space competes as any", cursorSpace(2.0f), cursorSpace(7.0f, false), false, true, 20.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The first word's end space was dropped when it ended the line; the second word revives the run.
+        t1->setInlineSpace(QmSide(QmSide_end), suppressed(c.end));
+        t2->setInlineSpace(QmSide(QmSide_start), c.start);
+        InlineProgressItem(t2, Type::Open).resolveSpace(false);
+        EXPECT_EQ(!endOf(t1).suppressed, c.endStays);
+        EXPECT_EQ(!startOf(t2).suppressed, c.startStays);
+        EXPECT_FLOAT_EQ(l->contentAmount().value, c.amount);
+    }
+
+    // Equal optimums: the later wins with the limits both allow.
+    t1->setInlineSpace(QmSide(QmSide_end), spaceRange(8.0f, 10.0f, 12.0f));
+    t2->setInlineSpace(QmSide(QmSide_start), spaceRange(9.0f, 10.0f, 14.0f));
+    InlineProgressItem(t2, Type::Open).resolveSpace(false);
+    EXPECT_TRUE(endOf(t1).suppressed);
+    EXPECT_FLOAT_EQ(startOf(t2).range.minimum, 9.0f);
+    EXPECT_FLOAT_EQ(startOf(t2).range.maximum, 12.0f);
+}
+
+TEST_F(WordsOnALine, AConditionalEndSpaceGoesOnlyWhereTheWordEndsTheLine)
+{
+    // t1 is followed by t2: its conditional end space stays, and the amount ends with its text.
+    t1->setInlineSpace(QmSide(QmSide_end), suppressed(cursorSpace(6.0f)));
+    InlineProgressItem(t1, Type::Close).resolveSpace(false);
+    EXPECT_FALSE(endOf(t1).suppressed);
+    EXPECT_FLOAT_EQ(l->contentAmount().value, 20.0f);
+
+    // t2 ends the line: its conditional end space goes, a retained one stays.
+    t2->setInlineSpace(QmSide(QmSide_end), cursorSpace(6.0f));
+    InlineProgressItem(t2, Type::Close).resolveSpace(false);
+    EXPECT_TRUE(endOf(t2).suppressed);
+    EXPECT_FLOAT_EQ(l->contentAmount().value, 40.0f);
+    t2->setInlineSpace(QmSide(QmSide_end), suppressed(cursorSpace(6.0f, false)));
+    InlineProgressItem(t2, Type::Close).resolveSpace(false);
+    EXPECT_FALSE(endOf(t2).suppressed);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
