@@ -682,6 +682,9 @@ protected:
     std::int32_t m_areaId = -1;
     std::uint32_t m_flags2 = 0;
     std::uint32_t m_flags3 = 0;
+    // Settling the relative offsets stored one or both of them as traits; until then, and for an area read back
+    // from a file, the traits themselves are asked.
+    bool m_storesRelativeOffsets = false;
     ZuPtr<FObject> m_generatedBy;
     ZuNPtr<Area> m_previousContinued;
     ZuNPtr<Area> m_nextContinued;

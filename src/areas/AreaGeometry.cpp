@@ -216,8 +216,9 @@ ZuAreaRect Area::getPageRect() const
 
 namespace {
 
-// Settles both relative offsets of a normal area once and stores those that are not 0 as its traits.
-void settleRelativeOffsets(Area* area)
+// Settles both relative offsets of a normal area once and stores those that are not 0 as its traits; answers
+// whether it stored any.
+bool settleRelativeOffsets(Area* area)
 {
     const Area* parent = area->getParentArea();
     if (parent && zu_cast<FlowReferenceArea>(parent)) {
@@ -261,6 +262,7 @@ void settleRelativeOffsets(Area* area)
     if (float(y) != 0.0f)
         area->setTrait(fp::top_relative_offset, ZuValue(y));
     area->setFlag2(AreaFlag2::RelativePositionComputed);
+    return float(x) != 0.0f || float(y) != 0.0f;
 }
 
 } // namespace
@@ -269,9 +271,15 @@ ZuLength Area::getRelativePosition(QmSide side) const
 {
     if (!isNormalArea())
         return 0.0f;
-    // Settled once; an area read back from a file carries its offsets as traits.
-    if (!hasFlag(AreaFlag::Loaded) && !hasFlag2(AreaFlag2::RelativePositionComputed))
-        settleRelativeOffsets(const_cast<Area*>(this));
+    // Settled once; an area read back from a file carries its offsets as traits. Nearly every area has none, and
+    // the rectangles of every text area drawn ask for both, so an area that stored none answers without the
+    // lookup among its traits.
+    if (!hasFlag(AreaFlag::Loaded)) {
+        if (!hasFlag2(AreaFlag2::RelativePositionComputed))
+            const_cast<Area*>(this)->m_storesRelativeOffsets = settleRelativeOffsets(const_cast<Area*>(this));
+        if (!m_storesRelativeOffsets)
+            return 0.0f;
+    }
     const FPName trait = relativeOffsetTrait(side);
     if (!trait.isResolved())
         return 0.0f;

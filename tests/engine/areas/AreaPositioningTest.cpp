@@ -57,6 +57,25 @@ TEST(AreaPositioning, OffsetsAccumulateThroughNormalAncestors)
     EXPECT_TRUE(inner->hasFlag2(AreaFlag2::RelativePositionComputed));
 }
 
+TEST(AreaPositioning, ACopyKeepsTheOffsetsSettledBeforeIt)
+{
+    AreaFixture f;
+    Area* page = f.page(1);
+    Area* moved = f.add(name::Block, page);
+    moved->setTrait(fp::relative_position, ZuValue(ZuName(name::relative)));
+    moved->setTrait(fp::top, pt(5));
+    Area* still = f.add(name::Block, page);
+    EXPECT_FLOAT_EQ(moved->getRelativePosition(QmSide_top), 5.0f);
+    EXPECT_FLOAT_EQ(still->getRelativePosition(QmSide_top), 0.0f);
+
+    // A copy is settled as its original was and is not settled again: it answers from the offsets it took along.
+    moved->setTrait(fp::top, pt(9));
+    ZuPtr<Area> copy = moved->clone(true);
+    EXPECT_TRUE(copy->hasFlag2(AreaFlag2::RelativePositionComputed));
+    EXPECT_FLOAT_EQ(copy->getRelativePosition(QmSide_top), 5.0f);
+    EXPECT_FLOAT_EQ(still->clone(true)->getRelativePosition(QmSide_top), 0.0f);
+}
+
 TEST(AreaPositioning, InsideAndOutsideByPageParity)
 {
     AreaFixture f;
