@@ -325,10 +325,8 @@ public:
 
     void run()
     {
-        if (settleRunAtText()) {
-            relay();
+        if (resolveRunAtText())
             return;
-        }
         const bool marked = dropTrailingSpaces();
         if (m_end.isContentItem())
             m_end = closeOf(m_end);
@@ -356,12 +354,12 @@ private:
         QmSpace space;
     };
 
-    // The two runs that nearly every edge along a line makes, settled without the general walks, with the same
-    // reads and writes in the same order: the close edge of a text area, whose text fences it off from what comes
-    // before, and an open edge just after a fenced close edge (a text area's, nearly always), the two making the
-    // whole run. Answers false, having changed nothing, for any other item and where a near-force space would
-    // leave the run. The start of the run is left in m_start for the re-lay.
-    bool settleRunAtText()
+    // The two runs that nearly every edge along a line makes, resolved and laid out again without the general
+    // walks, with the same reads and writes in the same order: the close edge of a text area, whose text fences it
+    // off from what comes before, and an open edge just after a fenced close edge (a text area's, nearly always),
+    // the two making the whole run. Answers false, having changed nothing, for any other item and where a
+    // near-force space would leave the run.
+    bool resolveRunAtText()
     {
         if (!m_item.isInline() || m_toEnd)
             return false;
@@ -377,6 +375,7 @@ private:
                 visitSpace(m_item);
                 setSuppressed(m_item, false);
             }
+            relay();
             return true;
         }
         if (m_item.getType() != Type::Open)
@@ -392,7 +391,20 @@ private:
         m_run.push_back({m_item, spaceOf(m_item)});
         if (!keepForcingSpaces())
             chooseSpace();
+        relayAfter(previous);
         return true;
+    }
+
+    // relay for a run of a close edge and the open edge just after it, where the re-lay stops: the owner's amount
+    // is what it was before the close edge, with that edge's own extent, and nothing moves (the close edge that
+    // starts a run is in place already).
+    void relayAfter(const ProgressItem& close) const
+    {
+        QmLengthRange* ownerAmount = m_item.getOwnerContentAmount();
+        QmLengthRange local;
+        QmLengthRange& amount = ownerAmount ? *ownerAmount : local;
+        amount = amountBefore(close);
+        amount += unknownAsZero(close.getItemDim());
     }
 
     // The close item of the area of a content item.
