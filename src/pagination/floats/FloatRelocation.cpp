@@ -261,6 +261,10 @@ void AbsoluteReferenceArea::relocateFloats(Relocation& relocation)
                 f->setFloatMove(FloatReferenceArea::InPlace);
                 relocation.result = true;
                 relocation.moveInto(f);
+                // The re-layout asked for by the result meets the float again beside its anchor, when the anchor
+                // went on with the flow: there it is checked against its anchor, as after its first placing.
+                if (FObject* fo = f->getFObject(); fo && !fo->isCSS() && anchorLaidOut && !f->isRelativeFloat())
+                    fo->setFlag(FOFlag::FloatReflowRequested);
             }
         } else if (state == FloatReferenceArea::BreakBefore) {
             f->setFloatMove(FloatReferenceArea::InPlace);

@@ -278,6 +278,38 @@ TEST(PageFloat, WordsTooWideForTheRoomBesideAFootFloatGoBelowItWhole)
     }
 }
 
+// A block kept together that goes on whole to the next page, with a before float of the page anchored at its end:
+// the float comes along, and is checked against its anchor there as where it was first placed. Above the block it
+// would push the block's last lines past the foot, so it goes on to the page after (mended for a block in a
+// container: the float stayed above it, and its last lines stood below the foot of the page).
+TEST(PageFloat, ABeforeFloatComingOnWithAKeptBlockGoesOnWhenTheBlockNeedsThePage)
+{
+    std::string words;
+    for (int i = 100; i < 125; ++i)
+        words += "k" + std::to_string(i) + " ";
+    // Five lines of 20pt, kept together: they fit a body of 105pt, not beside a float of 30pt, and the float is met
+    // on the first page, in the line that leaves no room there.
+    const std::string kept = "<fo:block keep-together.within-page=\"always\">" + words +
+                             pageFloat("kzn:float-y=\"before\"", "", 30) + "</fo:block>";
+    for (const std::string& block : {kept, "<fo:block-container>" + kept + "</fo:block-container>"}) {
+        const auto formatted = formatFloats(floatDocument("<fo:block>a1 a2 a3</fo:block>" + block));
+        ASSERT_EQ(formatted.pages.size(), 3u) << block;
+        const float bodyFoot = 125.0f;
+        for (const Area* page : formatted.pages)
+            for (const Area* line : areasNamed(page, name::Line))
+                EXPECT_LE(pageBottom(line), bodyFoot + 0.01f) << lineText(line) << " | " << block;
+        EXPECT_TRUE(areasNamed(formatted.pages[1], name::AbsoluteFloat).empty()) << block;
+        EXPECT_EQ(areasNamed(formatted.pages[2], name::AbsoluteFloat).size(), 1u) << block;
+        const auto shown = allWords(formatted);
+        for (const char* word : {"a1", "a3", "k100", "k124"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word << " | " << block;
+        const auto reports = std::count_if(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
+            return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
+        });
+        EXPECT_EQ(reports, 0) << block;
+    }
+}
+
 // A column float that pushes its own anchor into the next column goes there with it, and stays there when the
 // column it left is laid out again: it does not come back to push the anchor on once more.
 TEST(PageFloat, AFloatThatPushesItsAnchorOnFollowsItOnce)
