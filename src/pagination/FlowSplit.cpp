@@ -126,6 +126,9 @@ private:
     bool refusedWhileReflowing() const;
     void takeParityBreakOfFirstBlock();
     bool forcedSplitAtEnd();
+    bool canBeCut(RelativeFloatArea& floatArea);
+    void letKeptSideFloatsGoOn();
+    bool anchorLineMayGoOn(Area& line) const;
     bool refusedAtBreak();
     void findLastLine();
     FlowReferenceArea* splitAtBreak();
@@ -180,11 +183,16 @@ FlowReferenceArea* FlowSplit::run()
 
     m_at = m_flow.findBreakPosArea(m_fo, m_bc, m_options, m_ks);
     if (!m_at) {
+        letKeptSideFloatsGoOn();
         if (!forcedSplitAtEnd())
             return nullptr;
     } else {
-        if (refusedAtBreak())
+        if (refusedAtBreak()) {
+            // Refused as it would leave the piece empty: the content before the break begins the page already.
+            if (m_at->isLeadingIn(&m_flow))
+                letKeptSideFloatsGoOn();
             return nullptr;
+        }
         findLastLine();
     }
     return splitAtBreak();
@@ -309,20 +317,85 @@ bool FlowSplit::forcedSplitAtEnd()
     if (m_flow.getBPDimValue() < content.value)
         m_flow.setBPDimRange(content);
     for (RelativeFloatArea* floatArea : relativeFloatsOf(&m_flow)) {
-        if (isPending(floatArea))
+        if (isPending(floatArea) || canBeCut(*floatArea))
             return true;
-        ZuPtr<Area> copy = floatArea->clone(true);
-        auto* trial = zu_cast<FlowReferenceArea>(copy.get());
-        if (!trial)
+    }
+    return false;
+}
+
+// Whether a break falls inside the side float, tried on a copy of it in the flow.
+bool FlowSplit::canBeCut(RelativeFloatArea& floatArea)
+{
+    ZuPtr<Area> copy = floatArea.clone(true);
+    auto* trial = zu_cast<FlowReferenceArea>(copy.get());
+    if (!trial)
+        return false;
+    m_flow.appendChild(copy.get());
+    BreakCondition condition;
+    FlowSplitOptions options;
+    options.force = true;
+    const bool cuttable = trial->findBreakPosArea(nullptr, condition, options, KeepStrength::Always) != nullptr;
+    m_flow.removeChild(copy.get());
+    return cuttable;
+}
+
+// A side float kept with its anchor's line that reaches past the foot, where no break can take that line on (in a
+// block kept together that begins the page, say), gives way: it follows its anchor from now on, as a float
+// whose anchor block could not move does (Floater::breakBefore), and goes on to the next column or page by itself
+// rather than stand below the foot. Not one that a break can cut. Only in a page's or column's own flow, and not in
+// the copies that trial splits make, which must leave the objects as they are.
+void FlowSplit::letKeptSideFloatsGoOn()
+{
+    const bool trialCopy = m_flow.hasFlag2(AreaFlag2::Clone) && !m_flow.getPreviousContinued();
+    if (m_flow.getAreaName() != name::NormalFlowRef || trialCopy || (m_context && m_context->m_dummyMode))
+        return;
+    // A piece below other content of its page may yet go on whole, its float with it.
+    const QmSide before(QmSide_before);
+    const Area* parent = m_flow.getParentArea();
+    const Area* grandparent = parent ? parent->getParentArea() : nullptr;
+    if (!grandparent || parent->getPosition(before) != 0.0f || grandparent->getPosition(before) != 0.0f)
+        return;
+    const float limit = m_flow.getAmountLimit(nullptr);
+    bool sent = false;
+    for (RelativeFloatArea* floatArea : relativeFloatsOf(&m_flow)) {
+        const Area* anchor = floatArea->getAnchorArea();
+        FObject* fo = floatArea->getFObject();
+        if (!fo || isPending(floatArea) || !anchor || !anchor->isDescendantOf(&m_flow) ||
+            Floater(floatArea).getFloatMove() != name::keep)
             continue;
-        m_flow.appendChild(copy.get());
-        BreakCondition condition;
-        FlowSplitOptions options;
-        options.force = true;
-        const bool cuttable = trial->findBreakPosArea(nullptr, condition, options, KeepStrength::Always) != nullptr;
-        m_flow.removeChild(copy.get());
-        if (cuttable)
-            return true;
+        const float end = float(floatArea->getPosition(before)) + float(floatArea->getBPDimRange().value);
+        if (!(end > limit + float(ZuLength::tolerance())))
+            continue;
+        Area* line = anchor->isInline() ? anchor->getContainingLineArea() : const_cast<Area*>(anchor);
+        if (!line || anchorLineMayGoOn(*line))
+            continue;
+        // One that a break can cut is cut at the foot, its rest carried on (see forcedSplitAtEnd).
+        SavedBPDimRange range(&m_flow);
+        const QmLengthRange content = m_flow.getContentAmount(false, true);
+        if (m_flow.getBPDimValue() < content.value)
+            m_flow.setBPDimRange(content);
+        if (canBeCut(*floatArea))
+            continue;
+        fo->setResultProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+        sent = true;
+    }
+    if (sent)
+        m_flow.adjustSideFloatPos(true);
+}
+
+// Whether a break may fall somewhere before `line` with something of the piece before it, so that the line can go on
+// to the next column or page with its float: then that is for the break search to find, now or once the line is
+// laid out whole.
+bool FlowSplit::anchorLineMayGoOn(Area& line) const
+{
+    ProgressItem item = BlockProgressItem(&line, Item::Open);
+    for (int guard = 0; !item.isNone() && guard < kMaxWalk; ++guard) {
+        if (item.getType() == Item::Open && item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Breakable) {
+            const Area* at = item.getArea();
+            if (at && !at->isLeadingIn(&m_flow))
+                return true;
+        }
+        item.previousItem();
     }
     return false;
 }

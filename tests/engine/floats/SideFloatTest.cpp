@@ -245,6 +245,47 @@ std::string sWords(int from, int to)
     return words("s", from, to);
 }
 
+// Mended: a side float kept with its anchor's line (the default) at the end of a block kept together that begins its
+// page, with no room below that line, stood below the foot of the page: no break could take the line on with it.
+// The float gives way and goes on alone to the top of the next page; the block stays whole. Also in a block over
+// the two columns of a region, as a span, and for a block that first goes on whole from below other text.
+TEST(SideFloatDocument, AKeptFloatWithoutRoomBelowAKeptBlockGoesOnAlone)
+{
+    const struct
+    {
+        bool columns;
+        const char* span;
+        const char* before;
+    } cases[] = {{false, "", ""}, {true, " span=\"all\"", ""}, {false, "", "<fo:block>a1</fo:block>"}};
+    for (const auto& c : cases) {
+        // Four lines of 20pt fill 80pt of the body's 105pt; the float of 40pt below them does not fit.
+        std::string xml =
+            floatDocument(std::string(c.before) + "<fo:block keep-together.within-page=\"always\"" + c.span + ">" +
+                          words("k", 100, 119) + floatBox("float=\"start\"", 50, 40) + "</fo:block>");
+        if (c.columns)
+            xml = inTwoColumns(xml);
+        const std::string context = std::string(c.span) + c.before;
+        auto formatted = formatFloats(xml);
+        ASSERT_LE(formatted.pages.size(), 3u) << context;
+        std::size_t blockPage = formatted.pages.size();
+        for (std::size_t i = 0; i < formatted.pages.size(); ++i) {
+            for (const Area* line : areasNamed(formatted.pages[i], name::Line))
+                EXPECT_LE(pageBottom(line), 125.01f) << lineText(line) << " | " << context;
+            const auto shown = pageWords(formatted.pages[i]);
+            if (std::count(shown.begin(), shown.end(), "k100") && std::count(shown.begin(), shown.end(), "k119"))
+                blockPage = i;
+        }
+        ASSERT_EQ(blockPage + 2, formatted.pages.size()) << context; // the block whole, the float on the page after
+        const auto floats = areasNamed(formatted.pages.back(), name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u) << context;
+        EXPECT_TRUE(static_cast<const FloatReferenceArea*>(floats[0])->isPlaced()) << context;
+        EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f) << context;
+        const auto words = allWords(formatted);
+        for (const char* word : {"Box", "k100", "k119"})
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word << " | " << context;
+    }
+}
+
 // Mended: an auto-move side float in two columns, whose text the flow laid out again while the float's content was
 // open, put back at its end the no-page-break mark of that re-layout, and the forced page break of the block after
 // it was lost (the block went on in the same column).
