@@ -157,6 +157,42 @@ public:
     // The room taken by floats at the after edge (of `area`; null: the whole flow).
     ZuLength getFloatAmount(Area* area, bool withColumns) const;
     ZuLength getSideFloatAfterPosMax(Area* before, bool splitFloats) const;
+    // While one lives, the extents that trial cuts of this flow's side floats give are kept, so that a break search
+    // asking the amount at each position cuts a copy of each float once, not once per position. The search drops
+    // them wherever it changes the tree or the room (forget); a search within it keeps its own, and the one around
+    // it goes on with nothing kept. The cuts are kept in the scope, under the area ids of the flow and the float,
+    // which are never taken again while the tree lives: a search can free its own flow or a float in it (a
+    // re-layout asked while out-of-line areas are relocated replaces the areas it reopens), and the scope reads no
+    // area, neither as it ends nor after.
+    class TrialExtentScope
+    {
+    public:
+        explicit TrialExtentScope(const FlowReferenceArea& flow);
+        ~TrialExtentScope();
+        TrialExtentScope(const TrialExtentScope&) = delete;
+        TrialExtentScope& operator=(const TrialExtentScope&) = delete;
+        void forget() { m_cuts.clear(); }
+
+    private:
+        friend class FlowReferenceArea;
+        // What a cut of the float gave with the float at that position and extent, and the flow at that limit and
+        // extent.
+        struct Cut
+        {
+            std::int32_t floatId;
+            ZuLength position;
+            ZuLength extent;
+            ZuLength flowLimit;
+            ZuLength flowExtent;
+            ZuLength kept;
+        };
+        // The innermost scope living for `flow`, or null.
+        static TrialExtentScope* innermostFor(const FlowReferenceArea& flow);
+        // The flow's tree and id, only ever compared.
+        const ZuCommonNS::ZuDocument* m_tree;
+        std::int32_t m_flowId;
+        std::vector<Cut> m_cuts;
+    };
     Area* findFootnoteKeepAnchorOnNextColumnOrPage();
     // At a split: the line-number record and the boxes positioned against content that went into `piece`.
     void handOverSplitRecords(FlowReferenceArea& piece);
@@ -201,6 +237,7 @@ private:
     void repeatCellContent(FlowReferenceArea& piece);
     // Break-search measures.
     ZuLength trialSplitExtent(const Area* floatArea, ZuLength extent) const;
+    ZuLength keptTrialSplitExtent(const Area* floatArea, ZuLength position, ZuLength extent) const;
     static bool hasBreakableOpenItemBefore(const Area* anchor);
     // Finishing.
     bool isSizedToContent() const;

@@ -32,7 +32,7 @@ using namespace breaksearch;
 BreakPositionSearch::BreakPositionSearch(FlowReferenceArea& flow, FObject* fo, BreakCondition& breakCondition,
                                          const FlowSplitOptions& options, KeepStrength keep)
     : m_flow(flow), m_fo(fo), m_bc(breakCondition), m_options(options), m_ks(keep), m_context(flow.getFContext()),
-      m_threshold(keep), m_balanceTarget(ZuLength::autoLength())
+      m_trialCuts(flow), m_threshold(keep), m_balanceTarget(ZuLength::autoLength())
 {
 }
 
@@ -269,7 +269,9 @@ BreakPositionSearch::Outcome BreakPositionSearch::forcedBreakAtEnd()
         keepOfLast = BlockProgressItem(lastViewport, Item::Open).getKeepStrengthWithPrevious(nullptr);
         FlowSplitOptions options = m_options;
         options.rawContentTest = false;
-        if (BlockViewportArea* piece = lastViewport->splitBlockViewportArea(m_fo, options, keepOfLast)) {
+        BlockViewportArea* piece = lastViewport->splitBlockViewportArea(m_fo, options, keepOfLast);
+        m_trialCuts.forget();
+        if (piece) {
             // The new piece carries the break it starts under.
             m_bc = piece->getPendingBreak();
             return piece;

@@ -104,6 +104,8 @@ private:
     FlowSplitOptions m_options;
     KeepStrength m_ks;
     FContext* m_context;
+    // The trial cuts of the flow's side floats, kept through the search.
+    FlowReferenceArea::TrialExtentScope m_trialCuts;
 
     // The room and the content.
     ZuLength m_limit = 0.0f;

@@ -296,6 +296,8 @@ BreakPositionSearch::Step BreakPositionSearch::atOpenItem(ProgressItem& item)
         auto* sequence = zu_cast<FOPageSequence>(flowFO ? flowFO->getFOPageSequence() : nullptr);
         const bool moved =
             normalFlow && sequence && sequence->relocateOutOfLineAreas(normalFlow, a, false, m_options.balance, false);
+        if (normalFlow && sequence)
+            m_trialCuts.forget(); // footnotes and before floats may have moved
         if (m_footnoteOnly)
             return answer(nullptr);
         if (moved) {
@@ -670,7 +672,9 @@ BreakPositionSearch::Step BreakPositionSearch::splitViewport(BlockViewportArea* 
 {
     FlowSplitOptions options = m_options;
     options.rawContentTest = rawContentTest;
-    if (BlockViewportArea* piece = viewport->splitBlockViewportArea(nullptr, options, keep)) {
+    BlockViewportArea* piece = viewport->splitBlockViewportArea(nullptr, options, keep);
+    m_trialCuts.forget();
+    if (piece) {
         // The new piece carries the break it starts under.
         m_bc = piece->getPendingBreak();
         return answer(piece);

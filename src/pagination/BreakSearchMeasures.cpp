@@ -176,7 +176,7 @@ ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloa
 
         ZuLength ext = floatArea->getBPDimValue();
         if (splitFloats) {
-            ext = trialSplitExtent(floatArea, ext);
+            ext = keptTrialSplitExtent(floatArea, pos, ext);
             const ZuLength flowExt = getBPDimValue();
             if (pos >= flowExt) {
                 // as found
@@ -193,6 +193,64 @@ ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloa
             max = end;
     }
     return max;
+}
+
+namespace {
+
+// The trial-cut scopes living on this thread, innermost last.
+thread_local std::vector<FlowReferenceArea::TrialExtentScope*> t_trialExtentScopes;
+
+} // namespace
+
+FlowReferenceArea::TrialExtentScope::TrialExtentScope(const FlowReferenceArea& flow)
+    : m_tree(flow.getOwnerDocument()), m_flowId(flow.getAreaId())
+{
+    t_trialExtentScopes.push_back(this);
+}
+
+FlowReferenceArea::TrialExtentScope::~TrialExtentScope()
+{
+    t_trialExtentScopes.pop_back();
+    // A search within another may have changed the room (a column's extent left unset): the one around it on the
+    // same flow goes on with nothing kept.
+    for (auto it = t_trialExtentScopes.rbegin(); it != t_trialExtentScopes.rend(); ++it)
+        if ((*it)->m_tree == m_tree && (*it)->m_flowId == m_flowId) {
+            (*it)->forget();
+            break;
+        }
+}
+
+FlowReferenceArea::TrialExtentScope* FlowReferenceArea::TrialExtentScope::innermostFor(const FlowReferenceArea& flow)
+{
+    const std::int32_t id = flow.getAreaId();
+    if (id < 0 || t_trialExtentScopes.empty())
+        return nullptr;
+    const ZuCommonNS::ZuDocument* tree = flow.getOwnerDocument();
+    for (auto it = t_trialExtentScopes.rbegin(); it != t_trialExtentScopes.rend(); ++it)
+        if ((*it)->m_flowId == id && (*it)->m_tree == tree)
+            return *it;
+    return nullptr;
+}
+
+// trialSplitExtent, taken from the cuts kept while a TrialExtentScope lives for this flow. The cut depends on the
+// float's content and place and on the room the flow gives it; a kept cut serves only while the float and the flow
+// still stand at the same place with the same extents, and the search drops every cut where it changes anything
+// else.
+ZuLength FlowReferenceArea::keptTrialSplitExtent(const Area* floatArea, ZuLength position, ZuLength extent) const
+{
+    TrialExtentScope* scope = TrialExtentScope::innermostFor(*this);
+    const std::int32_t floatId = floatArea->getAreaId();
+    if (!scope || floatId < 0)
+        return trialSplitExtent(floatArea, extent);
+    const ZuLength flowLimit = getAmountLimit(nullptr);
+    const ZuLength flowExtent = getBPDimValue();
+    for (const TrialExtentScope::Cut& cut : scope->m_cuts)
+        if (cut.floatId == floatId && cut.position == position && cut.extent == extent && cut.flowLimit == flowLimit &&
+            cut.flowExtent == flowExtent)
+            return cut.kept;
+    const ZuLength kept = trialSplitExtent(floatArea, extent);
+    scope->m_cuts.push_back({floatId, position, extent, flowLimit, flowExtent, kept});
+    return kept;
 }
 
 // The extent that stays of a float when a trial copy of it is cut at the flow's end: the "before" position of the
