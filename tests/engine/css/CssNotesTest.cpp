@@ -152,12 +152,55 @@ std::map<std::string, int> wordsWritten(const std::string& body)
     return words;
 }
 
+// Ends the test process, naming what did not finish, when the scope is not left in time: a layout that never ends
+// fails the test instead of holding up the suite.
+class Deadline
+{
+public:
+    Deadline(const char* what, std::chrono::seconds limit) : m_what(what), m_thread([this, limit] { watch(limit); }) {}
+    ~Deadline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    void watch(std::chrono::seconds limit)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_wake.wait_for(lock, limit, [this] { return m_done; })) {
+            std::fprintf(stderr, "%s did not finish in time\n", m_what);
+            std::abort();
+        }
+    }
+
+    const char* m_what;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
 class CssNotes : public testing_css::CssDocumentFolder
 {
 protected:
     std::vector<PageViewportArea*> format(const std::string& body, const std::string& css = "")
     {
         return formatHtml(s_pageCss + css, body);
+    }
+
+    // Formats the document under a deadline of `limit`, naming `what` when it does not end in time.
+    std::vector<PageViewportArea*> formatHtmlWithin(const char* what, std::chrono::seconds limit,
+                                                    const std::string& css, const std::string& body)
+    {
+        const Deadline deadline(what, limit);
+        return formatHtml(css, body);
     }
 
     // Formats one case of a table of documents afresh and checks that it runs over two pages or more with every
@@ -1665,41 +1708,6 @@ TEST_F(CssNotes, AListCutBelowASpanningHeadingGoesOnInTheNextColumn)
         expectTextAboveTheFootnotes(page, 336.0f, 12.0f);
 }
 
-// Ends the test process, naming what did not finish, when the scope is not left in time: a layout that never ends
-// fails the test instead of holding up the suite.
-class Deadline
-{
-public:
-    Deadline(const char* what, std::chrono::seconds limit) : m_what(what), m_thread([this, limit] { watch(limit); }) {}
-    ~Deadline()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
-    Deadline(const Deadline&) = delete;
-    Deadline& operator=(const Deadline&) = delete;
-
-private:
-    void watch(std::chrono::seconds limit)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_wake.wait_for(lock, limit, [this] { return m_done; })) {
-            std::fprintf(stderr, "%s did not finish in time\n", m_what);
-            std::abort();
-        }
-    }
-
-    const char* m_what;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_done = false;
-    std::thread m_thread;
-};
-
 // Mended: the shape of a page whose footnotes were fitted to a break being tried was asked for again while those
 // footnotes were finished again, by the flow laid out once more; each query fitted and finished them anew, and it
 // nested until the stack ran out (empty floats and footnotes in nested list items, one avoiding breaks).
@@ -1742,11 +1750,8 @@ TEST_F(CssNotes, AFootnoteTallerThanThePageAtTheEndOfABoxOfColumnsEnds)
     for (const std::string& body : bodies) {
         SCOPED_TRACE(body);
         formatter = nullptr;
-        std::vector<PageViewportArea*> pages;
-        {
-            const Deadline deadline("the box of columns with a tall footnote", std::chrono::seconds(60));
-            pages = format(body);
-        }
+        const std::vector<PageViewportArea*> pages =
+            formatHtmlWithin("the box of columns with a tall footnote", std::chrono::seconds(60), s_pageCss, body);
         ASSERT_FALSE(pages.empty());
         expectNotesWithTheirCalls(pages, body);
         for (const PageViewportArea* page : pages)
@@ -1788,11 +1793,8 @@ TEST_F(CssNotes, ABoxOfColumnsWhoseSideNoteFindsNoRoomBelowTheFloatsEnds)
             run(973, 976) + " " + run(993, 998) + "</p></li></ol></li></ol>";
     body += "<div style='columns: 2; column-gap: 10pt'><p>w1101x w1102x w1114x <span class='sn'>" + run(1115, 1120) +
             "</span> w1121x</p></div>";
-    std::vector<PageViewportArea*> pages;
-    {
-        const Deadline deadline("the box of columns with a side note below the floats", std::chrono::seconds(60));
-        pages = formatHtml(css, body);
-    }
+    const std::vector<PageViewportArea*> pages =
+        formatHtmlWithin("the box of columns with a side note below the floats", std::chrono::seconds(60), css, body);
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(wordCounts(pages), wordsWritten(body));
     EXPECT_LE(pages.size(), 4u);
@@ -1814,11 +1816,8 @@ TEST_F(CssNotes, ATableInABoxOfColumnsWithASideNoteInItsLastCellEnds)
         "<tr style='break-inside: avoid'><td></td></tr><tr><td>" +
         words(833, 857) + "</td></tr><tr><td>" + words(858, 861) +
         " <span class='sn'></span></td></tr></tbody></table></div>";
-    std::vector<PageViewportArea*> pages;
-    {
-        const Deadline deadline("the table in a box of columns with a side note", std::chrono::seconds(60));
-        pages = formatHtml(css, body);
-    }
+    const std::vector<PageViewportArea*> pages =
+        formatHtmlWithin("the table in a box of columns with a side note", std::chrono::seconds(60), css, body);
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(wordCounts(pages), wordsWritten(body));
 }
@@ -1889,11 +1888,8 @@ TEST_F(CssNotes, ARowWhoseFootnoteGoesOnWithEveryPageMadeForItEnds)
     body += row({cited(11, 7, 2), run(17), cited(2, 15, 5)}) + row({run(7), run(5), cited(4, 6, 5)});
     body += "</tbody></table><div class='box'><p style='widows: 3; orphans: 3'>" + run(62) + "</p></div><h3>" +
             run(4, 's') + "</h3><table></table></div>";
-    std::vector<PageViewportArea*> pages;
-    {
-        const Deadline deadline("the row whose footnote goes on with its pages", std::chrono::seconds(120));
-        pages = formatHtml(css, body);
-    }
+    const std::vector<PageViewportArea*> pages =
+        formatHtmlWithin("the row whose footnote goes on with its pages", std::chrono::seconds(120), css, body);
     ASSERT_FALSE(pages.empty());
     // Every word stands once; the words of the repeated table headers at least once.
     std::map<std::string, int> counts = wordCounts(pages);

@@ -2,6 +2,7 @@
 // showed words twice or lost them: every word is on the pages the formatter hands out exactly once. A host draws a
 // page as soon as it has it, so the words are read from each page the moment it comes, not once formatting ends.
 #include "../../support/HostPulling.h"
+#include "../../support/PageWords.h"
 #include "../support/AreaText.h"
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
@@ -31,6 +32,15 @@ const char* const generatedStyle =
     " table { width: 100%; border-collapse: separate; margin-bottom: 6pt }"
     " td, th { border: 0.5pt solid black; padding: 2pt; vertical-align: top }"
     " ul, ol { margin: 0 0 4pt 0; padding-left: 20pt } .box { overflow: visible }";
+
+// Footnote calls and markers as the generated documents write them, numbers in brackets, the marker inside the
+// note's first line; and side notes' the same, in parentheses.
+const std::string footnoteCalls =
+    " ::footnote-call { content: '[' counter(footnote) ']' }"
+    " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }";
+const std::string sideNoteCalls =
+    " ::sidenote-call { content: '(' counter(sidenote) ')' }"
+    " ::sidenote-marker { content: '(' counter(sidenote) ') '; list-style-position: inside }";
 
 // The words w<first> to w<last>, as the generator numbers them (their widths are those it laid out).
 struct Words
@@ -75,13 +85,7 @@ protected:
         if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
             return shown;
         formatter->startFormatting();
-        for (int guard = 0; guard < 100; ++guard) {
-            auto* page = zu_cast<PageViewportArea>(formatter->nextPage());
-            if (!page)
-                break;
-            ++pagesHandedOut;
-            countWordsInSight(*page, shown);
-        }
+        pagesHandedOut = pullPages(*formatter, 100, [&](Area& page) { countWordsInSight(page, shown); });
         return shown;
     }
 
@@ -323,10 +327,8 @@ TEST_F(CssWordsOnce, ASideNoteCitedBesideAFootnoteInACellLaidOutLateGoesOnWithIt
         " float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
         " body { margin: 0; font-family: 'DejaVu Serif'; font-size: 11pt; line-height: 1.3 }"
         " td { border: 0.5pt solid black; padding: 2pt; vertical-align: top } .fn { float: footnote }"
-        " .sn { float: sidenote } ::footnote-call { content: '[' counter(footnote) ']' }"
-        " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }"
-        " ::sidenote-call { content: '(' counter(sidenote) ')' }"
-        " ::sidenote-marker { content: '(' counter(sidenote) ') '; list-style-position: inside }";
+        " .sn { float: sidenote }" +
+        footnoteCalls + sideNoteCalls;
     std::map<std::string, int> words;
     const Words run{words};
     // The footer repeats on every page.
@@ -380,10 +382,8 @@ TEST_F(CssWordsOnce, AFootnoteMadeLateInACellComesBackWhenTheNextPageIsTakenBack
             " body { margin: 0; font-family: " +
             c.font +
             " } td { border: 0.5pt solid black; padding: 2pt; vertical-align: top } .fn { float: footnote }"
-            " .sn { float: sidenote } ::footnote-call { content: '[' counter(footnote) ']' }"
-            " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }"
-            " ::sidenote-call { content: '(' counter(sidenote) ')' }"
-            " ::sidenote-marker { content: '(' counter(sidenote) ') '; list-style-position: inside }";
+            " .sn { float: sidenote }" +
+            footnoteCalls + sideNoteCalls;
         std::map<std::string, int> words;
         const std::string body = c.body(Words{words});
         EXPECT_EQ(wordsAsHandedOut(body, style), words) << c.page;
@@ -401,9 +401,8 @@ TEST_F(CssWordsOnce, AColumnFloatWaitingInALaterPieceOfItsBoxStaysWhenTheTextAft
     const std::string style =
         "@page { size: 220pt 360pt; margin: 14pt; @footnote { font-size: 7pt; line-height: 9pt } }"
         " body { margin: 0; font-family: 'Liberation Serif'; font-size: 9pt; line-height: 1.2 }"
-        " p { margin: 0 0 3pt 0 } .box { border: 0.5pt solid black; padding: 2pt } .fn { float: footnote }"
-        " ::footnote-call { content: '[' counter(footnote) ']' }"
-        " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }";
+        " p { margin: 0 0 3pt 0 } .box { border: 0.5pt solid black; padding: 2pt } .fn { float: footnote }" +
+        footnoteCalls;
     std::map<std::string, int> words;
     const Words run{words};
     const std::string body = "<p>" + run(2000, 2143) + "</p><div style='columns: 2'><p>" + run(1408, 1408) +
@@ -464,10 +463,8 @@ TEST_P(CssSideNotesOnce, EveryWordStandsOnce)
     const std::string style =
         c.page + c.text +
         " p { margin: 0 0 3pt 0 } td, th { border: 0.5pt solid black; padding: 2pt; vertical-align: top }"
-        " .fn { float: footnote } .sn { float: sidenote } ::footnote-call { content: '[' counter(footnote) ']' }"
-        " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }"
-        " ::sidenote-call { content: '(' counter(sidenote) ')' }"
-        " ::sidenote-marker { content: '(' counter(sidenote) ') '; list-style-position: inside }";
+        " .fn { float: footnote } .sn { float: sidenote }" +
+        footnoteCalls + sideNoteCalls;
     std::map<std::string, int> words;
     const std::regex word("w[0-9]+");
     for (std::sregex_iterator it(c.body.begin(), c.body.end(), word); it != std::sregex_iterator(); ++it)

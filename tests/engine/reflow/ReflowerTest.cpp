@@ -4,6 +4,7 @@
 
 #include "AreaText.h"
 #include "FOFixtures.h"
+#include "PageWords.h"
 #include "areas/Area.h"
 #include "areas/AreaTree.h"
 #include "areas/FlowReferenceArea.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -315,23 +315,10 @@ TEST(Reflower, AFootnoteTallerThanItsMaximumHeightAsksForNoEndlessRelayouts)
         content + "</fo:flow></fo:page-sequence></fo:root>");
     parsed.formatter->startFormatting();
     std::vector<std::uint32_t> codes;
-    for (int guard = 0; guard < 20; ++guard) {
-        Area* page = parsed.formatter->nextPage();
-        for (const ZuError& error : parsed.takeErrors())
-            codes.push_back(error.getCode());
-        if (!page)
-            break;
-    }
+    pullPages(*parsed.formatter, 20, &codes);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), toCode(QmEngineErrorCode::AreaOverflow)), 0);
 
-    std::map<std::string, int> shown;
-    for (const auto& lines : linesByPage(parsed.formatter->getAreaTree()->getAreaRoot()))
-        for (const std::string& line : lines) {
-            std::istringstream in(line);
-            for (std::string word; in >> word;)
-                if (word.front() == 'w')
-                    ++shown[word];
-        }
+    const std::map<std::string, int> shown = lineWords(parsed.formatter->getAreaTree()->getAreaRoot(), "w");
     EXPECT_EQ(shown.size(), std::size_t(678 - 409));
     for (const auto& [word, count] : shown)
         EXPECT_EQ(count, 1) << word;
@@ -359,24 +346,9 @@ TEST(Reflower, AColumnFootnoteAboveAFloatAtThePageFootAsksForNoEndlessRelayouts)
         "</fo:block-container></fo:float> w4 w5</fo:block></fo:flow></fo:page-sequence></fo:root>");
     parsed.formatter->startFormatting();
     std::vector<std::uint32_t> codes;
-    int pages = 0;
-    for (int guard = 0; guard < 5; ++guard) {
-        Area* page = parsed.formatter->nextPage();
-        for (const ZuError& error : parsed.takeErrors())
-            codes.push_back(error.getCode());
-        if (!page)
-            break;
-        ++pages;
-    }
-    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(pullPages(*parsed.formatter, 5, &codes), 1);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), toCode(QmEngineErrorCode::AreaOverflow)), 0);
-    std::map<std::string, int> shown;
-    for (const auto& lines : linesByPage(parsed.formatter->getAreaTree()->getAreaRoot()))
-        for (const std::string& line : lines) {
-            std::istringstream in(line);
-            for (std::string word; in >> word;)
-                ++shown[word];
-        }
+    std::map<std::string, int> shown = lineWords(parsed.formatter->getAreaTree()->getAreaRoot());
     for (const char* word : {"w1", "w2", "w3", "w4", "w5", "f1", "n1", "p1"})
         EXPECT_EQ(shown[word], 1) << word;
 }
