@@ -116,8 +116,10 @@ void Rewinder::takeBack()
     if (Area* reference = m_restart->getContainingReferenceArea(); reference && reference != m_flow.get())
         rewind::removeOutOfLineAreas(m_restart.get(), reference, m_context);
     const std::vector<ZuPtr<Area>> citedLater = earlierFootnotesCitedFromTheRestartPage();
+    const std::vector<ZuPtr<Area>> flows = flowsDownToTheRestart();
     removeFollowingContent();
-    dropUnanchoredFloats();
+    for (const ZuPtr<Area>& flow : flows)
+        dropUnanchoredFloats(*flow);
     dropFootnotesWhoseCitationsWent(citedLater);
     if (m_ceiling != m_flow.get() && m_ceiling->getAreaName() == name::NormalFlowRef)
         while (Area* next = m_ceiling->getNextContinued()) {
@@ -129,6 +131,17 @@ void Rewinder::takeBack()
     removeFollowingColumns();
     if (m_flow->getAreaName() == name::TableCell)
         removeLaterCellsOfTheRow(m_flow.get());
+}
+
+// The flow and the flows inside it that hold the restart area (a table cell's, a container's): the removal of
+// following content keeps the floats that stand first in each of them.
+std::vector<ZuPtr<Area>> Rewinder::flowsDownToTheRestart() const
+{
+    std::vector<ZuPtr<Area>> flows{ZuPtr<Area>(m_flow.get())};
+    for (Area* area = m_restart->getParentArea(); area && area != m_flow.get(); area = area->getParentArea())
+        if (zu_cast<FlowReferenceArea>(area))
+            flows.emplace_back(area);
+    return flows;
 }
 
 // The cells after `cell` in its row go, in its piece and in the earlier pieces of the row, and with them the
@@ -861,15 +874,17 @@ bool awaitsItsNote(const Area& floatArea)
 
 } // namespace
 
-// Side floats whose anchors went with the rewind go too: their objects make them again with the anchors. (Floats
-// are kept by the removal for the anchors of earlier pieces; a column moved whole keeps its own as well.) A float
-// that side-float adjustment moved away from its anchor, up beside the lines before it or to the top, stays, and so
-// does one that a break then found too tall where it was moved: the lines laid out again make way for it where it
-// stands, and its object, met again, takes it over with its state (the one too tall goes on to the next column or
-// page). Made anew, it would stand at its anchor, be moved again and ask for the same re-layout once more.
-void Rewinder::dropUnanchoredFloats()
+// Side floats of `flow` whose anchors went with the rewind go too: their objects make them again with the anchors.
+// (Floats are kept by the removal for the anchors of earlier pieces; a column moved whole keeps its own as well.) A
+// side note's float in a table cell laid out again goes as one in the flow does: the note is made anew with its call
+// (with the master of the page it now stands on, for a row that went on whole to the next page). A float that side-
+// float adjustment moved away from its anchor, up beside the lines before it or to the top, stays, and so does one that
+// a break then found too tall where it was moved: the lines laid out again make way for it where it stands, and its
+// object, met again, takes it over with its state (the one too tall goes on to the next column or page). Made anew, it
+// would stand at its anchor, be moved again and ask for the same re-layout once more.
+void Rewinder::dropUnanchoredFloats(Area& flow)
 {
-    for (Area* child = m_flow->getFirstChildArea(); child;) {
+    for (Area* child = flow.getFirstChildArea(); child;) {
         Area* next = child->getNextSiblingArea();
         if (auto* floatArea = zu_cast<RelativeFloatArea>(child)) {
             // A piece carried on from a float that began on an earlier page is made again only with that float:

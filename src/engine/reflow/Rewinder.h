@@ -59,7 +59,8 @@ private:
     void findCeiling();
     void removeFollowingContent();
     void carryBackWaitingFloats(Area* doomed);
-    void dropUnanchoredFloats();
+    std::vector<ZuPtr<Area>> flowsDownToTheRestart() const;
+    void dropUnanchoredFloats(Area& flow);
     std::vector<ZuPtr<Area>> earlierFootnotesCitedFromTheRestartPage() const;
     void dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& notes);
     void removeFollowingColumns();

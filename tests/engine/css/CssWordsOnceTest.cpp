@@ -518,7 +518,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "<table style='width: 100%; table-layout: fixed'><tbody><tr><td>" + generated(27, 32) +
                          " <span class='fn'>" + generated(35, 38) + "</span>" + generated(39, 43) +
                          " <span class='sn'>" + generated(44, 44) + "</span></td><td> <span class='fn'>" +
-                         generated(62, 69) + "</span></td></tr></tbody></table>"}),
+                         generated(62, 69) + "</span></td></tr></tbody></table>"},
+        // A row that avoids breaks was laid out on the first page, its notes made there in its cell, and went on
+        // whole to the next; the re-layout of that page from the start of the cell took the calls back and made the
+        // notes again, while the floats made on the first page stood on in the cell beside them.
+        SideNoteCase{"ANoteInARowLaidOutAgainOnTheNextPageStandsOnce",
+                     std::string("@page { size: 340pt 360pt; margin: 24pt 66pt; ") + marginNotes,
+                     " body { margin: 0; font-family: 'Liberation Mono'; font-size: 11pt; line-height: 1.5 }",
+                     "<table><tfoot><tr><td></td></tr></tfoot><tbody><tr><td> <span class='fn'>" + generated(827, 841) +
+                         "</span></td></tr><tr><td>" + generated(842, 842) +
+                         "</td></tr><tr style='break-inside: avoid'><td>" + generated(845, 845) + " <span class='fn'>" +
+                         generated(849, 858) + "</span>" + generated(859, 859) + " <span class='sn'>" +
+                         generated(860, 860) + "</span>" + generated(863, 867) + " <span class='sn'></span>" +
+                         generated(878, 904) + "</td></tr></tbody></table>"}),
     [](const ::testing::TestParamInfo<SideNoteCase>& info) { return std::string(info.param.what); });
 
 } // namespace
