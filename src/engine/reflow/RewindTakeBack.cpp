@@ -67,6 +67,46 @@ template <class Visit> void forEachRegion(Area* page, Visit visit)
     }
 }
 
+// The footnote float of a CSS page's region or column: the note float of the footnote master, not of the side notes.
+FloatReferenceArea* footnoteFloatOf(const AbsoluteReferenceArea& holder)
+{
+    for (const auto& note : holder.getFootnoteFloats())
+        if (Floater(note.get()).isFootNote())
+            return note.get();
+    return nullptr;
+}
+
+// Visits the footnote floats of a CSS page, each with the region or column that holds it. The text of its flows is
+// walked for the columns in it, its floats and lines are not.
+template <class Visit> void forEachPageFootnoteFloatOf(Area* page, Visit visit)
+{
+    std::vector<Area*> open{page};
+    while (!open.empty()) {
+        Area* area = open.back();
+        open.pop_back();
+        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (!child->isFloat() && !child->isLineArea())
+                open.push_back(child);
+        auto* holder = zu_cast<AbsoluteReferenceArea>(area);
+        if (FloatReferenceArea* notes = holder ? footnoteFloatOf(*holder) : nullptr)
+            visit(*holder, *notes);
+    }
+}
+
+// Visits the footnotes of a page: those of its footnote reference areas and those of a CSS page's footnote floats.
+template <class Visit> void forEachFootnoteOnPage(Area* page, Visit visit)
+{
+    forEachFootnoteOf(page, visit);
+    forEachPageFootnoteFloatOf(page, [&](AbsoluteReferenceArea&, FloatReferenceArea& notes) {
+        for (Area* child = notes.getFirstChildArea(); child;) {
+            Area* next = child->getNextSiblingArea();
+            if (zu_cast<FootnoteArea>(child))
+                visit(child);
+            child = next;
+        }
+    });
+}
+
 // A column about to go may hold pieces of footnotes cited before the restart, which no formatting makes again: the
 // footnotes made from the restart on go, and the pieces left wait in the flow's column for the next column.
 void keepEarlierFootnotes(Area* doomed, Area* restart, Area* column, FContext* context)
@@ -168,7 +208,8 @@ void Rewinder::removeLaterCellsOfTheRow(Area* cell)
 // for meanwhile, the line is given up and made again). The footnotes on the page before the restart's, and on the
 // pages of the restart's table before it, that are cited from the restart's page on are kept here, and so are those
 // of the page before whose citations stand on no page while their objects follow the restart's; the removal of
-// following content may take their citations back.
+// following content may take their citations back. A CSS page's footnotes, in its footnote floats, count as well: a
+// row that went on whole to the next page left the footnotes its first layout made at the foot of the page before.
 std::vector<ZuPtr<Area>> Rewinder::earlierFootnotesCitedFromTheRestartPage() const
 {
     std::vector<ZuPtr<Area>> found;
@@ -183,7 +224,7 @@ std::vector<ZuPtr<Area>> Rewinder::earlierFootnotesCitedFromTheRestartPage() con
     const bool tableBegunEarlier = firstPage && firstPage != restartPage;
     Area* pageBefore = restartPage->getPreviousSiblingArea();
     for (Area* page = pageBefore; zu_cast<PageViewportArea>(page); page = page->getPreviousSiblingArea()) {
-        forEachFootnoteOf(page, [&](Area* note) {
+        forEachFootnoteOnPage(page, [&](Area* note) {
             const Area* citation = citationOf(note);
             const Area* citationPage = citation ? citation->getContainingPage() : nullptr;
             if (citationPage ? citationPage == restartPage || restartPage->isPrecedingOf(citationPage)
@@ -209,6 +250,15 @@ void Rewinder::dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& n
     for (Area* note : doomed) {
         Area* holder = note->getParentArea();
         rewind::removeArea(note, m_context);
+        // The footnote float of a CSS page goes from its region or column with its last footnote.
+        if (auto* notes = zu_cast<FloatReferenceArea>(holder)) {
+            auto* region = zu_cast<AbsoluteReferenceArea>(notes->getContainingReferenceArea());
+            if (notes->getFirstChildArea() || !region)
+                notes->refinish();
+            else
+                region->deleteFloatReferenceArea(notes);
+            continue;
+        }
         // The separator goes with the last footnote, and the footnote area with its last child.
         Area* first = holder->getFirstChildArea();
         if (isFootnoteSeparator(first) && !first->getNextSibling())
@@ -706,15 +756,6 @@ void Rewinder::takeBackCarriedFootnotes(Area* kept)
 
 namespace {
 
-// The footnote float of a CSS page's region or column: the note float of the footnote master, not of the side notes.
-FloatReferenceArea* footnoteFloatOf(const AbsoluteReferenceArea& holder)
-{
-    for (const auto& note : holder.getFootnoteFloats())
-        if (Floater(note.get()).isFootNote())
-            return note.get();
-    return nullptr;
-}
-
 // The first footnote of `notes` whose object follows `fo`: the footnotes of a page follow their citations.
 Area* firstFootnoteAfter(Area& notes, const FObject* fo)
 {
@@ -732,26 +773,15 @@ Area* firstFootnoteAfter(Area& notes, const FObject* fo)
 // a cell after it on the page before takes that page back with them.
 void Rewinder::takeBackCarriedPageFootnotes(Area* kept)
 {
-    for (Area* page = kept->getNextSiblingArea(); page; page = page->getNextSiblingArea()) {
-        std::vector<Area*> open{page};
-        while (!open.empty()) {
-            Area* area = open.back();
-            open.pop_back();
-            for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
-                if (!child->isFloat() && !child->isLineArea())
-                    open.push_back(child);
-            auto* holder = zu_cast<AbsoluteReferenceArea>(area);
-            FloatReferenceArea* notes = holder ? footnoteFloatOf(*holder) : nullptr;
-            if (!notes)
-                continue;
+    for (Area* page = kept->getNextSiblingArea(); page; page = page->getNextSiblingArea())
+        forEachPageFootnoteFloatOf(page, [&](AbsoluteReferenceArea& holder, FloatReferenceArea& notes) {
             std::vector<ZuPtr<Area>> carried;
-            for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            for (Area* child = notes.getFirstChildArea(); child; child = child->getNextSiblingArea())
                 if (zu_cast<FootnoteArea>(child) && onOrBefore(citationOf(child), kept))
                     carried.emplace_back(child);
             if (!carried.empty())
-                takeBackPageFootnotes(carried, *holder, *notes, kept);
-        }
-    }
+                takeBackPageFootnotes(carried, holder, notes, kept);
+        });
 }
 
 // Puts the `carried` footnotes of `notes`, the footnote float of `holder` on a later page, into the footnote float

@@ -438,8 +438,8 @@ TEST_F(CssWordsOnce, AReLayoutThatTakesNothingBackLeavesStandingTheOneThatMakesA
     EXPECT_EQ(wordsAsDrawnFromTheSource(body, style), words);
 }
 
-// Side notes whose call goes on to the next page, or whose page is laid out again, stand once, on their call's page.
-// Each case is cut down from a generated document that showed the note's words twice.
+// Side notes whose call goes on to the next page, or whose page is laid out again, stand once, on their call's page,
+// and so do the footnotes beside them. Each case is cut down from a generated document that showed words twice.
 struct SideNoteCase
 {
     const char* what;
@@ -530,7 +530,24 @@ INSTANTIATE_TEST_SUITE_P(
                          "</td></tr><tr style='break-inside: avoid'><td>" + generated(845, 845) + " <span class='fn'>" +
                          generated(849, 858) + "</span>" + generated(859, 859) + " <span class='sn'>" +
                          generated(860, 860) + "</span>" + generated(863, 867) + " <span class='sn'></span>" +
-                         generated(878, 904) + "</td></tr></tbody></table>"}),
+                         generated(878, 904) + "</td></tr></tbody></table>"},
+        // The side note in the row's last cell asked for the cell to be laid out again, which took back the next
+        // page; there the row, gone on whole, was laid out again from its first cell, whose footnote was made anew
+        // beside its call while the one made on the first page stood on at that page's foot.
+        SideNoteCase{"AFootnoteInARowLaidOutAgainOnTheNextPageStandsOnce",
+                     "@page { size: 340pt 400pt; margin: 30pt; @footnote { font-size: 7pt; line-height: 9pt }"
+                     " @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt;"
+                     " line-height: 9pt } }",
+                     " body { margin: 0; font-family: 'Liberation Serif'; font-size: 8pt; line-height: 1.5 }"
+                     " ul { margin: 2pt 0; padding: 0 20pt } .box { border: 0.5pt solid black; padding: 2pt }"
+                     " .pic { display: block; border: 0.5pt solid gray }",
+                     "<ul><li></li><li><p> <span class='fn'></span> </p></li></ul><table><thead><tr><th></th></tr>"
+                     "</thead><tbody><tr><td></td><td> <span class='fn'></span></td></tr></tbody></table><p> <span"
+                     " class='box'><span class='pic' style='height: 83pt'></span></span></p><table style='width:"
+                     " 100%; table-layout: fixed'><thead><tr><th></th></tr></thead><tbody><tr><td colspan='2'"
+                     " rowspan='3'></td></tr><tr><td>" +
+                         generated(909, 914) + " <span class='fn'>" + generated(926, 926) + "</span>" +
+                         generated(927, 941) + "</td><td> <span class='sn'></span></td></tr></tbody></table>"}),
     [](const ::testing::TestParamInfo<SideNoteCase>& info) { return std::string(info.param.what); });
 
 } // namespace
