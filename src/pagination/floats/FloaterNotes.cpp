@@ -133,9 +133,10 @@ void removeStaleFootnotesOfEarlierPages(FContext& context, const Area* flow, con
 
 // The floats this side note made before that stand in the flow of its call, or in a piece before it when the call
 // moved on, other than `made`, its new one: the one it left beside the lines laid out again in the re-layout it
-// asked for (`asked`), and every piece that a break cut from a float of the note whose anchor has left the tree
-// since (the first part stays where the break cut it, the rest goes on with the flow). They go, as a footnote made
-// again removes the one it made before. Answers whether there was one.
+// asked for (`asked`), and every float of the note whose anchor has left the tree since, whole or a piece that a
+// break cut from it (the first part stays where the break cut it, the rest goes on with the flow): the note is made
+// whole beside its call. They go, as a footnote made again removes the one it made before. Answers whether there
+// was one.
 bool removeStaleNoteFloats(FContext& context, const FObject* fo, const Area* made, bool asked)
 {
     std::vector<Area*> stale;
@@ -149,8 +150,7 @@ bool removeStaleNoteFloats(FContext& context, const FObject* fo, const Area* mad
             if (!note || note->getFObject() != fo)
                 continue;
             const Area* anchor = floatArea->getAnchorArea();
-            const bool cut = child->hasFlag(AreaFlag::HasNext) || child->hasFlag(AreaFlag::HasPrevious);
-            if (asked || (cut && anchor && !anchor->getContainingReferenceArea())) {
+            if (asked || (anchor && !anchor->getContainingReferenceArea())) {
                 stale.push_back(child);
                 asked = false;
             }
@@ -205,7 +205,7 @@ FlowReferenceArea* refinishNoteFlows(FContext& context)
 
 // Made again, a side note's float takes the place of the floats it made before: in the re-layout it asked for, the
 // one it left beside the lines laid out again, which stayed until now so that those lines, its call's among them,
-// made way for the note as they did before; and the pieces of one that a break cut before its anchor was taken back.
+// made way for the note as they did before; and any whose anchor was taken back since, cut by a break or whole.
 void takeThePlaceOfStaleFloats(FContext& context, const FObject* fo, FloatReferenceArea* noteFloat)
 {
     if (!noteFloat->isRelativeFloat() ||

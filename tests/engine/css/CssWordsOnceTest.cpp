@@ -547,7 +547,40 @@ INSTANTIATE_TEST_SUITE_P(
                      " 100%; table-layout: fixed'><thead><tr><th></th></tr></thead><tbody><tr><td colspan='2'"
                      " rowspan='3'></td></tr><tr><td>" +
                          generated(909, 914) + " <span class='fn'>" + generated(926, 926) + "</span>" +
-                         generated(927, 941) + "</td><td> <span class='sn'></span></td></tr></tbody></table>"}),
+                         generated(927, 941) + "</td><td> <span class='sn'></span></td></tr></tbody></table>"},
+        // The note's call went on to a later page with its line, past a top page float, and left the note's float
+        // whole at the foot of the page it had stood on; made again beside its call, the note stood on both pages.
+        SideNoteCase{
+            "ANoteWhoseCallWentOnWithoutItsFloatStandsOnce",
+            std::string("@page { size: 400pt 360pt; margin: 24pt 66pt; ") + marginNotes,
+            " body { margin: 0; font-family: 'Liberation Serif'; font-size: 8pt; line-height: 1.5 }"
+            " ol, ul { margin: 2pt 0; padding: 0 20pt } .box { border: 0.5pt solid black; padding: 2pt }"
+            " .pic { display: block; border: 0.5pt solid gray }",
+            "<p style='break-after: avoid; break-inside: avoid'>" + generated(535, 546) +
+                "</p><p style='text-align: justify'>" + generated(547, 562) + generated(568, 599) +
+                " <span class='fn'></span>" + generated(611, 635) +
+                " <span class='box' style='float: start; width: 78pt'><span class='pic' style='height: 66pt'>"
+                "</span>" +
+                generated(637, 650) + "</span> <span class='box' style='float: left; width: 135pt'>" +
+                generated(653, 668) +
+                "</span></p><p lang='fr' style='hyphens: auto; margin-top: 12pt'> <span class='box'"
+                " style='-zu-float: top page; width: 85pt'>" +
+                generated(735, 738) + "</span></p><ol><li><p lang='fr' style='hyphens: auto; clear: both'>" +
+                generated(739, 740) + "</p></li></ol><p>" + generated(1041, 1041) +
+                "</p><div style='columns: 2; column-gap: 10pt'><ol><li><p> <span class='box' style='float:"
+                " end; width: 33pt; -zu-float-move: keep'><span class='pic' style='height: 54pt'></span>" +
+                generated(1098, 1100) + "</span></p></li></ol></div><p lang='de' style='hyphens: auto'>" +
+                generated(1135, 1136) + generated(1139, 1140) + generated(1152, 1159) +
+                "</p><div style='columns: 2; column-gap: 10pt'><p>" + generated(1183, 1200) + generated(1209, 1211) +
+                "</p><p style='margin-top: 6pt'>" + generated(1217, 1218) + " <span class='fn'>" +
+                generated(1221, 1253) + "</span>" + generated(1254, 1254) + generated(1264, 1274) +
+                " <span class='box' style='-zu-float: top page; width: 47pt; -zu-float-move: keep'><span"
+                " class='pic' style='height: 70pt'></span>" +
+                generated(1275, 1289) + "</span>" + generated(1291, 1322) +
+                "</p></div><p lang='fr' style='hyphens: auto'> <span class='box' style='-zu-float: top page;"
+                " width: 103pt; -zu-float-move: auto-move'></span> <span class='sn'>" +
+                generated(1404, 1404) + "</span>" + generated(1405, 1405) +
+                "</p><ol><li></li><li><ul><li><p dir='rtl'> <span class='sn'></span></p></li></ul></li></ol>"}),
     [](const ::testing::TestParamInfo<SideNoteCase>& info) { return std::string(info.param.what); });
 
 } // namespace
