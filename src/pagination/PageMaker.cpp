@@ -253,7 +253,25 @@ void PageMaker::finishPreviousPage(ColumnReferenceArea* column, bool last)
             }
         }
     }
+    closeEmptyFlowOfABlankPage(previous, column);
     m_sequence.finishPage();
+}
+
+// A forced blank page made without a column (a parity break at a change of span, several blank pages in a row)
+// opens a column and flow of its own for the flow, which nothing enters and no column break closes: when the next
+// page is made straight after it, they close with the page, as page finishing closes only the areas of the region.
+void PageMaker::closeEmptyFlowOfABlankPage(PageViewportArea* page, const ColumnReferenceArea* column)
+{
+    Area* flow = m_previousFlowArea.get();
+    if (!page->isBlankPage() || !flow || flow->isFinished() || flow->hasChildNodes() ||
+        flow->getContainingPage() != page)
+        return;
+    auto* own = zu_cast<ColumnReferenceArea>(flow->getParentArea());
+    if (!own || own == column)
+        return;
+    flow->finish();
+    if (!own->isFinished())
+        own->finish();
 }
 
 // ----- Counting and numbering.

@@ -67,6 +67,7 @@ private:
     void suppressLeadingSpace(ColumnReferenceArea* column);
     bool continueInNextRegion(ColumnReferenceArea* column);
     void finishPreviousPage(ColumnReferenceArea* column, bool last);
+    void closeEmptyFlowOfABlankPage(PageViewportArea* page, const ColumnReferenceArea* column);
     void countPage(ColumnReferenceArea* column);
     void setUpPage(FObject* master, bool blank);
     void buildPageReferenceArea(FObject* master);

@@ -80,7 +80,25 @@ TEST(ColumnSpans, TheColumnsAboveASpanAreBalancedAndGoOnBelowIt)
     EXPECT_FLOAT_EQ(span->getIPDimRange().value, 160.0f);
 }
 
-// Where the span and the columns after it go when breaks come with the change.
+// The names of the areas of the pages that were handed out unfinished.
+std::vector<std::string> unfinishedAreas(const FormattedFloats& formatted)
+{
+    std::vector<std::string> open;
+    const auto walk = [&](const auto& self, const Area* area) -> void {
+        if (!area->isFinished()) {
+            std::string kind;
+            open.push_back(area->getAreaName().toString().toUTF8String(kind));
+        }
+        for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            self(self, child);
+    };
+    for (const Area* page : formatted.pages)
+        walk(walk, page);
+    return open;
+}
+
+// Where the span and the columns after it go when breaks come with the change. A blank page made for the parity
+// is finished whole, the column that it opened for the flow too.
 TEST(ColumnSpans, ABreakAtTheChangeStartsTheNewSpanOnAPageOfItsParity)
 {
     struct Case
@@ -100,6 +118,9 @@ TEST(ColumnSpans, ABreakAtTheChangeStartsTheNewSpanOnAPageOfItsParity)
         {"an odd page asked for on page 1",
          blocks("a", 1, 1) + R"(<fo:block span="all" break-before="odd-page">S</fo:block>)",
          {{"C@0+0:a1"}, {"C@0+0:"}, {"S@0+0:S"}}},
+        {"columns after a span asking for an odd page on page 1",
+         blocks("a", 1, 1) + R"(<fo:block span="all">S</fo:block><fo:block break-before="odd-page">b1</fo:block>)",
+         {{"C@0+0:a1", "S@20+0:S"}, {"C@0+0:"}, {"C@0+0:b1"}}},
         {"a page break after the span",
          R"(<fo:block span="all" break-after="page">S</fo:block>)" + blocks("b", 1, 1),
          {{"C@0+0:", "S@0+0:S"}, {"C@0+0:b1"}}},
@@ -107,6 +128,7 @@ TEST(ColumnSpans, ABreakAtTheChangeStartsTheNewSpanOnAPageOfItsParity)
     for (const Case& c : cases) {
         const FormattedFloats formatted = formatFloats(twoColumnDocument(c.content));
         EXPECT_EQ(rowsByPage(formatted), c.pages) << c.what;
+        EXPECT_THAT(unfinishedAreas(formatted), ::testing::IsEmpty()) << c.what;
     }
 }
 
