@@ -18,6 +18,10 @@ namespace name = ZuCommonNS::name;
 
 const std::string kText = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk";
 
+// Four one-line blocks: what follows them starts at the foot of the body, with no room for a float below its line.
+const std::string kFourLines =
+    "<fo:block>l1</fo:block><fo:block>l2</fo:block><fo:block>l3</fo:block><fo:block>l4</fo:block>";
+
 struct SideCase
 {
     const char* side;
@@ -130,14 +134,12 @@ TEST(SideFloatDocument, AFloatTallerThanThePageOverflowsAndIsReportedOnce)
 // page, while the text after the container stays on this one.
 TEST(SideFloatDocument, AFloatWaitingInABlockContainerThatEndsGoesOnToTheNextPage)
 {
-    const std::string fourLines = "<fo:block>l1</fo:block><fo:block>l2</fo:block><fo:block>l3</fo:block>"
-                                  "<fo:block>l4</fo:block>";
     struct Case
     {
         const char* move;
         std::string before; // the auto-next float finds no room below its line, at the foot of the page
     };
-    for (const Case& c : {Case{"next", ""}, Case{"auto-next", fourLines}}) {
+    for (const Case& c : {Case{"next", ""}, Case{"auto-next", kFourLines}}) {
         for (const char* container : {"<fo:block-container>", "<fo:block-container writing-mode=\"rl-tb\">"}) {
             auto formatted = formatFloats(floatDocument(
                 c.before + container + "<fo:block>aaaa " +
@@ -197,8 +199,6 @@ float pageLeft(const Area* area)
 // stood at the left, over the lines of the column it went to.
 TEST(SideFloatDocument, AFloatWaitingInABlockContainerThatEndsGoesOnToTheNextColumn)
 {
-    const std::string fourLines = "<fo:block>l1</fo:block><fo:block>l2</fo:block><fo:block>l3</fo:block>"
-                                  "<fo:block>l4</fo:block>";
     struct Case
     {
         const char* move;
@@ -206,7 +206,7 @@ TEST(SideFloatDocument, AFloatWaitingInABlockContainerThatEndsGoesOnToTheNextCol
         std::string after;  // nothing: the container ends the flow
     };
     const std::string afterBlock = "<fo:block>after</fo:block>";
-    for (const Case& c : {Case{"next", "", afterBlock}, Case{"next", "", ""}, Case{"auto-next", fourLines, ""}}) {
+    for (const Case& c : {Case{"next", "", afterBlock}, Case{"next", "", ""}, Case{"auto-next", kFourLines, ""}}) {
         for (const char* container : {"<fo:block-container>", "<fo:block-container writing-mode=\"rl-tb\">"}) {
             const std::string label = std::string(c.move) + container + c.after;
             auto formatted = formatFloats(inTwoColumns(floatDocument(
