@@ -641,15 +641,17 @@ FlowReferenceArea* ColumnSplitter::retryOrEndPiece()
     return piece;
 }
 
-// The footnotes and before floats of a page's main flow follow the break.
+// The footnotes and before floats of a page's main flow follow the break. While some of them wait for a later
+// column or page, none is moved here; the flows still give up the room of those that stand, among them the waiting
+// column footnotes that the split took along into the next column, where they stand now.
 void ColumnSplitter::placeOutOfLineAreas(FlowReferenceArea* piece)
 {
     FlowReferenceArea* flow = m_flow.get();
     auto* sequence = zu_cast<FOPageSequence>(m_self.getGeneratedByNode());
     if (!m_normalFlow || !sequence || !flow->isA(NormalFlowReferenceArea::s_typeID) ||
-        !piece->isA(NormalFlowReferenceArea::s_typeID) || sequence->hasUnlocatedOutOfLineAreas(flow))
+        !piece->isA(NormalFlowReferenceArea::s_typeID))
         return;
-    if (childNamed(&m_self, name::FootnoteRef))
+    if (!sequence->hasUnlocatedOutOfLineAreas(flow) && childNamed(&m_self, name::FootnoteRef))
         sequence->relocateOutOfLineAreas(flow);
     sequence->intrudeOutOfLineAreas(flow);
     sequence->intrudeOutOfLineAreas(piece);

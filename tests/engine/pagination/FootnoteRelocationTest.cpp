@@ -366,6 +366,53 @@ TEST(FootnoteRelocation, InlineStackedFootnotesLaidOutAgainKeepEveryWordOnce)
         EXPECT_EQ(count, 1) << word;
 }
 
+// A column footnote cited in a table row that goes on into the next column, while a page footnote waits for the
+// next page: the column split takes the column's footnote along into the next column, whose flow must then end
+// above it (its text ran down over the footnote).
+TEST(FootnoteRelocation, AColumnFootnoteTheSplitTakesToTheNextColumnTakesItsRoomFromThatColumnsFlow)
+{
+    const auto cell = [](const std::string& content) {
+        return R"(<fo:table-row><fo:table-cell border="0.5pt solid black" padding="2pt"><fo:block>)" + content +
+               "</fo:block></fo:table-cell></fo:table-row>";
+    };
+    const auto footnote = [](const std::string& attributes, const std::string& mark) {
+        return "<fo:footnote" + attributes + R"(><fo:inline font-size="6pt">)" + mark +
+               R"(</fo:inline><fo:footnote-body><fo:block font-size="7pt" line-height="9pt">)" + mark +
+               "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="DejaVu Serif" font-size="8pt" line-height="1.5"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="p" page-width="260pt" page-height="200pt" margin="14pt">)"
+        R"(<fo:region-body column-count="2" column-gap="12pt"/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">)"
+        R"(<fo:block text-align="justify" span="all">)" + numberedWords(1, 36, 4) + "</fo:block><fo:block>" +
+        numberedWords(37, 49, 4) +
+        R"(</fo:block><fo:table table-layout="fixed" width="100%" border-collapse="separate">)"
+        R"x(<fo:table-column column-width="proportional-column-width(1)"/><fo:table-header>)x" +
+        cell("w0050") + "</fo:table-header><fo:table-body>" + cell(numberedWords(51, 60, 4)) +
+        cell(numberedWords(61, 103, 4)) +
+        cell(numberedWords(104, 119, 4) + " " + footnote(R"( kzn:footnote-position="column")", "[2]") +
+             numberedWords(120, 134, 4) + " " + footnote(R"( kzn:footnote-keep="always")", "[3]") +
+             numberedWords(135, 137, 4)) +
+        "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    int columnsWithFootnotes = 0;
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (Area* column : areasNamed(pages[p], name::ColumnRef)) {
+            Area* notes = firstAreaNamed(column, name::FootnoteRef);
+            Area* flow = firstAreaNamed(column, name::NormalFlowRef);
+            if (!notes || !flow || !(float(notes->getBPDimValue()) > 0.0f))
+                continue;
+            ++columnsWithFootnotes;
+            const float room = float(column->getBPDimValue()) - float(notes->getBPDimValue()) + 0.01f;
+            EXPECT_LE(float(flow->getBPDimValue()), room) << "page " << p + 1;
+            EXPECT_LE(float(flow->getContentAmount().value), room) << "page " << p + 1;
+        }
+    EXPECT_EQ(columnsWithFootnotes, 1);
+}
+
 TEST(FootnoteRelocation, ColumnsAreCountedInAtMostAsManyStepsAsThereAreColumns)
 {
     struct Case
