@@ -125,6 +125,7 @@ bool Rewinder::run()
     if (bringBackDeferredFloats(*prepared))
         putFloatsFirst(*prepared);
     findCeiling();
+    mergeSplitFloatsOfNestedFlows();
     // The earlier cells of the restart's row keep what they laid out on the pieces the take-back removes: the
     // search went into the row from the flow above, or the flow is a cell and the take-back reaches the page's flow.
     if (m_throughCell || (m_flow->getAreaName() == name::TableCell && m_ceiling.get() != m_flow.get()))
@@ -168,7 +169,7 @@ void Rewinder::prepareFlow()
 {
     // Line numbering keeps its anchor in the flow; what is formatted again numbers afresh.
     m_flow->resetRefNumberArea();
-    mergeSplitRelativeFloats();
+    mergeSplitRelativeFloats(*m_flow);
     // A flow emptied by its split takes back the content of its first piece that has some.
     if (!m_flow->getFirstChildNormalArea()) {
         for (Area* piece = m_flow->getNextContinued(); piece && zu_cast<FlowReferenceArea>(piece);
@@ -187,12 +188,12 @@ void Rewinder::prepareFlow()
     putFloatsFirst(*m_flow);
 }
 
-// A relative float that was split into the next piece is joined again before anything is removed.
-void Rewinder::mergeSplitRelativeFloats()
+// A relative float of `flow` that was split into the next piece is joined again before anything is removed.
+void Rewinder::mergeSplitRelativeFloats(FlowReferenceArea& flow)
 {
-    if (!m_flow->getNextContinued())
+    if (!flow.getNextContinued())
         return;
-    Area* child = m_flow->getFirstChildArea();
+    Area* child = flow.getFirstChildArea();
     while (child && !zu_cast<RelativeFloatArea>(child))
         child = child->getNextSiblingArea();
     for (; child; child = child->getNextSiblingArea()) {
@@ -206,13 +207,45 @@ void Rewinder::mergeSplitRelativeFloats()
                 split.emplace_back(area);
         for (const ZuPtr<Area>& area : split) {
             area->unsplitArea();
-            if (auto* flow = zu_cast<FlowReferenceArea>(area.get())) {
-                flow->recalcContentPosition();
-                if (!flow->isBPDimFixed())
-                    flow->setBPDimRange(flow->getContentAmount());
+            if (auto* nested = zu_cast<FlowReferenceArea>(area.get())) {
+                nested->recalcContentPosition();
+                if (!nested->isBPDimFixed())
+                    nested->setBPDimRange(nested->getContentAmount());
             }
             area->refinish();
         }
+    }
+}
+
+// The flow of a box that the restart lies in goes on in later pieces of its own, and those go with the content after
+// the restart when the take-back reaches the page's flow, or when they stand inside the ceiling: a side float of that
+// flow split into such a piece is joined again first, as the flow's own are. Its object stands before the restart
+// and is not formatted again, so the rest of the float would be lost with the piece.
+void Rewinder::mergeSplitFloatsOfNestedFlows()
+{
+    const ZuName ceilingKind = m_ceiling ? m_ceiling->getAreaName() : ZuName();
+    const bool laterPagesGo = ceilingKind == name::NormalFlowRef || ceilingKind == name::PageRegionRef;
+    for (const ZuPtr<FlowReferenceArea>& nested : m_nestedFlows) {
+        const Area* next = nested->getNextContinued();
+        if (!next || !(laterPagesGo || next->isDescendantOf(m_ceiling.get())))
+            continue;
+        std::vector<ZuPtr<RelativeFloatArea>> split;
+        for (Area* child = nested->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && continuesLater(floatArea))
+                split.emplace_back(floatArea);
+        if (split.empty())
+            continue;
+        mergeSplitRelativeFloats(*nested);
+        // The re-layout lays out again only what follows the restart, not the floats before it: each float takes
+        // the extent of all its content here, as a float cut at a split takes the extent of what it keeps.
+        for (const ZuPtr<RelativeFloatArea>& floatArea : split) {
+            floatArea->unsplitArea();
+            floatArea->recalcContentPosition();
+            if (!floatArea->isBPDimFixed())
+                floatArea->setBPDimRange(floatArea->getContentAmount());
+            floatArea->refinish();
+        }
+        nested->adjustSideFloatPos(false);
     }
 }
 
@@ -360,6 +393,7 @@ Area* Rewinder::descendIntoSpecialArea(Area* current, bool& endsHere)
                 if (Area* anchor = floatArea->getAnchorArea(); anchor && anchor->isDescendantOf(nested))
                     floatArea->setPlacementPending(true);
         nested->resetRefNumberArea();
+        m_nestedFlows.emplace_back(nested);
         return nested->getFirstChildNormalArea();
     }
     if (kind == name::ListItem) {

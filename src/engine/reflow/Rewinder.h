@@ -35,7 +35,8 @@ private:
     bool isInPlaceFlow() const;
     bool holdsNormalContent() const;
     void prepareFlow();
-    void mergeSplitRelativeFloats();
+    static void mergeSplitRelativeFloats(FlowReferenceArea& flow);
+    void mergeSplitFloatsOfNestedFlows();
     bool bringBackDeferredFloats(FlowReferenceArea& flow);
     void putFloatsFirst(FlowReferenceArea& flow);
     // Sends a float that comes back from content taken back on to wait in `holder` for its next column or page, as
@@ -92,6 +93,8 @@ private:
     // The area up to which following content is removed, and whether the climb to it reached the page's flow.
     ZuPtr<Area> m_ceiling;
     bool m_pageReached = false;
+    // The flows of the block viewports the search went down through, around the restart.
+    std::vector<ZuPtr<FlowReferenceArea>> m_nestedFlows;
 };
 
 } // namespace GyrEngine

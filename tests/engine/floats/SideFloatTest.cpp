@@ -286,6 +286,76 @@ TEST(SideFloatDocument, AKeptFloatWithoutRoomBelowAKeptBlockGoesOnAlone)
     }
 }
 
+// A list item of the lists below: a bullet, and the body given.
+std::string listItem(const std::string& body)
+{
+    return R"fo(<fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>-</fo:block>)fo"
+           R"fo(</fo:list-item-label><fo:list-item-body start-indent="body-start()">)fo" +
+           body + "</fo:list-item-body></fo:list-item>";
+}
+
+std::string listOf(const std::string& items)
+{
+    return R"fo(<fo:list-block provisional-distance-between-starts="18pt" provisional-label-separation="4pt">)fo" +
+           items + "</fo:list-block>";
+}
+
+// A float holding a block container with the attributes and content given, indented from its own edge.
+std::string floatOf(const std::string& floatAttributes, const std::string& boxAttributes, const std::string& content)
+{
+    return "<fo:float " + floatAttributes + "><fo:block-container " + boxAttributes +
+           R"fo( start-indent="0pt" end-indent="0pt">)fo" + content + "</fo:block-container></fo:float>";
+}
+
+// Mended: a re-layout of the page's first column that restarted inside a block container, below a side float of the
+// container's flow that a column break had cut, took back the second column and with it the rest of the float, its
+// words; nothing made them again, as the float's object stands before the restart. The rest is joined with its first
+// part before the take-back, as for the floats of the flow the re-layout starts from.
+TEST(SideFloatDocument, TheRestOfAFloatCutInABoxStaysWhenTheColumnBeforeIsLaidOutAgain)
+{
+    const std::string picture = R"(<fo:block-container height="59pt"><fo:block/></fo:block-container>)";
+    const std::string items =
+        listItem("<fo:block> </fo:block>") +
+        listItem("<fo:block>" + words("w0", 310, 313) + words("w0", 319, 348) +
+                 floatOf(R"(float="start")", R"(width="48pt")",
+                         R"(<fo:block-container height="14pt"><fo:block/></fo:block-container>)") +
+                 "</fo:block>") +
+        listItem(
+            "<fo:block>" + words("w0", 353, 360) + "</fo:block>" +
+            listOf(
+                listItem("<fo:block>" + words("w0", 412, 418) + "</fo:block>") +
+                listItem(R"(<fo:block widows="4">)" + words("w0", 419, 441) + words("w0", 445, 464) +
+                         floatOf(R"(float="left" kzn:float-move="auto-move")", R"(width="41pt" padding="2pt")",
+                                 picture + "<fo:block>" + words("w0", 470, 474) + "</fo:block>") +
+                         "</fo:block>") +
+                listItem(R"(<fo:block font-size="7pt">)" + words("w0", 570, 571) +
+                         floatOf(R"(float="before" kzn:float-move="keep")",
+                                 R"(width="73pt" padding="2pt" font-size="9pt")",
+                                 "<fo:block>" + words("w0", 572, 584) + "</fo:block>") +
+                         words("w0", 585, 587) + "</fo:block><fo:block>" + words("w0", 588, 598) +
+                         floatOf(R"(kzn:float-y="after" kzn:float-reference="page")", R"(width="72pt" padding="2pt")",
+                                 R"(<fo:block-container height="70pt"><fo:block/></fo:block-container><fo:block>)" +
+                                     words("w0", 599, 609) + "</fo:block>") +
+                         "</fo:block>")));
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Mono" line-height="1.3"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="page" page-width="340pt" page-height="360pt" margin="18pt">)"
+        R"(<fo:region-body column-count="2" column-gap="12pt"/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body">)"
+        R"(<fo:block-container end-indent="10pt" padding="2pt"><fo:block start-indent="0pt" end-indent="0pt">)" +
+        listOf(items) + "</fo:block></fo:block-container></fo:flow></fo:page-sequence></fo:root>";
+
+    const FormattedFloats formatted = formatFloats(xml);
+    std::map<std::string, int> shown;
+    for (const std::string& word : allWords(formatted))
+        ++shown[word];
+    for (int n = 470; n <= 474; ++n)
+        EXPECT_EQ(shown["w0" + std::to_string(n)], 1) << "w0" << n;
+    for (const auto& [word, count] : shown)
+        EXPECT_TRUE(count == 1 || word == "-") << word << " shown " << count << " times"; // but the bullets
+}
+
 // Mended: an auto-move side float in two columns, whose text the flow laid out again while the float's content was
 // open, put back at its end the no-page-break mark of that re-layout, and the forced page break of the block after
 // it was lost (the block went on in the same column).
