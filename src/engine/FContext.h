@@ -158,6 +158,9 @@ public:
     bool reflow(Area* area);
     bool isReflowableFlow() const;
     bool isReflowAvailable() const;
+    // A re-layout asked for now would be refused by the caps on re-layouts nested in one another or asked again from
+    // the same place, and nothing would be laid out again.
+    bool refusesReflow() const;
 
     // --- Removing areas and ids.
     void removeArea(Area* area);

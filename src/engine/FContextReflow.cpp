@@ -297,6 +297,14 @@ bool FContext::isReflowableFlow() const
     return static_cast<FObject*>(sequence->m_mainFlow) == m_currentFlow;
 }
 
+bool FContext::refusesReflow() const
+{
+    if (m_nestedReflows >= kMaxNestedReflows)
+        return true;
+    return m_reflowCursor == m_currentFO && m_reflowPageCount == m_absolutePageNumber &&
+           m_repeatedReflows >= kMaxRepeatedReflows;
+}
+
 bool FContext::isReflowAvailable() const
 {
     return isReflowableFlow() && m_currentPage && m_currentPage->getAbsPageNumber() >= m_absolutePageNumber;

@@ -145,6 +145,11 @@ private:
     void reflow();
 
     bool isReflowing() const { return m_context && m_context->m_reflowing; }
+    // The re-layout this split would ask for is refused: it asked for its own too often, or the context refuses any.
+    bool reflowRefused() const
+    {
+        return m_reflowCount >= kMaxSplitReflows || (m_context && m_context->refusesReflow());
+    }
     bool liesInsideRelativeFloat() const
     {
         return m_flow.getAreaName() == name::RelativeFloat || ancestorNamed(&m_flow, name::RelativeFloat);
@@ -251,7 +256,9 @@ bool FlowSplit::refusedWhileReflowing() const
                 return true;
         }
     }
-    if (m_context) {
+    // A reserved re-layout holds the split for the layout it will redo; one that the caps refuse redoes nothing,
+    // and held for it the flow would run on past its foot.
+    if (m_context && !m_context->refusesReflow()) {
         if (Area* reserved = m_context->getReservedReflow()) {
             if (reserved->isDescendantOf(&m_flow) && reserved->getFirstChildNormalArea())
                 return true;
@@ -557,10 +564,11 @@ void FlowSplit::carryRelativeFloatsAcross()
         if (m_floatMoved || isPending(floatArea) || (isReflowing() && floatArea->isRemade())) {
             const Area* anchor = floatArea->getAnchorArea();
             // A break its caller chose is not searched again by a re-layout, which may never come back to the
-            // float: the float goes on with its anchor as it stands.
+            // float: the float goes on with its anchor as it stands. So does a float that no re-layout would make
+            // again, the one this split asks for being refused by the caps.
             const bool keepIt = m_breakChosen || !(m_context && m_context->isReflowAvailable()) ||
                                 liesInsideRelativeFloat() || !(anchor && anchor->isDescendantOf(m_piece)) ||
-                                m_flow.isSideFloatReflowSpent();
+                                m_flow.isSideFloatReflowSpent() || reflowRefused();
             ZuPtr<Area> hold(floatArea);
             m_flow.removeChild(floatArea);
             if (keepIt) {

@@ -3,6 +3,7 @@
 #include "FOFixtures.h"
 #include "FlowBreakFixture.h"
 #include "areas/PageViewportArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "fotree/FObject.h"
@@ -137,6 +138,91 @@ TEST(FlowSplitReflow, RepeatedReLayoutRequestsOfOneFlowStop)
     }
     EXPECT_GT(reserved, 0);
     EXPECT_LT(reserved, 40);
+}
+
+// A main flow of five 30pt blocks in a 100pt region, on a page of the context, and a side float waiting in it for
+// the next piece whose anchor stands in the fourth block, which the split sends on: the split takes such a float
+// out for the re-layout it asks for to make it again beside its anchor.
+struct FlowWithWaitingFloat
+{
+    ParsedFO parsed =
+        parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                inFlow(R"(<fo:block><fo:float float="start"><fo:block/></fo:float></fo:block>)") + "</fo:root>");
+    FContext* context = new FContext();
+    ZuPtr<Area> page;
+    ZuPtr<Area> region;
+    ZuPtr<Area> earlier; // a flow with a block of its own, standing before the main flow
+    FlowReferenceArea* flow = nullptr;
+    ZuPtr<Area> floatArea;
+
+    FlowWithWaitingFloat()
+    {
+        parsed.formatter->setContext(context);
+        FObject* flowFO = findFO(parsed, ZuCommonNS::ZuName(u"flow"));
+        FObject* blockFO = firstInFlow(parsed);
+        FObject* floatFO = findFO(parsed, ZuCommonNS::ZuName(u"float"));
+        AreaTree* tree = parsed.formatter->getAreaTree();
+        page = tree->createArea(ZuCommonNS::name::PageViewport, nullptr);
+        context->m_currentPage = zu_cast<PageViewportArea>(page.get());
+        context->m_currentFO = blockFO;
+        region = tree->createArea(ZuCommonNS::name::RegionRef, nullptr);
+        page->appendChild(region.get());
+        earlier = tree->createArea(ZuCommonNS::name::FlowRef, flowFO);
+        region->appendChild(earlier.get());
+        ZuPtr<Area> earlierBlock = tree->createArea(ZuCommonNS::name::Block, blockFO);
+        earlier->appendChild(earlierBlock.get());
+        ZuPtr<Area> made = tree->createArea(ZuCommonNS::name::NormalFlowRef, flowFO);
+        flow = zu_cast<FlowReferenceArea>(made.get());
+        region->appendChild(flow);
+        flow->setBPDimRange(QmLengthRange::fixed(100.0f));
+        Area* anchorBlock = nullptr;
+        for (int i = 0; i < 5; ++i) {
+            ZuPtr<Area> b = tree->createArea(ZuCommonNS::name::Block, blockFO);
+            auto* block = zu_cast<BlockArea>(b.get());
+            block->setPositionRange(QmLengthRange::fixed(30.0f * float(i)));
+            block->setBPDimRange(QmLengthRange::fixed(30.0f));
+            flow->appendChild(block);
+            if (i == 3)
+                anchorBlock = block;
+        }
+        ZuPtr<Area> anchor = tree->createArea(ZuCommonNS::name::BlockAnchor, floatFO);
+        anchorBlock->appendChild(anchor.get());
+        floatFO->m_floatMade = true;
+        floatArea = tree->createArea(ZuCommonNS::name::RelativeFloat, floatFO);
+        auto* waiting = zu_cast<RelativeFloatArea>(floatArea.get());
+        flow->insertBefore(waiting, flow->getFirstChildArea());
+        waiting->setAnchorArea(anchor.get());
+        waiting->setFloatMove(FloatReferenceArea::ToNext);
+        flow->contentAmount() = QmLengthRange::fixed(150.0f);
+    }
+};
+
+// Mended: once the re-layouts nested in one another reached their cap, the split still took the waiting float out
+// for a re-layout that the cap then refused, and the float's words were lost; a re-layout reserved before the flow
+// that the cap refuses held every split of the flow, whose text ran on past the foot of its page. With no re-layout
+// to come, the float goes on with its anchor as it stands and the flow is split.
+TEST(FlowSplitReflow, ASplitThatNoReLayoutWouldFollowKeepsItsWaitingFloatAndIsMade)
+{
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        FlowWithWaitingFloat made;
+        ASSERT_TRUE(made.context->isReflowAvailable());
+        made.context->m_nestedReflows = refused ? 16 : 0;
+        EXPECT_EQ(made.context->refusesReflow(), refused);
+        FlowReferenceArea* piece = made.flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(made.floatArea->getParentArea(), refused ? piece : nullptr); // taken out to be made again
+        if (refused) {
+            EXPECT_TRUE(static_cast<const FloatReferenceArea*>(made.floatArea.get())->isPlaced());
+        }
+    }
+
+    FlowWithWaitingFloat held;
+    held.context->reserveReflow(held.earlier.get(), false);
+    ASSERT_EQ(held.context->getReservedReflow(), held.earlier.get());
+    EXPECT_EQ(held.flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always), nullptr); // it waits for it
+    held.context->m_nestedReflows = 16;
+    EXPECT_NE(held.flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always), nullptr);
 }
 
 } // namespace
