@@ -73,7 +73,7 @@ public:
     void clear();
     // Replaced by a new area of the same object: removing or destroying this one no longer marks the object as
     // discarded, since the new area speaks for it now.
-    void setReplaced() { m_replaced = true; }
+    void setReplaced(bool replaced = true) { m_replaced = replaced; }
     // Made again (restarted, rewound or laid out again); side-float computations pass over it.
     bool isRemade() const { return m_remade; }
     void setRemade(bool remade) { m_remade = remade; }

@@ -95,9 +95,13 @@ public:
     bool isForceSplitAndReflow() const { return m_forceSplitAndReflow; }
     void clearForceSplitAndReflow() { m_forceSplitAndReflow = false; }
     bool isSplitEdgeExpanded() const { return m_splitEdgeExpanded; }
-    // A split took side floats out of this piece, beside their anchors, for its re-layout to make again.
-    bool awaitsRemadeFloats() const { return m_awaitsRemadeFloats; }
-    void setAwaitsRemadeFloats() { m_awaitsRemadeFloats = true; }
+    // A split took side floats out of this piece, beside their anchors, for its re-layout to make again. The piece
+    // keeps them, as replaced areas, for a re-layout that takes nothing back.
+    bool awaitsRemadeFloats() const { return !m_floatsToMakeAgain.empty(); }
+    void awaitRemadeFloat(FloatReferenceArea* floatArea);
+    // The re-layout asked for took nothing back: the floats it was to make again that no layout has made since,
+    // their anchors still laid out in this piece, stand in it again, in place.
+    void restoreFloatsNotMadeAgain();
 
     // --- Queries.
     // The block viewport that holds the multi-column block whose column this flow is; null otherwise.
@@ -283,7 +287,7 @@ protected:
     // The re-layouts side floats moved from their anchors asked for; capped in the same way.
     static constexpr int kMaxSideFloatReflows = 16;
     int m_sideFloatReflowCount = 0;
-    bool m_awaitsRemadeFloats = false;
+    std::vector<ZuPtr<Area>> m_floatsToMakeAgain;
 };
 
 } // namespace GyrEngine

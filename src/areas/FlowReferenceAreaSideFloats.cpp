@@ -621,4 +621,32 @@ void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
     SideFloatWalk(*this, updateMove).run(first);
 }
 
+void FlowReferenceArea::awaitRemadeFloat(FloatReferenceArea* floatArea)
+{
+    // Destroyed later, once made again, it must not mark its object as having no float.
+    floatArea->setReplaced();
+    m_floatsToMakeAgain.emplace_back(floatArea);
+}
+
+void FlowReferenceArea::restoreFloatsNotMadeAgain()
+{
+    std::vector<ZuPtr<Area>> floats;
+    floats.swap(m_floatsToMakeAgain);
+    bool restored = false;
+    for (const ZuPtr<Area>& area : floats) {
+        auto* floatArea = zu_cast<RelativeFloatArea>(area.get());
+        FObject* fo = floatArea ? floatArea->getFObject() : nullptr;
+        const Area* anchor = floatArea ? floatArea->getAnchorArea() : nullptr;
+        if (!fo || !fo->m_floatDiscarded || !anchor || !anchor->isDescendantOf(this))
+            continue;
+        fo->m_floatDiscarded = false;
+        floatArea->setReplaced(false);
+        insertBefore(floatArea, getFirstChildNormalArea());
+        floatArea->setFloatMove(FloatReferenceArea::InPlace);
+        restored = true;
+    }
+    if (restored)
+        adjustSideFloatPos(false);
+}
+
 } // namespace GyrEngine

@@ -270,6 +270,10 @@ bool FContext::prepareReflow(Area* area, bool flag)
         m_reflowPostponed = true;
         return false;
     }
+    // The floats a split took out of the flow for this re-layout to make again stand in it again: it took nothing
+    // back, so nothing will make them.
+    if (flow)
+        flow->restoreFloatsNotMadeAgain();
     if (laterReserved) {
         m_reservedReflow = laterReserved;
         m_reservedFlag = laterFlag;

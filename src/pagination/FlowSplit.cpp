@@ -577,10 +577,10 @@ void FlowSplit::carryRelativeFloatsAcross()
             } else {
                 // The re-layout of the piece makes it again beside its anchor: its object is marked for that now,
                 // not when the last reference to the area goes (a save may hold it past that re-layout). The area
-                // is no longer one of the flow's floats and may go with `hold`.
+                // is no longer one of the flow's floats; the piece keeps it for a re-layout that takes nothing back.
                 floatArea->clear();
+                m_piece->awaitRemadeFloat(floatArea);
                 floatArea = nullptr;
-                m_piece->setAwaitsRemadeFloats();
             }
             m_floatMoved = true;
             continue;

@@ -153,6 +153,7 @@ struct FlowWithWaitingFloat
     ZuPtr<Area> region;
     ZuPtr<Area> earlier; // a flow with a block of its own, standing before the main flow
     FlowReferenceArea* flow = nullptr;
+    std::vector<Area*> blocks;
     ZuPtr<Area> floatArea;
 
     FlowWithWaitingFloat()
@@ -182,6 +183,7 @@ struct FlowWithWaitingFloat
             block->setPositionRange(QmLengthRange::fixed(30.0f * float(i)));
             block->setBPDimRange(QmLengthRange::fixed(30.0f));
             flow->appendChild(block);
+            blocks.push_back(block);
             if (i == 3)
                 anchorBlock = block;
         }
@@ -223,6 +225,39 @@ TEST(FlowSplitReflow, ASplitThatNoReLayoutWouldFollowKeepsItsWaitingFloatAndIsMa
     EXPECT_EQ(held.flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always), nullptr); // it waits for it
     held.context->m_nestedReflows = 16;
     EXPECT_NE(held.flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always), nullptr);
+}
+
+// Mended: the re-layout that a split asked for to make its waiting float again beside its anchor found nothing to take
+// back in the piece, whose content all went on from the flow before, and the float, taken out of the tree, was lost
+// with its words. The piece keeps such floats until their re-layout: one that takes nothing back puts them in again.
+TEST(FlowSplitReflow, AFloatTakenOutForAReLayoutThatTakesNothingBackStandsInThePieceAgain)
+{
+    FlowWithWaitingFloat made;
+    // The anchor stands in a box that goes on from the piece before and holds no flow: nothing to take back there.
+    AreaTree* tree = made.parsed.formatter->getAreaTree();
+    ZuPtr<Area> box = tree->createArea(ZuCommonNS::name::BlockViewport, made.blocks[3]->getFObject());
+    auto* viewport = zu_cast<BlockArea>(box.get());
+    ASSERT_NE(viewport, nullptr);
+    viewport->setPositionRange(QmLengthRange::fixed(90.0f));
+    viewport->setBPDimRange(QmLengthRange::fixed(30.0f));
+    viewport->setFlag(AreaFlag::HasPrevious);
+    made.flow->insertBefore(viewport, made.blocks[3]);
+    viewport->appendChild(made.blocks[3]->getFirstChildArea());
+    made.flow->removeChild(made.blocks[3]);
+    made.flow->removeChild(made.blocks[4]);
+    made.flow->contentAmount() = QmLengthRange::fixed(120.0f);
+    FlowReferenceArea* piece = made.flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always);
+    ASSERT_NE(piece, nullptr);
+    ASSERT_EQ(made.floatArea->getParentArea(), nullptr); // taken out to be made again
+    FObject* floatFO = made.floatArea->getFObject();
+    made.context->clearReservedReflow();
+    EXPECT_FALSE(made.context->prepareReflow(piece, false));
+    // In the piece again, beside its anchor (laid out again there, as a float whose content changed is).
+    const Area* first = piece->getFirstChildArea();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getAreaName(), ZuCommonNS::name::RelativeFloat);
+    EXPECT_EQ(first->getFObject(), floatFO);
+    EXPECT_FALSE(floatFO->m_floatDiscarded);
 }
 
 } // namespace
