@@ -18,6 +18,15 @@ ZuValue pt(float points)
     return ZuValue(ZuLength(points));
 }
 
+// A block under parent, positioned relatively and moved down by top points.
+Area* addMovedDown(AreaFixture& f, Area* parent, float top)
+{
+    Area* block = f.add(name::Block, parent);
+    block->setTrait(fp::relative_position, ZuValue(ZuName(name::relative)));
+    block->setTrait(fp::top, pt(top));
+    return block;
+}
+
 TEST(AreaPositioning, TheSideThatWinsGivesTheRelativeOffset)
 {
     struct Case
@@ -49,9 +58,7 @@ TEST(AreaPositioning, OffsetsAccumulateThroughNormalAncestors)
 {
     AreaFixture f;
     Area* page = f.page(1);
-    Area* outer = f.add(name::Block, page);
-    outer->setTrait(fp::relative_position, ZuValue(ZuName(name::relative)));
-    outer->setTrait(fp::top, pt(5));
+    Area* outer = addMovedDown(f, page, 5);
     Area* inner = f.add(name::Block, outer);
     EXPECT_FLOAT_EQ(inner->getRelativePosition(QmSide_top), 5.0f);
     EXPECT_TRUE(inner->hasFlag2(AreaFlag2::RelativePositionComputed));
@@ -61,9 +68,7 @@ TEST(AreaPositioning, ACopyKeepsTheOffsetsSettledBeforeIt)
 {
     AreaFixture f;
     Area* page = f.page(1);
-    Area* moved = f.add(name::Block, page);
-    moved->setTrait(fp::relative_position, ZuValue(ZuName(name::relative)));
-    moved->setTrait(fp::top, pt(5));
+    Area* moved = addMovedDown(f, page, 5);
     Area* still = f.add(name::Block, page);
     EXPECT_FLOAT_EQ(moved->getRelativePosition(QmSide_top), 5.0f);
     EXPECT_FLOAT_EQ(still->getRelativePosition(QmSide_top), 0.0f);

@@ -84,6 +84,22 @@ TEST_F(FlowBreakTest, AFirstLineTallerThanThePageStaysAndTheRestOfItsParagraphGo
     EXPECT_EQ(childrenOf(paragraph).size(), 1u);
 }
 
+// Gives a 100pt main flow five blocks of 30pt one under the other, 150pt in all, and returns them in order.
+std::vector<Area*> appendFiveBlocks(AreaTree* tree, FlowReferenceArea* flow, FObject* blockFO)
+{
+    flow->setBPDimRange(QmLengthRange::fixed(100.0f));
+    std::vector<Area*> blocks;
+    for (int i = 0; i < 5; ++i) {
+        ZuPtr<Area> made = tree->createArea(ZuCommonNS::name::Block, blockFO);
+        auto* block = zu_cast<BlockArea>(made.get());
+        block->setPositionRange(QmLengthRange::fixed(30.0f * float(i)));
+        block->setBPDimRange(QmLengthRange::fixed(30.0f));
+        flow->appendChild(block);
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
 // A flow whose splits keep asking for the same re-layout: after a bound number of requests it asks no more, and
 // the overflow is reported.
 TEST(FlowSplitReflow, RepeatedReLayoutRequestsOfOneFlowStop)
@@ -107,14 +123,7 @@ TEST(FlowSplitReflow, RepeatedReLayoutRequestsOfOneFlowStop)
     auto* flow = zu_cast<FlowReferenceArea>(made.get());
     ASSERT_NE(flow, nullptr);
     region->appendChild(flow);
-    flow->setBPDimRange(QmLengthRange::fixed(100.0f));
-    for (int i = 0; i < 5; ++i) {
-        ZuPtr<Area> b = tree->createArea(ZuCommonNS::name::Block, blockFO);
-        auto* block = zu_cast<BlockArea>(b.get());
-        block->setPositionRange(QmLengthRange::fixed(30.0f * float(i)));
-        block->setBPDimRange(QmLengthRange::fixed(30.0f));
-        flow->appendChild(block);
-    }
+    appendFiveBlocks(tree, flow, blockFO);
     ASSERT_TRUE(context->isReflowAvailable());
 
     int reserved = 0;
@@ -175,18 +184,8 @@ struct FlowWithWaitingFloat
         ZuPtr<Area> made = tree->createArea(ZuCommonNS::name::NormalFlowRef, flowFO);
         flow = zu_cast<FlowReferenceArea>(made.get());
         region->appendChild(flow);
-        flow->setBPDimRange(QmLengthRange::fixed(100.0f));
-        Area* anchorBlock = nullptr;
-        for (int i = 0; i < 5; ++i) {
-            ZuPtr<Area> b = tree->createArea(ZuCommonNS::name::Block, blockFO);
-            auto* block = zu_cast<BlockArea>(b.get());
-            block->setPositionRange(QmLengthRange::fixed(30.0f * float(i)));
-            block->setBPDimRange(QmLengthRange::fixed(30.0f));
-            flow->appendChild(block);
-            blocks.push_back(block);
-            if (i == 3)
-                anchorBlock = block;
-        }
+        blocks = appendFiveBlocks(tree, flow, blockFO);
+        Area* anchorBlock = blocks[3];
         ZuPtr<Area> anchor = tree->createArea(ZuCommonNS::name::BlockAnchor, floatFO);
         anchorBlock->appendChild(anchor.get());
         floatFO->m_floatMade = true;
