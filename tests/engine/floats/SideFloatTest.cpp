@@ -231,6 +231,34 @@ TEST(SideFloatDocument, AFloatWaitingInABlockContainerThatEndsGoesOnToTheNextCol
     }
 }
 
+// Only the flow being filled carries on the side floats waiting in its ended block containers. As this sequence
+// ends, the first column of its last page is split again, its flow finished already and holding the whole container
+// with its waiting float (the before float on the first page and the column footnote at the container's end are what
+// lead there). That column's next column is in use, and a piece cut from the finished flow for the float stood in it
+// empty and unfinished.
+TEST(SideFloatDocument, AColumnSplitAgainAtTheEndCarriesNoFloatOfAnEndedContainer)
+{
+    const std::string firstPage =
+        kFourLines + "<fo:block>l5</fo:block>"
+                     R"(<fo:block>b11 b12 b13 b14 b15 b16 b17 <fo:float kzn:float-y="before"><fo:block>Top</fo:block>)"
+                     "</fo:float></fo:block><fo:block>b2</fo:block><fo:block>b3</fo:block>";
+    const std::string container =
+        R"(<fo:block-container><fo:block>c11 c12 c13 c14 c15 c16 <fo:float float="right" kzn:float-move="auto-next"/>)"
+        " c17 c18 c19</fo:block><fo:block>d1</fo:block><fo:block>d2</fo:block><fo:block>d3</fo:block>"
+        R"(<fo:block>d41 d42 d43 <fo:footnote kzn:footnote-position="column"><fo:inline>n</fo:inline>)"
+        "<fo:footnote-body><fo:block>Note</fo:block></fo:footnote-body></fo:footnote></fo:block></fo:block-container>";
+    auto formatted = formatFloats(inTwoColumns(floatDocument(firstPage + container, 185)));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    for (const Area* page : formatted.pages) {
+        std::vector<std::string> open;
+        addUnfinishedAreas(*page, open);
+        EXPECT_THAT(open, ::testing::IsEmpty());
+    }
+    const auto words = allWords(formatted);
+    for (const char* word : {"l1", "b11", "Top", "b3", "c11", "c19", "d1", "d3", "d41", "d43", "n", "Note"})
+        EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+}
+
 // The words <prefix><from> up to <prefix><to>, each followed by a space.
 std::string words(const std::string& prefix, int from, int to)
 {
