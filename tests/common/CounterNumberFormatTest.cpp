@@ -1,4 +1,5 @@
 // Numbers by format token, Japanese numerals, and the small decimal and hexadecimal conversions.
+#include "Utf8.h"
 #include "common/ZuNames.h"
 #include "common/ZuNumberFormat.h"
 
@@ -7,12 +8,6 @@
 using namespace ZuCommonNS;
 
 namespace {
-
-std::string utf8(const UnicodeString& s)
-{
-    std::string out;
-    return s.toUTF8String(out);
-}
 
 std::string format(std::int64_t value, const char16_t* token, ZuName letterValue = name::auto_,
                    const char16_t* lang = u"", const char16_t* separator = u"", int groupingSize = 0)

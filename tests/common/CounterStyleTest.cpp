@@ -1,4 +1,5 @@
 // Counter styles: the systems, what decorates a representation, fallbacks, and the predefined styles.
+#include "Utf8.h"
 #include "common/ZuCounterStyle.h"
 #include "common/ZuNameTable.h"
 #include "common/ZuNames.h"
@@ -9,12 +10,6 @@ using namespace ZuCommonNS;
 using ZuUtil::CounterStyle;
 
 namespace {
-
-std::string utf8(const UnicodeString& s)
-{
-    std::string out;
-    return s.toUTF8String(out);
-}
 
 CounterStyle styleOf(ZuName system, std::initializer_list<const char16_t*> symbols)
 {

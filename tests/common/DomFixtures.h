@@ -2,6 +2,7 @@
 // elements and can be told to drop or refuse elements by name.
 #pragma once
 
+#include "Utf8.h"
 #include "common/ZuDocument.h"
 #include "common/ZuError.h"
 #include "common/ZuXmlParser.h"
@@ -16,13 +17,6 @@
 namespace domtest {
 
 using namespace ZuCommonNS;
-
-inline std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
 
 inline ZuName name(const char* text)
 {

@@ -1,4 +1,5 @@
 // Languages, scripts, hanging punctuation and the character classes of line breaking.
+#include "Utf8.h"
 #include "common/QmLang.h"
 #include "common/ZuChar.h"
 #include "common/ZuLang.h"
@@ -10,12 +11,6 @@
 using namespace ZuCommonNS;
 
 namespace {
-
-std::string utf8(const UnicodeString& s)
-{
-    std::string out;
-    return s.toUTF8String(out);
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 // Texts in code pages, encoding names, paper sizes, digests and identifiers.
+#include "Utf8.h"
 #include "common/QmPaper.h"
 #include "common/ZuCStr.h"
 #include "common/ZuMD5.h"
@@ -10,12 +11,6 @@
 using namespace ZuCommonNS;
 
 namespace {
-
-std::string utf8(const UnicodeString& s)
-{
-    std::string out;
-    return s.toUTF8String(out);
-}
 
 } // namespace
 

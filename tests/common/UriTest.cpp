@@ -1,4 +1,5 @@
 // URIs: how texts become URIs, resolution against a base, local paths and data URIs.
+#include "Utf8.h"
 #include "common/ZuDataUri.h"
 #include "common/ZuUri.h"
 
@@ -11,12 +12,6 @@ namespace {
 std::string text(const ZuUri& uri)
 {
     return uri.getText();
-}
-
-std::string utf8(const UnicodeString& s)
-{
-    std::string out;
-    return s.toUTF8String(out);
 }
 
 struct MapCatalog : ZuUriCatalog

@@ -1,5 +1,6 @@
 #include "common/ZuColor.h"
 
+#include "Utf8.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 
@@ -16,12 +17,6 @@ ZuColor color(const char16_t* text)
     return v.getColorValue();
 }
 
-std::string str(const UnicodeString& s)
-{
-    std::string out;
-    return s.toUTF8String(out);
-}
-
 } // namespace
 
 TEST(ZuColor, EveryKindReadsBackFromItsText)
@@ -32,13 +27,13 @@ TEST(ZuColor, EveryKindReadsBackFromItsText)
           u"separation('Gold', 0.25, #d4af37)", u"icc-color(#ff0000, 'Fogra', 0, 1, 1, 0)", u"transparent",
           u"currentcolor", u"rebeccapurple"}) {
         const ZuColor c = color(text);
-        EXPECT_FALSE(c.isInvalid()) << str(UnicodeString(text));
-        EXPECT_EQ(color(c.toString().getTerminatedBuffer()), c) << str(c.toString());
+        EXPECT_FALSE(c.isInvalid()) << utf8(UnicodeString(text));
+        EXPECT_EQ(color(c.toString().getTerminatedBuffer()), c) << utf8(c.toString());
         const ZuValue parsed = ZuParser::parse(c.toString());
         if (c.isNone() || c.isCurrentColor())
             EXPECT_TRUE(parsed.isName()) << "the keywords stay keywords";
         else
-            EXPECT_TRUE(parsed.isColor()) << str(c.toString());
+            EXPECT_TRUE(parsed.isColor()) << utf8(c.toString());
     }
 }
 
@@ -54,8 +49,8 @@ TEST(ZuColor, WordsAndMarkers)
     EXPECT_EQ(ZuColor(name::red).getColorWord(), 0xFFFF0000u);
     EXPECT_EQ(ZuColor(ZuName(u"Navy")).getColorWord(), 0xFF000080u) << "colour names ignore case";
     EXPECT_EQ(ZuColor(name::windowtext).getColorWord(), 0xFF000000u);
-    EXPECT_EQ(str(ZuColor(name::white).toString()), "#FFFFFF");
-    EXPECT_EQ(str(ZuColor(name::white).toString(true, true)), "#ffffff");
+    EXPECT_EQ(utf8(ZuColor(name::white).toString()), "#FFFFFF");
+    EXPECT_EQ(utf8(ZuColor(name::white).toString(true, true)), "#ffffff");
 }
 
 TEST(ZuColor, ComponentsAreClamped)

@@ -1,5 +1,6 @@
 #include "common/ZuError.h"
 
+#include "Utf8.h"
 #include "common/ZuMessage.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,6 @@
 using namespace ZuCommonNS;
 
 namespace {
-
-std::string str(const UnicodeString& s)
-{
-    std::string out;
-    return s.toUTF8String(out);
-}
 
 } // namespace
 
@@ -50,20 +45,20 @@ TEST(ZuError, OnlyFatalErrorsAreThrown)
 TEST(ZuError, TextNamesThePlace)
 {
     ZuError e(10754, u"Unknown property: 'x'.", u"", 12, 5, u"file.fo");
-    EXPECT_EQ(str(e.toString()), "file.fo:12:5: warning 10754: Unknown property: 'x'.");
+    EXPECT_EQ(utf8(e.toString()), "file.fo:12:5: warning 10754: Unknown property: 'x'.");
     e.setPosition(-1, -1);
     e.setUri(u"");
-    EXPECT_EQ(str(e.toString()), "warning 10754: Unknown property: 'x'.");
+    EXPECT_EQ(utf8(e.toString()), "warning 10754: Unknown property: 'x'.");
 }
 
 TEST(ZuMessage, FillsPlaceholdersAndUndoublesApostrophes)
 {
-    EXPECT_EQ(str(ZuMessage(u"{0} is not given.").format(u"master-name")), "master-name is not given.");
-    EXPECT_EQ(str(ZuMessage(u" Page {0} ({1}).").format(u"iii", u"3")), " Page iii (3).");
-    EXPECT_EQ(str(ZuMessage(u"{1}{0}{1}").format(u"a", u"b")), "bab");
-    EXPECT_EQ(str(ZuMessage(u"Can''t find {0}.").format(u"x")), "Can't find x.");
-    EXPECT_EQ(str(ZuMessage(u"'{0}' stays, {2} is empty").format(u"a")), "{0} stays,  is empty");
-    EXPECT_EQ(str(ZuMessage(u"{3} {x} {0").format(u"a")), "{3} {x} {0");
-    EXPECT_EQ(str(ZuMessage(u"{0}-{1}").format({u"a"})), "a-");
-    EXPECT_EQ(str(ZuMessage::formatPattern(u"U+{0}", u"0041")), "U+0041");
+    EXPECT_EQ(utf8(ZuMessage(u"{0} is not given.").format(u"master-name")), "master-name is not given.");
+    EXPECT_EQ(utf8(ZuMessage(u" Page {0} ({1}).").format(u"iii", u"3")), " Page iii (3).");
+    EXPECT_EQ(utf8(ZuMessage(u"{1}{0}{1}").format(u"a", u"b")), "bab");
+    EXPECT_EQ(utf8(ZuMessage(u"Can''t find {0}.").format(u"x")), "Can't find x.");
+    EXPECT_EQ(utf8(ZuMessage(u"'{0}' stays, {2} is empty").format(u"a")), "{0} stays,  is empty");
+    EXPECT_EQ(utf8(ZuMessage(u"{3} {x} {0").format(u"a")), "{3} {x} {0");
+    EXPECT_EQ(utf8(ZuMessage(u"{0}-{1}").format({u"a"})), "a-");
+    EXPECT_EQ(utf8(ZuMessage::formatPattern(u"U+{0}", u"0041")), "U+0041");
 }

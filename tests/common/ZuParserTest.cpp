@@ -1,5 +1,6 @@
 #include "common/ZuParser.h"
 
+#include "Utf8.h"
 #include "common/ZuNames.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,6 @@
 using namespace ZuCommonNS;
 
 namespace {
-
-std::string str(const UnicodeString& s)
-{
-    std::string out;
-    return s.toUTF8String(out);
-}
 
 const ZuValue& raw(const char16_t* text)
 {
@@ -54,9 +49,9 @@ TEST(ZuParser, ASingleTokenIsTypedAndTheModeSaysWhich)
     };
     for (const ModeCase& c : cases) {
         const ZuValue got = ZuParser::parse(c.text, c.mode);
-        EXPECT_EQ(got, c.expected) << str(UnicodeString(c.text)) << " mode " << c.mode << " gave "
-                                   << str(got.toString());
-        EXPECT_EQ(got.getUnit(), c.expected.getUnit()) << str(UnicodeString(c.text));
+        EXPECT_EQ(got, c.expected) << utf8(UnicodeString(c.text)) << " mode " << c.mode << " gave "
+                                   << utf8(got.toString());
+        EXPECT_EQ(got.getUnit(), c.expected.getUnit()) << utf8(UnicodeString(c.text));
     }
 }
 

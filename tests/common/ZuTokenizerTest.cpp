@@ -1,5 +1,6 @@
 #include "common/ZuTokenizer.h"
 
+#include "Utf8.h"
 #include "common/ZuNames.h"
 
 #include <gmock/gmock.h>
@@ -9,12 +10,6 @@ using namespace ZuCommonNS;
 using testing::ElementsAre;
 
 namespace {
-
-std::string str(const UnicodeString& s)
-{
-    std::string out;
-    return s.toUTF8String(out);
-}
 
 // Every token value of a text as "kind:text": n number, k keyword, s string, u URI, c colour, d delimiter, r raw.
 std::vector<std::string> tokens(const char16_t* text, ZuTokenizer::TokenizerType type, bool signedNumbers = false)
@@ -32,7 +27,7 @@ std::vector<std::string> tokens(const char16_t* text, ZuTokenizer::TokenizerType
                            : v.getUnit() == ZuUnitType::uri          ? "u"
                            : v.getUnit() == ZuUnitType::quotedString ? "s"
                                                                      : "r";
-        out.push_back(std::string(kind) + ":" + str(v.toString()));
+        out.push_back(std::string(kind) + ":" + utf8(v.toString()));
     }
     return out;
 }
@@ -82,7 +77,7 @@ TEST(ZuTokenizer, CodesPushBackAndPosition)
     t.pushBack();
     EXPECT_TRUE(t.isPushBack());
     EXPECT_EQ(t.nextToken(), u'(');
-    EXPECT_EQ(str(t.getLastTokenText()), "(");
+    EXPECT_EQ(utf8(t.getLastTokenText()), "(");
     const ZuTokenizer lookahead = t;
     EXPECT_EQ(t.nextToken(), ZuTokenizer::tokenNumber);
     EXPECT_EQ(t.getPosition(), 5);
@@ -96,32 +91,32 @@ TEST(ZuTokenizer, CodesPushBackAndPosition)
 TEST(ZuTokenizer, FunctionsAsOneToken)
 {
     ZuTokenizer t(u"rgb(1, 2, (3)) url('a,b') linear-gradient(red, blue), x", ZuTokenizer::css);
-    EXPECT_EQ(str(t.nextTokenValueFunc(false).toString()), "rgb(1, 2, (3))");
+    EXPECT_EQ(utf8(t.nextTokenValueFunc(false).toString()), "rgb(1, 2, (3))");
     const ZuValue url = t.nextTokenValueFunc(true);
     EXPECT_EQ(url.getUnit(), ZuUnitType::uri);
-    EXPECT_EQ(str(url.toString()), "a,b");
-    EXPECT_EQ(str(t.nextTokenValueFunc(false).toString()), "linear-gradient(red, blue)");
+    EXPECT_EQ(utf8(url.toString()), "a,b");
+    EXPECT_EQ(utf8(t.nextTokenValueFunc(false).toString()), "linear-gradient(red, blue)");
     EXPECT_TRUE(t.nextTokenValueFunc(false).isDelimiter(u','));
     EXPECT_EQ(t.nextTokenValueFunc(false), ZuValue(ZuName(u"x")));
 
     ZuTokenizer x(u"url(a.png) (b c)", ZuTokenizer::xsl);
     EXPECT_EQ(x.nextTokenValueFunc(true).getUnit(), ZuUnitType::uri);
-    EXPECT_EQ(str(x.nextTokenValueFunc(false).toString()), "(b c)");
+    EXPECT_EQ(utf8(x.nextTokenValueFunc(false).toString()), "(b c)");
 }
 
 TEST(ZuTokenizer, SeparatedItems)
 {
     ZuTokenizer commas(u" a , 'b,c',, d", ZuTokenizer::xsl);
-    EXPECT_EQ(str(commas.nextSeparatedValue(u',', true)), "a");
-    EXPECT_EQ(str(commas.nextSeparatedValue(u',', false)), " 'b,c'");
-    EXPECT_EQ(str(commas.nextSeparatedValue(u',', true)), "");
-    EXPECT_EQ(str(commas.nextSeparatedValue(u',', true)), "d");
-    EXPECT_EQ(str(commas.nextSeparatedValue(u',', true)), "");
+    EXPECT_EQ(utf8(commas.nextSeparatedValue(u',', true)), "a");
+    EXPECT_EQ(utf8(commas.nextSeparatedValue(u',', false)), " 'b,c'");
+    EXPECT_EQ(utf8(commas.nextSeparatedValue(u',', true)), "");
+    EXPECT_EQ(utf8(commas.nextSeparatedValue(u',', true)), "d");
+    EXPECT_EQ(utf8(commas.nextSeparatedValue(u',', true)), "");
 
     ZuTokenizer blanks(u"  lr-tb \t tb-rl  ", ZuTokenizer::xsl);
-    EXPECT_EQ(str(blanks.nextSeparatedValue(u' ')), "lr-tb");
-    EXPECT_EQ(str(blanks.nextSeparatedValue(u' ')), "tb-rl");
-    EXPECT_EQ(str(blanks.nextSeparatedValue(u' ')), "");
+    EXPECT_EQ(utf8(blanks.nextSeparatedValue(u' ')), "lr-tb");
+    EXPECT_EQ(utf8(blanks.nextSeparatedValue(u' ')), "tb-rl");
+    EXPECT_EQ(utf8(blanks.nextSeparatedValue(u' ')), "");
 
     // An item lives on after its tokenizer.
     UnicodeString kept;
@@ -129,7 +124,7 @@ TEST(ZuTokenizer, SeparatedItems)
         ZuTokenizer once(u"first, second", ZuTokenizer::xsl);
         kept = once.nextSeparatedValue(u',', true);
     }
-    EXPECT_EQ(str(kept), "first");
+    EXPECT_EQ(utf8(kept), "first");
 
     ZuTokenizer hash(u" #1 ,2", ZuTokenizer::xsl);
     EXPECT_TRUE(hash.skipSeparator(u'#'));
@@ -141,11 +136,11 @@ TEST(ZuTokenizer, SeparatedItems)
 TEST(ZuTokenizer, ExpressionsUpToACommaOrSemicolon)
 {
     ZuTokenizer t(u"rotate(45deg) scale(2, 3); 12pt, a b", ZuTokenizer::css);
-    EXPECT_EQ(str(t.nextTokenValueExp().toString()), "rotate(45deg) scale(2, 3)");
+    EXPECT_EQ(utf8(t.nextTokenValueExp().toString()), "rotate(45deg) scale(2, 3)");
     EXPECT_TRUE(t.skipSeparator(u';'));
     EXPECT_EQ(t.nextTokenValueExp(), ZuValue(12, ZuUnitType::pt));
     EXPECT_TRUE(t.skipSeparator(u','));
-    EXPECT_EQ(str(t.nextTokenValueExp().toString()), "a b");
+    EXPECT_EQ(utf8(t.nextTokenValueExp().toString()), "a b");
     EXPECT_EQ(t.nextTokenValueExp(), ZuValue(UnicodeString(), ZuUnitType::rawString));
 }
 

@@ -1,5 +1,6 @@
 #include "common/ZuValue.h"
 
+#include "Utf8.h"
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
@@ -16,12 +17,6 @@ namespace {
 ZuValue v(const char16_t* text)
 {
     return ZuParser::parse(text);
-}
-
-std::string str(const UnicodeString& s)
-{
-    std::string out;
-    return s.toUTF8String(out);
 }
 
 } // namespace
@@ -61,9 +56,9 @@ TEST_P(ZuValueArithmetic, GivesTheResultOrNull)
         break;
     }
     if (std::string(c.expected) == "null")
-        EXPECT_TRUE(left.isNull()) << str(left.toString());
+        EXPECT_TRUE(left.isNull()) << utf8(left.toString());
     else
-        EXPECT_EQ(str(left.toString()), c.expected);
+        EXPECT_EQ(utf8(left.toString()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +92,7 @@ TEST(ZuValue, IntegerArithmeticStaysIntegral)
 
 TEST(ZuValue, NegationRoundingAndComparison)
 {
-    EXPECT_EQ(str((-v(u"2pt")).toString()), "-2pt");
+    EXPECT_EQ(utf8((-v(u"2pt")).toString()), "-2pt");
     EXPECT_TRUE((-v(u"auto")).isNull());
     EXPECT_EQ(v(u"-2.5").round(), ZuValue(-2.0));
     EXPECT_EQ(v(u"2.5").round(), ZuValue(3.0));
@@ -183,11 +178,11 @@ TEST(ZuValue, ListsOfItemsAndCalcTerms)
     EXPECT_EQ(terms.sumItem(ZuLength(200)), ZuValue(90.0, ZuUnitType::pt));
 
     terms.multipleEachItem(ZuValue(2));
-    EXPECT_EQ(str(terms.toString()), "100% -20pt");
+    EXPECT_EQ(utf8(terms.toString()), "100% -20pt");
     terms.devideEachItem(ZuValue(4));
-    EXPECT_EQ(str(terms.toString()), "25% -5pt");
+    EXPECT_EQ(utf8(terms.toString()), "25% -5pt");
     terms.invertItem();
-    EXPECT_EQ(str(terms.toString()), "-25% 5pt");
+    EXPECT_EQ(utf8(terms.toString()), "-25% 5pt");
 
     EXPECT_EQ(v(u"1in").sumItem(ZuLength(0)), ZuValue(72.0, ZuUnitType::pt));
     EXPECT_EQ(ZuValue::NULL_VALUE.sumItem(ZuLength(12)), ZuValue(12.0, ZuUnitType::pt));
@@ -230,7 +225,7 @@ TEST(ZuValue, SetNamedItemOnAScalarKeepsTheScalar)
     EXPECT_THAT(order, testing::ElementsAre(ZuName(), name::conditionality, name::precedence));
     EXPECT_EQ(value.getNamedItem(name::conditionality), ZuValue(name::discard));
     EXPECT_TRUE(value.getNamedItem(name::length).isNull());
-    EXPECT_EQ(str(value.toString()), "2pt");
+    EXPECT_EQ(utf8(value.toString()), "2pt");
 }
 
 TEST(ZuValue, ColoursKeepTheirKindThroughAValue)
@@ -278,8 +273,8 @@ TEST_P(ZuValueTextForms, ParseBack)
     for (int type : {0, 1}) {
         const ZuValue value = ZuParser::parse(GetParam(), 0, type);
         const UnicodeString text = type == 0 ? value.toValueText() : value.toCssText();
-        EXPECT_EQ(ZuParser::parse(text, 0, type), value) << str(text) << " type " << type;
-        EXPECT_EQ(ZuParser::parse(text, 0, type).getUnit(), value.getUnit()) << str(text);
+        EXPECT_EQ(ZuParser::parse(text, 0, type), value) << utf8(text) << " type " << type;
+        EXPECT_EQ(ZuParser::parse(text, 0, type).getUnit(), value.getUnit()) << utf8(text);
     }
 }
 
@@ -298,10 +293,10 @@ TEST(ZuValue, ComputedNumbersReadBackInBothGrammars)
     const ZuValue numbers[] = {ZuValue(1.0000000005838672e-07, ZuUnitType::pt), ZuValue(0.1 + 0.2, ZuUnitType::mm),
                                ZuValue(-1e22), ZuValue(3e-12, ZuUnitType::percent)};
     for (const ZuValue& number : numbers) {
-        EXPECT_EQ(ZuParser::parse(number.toValueText(), 0, 0), number) << str(number.toValueText());
-        EXPECT_EQ(ZuParser::parse(number.toCssText(), 0, 1), number) << str(number.toCssText());
+        EXPECT_EQ(ZuParser::parse(number.toValueText(), 0, 0), number) << utf8(number.toValueText());
+        EXPECT_EQ(ZuParser::parse(number.toCssText(), 0, 1), number) << utf8(number.toCssText());
     }
-    EXPECT_EQ(str(ZuValue(1e-7, ZuUnitType::pt).toValueText()), "0.0000001pt");
+    EXPECT_EQ(utf8(ZuValue(1e-7, ZuUnitType::pt).toValueText()), "0.0000001pt");
     EXPECT_TRUE(std::isinf(ZuParser::parse(u"1e999", 0, 1).getRealValue()));
     EXPECT_EQ(ZuParser::parse(u"-1e-999", 0, 1).getRealValue(), 0.0);
     EXPECT_EQ(ZuParser::parse(u"+2.5pt", 0, 0).getRealValue(), 2.5);
@@ -313,24 +308,24 @@ TEST(ZuValue, TextFormsOfLists)
     list.addItem(v(u"1pt"));
     list.addItem(ZuValue(u"x y", ZuUnitType::quotedString));
     list.addItem(ZuValue(name::auto_));
-    EXPECT_EQ(str(list.toString()), "1pt x y auto");
-    EXPECT_EQ(str(list.toValueText()), "1pt 'x y' auto");
-    EXPECT_EQ(str(list.toCssText()), "1pt \"x y\" auto");
+    EXPECT_EQ(utf8(list.toString()), "1pt x y auto");
+    EXPECT_EQ(utf8(list.toValueText()), "1pt 'x y' auto");
+    EXPECT_EQ(utf8(list.toCssText()), "1pt \"x y\" auto");
 
     ZuValue commas = ZuValue::makeList();
     commas.addItem(ZuValue(name::serif));
     commas.addItem(ZuValue::delimiter(u','));
     commas.addItem(ZuValue(name::bold));
-    EXPECT_EQ(str(commas.toString()), "serif, bold");
+    EXPECT_EQ(utf8(commas.toString()), "serif, bold");
 }
 
 TEST(ZuValue, QuotedFamilyListsAndUrls)
 {
     const ZuValue families(u"Times New Roman, serif,'Noto Sans', Arial");
-    EXPECT_EQ(str(families.toQuotedString(7)), "'Times New Roman',serif,'Noto Sans','Arial'");
-    EXPECT_EQ(str(families.toQuotedString(ZuUtil::quoteDouble)), "\"Times New Roman\",serif,'Noto Sans',Arial");
-    EXPECT_EQ(str(ZuValue(u"a.png", ZuUnitType::uri).toUrlString(1)), "url('a.png')");
-    EXPECT_EQ(str(ZuValue(u"it's.png", ZuUnitType::uri).toUrlString(1)), "url(\"it's.png\")");
-    EXPECT_EQ(str(ZuValue(u"a.png", ZuUnitType::uri).toUrlString(0)), "url(a.png)");
-    EXPECT_EQ(str(v(u"3mm").getUnitString()), "mm");
+    EXPECT_EQ(utf8(families.toQuotedString(7)), "'Times New Roman',serif,'Noto Sans','Arial'");
+    EXPECT_EQ(utf8(families.toQuotedString(ZuUtil::quoteDouble)), "\"Times New Roman\",serif,'Noto Sans',Arial");
+    EXPECT_EQ(utf8(ZuValue(u"a.png", ZuUnitType::uri).toUrlString(1)), "url('a.png')");
+    EXPECT_EQ(utf8(ZuValue(u"it's.png", ZuUnitType::uri).toUrlString(1)), "url(\"it's.png\")");
+    EXPECT_EQ(utf8(ZuValue(u"a.png", ZuUnitType::uri).toUrlString(0)), "url(a.png)");
+    EXPECT_EQ(utf8(v(u"3mm").getUnitString()), "mm");
 }

@@ -2,6 +2,7 @@
 // it hears, and a way to show points as hyphens.
 #pragma once
 
+#include "Utf8.h"
 #include "hyphen/QmHyphenatorBase.h"
 
 #include <filesystem>
@@ -14,13 +15,6 @@
 namespace GyrHyphen::testing {
 
 namespace fs = std::filesystem;
-
-inline std::string utf8(const UnicodeString& text)
-{
-    std::string result;
-    text.toUTF8String(result);
-    return result;
-}
 
 inline UnicodeString u(const std::string& text)
 {

@@ -1,4 +1,5 @@
 #include "BidiTestTree.h"
+#include "Utf8.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-std::string utf8(const icu::UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 // The texts of the tree's text nodes, in order, after the walk has cut them.
 std::vector<std::string> textsOf(Node& root)

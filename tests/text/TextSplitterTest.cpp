@@ -1,3 +1,5 @@
+#include "Utf8.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -11,12 +13,6 @@ using ZuCommonNS::ZuLang;
 using ZuCommonNS::ZuScript;
 
 namespace {
-
-std::string utf8(const icu::UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 struct Segment
 {

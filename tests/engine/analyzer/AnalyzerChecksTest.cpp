@@ -2,6 +2,7 @@
 // clean document gives no finding at all. Pages are 80pt wide inside their margins: thirteen characters of the
 // fixed-pitch 10pt font to a line, three 20pt lines to a page unless a case asks for taller pages.
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "analyzer/Analyzer.h"
 #include "analyzer/AnalyzerTask.h"
 #include "areas/AreaTree.h"
@@ -25,12 +26,6 @@ struct Finding
     std::uint32_t code;
     std::string message;
 };
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 std::string document(const std::string& sequences, int pageHeight = 80, const std::string& masterAttributes = "")
 {

@@ -1,6 +1,7 @@
 // Small area trees for the area tests: a formatter's area tree with a root, pages and areas appended by name.
 #pragma once
 
+#include "Utf8.h"
 #include "areas/Area.h"
 #include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
@@ -59,11 +60,5 @@ struct AreaFixture
 
     std::vector<ZuPtr<Area>> detached;
 };
-
-inline std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 } // namespace GyrEngine::testing

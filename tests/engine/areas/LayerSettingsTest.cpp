@@ -1,5 +1,6 @@
 // The document's layers: definitions read clause by clause, problems collected and reported once.
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
 #include "common/ZuNames.h"
@@ -11,12 +12,6 @@ namespace GyrEngine::testing {
 namespace {
 
 namespace name = ZuCommonNS::name;
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 struct Root
 {

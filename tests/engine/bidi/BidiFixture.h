@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaTree.h"
 #include "areas/PageViewportArea.h"
 #include "areas/text/BidiOverrideImpl.h"
@@ -13,12 +14,6 @@
 #include <vector>
 
 namespace GyrEngine::testing {
-
-inline std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 // A document whose flow holds `content`, read but not formatted.
 inline ParsedFO parseFlow(const std::string& content)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaTree.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
@@ -69,12 +70,6 @@ inline Area* firstAreaNamed(const Area* area, ZuCommonNS::ZuName areaName)
 {
     std::vector<Area*> found = areasNamed(area, areaName);
     return found.empty() ? nullptr : found.front();
-}
-
-inline std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
 }
 
 // The edges of an area on its page: a page rectangle is a corner and signed extents.

@@ -1,6 +1,7 @@
 // Helpers of the style-sheet tests: parsing a text with or without a formatter, and the codes it reported.
 #pragma once
 
+#include "Utf8.h"
 #include "css/CSSStyleSheet.h"
 #include "engine/Formatter.h"
 
@@ -8,12 +9,6 @@
 #include <vector>
 
 namespace GyrEngine::testing_css {
-
-inline std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 // A formatter that collects what the parser reports.
 struct Reporter

@@ -1,3 +1,4 @@
+#include "Utf8.h"
 #include "css/CSSParser.h"
 #include "css/CSSToken.h"
 
@@ -7,12 +8,6 @@ using namespace GyrEngine;
 using ZuCommonNS::makeZu;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 // The tokens of a text as "kind:text" words, white space and comments skipped.
 std::string tokens(const UnicodeString& text, bool restricted = false)

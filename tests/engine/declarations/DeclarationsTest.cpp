@@ -1,5 +1,6 @@
 // Declarations and bookmarks of whole documents: what the area root and the context hold once they are formatted.
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
 #include "common/ZuUri.h"
@@ -21,12 +22,6 @@ using namespace GyrEngine::testing;
 namespace name = ZuCommonNS::name;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 // A one-page document with `beforeSequence` between the masters and the page sequence, `leading` first in the
 // sequence and `flow` in its flow.

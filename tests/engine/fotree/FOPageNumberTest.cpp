@@ -1,5 +1,6 @@
 // fo:page-number: the number text with its prefix and suffix, and the provisional form of a number not known yet.
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/Area.h"
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
@@ -16,12 +17,6 @@ using namespace GyrEngine::testing;
 namespace name = ZuCommonNS::name;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 // A page with a line on it, open in a formatting context, for the first fo:page-number of `block`.
 struct NumberOnALine

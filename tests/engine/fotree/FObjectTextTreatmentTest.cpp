@@ -1,6 +1,7 @@
 // How a formatting object rewrites a text before layout: normalisation, case, width and number transforms,
 // white-space treatment, the first letter of a text, and the objects that keep a word whole.
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
@@ -46,12 +47,6 @@ UnicodeString normalized(const FObject& object, const UnicodeString& text)
     UnicodeString result = text;
     object.normalizeText(result);
     return result;
-}
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
 }
 
 } // namespace

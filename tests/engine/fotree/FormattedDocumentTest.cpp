@@ -1,5 +1,6 @@
 // Whole documents run through the formatter: what the hooks, text nodes and first classes make of them.
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaTree.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
@@ -26,12 +27,6 @@ std::vector<PageViewportArea*> formatAll(ParsedFO& parsed)
         if (auto* page = zu_cast<PageViewportArea>(child))
             pages.push_back(page);
     return pages;
-}
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
 }
 
 // The texts of the text areas below an area in document order, a line feed after each line.

@@ -1,6 +1,7 @@
 // Tate-chu-yoko: which runs of a vertical text move into a horizontal container of their own, and what the text
 // around them keeps.
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "common/ZuNames.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
@@ -15,12 +16,6 @@ using namespace GyrEngine::testing;
 namespace name = ZuCommonNS::name;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 constexpr const char* s_vertical = R"( writing-mode="tb-rl" xml:lang="ja")";
 

@@ -1,5 +1,6 @@
 // The text branch of the formatting hooks: what a text node's text is once the node has been entered.
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "fotree/TextFO.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,6 @@ using namespace GyrEngine;
 using namespace GyrEngine::testing;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 // The text of the first text node of the first block, after the block and the node were entered.
 UnicodeString treated(const std::string& block)

@@ -1,5 +1,6 @@
 // The words the settings list as unbreakable: each moves into an inline object of its own that forbids wrapping.
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "common/ZuNames.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
@@ -13,12 +14,6 @@ using namespace GyrEngine::testing;
 namespace name = ZuCommonNS::name;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 // A document whose embedded configuration lists `words`, with `flow` in its flow.
 ParsedFO parsedWithWords(const std::string& flow, const std::string& words)

@@ -1,6 +1,7 @@
 // The formatter as the host meets it: creation by type, settings, the error queue and the engine's services.
 #include "engine/Formatter.h"
 
+#include "Utf8.h"
 #include "common/ZuCounterStyle.h"
 #include "common/ZuError.h"
 #include "common/ZuLang.h"
@@ -22,12 +23,6 @@ ZuPtr<Formatter> make(Type type = Type::XslFo, QmSettings* settings = nullptr)
 {
     auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(type, settings, false));
     return formatter;
-}
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
 }
 
 TEST(FormatterTypes, NamesReadBackAndUnknownTypesMakeNothing)

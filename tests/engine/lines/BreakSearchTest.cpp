@@ -3,6 +3,7 @@
 #include "lines/BreakSearch.h"
 
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaFlags.h"
 #include "areas/AreaTree.h"
 #include "areas/BlockArea.h"
@@ -23,12 +24,6 @@ namespace GyrEngine {
 namespace {
 
 using namespace GyrEngine::testing;
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 struct FormattedLines
 {

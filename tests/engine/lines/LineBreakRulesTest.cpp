@@ -1,6 +1,7 @@
 // Where a line may end: the boundary rules, numbers, abbreviations, and the copy of a text that break analysis
 // reads in place of the text.
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "common/QmLang.h"
@@ -18,12 +19,6 @@ using namespace GyrEngine::testing;
 using ZuCommonNS::QmLang;
 
 using Verdict = LineArea::BoundaryVerdict;
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 struct BoundaryCase
 {

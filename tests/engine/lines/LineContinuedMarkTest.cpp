@@ -21,7 +21,7 @@ TEST(LineContinuedMarks, EveryLineThatGoesOnEndsWithTheMark)
     const MarkedLine& beforeBreak = doc.lines[doc.lines.size() - 2];
     for (std::size_t i = 0; i + 2 < doc.lines.size(); ++i) {
         ASSERT_NE(doc.lines[i].continued, nullptr) << doc.lines[i].text;
-        EXPECT_EQ(MarkedDocument::utf8(doc.lines[i].continued->getText()), "\u2192");
+        EXPECT_EQ(utf8(doc.lines[i].continued->getText()), "\u2192");
     }
     // A forced break and the paragraph's end are no continuation.
     EXPECT_EQ(beforeBreak.continued, nullptr);

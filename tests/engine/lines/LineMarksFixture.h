@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
@@ -65,12 +66,6 @@ struct MarkedDocument
             if (line.page == page)
                 out.push_back(line.number ? utf8(line.number->getText()) : std::string());
         return out;
-    }
-
-    static std::string utf8(const UnicodeString& text)
-    {
-        std::string out;
-        return text.toUTF8String(out);
     }
 
 private:

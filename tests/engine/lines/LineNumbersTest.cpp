@@ -114,7 +114,7 @@ TEST_F(CssLineNumbers, KeepTheirIntervalAndRestartOnEachPage)
         ZuCommonNS::ZuNodeIterator walk = pages[page]->getIterator();
         while (ZuCommonNS::ZuNode* node = walk.nextNode())
             if (auto* text = ZuCommonNS::zu_cast<TextArea>(node); text && text->hasFlag2(AreaFlag2::LineNumberArea))
-                numbers.push_back(MarkedDocument::utf8(text->getText()));
+                numbers.push_back(utf8(text->getText()));
         ASSERT_GE(numbers.size(), 5u) << "page " << page + 1;
         EXPECT_THAT(std::vector<std::string>(numbers.begin(), numbers.begin() + 5),
                     ElementsAre("1", ".", ".", "4", "."))
@@ -136,7 +136,7 @@ TEST(LineNumbers, AHiddenParagraphIsCountedButShowsNothing)
 {
     MarkedDocument doc(lines(2) + lines(2, "kzn:line-number=\"hide\"") + lines(1), "kzn:line-number=\"show\"");
     EXPECT_THAT(numbersOf(doc), ElementsAre(1, 2, -3, -4, 5));
-    EXPECT_EQ(MarkedDocument::utf8(doc.lines[2].number->getText()), ".");
+    EXPECT_EQ(utf8(doc.lines[2].number->getText()), ".");
     EXPECT_TRUE(doc.lines[2].number->getColor().isNone());
 }
 
@@ -157,7 +157,7 @@ TEST(LineNumbers, TheNumberCarriesItsFormatPrefixAndColour)
     MarkedDocument doc(lines(2), "kzn:line-number=\"show\" kzn:line-number-format=\"i\" kzn:line-number-prefix=\"L\" "
                                  "kzn:line-number-color=\"red\" kzn:line-number-font-size=\"7pt\"");
     ASSERT_EQ(doc.lines.size(), 2u);
-    EXPECT_EQ(MarkedDocument::utf8(doc.lines[1].number->getText()), "Lii");
+    EXPECT_EQ(utf8(doc.lines[1].number->getText()), "Lii");
     EXPECT_EQ(doc.lines[1].number->getColor().getColorWord() & 0xFFFFFF, 0xFF0000u);
     EXPECT_FLOAT_EQ(doc.lines[1].number->getFontSize(), 7.0f);
     // The number is no content of its line.
@@ -421,7 +421,7 @@ TEST(LineNumberColumns, NumberingAgainAfterAPageChangeKeepsHiddenLinesHidden)
     const_cast<TableImpl*>(tableFO->getTableImpl())->remakeLineNumberArea(false);
     EXPECT_EQ(chain.first.get(), doc.lines[2].number);
     EXPECT_EQ(doc.lines[2].number->getLineNumber(), -1);
-    EXPECT_EQ(MarkedDocument::utf8(doc.lines[2].number->getText()), ".");
+    EXPECT_EQ(utf8(doc.lines[2].number->getText()), ".");
     EXPECT_EQ(doc.lines[3].number->getLineNumber(), 2);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "areas/PageViewportArea.h"
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace GyrEngine::testing {
-
-inline std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 struct FormattedLine
 {

@@ -2,6 +2,7 @@
 // bodies that give way to a spread region, the page of each parity, and a region whose text crosses the fold.
 #include "AreaText.h"
 #include "PaginationFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaTree.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr std::uint32_t s_masterNotFound = 10243;
 constexpr std::uint32_t s_missingProperty = 10764;
 constexpr std::uint32_t s_duplicateRegion = 10789;
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 // Two 400pt by 300pt masters and a spread master over them with these attributes and regions.
 std::string spreadMasters(const std::string& spreadAttributes, const std::string& regions,

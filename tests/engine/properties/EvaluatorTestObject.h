@@ -1,6 +1,7 @@
 // A formatting object for evaluator tests: every answer is a field the test sets, and every report is kept.
 #pragma once
 
+#include "Utf8.h"
 #include "common/ZuError.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
@@ -21,12 +22,6 @@ using ZuCommonNS::ZuLength;
 using ZuCommonNS::ZuParser;
 using ZuCommonNS::ZuUnitType;
 namespace name = ZuCommonNS::name;
-
-inline std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 inline ZuValue raw(const char16_t* text)
 {

@@ -1,4 +1,5 @@
 // The property-definition table: what each record says, and that the data agrees with itself.
+#include "Utf8.h"
 #include "common/ZuNames.h"
 #include "common/ZuValue.h"
 #include "properties/FPDefManager.h"
@@ -19,12 +20,6 @@ namespace name = ZuCommonNS::name;
 ZuName n(const char16_t* text)
 {
     return ZuName(UnicodeString(text));
-}
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
 }
 
 struct Row

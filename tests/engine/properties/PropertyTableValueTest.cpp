@@ -1,5 +1,6 @@
 // Checking values against definitions: what passes, what is rejected (and so reported by the caller as an invalid
 // value), and what the check rewrites on the way.
+#include "Utf8.h"
 #include "common/ZuNames.h"
 #include "common/ZuValue.h"
 #include "properties/FPNames.h"
@@ -17,12 +18,6 @@ namespace name = ZuCommonNS::name;
 
 constexpr int EVALUATED = 0;
 constexpr int CSS = FPName::CHECK_CSS_SYNTAX;
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 ZuValue raw(const char16_t* text)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "areas/AreaTree.h"
 #include "areas/PageViewportArea.h"
 
@@ -40,12 +41,6 @@ struct FormattedPages
 };
 
 namespace detail {
-
-inline std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 // The texts of the text areas below an area, in document order.
 inline void appendTexts(const Area* area, std::string& into)

@@ -1,6 +1,7 @@
 #include "engine/MissingGlyphReport.h"
 
 #include "../../support/FOFixtures.h"
+#include "Utf8.h"
 #include "font/QmFontManager.h"
 #include "settings/QmSettings.h"
 
@@ -11,12 +12,6 @@ using GyrEngine::testing::parseFO;
 using Kind = GyrFont::QmFontManager::ReportGlyphType;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 struct GlyphFixture : ::testing::Test
 {

@@ -1,3 +1,4 @@
+#include "Utf8.h"
 #include "engine/FormatterRun.h"
 
 #include <array>
@@ -7,12 +8,6 @@
 using namespace GyrEngine;
 
 namespace {
-
-std::string utf8(const icu::UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 struct VersionCase
 {

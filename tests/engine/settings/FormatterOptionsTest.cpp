@@ -1,5 +1,6 @@
 // The formatter options element: every key through save and load, the defaults, the sentinels and the rules of the
 // setters and getters.
+#include "Utf8.h"
 #include "areas/Area.h"
 #include "areas/UnknownArea.h"
 #include "common/ZuDocument.h"
@@ -78,12 +79,6 @@ std::optional<std::string> written(const std::string& saved, const std::string& 
 const FormatterSettings::Members& options(const QmSettings& settings)
 {
     return settings.getFormatterSettings()->members();
-}
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
 }
 
 // One key: the value an option file gives it (not its default) and the text it is written back as.

@@ -1,4 +1,5 @@
 // The option-setting file: its frame, the resources options, child containers and their limits.
+#include "Utf8.h"
 #include "common/QmLang.h"
 #include "common/ZuError.h"
 #include "font/QmFontManager.h"
@@ -15,12 +16,6 @@ using namespace GyrEngine;
 using ZuCommonNS::ZuPtr;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 ZuPtr<QmSettings> makeRoot()
 {

@@ -1,4 +1,5 @@
 // The CGM option group: library options replaced by each element, line styles, ACI files and their order.
+#include "Utf8.h"
 #include "common/ZuFileGate.h"
 #include "settings/CgmSettings.h"
 #include "settings/QmSettings.h"
@@ -15,12 +16,6 @@ using ZuCommonNS::ZuPtr;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 ZuPtr<QmSettings> load(const std::string& element, ZuPtr<QmSettings> settings = nullptr)
 {

@@ -1,4 +1,5 @@
 // The MathML option group: parameters read into a cleared library object, variant fonts, operator dictionaries.
+#include "Utf8.h"
 #include "common/ZuError.h"
 #include "common/ZuFileGate.h"
 #include "engine/Errors.h"
@@ -16,12 +17,6 @@ using ZuCommonNS::ZuPtr;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 ZuPtr<QmSettings> load(const std::string& element, ZuPtr<QmSettings> settings = nullptr,
                        const UnicodeString& base = u"file:///opt/options/")

@@ -1,4 +1,5 @@
 // The PDF option group: versions and what they impose, image profiles, word lists, keys and the file form.
+#include "Utf8.h"
 #include "settings/PDFSettings.h"
 #include "settings/QmSettings.h"
 
@@ -10,12 +11,6 @@ using ZuCommonNS::ZuPtr;
 using V = PDFSettings::PDFVERSION;
 
 namespace {
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 ZuPtr<QmSettings> load(const std::string& pdfElement, ZuPtr<QmSettings> settings = nullptr, bool init = true)
 {

@@ -1,4 +1,5 @@
 // The text, PostScript, MIF, XSLT, SVG and analyzer option groups: defaults, the forms of their keys, saving.
+#include "Utf8.h"
 #include "common/ZuNames.h"
 #include "settings/AnalyzerSettings.h"
 #include "settings/MIFSettings.h"
@@ -45,12 +46,6 @@ std::string savedElement(const QmSettings& settings, const std::string& element)
         return text.substr(start, tagEnd + 1 - start);
     std::string closing = "</" + element + ">";
     return text.substr(start, text.find(closing, start) + closing.size() - start);
-}
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
 }
 
 TEST(OutputGroups, EveryGroupAnswersItsTypeAndIsMadeByTheContainer)

@@ -56,8 +56,8 @@ TEST(TextRunsOfOneString, EveryRunCarriesTheDecorationAndTheSwitchesOfItsObject)
     const FObject* plain = blockOf(words.front());
     for (const TextArea* word : words) {
         const bool inPlain = blockOf(word) == plain;
-        EXPECT_EQ(underlined(word), !inPlain) << detail::utf8(word->getText());
-        EXPECT_EQ(word->hasFlag2(AreaFlag2::TextPairKerning), inPlain) << detail::utf8(word->getText());
+        EXPECT_EQ(underlined(word), !inPlain) << utf8(word->getText());
+        EXPECT_EQ(word->hasFlag2(AreaFlag2::TextPairKerning), inPlain) << utf8(word->getText());
     }
 }
 
@@ -71,8 +71,8 @@ TEST(TextRunsOfOneString, EveryRunTakesTheTraitSwitchesOfItsOwnObject)
     ASSERT_EQ(words.size(), 6u);
     for (const TextArea* word : words) {
         const bool inInline = blockOf(word)->getFOName() == name::inline_;
-        EXPECT_EQ(word->hasTextFlag(TextFlag::SoftHyphensPreserved), inInline) << detail::utf8(word->getText());
-        EXPECT_EQ(word->hasTextFlag(TextFlag::NoBreakSpaceJustify), !inInline) << detail::utf8(word->getText());
+        EXPECT_EQ(word->hasTextFlag(TextFlag::SoftHyphensPreserved), inInline) << utf8(word->getText());
+        EXPECT_EQ(word->hasTextFlag(TextFlag::NoBreakSpaceJustify), !inInline) << utf8(word->getText());
     }
 }
 
@@ -126,7 +126,7 @@ TEST(TextRunsOfOneString, EveryRunTakesTheColourAndTheStrokeOfItsOwnObject)
     int onFirstLine = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const TextArea* word = words[i];
-        const std::string text = detail::utf8(word->getText());
+        const std::string text = utf8(word->getText());
         const bool inInline = blockOf(word)->getFOName() == name::inline_;
         const LineArea* line = word->getContainingLineArea();
         const bool firstLine = i >= 4 && line && !line->hasFlag(AreaFlag::HasPrevious);
@@ -151,8 +151,8 @@ TEST(TextRunsOfOneString, EveryRunIsShapedInTheLanguageOfItsOwnObject)
     ASSERT_EQ(words.size(), 2u);
     FObject* plain = words[0]->getFObject();
     FObject* inInline = words[1]->getFObject();
-    EXPECT_EQ(detail::utf8(words[0]->getLang().toString()), detail::utf8(ZuCommonNS::ZuLang(u"en", u"").toString()));
-    EXPECT_EQ(detail::utf8(words[1]->getLang().toString()), detail::utf8(ZuCommonNS::ZuLang(u"de", u"AT").toString()));
+    EXPECT_EQ(utf8(words[0]->getLang().toString()), utf8(ZuCommonNS::ZuLang(u"en", u"").toString()));
+    EXPECT_EQ(utf8(words[1]->getLang().toString()), utf8(ZuCommonNS::ZuLang(u"de", u"AT").toString()));
     ZuCommonNS::ZuDocument* document = words[0]->getOwnerDocument();
     for (const auto& [running, other] : {std::pair{plain, inInline}, std::pair{inInline, plain}}) {
         const TextArea::SharedReads shared(*running);
@@ -166,8 +166,8 @@ TEST(TextRunsOfOneString, EveryRunIsShapedInTheLanguageOfItsOwnObject)
                 const ZuCommonNS::ZuLang expected = area == ownLanguage.get()
                                                         ? ZuCommonNS::ZuLang(u"fr", inInlineArea ? u"AT" : u"")
                                                         : (inInlineArea ? words[1]->getLang() : words[0]->getLang());
-                EXPECT_EQ(detail::utf8(area->getRunLang().toString()), detail::utf8(expected.toString()))
-                    << (running == plain) << " " << detail::utf8(area->getLang().toString());
+                EXPECT_EQ(utf8(area->getRunLang().toString()), utf8(expected.toString()))
+                    << (running == plain) << " " << utf8(area->getLang().toString());
             }
         }
     }
@@ -186,7 +186,7 @@ TEST(TextRunsOfOneString, MarkerContentTakesTheDecorationOfWhereItIsRetrieved)
             continue;
         }
         ++retrieved;
-        EXPECT_TRUE(underlined(word)) << detail::utf8(word->getText());
+        EXPECT_TRUE(underlined(word)) << utf8(word->getText());
     }
     EXPECT_EQ(retrieved, 3);
 }

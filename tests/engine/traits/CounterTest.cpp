@@ -1,5 +1,6 @@
 // Counter formatting: list style types, counters(), and digit runs rewritten in counter styles.
 #include "FOFixtures.h"
+#include "Utf8.h"
 #include "common/ZuCounterStyle.h"
 #include "common/ZuNames.h"
 #include "common/ZuNumberFormat.h"
@@ -15,12 +16,6 @@ namespace {
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::ZuValue;
 using ZuCommonNS::ZuUtil::CounterStyle;
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 // A document whose block carries the given attributes; `block` is that block.
 struct Document

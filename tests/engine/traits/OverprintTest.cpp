@@ -1,4 +1,5 @@
 // Overprint settings: texts in, flags out for the colours about to be drawn.
+#include "Utf8.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "traits/QmOverprint.h"
@@ -14,12 +15,6 @@ constexpr int none = QmOverprint::NoOverprint;
 constexpr int stroke = QmOverprint::OverprintStroke;
 constexpr int paint = QmOverprint::OverprintPaint;
 constexpr int nonzero = QmOverprint::NonzeroMode;
-
-std::string utf8(const char16_t* text)
-{
-    std::string out;
-    return UnicodeString(text).toUTF8String(out);
-}
 
 ZuColor color(const char16_t* text)
 {

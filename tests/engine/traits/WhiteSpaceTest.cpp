@@ -1,4 +1,5 @@
 // White-space treatment: tabs, spaces around line feeds, line feeds and collapsing, setting by setting.
+#include "Utf8.h"
 #include "common/ZuNames.h"
 #include "traits/WhiteSpaceEtcTreatment.h"
 
@@ -8,12 +9,6 @@ namespace GyrEngine {
 namespace {
 
 namespace name = ZuCommonNS::name;
-
-std::string utf8(const UnicodeString& text)
-{
-    std::string out;
-    return text.toUTF8String(out);
-}
 
 std::string refined(const WhiteSpaceEtcTreatment& treatment, const char16_t* text)
 {
