@@ -61,6 +61,24 @@ AbsoluteFloatArea* floatAreaOf(Area* reference, const FObject* fo)
     return nullptr;
 }
 
+// The flow that a page float anchored in `flow` pushes about: the flow of a block viewport that stands in another
+// flow of the float's reference area (a block container, a paragraph that turns its direction) lays out only what
+// the viewport holds, and the content before the viewport on the page would stay under the float; the walk goes
+// up to the outermost such flow. It stops at a flow in anything else: a table cell, a float, a positioned box.
+FlowReferenceArea* pageFlowAround(FlowReferenceArea* flow, const Area* reference)
+{
+    while (flow && flow != reference) {
+        const Area* viewport = flow->getParentArea();
+        if (!viewport || viewport->getAreaName() != name::BlockViewport)
+            break;
+        auto* outer = zu_cast<FlowReferenceArea>(viewport->getContainingReferenceArea());
+        if (!outer || zu_cast<FloatReferenceArea>(outer) || !outer->isDescendantOrSelfOf(reference))
+            break;
+        flow = outer;
+    }
+    return flow;
+}
+
 // The float of this object registered in `reference` itself; null when there is none.
 FloatReferenceArea* registeredIn(const AbsoluteReferenceArea& reference, const FObject* fo)
 {
@@ -758,7 +776,7 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
     if (!columns)
         columns = properAncestor<MultiColumnReferenceArea>(flow);
     if (!columns)
-        return flow;
+        return pageFlowAround(flow, m_referenceArea);
     const auto flowWithContent = [](ColumnReferenceArea* column) -> FlowReferenceArea* {
         FlowReferenceArea* columnFlow = column->getFlowReferenceArea();
         return columnFlow && columnFlow->getFirstChildNormalArea() ? columnFlow : nullptr;

@@ -508,6 +508,32 @@ INSTANTIATE_TEST_SUITE_P(, CssTopFloatAfterText,
                                                              "<span style='float: left'></span> ", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A top page float anchored in a paragraph of the other direction, a box with a flow of its own, pushes down the
+// whole page's text, the paragraph before it too. Mended: the page was laid out again from the paragraph's own flow
+// only, and the paragraph before stayed at the top of the page under the float.
+TEST_F(CssFloats, ATopPageFloatInAParagraphOfTheOtherDirectionPushesDownTheTextBeforeIt)
+{
+    for (const char* direction : {"rtl", "ltr"}) {
+        SCOPED_TRACE(direction);
+        formatter = nullptr;
+        const bool ltr = direction == std::string("ltr");
+        const std::vector<PageViewportArea*> pages =
+            format("", std::string(ltr ? "<div dir='rtl'>" : "<div>") + "<p>aaaa</p><p dir='" + direction +
+                           "'>bbbb <span style='-zu-float: top page; height: 30pt'>f</span> cccc</p></div>");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const ZuAreaRect box = floats[0]->getPageRect();
+        EXPECT_FLOAT_EQ(float(box.top), 20.0f) << "the float stands at the top of the page";
+        const std::vector<FlowLine> lines = flowLines(pages[0]);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].text, "aaaa");
+        EXPECT_FLOAT_EQ(lines[0].top, 50.0f) << "the first paragraph stands below the float";
+        EXPECT_FLOAT_EQ(lines[1].top, 70.0f);
+    }
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
 // A top page float kept with its anchor that does not fit under the text takes its anchor on to the next page, and
 // what follows the anchor goes on after it there. Mended: the break before the anchor was made with the page maker
 // free to carry out the re-layout reserved meanwhile, which took back the page the anchor was going to while the
