@@ -56,6 +56,16 @@ inline std::string inFlow(const std::string& content)
 // The first formatting object in the document's first flow.
 inline FObject* firstInFlow(const ParsedFO& parsed);
 
+// The node after `node` in document order; null at the end.
+inline ZuCommonNS::ZuNode* nextInDocument(ZuCommonNS::ZuNode* node)
+{
+    if (ZuCommonNS::ZuNode* child = node->getFirstChild())
+        return child;
+    while (node && !node->getNextSibling())
+        node = node->getParentNode();
+    return node ? node->getNextSibling() : nullptr;
+}
+
 // The first element of that local name in document order, as a formatting object.
 inline FObject* findFO(const ParsedFO& parsed, ZuCommonNS::ZuName localName)
 {

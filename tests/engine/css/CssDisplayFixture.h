@@ -68,16 +68,6 @@ inline ParsedFO parseCssInFlow(const std::string& css, const std::string& conten
     return parsed;
 }
 
-// The node after `node` in document order; null at the end.
-inline ZuCommonNS::ZuNode* nextInDocument(ZuCommonNS::ZuNode* node)
-{
-    if (ZuCommonNS::ZuNode* child = node->getFirstChild())
-        return child;
-    while (node && !node->getNextSibling())
-        node = node->getParentNode();
-    return node ? node->getNextSibling() : nullptr;
-}
-
 // The first node of the document of that class that `accept` takes.
 template <typename Node, typename Accept> Node* findInDocument(const ParsedFO& parsed, Accept accept)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CssSheetFixture.h"
+#include "FOFixtures.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuError.h"
 #include "css/XcssDocument.h"
@@ -126,17 +127,10 @@ protected:
     // The element of that id.
     XcssElement* byId(const char16_t* id) const
     {
-        for (ZuCommonNS::ZuNode* node = formatter->getFODocument()->getDocumentElement(); node;) {
+        for (ZuCommonNS::ZuNode* node = formatter->getFODocument()->getDocumentElement(); node;
+             node = testing::nextInDocument(node))
             if (auto* element = ZuCommonNS::zu_cast<XcssElement>(node); element && element->getId(false) == ZuName(id))
                 return element;
-            if (ZuCommonNS::ZuNode* child = node->getFirstChild()) {
-                node = child;
-                continue;
-            }
-            while (node && !node->getNextSibling())
-                node = node->getParentNode();
-            node = node ? node->getNextSibling() : nullptr;
-        }
         return nullptr;
     }
 

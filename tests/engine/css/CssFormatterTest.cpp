@@ -283,18 +283,12 @@ TEST_F(CssDocumentFolder, PresentationalAttributesOfOrdinaryHtmlReportNothing)
                           "<p dir=rtl align=center>p</p><img width=40 height=20 alt=\"\">"
                           "<table width=80 cellspacing=3><tr><th>h</th></tr></table></body></html>");
     formatter->startFormatting();
-    for (ZuCommonNS::ZuNode* node = formatter->getFODocument()->getDocumentElement(); node;) {
+    for (ZuCommonNS::ZuNode* node = formatter->getFODocument()->getDocumentElement(); node;
+         node = testing::nextInDocument(node)) {
         if (auto* element = zu_cast<XcssElement>(node)) {
             element->applyCssRules(false, true);
             element->refine();
         }
-        if (ZuCommonNS::ZuNode* child = node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        while (node && !node->getNextSibling())
-            node = node->getParentNode();
-        node = node ? node->getNextSibling() : nullptr;
     }
     EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
     EXPECT_EQ(find(u"td")->getComputedProperty(fp::number_columns_spanned, nullptr).getIntegerValue(), 2);

@@ -21,17 +21,9 @@ ParsedFO parseRefined(const std::string& rootAttributes, const std::string& flow
     ParsedFO parsed = parseFO(
         std::string("<fo:root") + foNamespaces + rootAttributes + ">" + inFlow(flowContent) + "</fo:root>", settings);
     // Refinement runs as each object is entered, ancestors first.
-    for (ZuNode* node = parsed.root(); node;) {
+    for (ZuNode* node = parsed.root(); node; node = nextInDocument(node))
         if (auto* object = zu_cast<FObject>(node))
             object->refine();
-        if (ZuNode* child = node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        while (node && !node->getNextSibling())
-            node = node->getParentNode();
-        node = node ? node->getNextSibling() : nullptr;
-    }
     return parsed;
 }
 

@@ -201,17 +201,9 @@ TEST(FreedPages, HtmlPagesOfChangingWidthAreFreedOnceFinished)
 std::vector<const FObject*> cellsInTree(Formatter& formatter)
 {
     std::vector<const FObject*> cells;
-    for (ZuNode* node = formatter.getFODocument(); node;) {
+    for (ZuNode* node = formatter.getFODocument(); node; node = nextInDocument(node))
         if (auto* fo = zu_cast<FObject>(node); fo && fo->getLocalName() == ZuCommonNS::name::td)
             cells.push_back(fo);
-        if (ZuNode* child = node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        while (node && !node->getNextSibling())
-            node = node->getParentNode();
-        node = node ? node->getNextSibling() : nullptr;
-    }
     return cells;
 }
 
