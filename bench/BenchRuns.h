@@ -1,6 +1,6 @@
-// What the document benchmarks share: the family their documents are written in, their command line, pulling the
-// pages of a run as the host does, and running each size in a child process of its own so that its peak resident
-// size is its own.
+// What the document benchmarks share: the family their documents are written in, their command line, loading a
+// document and pulling the pages of a run as the host does, and running each size in a child process of its own so
+// that its peak resident size is its own.
 #pragma once
 
 #include "common/ZuError.h"
@@ -8,6 +8,7 @@
 #include "fotree/FOTree.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -118,6 +119,30 @@ inline RunFigures pullEveryPage(GyrEngine::Formatter& formatter, Clock::time_poi
     }
     figures.totalMs = millisecondsSince(start);
     return figures;
+}
+
+// Loads a document as the host does, XSL-FO read once first for the ends of its flows and then loaded on demand, HTML
+// parsed whole, from the two streams of one source; then starts the run and pulls every page. `name` is the file
+// name of the document without its ending; `prepare` is done to the formatter before it loads (a null one, nothing).
+inline RunFigures loadAndPullEveryPage(std::istream& firstRead, std::istream& load, Family family,
+                                       const std::u16string& name, Clock::time_point start,
+                                       const std::function<void(GyrEngine::Formatter&)>& prepare = nullptr)
+{
+    const bool html = family == Family::Html;
+    auto formatter = ZuCommonNS::ZuPtr<GyrEngine::Formatter>::adopt(GyrEngine::Formatter::create(
+        html ? GyrEngine::Formatter::FormatterType::Html : GyrEngine::Formatter::FormatterType::XslFo, nullptr, false));
+    if (prepare)
+        prepare(*formatter);
+    const std::u16string path = u"file:///" + name + (html ? u".html" : u".fo");
+    const icu::UnicodeString uri(path.data(), std::int32_t(path.size()));
+    if (html) {
+        formatter->loadDocument(load, uri);
+    } else {
+        formatter->getFODocument()->readFlowEnds(firstRead, uri);
+        formatter->getFODocument()->load(load, uri);
+    }
+    formatter->startFormatting();
+    return pullEveryPage(*formatter, start);
 }
 
 // Formats an XSL-FO document read from `source` and pulls every page, keeping the pages and dropping the messages,

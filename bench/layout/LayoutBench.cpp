@@ -11,7 +11,6 @@
 #include "BenchRuns.h"
 #include "common/ZuError.h"
 #include "engine/Formatter.h"
-#include "fotree/FOTree.h"
 #include "settings/QmSettings.h"
 
 #include <algorithm>
@@ -112,19 +111,8 @@ RunFigures format(int pages, Family family)
     ProseSource loadSource(pages, family);
     std::istream firstRead(&firstSource);
     std::istream load(&loadSource);
-
-    const bool html = family == Family::Html;
-    auto formatter = ZuPtr<Formatter>::adopt(
-        Formatter::create(html ? Formatter::FormatterType::Html : Formatter::FormatterType::XslFo, nullptr, false));
-    formatter->getSettings()->loadHyphenation();
-    if (html) {
-        formatter->loadDocument(load, u"file:///prose.html");
-    } else {
-        formatter->getFODocument()->readFlowEnds(firstRead, u"file:///prose.fo");
-        formatter->getFODocument()->load(load, u"file:///prose.fo");
-    }
-    formatter->startFormatting();
-    return pullEveryPage(*formatter, start);
+    return loadAndPullEveryPage(firstRead, load, family, u"prose", start,
+                                [](Formatter& formatter) { formatter.getSettings()->loadHyphenation(); });
 }
 
 // Runs one size and prints its line; the exit status says whether it got through.

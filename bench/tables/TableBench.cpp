@@ -14,8 +14,6 @@
 // pages made, the wall time, rows per second, the peak resident size and the messages reported.
 #include "BenchRuns.h"
 #include "common/ZuError.h"
-#include "engine/Formatter.h"
-#include "fotree/FOTree.h"
 #include "settings/QmSettings.h"
 
 #include <algorithm>
@@ -122,18 +120,7 @@ RunFigures format(int rows, Family family, bool tall, bool ruled)
     TableSource loadSource(rows, family, tall, ruled);
     std::istream firstRead(&firstSource);
     std::istream load(&loadSource);
-
-    const bool html = family == Family::Html;
-    auto formatter = ZuPtr<Formatter>::adopt(
-        Formatter::create(html ? Formatter::FormatterType::Html : Formatter::FormatterType::XslFo, nullptr, false));
-    if (html) {
-        formatter->loadDocument(load, u"file:///table.html");
-    } else {
-        formatter->getFODocument()->readFlowEnds(firstRead, u"file:///table.fo");
-        formatter->getFODocument()->load(load, u"file:///table.fo");
-    }
-    formatter->startFormatting();
-    return pullEveryPage(*formatter, start);
+    return loadAndPullEveryPage(firstRead, load, family, u"table", start);
 }
 
 int measure(int rows, Family family, bool tall, bool ruled)
