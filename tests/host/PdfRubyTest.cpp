@@ -13,30 +13,6 @@ namespace {
 
 using namespace GyrHostTest;
 
-// The left and right edges at which the first page of the PDF draws each of `letters`, each standing once there.
-std::vector<std::pair<double, double>> letterBoxes(const std::string& path, const icu::UnicodeString& letters)
-{
-    std::vector<std::pair<double, double>> boxes;
-    PopplerDocument* document = openPdf(path);
-    if (!document)
-        return boxes;
-    PopplerPage* page = poppler_document_get_page(document, 0);
-    for (int32_t at = 0; page && at < letters.length(); at = letters.moveIndex32(at, 1)) {
-        std::string letter;
-        icu::UnicodeString(letters.char32At(at)).toUTF8String(letter);
-        GList* found = poppler_page_find_text(page, letter.c_str());
-        if (found && !found->next) {
-            const auto* box = static_cast<PopplerRectangle*>(found->data);
-            boxes.emplace_back(box->x1, box->x2);
-        }
-        g_list_free_full(found, [](gpointer box) { poppler_rectangle_free(static_cast<PopplerRectangle*>(box)); });
-    }
-    if (page)
-        g_object_unref(page);
-    g_object_unref(document);
-    return boxes;
-}
-
 // A paragraph of ten-point IPAexMincho drawn into a PDF, and where the page draws each of `letters`.
 class DrawnRuby : public GyrCommand
 {
@@ -50,7 +26,7 @@ protected:
         fs::path output = folder / "ruby.pdf";
         Outcome outcome = run({input.string(), "-o", output.string()});
         EXPECT_EQ(outcome.status, 0) << outcome.errors;
-        return letterBoxes(output.string(), icu::UnicodeString::fromUTF8(letters));
+        return letterEdges(output.string(), icu::UnicodeString::fromUTF8(letters));
     }
 };
 

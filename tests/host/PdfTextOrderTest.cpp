@@ -13,36 +13,6 @@ namespace {
 
 using namespace GyrHostTest;
 
-// Where the PDF at `path` draws each of `letters` on its first page: the left and right edges of each, in their
-// order; empty when one is not found. The letters must each stand once on the page.
-std::vector<std::pair<double, double>> letterEdges(const std::string& path, const icu::UnicodeString& letters)
-{
-    std::vector<std::pair<double, double>> edges;
-    PopplerDocument* document = openPdf(path);
-    if (!document)
-        return edges;
-    PopplerPage* page = poppler_document_get_page(document, 0);
-    for (int32_t at = 0; page && at < letters.length(); at = letters.moveIndex32(at, 1)) {
-        std::string letter;
-        icu::UnicodeString(letters.char32At(at)).toUTF8String(letter);
-        GList* found = poppler_page_find_text(page, letter.c_str());
-        if (found) {
-            const auto* box = static_cast<PopplerRectangle*>(found->data);
-            edges.emplace_back(box->x1, box->x2);
-        }
-        const bool once = found && !found->next;
-        g_list_free_full(found, [](gpointer box) { poppler_rectangle_free(static_cast<PopplerRectangle*>(box)); });
-        if (!once) {
-            edges.clear();
-            break;
-        }
-    }
-    if (page)
-        g_object_unref(page);
-    g_object_unref(document);
-    return edges;
-}
-
 std::vector<double> letterPlaces(const std::string& path, const icu::UnicodeString& letters)
 {
     std::vector<double> places;
