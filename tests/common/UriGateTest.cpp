@@ -1,4 +1,5 @@
 // The file gate: the file-access limits on canonical paths, and what it opens.
+#include "TestFolder.h"
 #include "common/ZuFileGate.h"
 #include "common/ZuMemStream.h"
 
@@ -16,31 +17,26 @@ namespace {
 // A folder tree of its own for each test:
 //   root/doc/book.fo  root/doc/img/a.png  root/doc2/x.png  root/secret.txt
 //   root/doc/out -> root (a link out of the folder)   root/doc/in -> root/doc/img
-class FileGate : public ::testing::Test
+class FileGate : public TestFolder
 {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("gyr-gate-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "doc" / "img");
-        fs::create_directories(root / "doc2");
-        write(root / "doc" / "book.fo", "<root/>");
-        write(root / "doc" / "img" / "a.png", "png");
-        write(root / "doc2" / "x.png", "x");
-        write(root / "secret.txt", "secret");
-        fs::create_directory_symlink(root, root / "doc" / "out");
-        fs::create_directory_symlink(root / "doc" / "img", root / "doc" / "in");
-        document = ZuUri::fromLocalPath((root / "doc" / "book.fo").string());
+        TestFolder::SetUp();
+        fs::create_directories(m_folder / "doc" / "img");
+        fs::create_directories(m_folder / "doc2");
+        write(m_folder / "doc" / "book.fo", "<root/>");
+        write(m_folder / "doc" / "img" / "a.png", "png");
+        write(m_folder / "doc2" / "x.png", "x");
+        write(m_folder / "secret.txt", "secret");
+        fs::create_directory_symlink(m_folder, m_folder / "doc" / "out");
+        fs::create_directory_symlink(m_folder / "doc" / "img", m_folder / "doc" / "in");
+        document = ZuUri::fromLocalPath((m_folder / "doc" / "book.fo").string());
     }
-    void TearDown() override { fs::remove_all(root); }
-
     static void write(const fs::path& path, const std::string& bytes) { std::ofstream(path) << bytes; }
 
     ZuUri under(const char16_t* relative) const { return ZuUri(document, relative); }
 
-    fs::path root;
     ZuUri document;
 };
 
@@ -94,7 +90,8 @@ TEST_F(FileGate, ADocumentWithoutAFileMayReadNoLocalFile)
 {
     for (const ZuUri& reference : {ZuUri(), ZuUri(u"http://example.org/doc.fo"), ZuUri(u"data:,<root/>")}) {
         ZuFileAccess limit(ZuFileAccessMode::DescendantOrSelf, reference);
-        EXPECT_EQ(limit.check(ZuUri::fromLocalPath((root / "secret.txt").string())), ZuAccessVerdict::NoLocalReference);
+        EXPECT_EQ(limit.check(ZuUri::fromLocalPath((m_folder / "secret.txt").string())),
+                  ZuAccessVerdict::NoLocalReference);
         EXPECT_EQ(limit.check(ZuUri(u"secret.txt")), ZuAccessVerdict::NoLocalReference);
         EXPECT_EQ(limit.check(ZuUri(u"http://example.org/a.png")), ZuAccessVerdict::Allowed);
     }
@@ -102,7 +99,7 @@ TEST_F(FileGate, ADocumentWithoutAFileMayReadNoLocalFile)
 
 TEST_F(FileGate, AFolderReferenceBoundsItself)
 {
-    ZuUri folder = ZuUri::fromLocalPath((root / "doc").string() + "/");
+    ZuUri folder = ZuUri::fromLocalPath((m_folder / "doc").string() + "/");
     EXPECT_TRUE(ZuUri(folder, u"img/a.png").isDescendantOrSelf(folder));
     EXPECT_FALSE(ZuUri(folder, u"../secret.txt").isDescendantOrSelf(folder));
 }
@@ -127,7 +124,7 @@ TEST_F(FileGate, ScopesNestAndOnlyTighten)
         ZuUri::ContentInfo info;
         EXPECT_TRUE(ZuFileGate::resolveLocalFile(secret, &info).empty());
         EXPECT_EQ(info.status, ZuOpenStatus::Refused);
-        EXPECT_EQ(ZuFileGate::resolveLocalFile(under(u"in/a.png")), (root / "doc" / "img" / "a.png").string());
+        EXPECT_EQ(ZuFileGate::resolveLocalFile(under(u"in/a.png")), (m_folder / "doc" / "img" / "a.png").string());
     }
     EXPECT_EQ(ZuFileGate::check(secret), ZuAccessVerdict::Allowed);
 }
@@ -146,7 +143,7 @@ TEST_F(FileGate, OpensRegularFilesAndDataOnly)
     EXPECT_EQ(info.charset, UnicodeString(u"utf-8"));
 
     // A folder, a device or a pipe never opens: reading one could block or never end.
-    std::string fifo = (root / "pipe").string();
+    std::string fifo = (m_folder / "pipe").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const ZuUri& uri :
          {under(u"img/"), ZuUri(u"file:///dev/zero"), ZuUri::fromLocalPath(fifo), under(u"no-such.png")}) {

@@ -1,6 +1,7 @@
 // Loading XML into a document: what the factories see, loading on demand, bad input, external entities and
 // catalogs through the file gate.
 #include "DomFixtures.h"
+#include "TestFolder.h"
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuError.h"
 #include "common/ZuFileGate.h"
@@ -9,10 +10,8 @@
 #include "common/ZuXmlCatalogs.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace domtest;
 using ::testing::ElementsAre;
@@ -66,24 +65,19 @@ std::string deepDocument(int depth)
     return xml;
 }
 
-class TempFolder : public ::testing::Test
+class TempFolder : public TestFolder
 {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("gyr-xml-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "doc");
-        fs::create_directories(root / "other");
+        TestFolder::SetUp();
+        fs::create_directories(m_folder / "doc");
+        fs::create_directories(m_folder / "other");
     }
-    void TearDown() override { fs::remove_all(root); }
     std::string write(const fs::path& relative, const std::string& bytes)
     {
-        std::ofstream(root / relative, std::ios::binary) << bytes;
-        return (root / relative).string();
+        return writeFile(relative.string(), bytes).string();
     }
-    fs::path root;
 };
 
 } // namespace
@@ -253,9 +247,9 @@ TEST_F(TempFolder, ExternalEntitiesAndCatalogsGoThroughTheFileGate)
     write("doc/catalog.xml", "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>"
                              "<system systemId='urn:example:secret' uri='../other/secret.xml'/></catalog>");
     ZuPtr<ZuXmlCatalogs> catalogs(new ZuXmlCatalogs());
-    catalogs->load(UnicodeString::fromUTF8((root / "doc" / "catalog.xml").string()));
+    catalogs->load(UnicodeString::fromUTF8((m_folder / "doc" / "catalog.xml").string()));
     EXPECT_EQ(catalogs->resolve(UnicodeString(), UnicodeString(u"urn:example:secret")),
-              ZuUri::fromLocalPath((root / "other" / "secret.xml").string()).toString());
+              ZuUri::fromLocalPath((m_folder / "other" / "secret.xml").string()).toString());
 
     std::vector<ZuError> messages;
     auto load = [&]() {
@@ -292,7 +286,7 @@ TEST_F(TempFolder, AnErrorInAnExternalEntityIsPlacedInTheEntitysFile)
     } catch (const ZuError& error) {
         EXPECT_EQ(error.getCode(), ZU_ERROR_XML_MALFORMED);
         EXPECT_EQ(error.getLineNumber(), 2);
-        EXPECT_EQ(error.getUri(), ZuUri::fromLocalPath((root / "doc" / "chapter.xml").string()).toString());
+        EXPECT_EQ(error.getUri(), ZuUri::fromLocalPath((m_folder / "doc" / "chapter.xml").string()).toString());
     }
 }
 
@@ -306,8 +300,8 @@ TEST_F(TempFolder, CatalogsRewriteDelegateAndChain)
                              "<uriSuffix uriSuffix='/x.css' uri='x.css'/>"
                              "<nextCatalog catalog='next.xml'/><nextCatalog catalog='missing.xml'/></catalog>");
     ZuPtr<ZuXmlCatalogs> catalogs(new ZuXmlCatalogs());
-    catalogs->load(UnicodeString::fromUTF8((root / "doc" / "catalog.xml").string()));
-    const std::string folder = utf8(ZuUri::fromLocalPath((root / "doc").string() + "/").toString());
+    catalogs->load(UnicodeString::fromUTF8((m_folder / "doc" / "catalog.xml").string()));
+    const std::string folder = utf8(ZuUri::fromLocalPath((m_folder / "doc").string() + "/").toString());
     EXPECT_EQ(utf8(catalogs->resolve({}, UnicodeString(u"http://example.com/dtd/b.dtd"))), folder + "local/dtd/b.dtd");
     EXPECT_EQ(utf8(catalogs->resolveUri(UnicodeString(u"urn:a"))), folder + "sub/a.css");
     EXPECT_EQ(utf8(catalogs->resolveUri(UnicodeString(u"http://h/y/x.css"))), folder + "x.css");
@@ -316,7 +310,7 @@ TEST_F(TempFolder, CatalogsRewriteDelegateAndChain)
     EXPECT_TRUE(catalogs->resolveUri(UnicodeString(u"urn:unknown")).isEmpty());
 
     try {
-        catalogs->load(UnicodeString::fromUTF8((root / "doc" / "none.xml").string()));
+        catalogs->load(UnicodeString::fromUTF8((m_folder / "doc" / "none.xml").string()));
         FAIL() << "no error";
     } catch (const ZuError& error) {
         EXPECT_EQ(error.getCode(), ZU_ERROR_CANNOT_OPEN);
@@ -325,14 +319,14 @@ TEST_F(TempFolder, CatalogsRewriteDelegateAndChain)
 
 TEST_F(TempFolder, TheExternalDtdIsReadOnRequestThroughTheCatalog)
 {
-    fs::create_directories(root / "doc" / "dtd");
+    fs::create_directories(m_folder / "doc" / "dtd");
     write("doc/dtd/book.dtd", "<!ENTITY product 'Gyr'>");
     write("doc/catalog.xml", "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>"
                              "<public publicId='-//Example//DTD Book//EN' uri='dtd/book.dtd'/></catalog>");
     const std::string book = write("doc/book.xml", "<!DOCTYPE book PUBLIC '-//Example//DTD Book//EN' "
                                                    "'http://example.com/book.dtd'><book>&product;</book>");
     ZuPtr<ZuXmlCatalogs> catalogs(new ZuXmlCatalogs());
-    catalogs->load(UnicodeString::fromUTF8((root / "doc" / "catalog.xml").string()));
+    catalogs->load(UnicodeString::fromUTF8((m_folder / "doc" / "catalog.xml").string()));
     for (bool loadDtd : {true, false}) {
         ZuPtr<ZuDocument> document(new ZuDocument());
         document->getParser()->setFeature(ZuXmlParser::FEATURE_LOAD_DTD, loadDtd);

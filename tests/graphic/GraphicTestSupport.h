@@ -2,16 +2,15 @@
 // folder of their own for each test.
 #pragma once
 
+#include "TestFolder.h"
 #include "common/ZuError.h"
 #include "common/ZuUri.h"
 
 #include <cairo-pdf.h>
 #include <filesystem>
-#include <fstream>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace GyrGraphic::testing {
 
@@ -62,25 +61,13 @@ inline std::string makePdf(int pages, double width, double height)
     return bytes;
 }
 
-class ImageFolder : public ::testing::Test
+class ImageFolder : public TestFolder
 {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() / "gyr-graphic-test" / info->test_suite_name() /
-                   (std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
     // Writes a file below the folder and answers its URI text.
     icu::UnicodeString write(const std::string& name, const std::string& bytes)
     {
-        const std::filesystem::path path = m_folder / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        writeFile(name, bytes);
         return uriOf(name);
     }
     icu::UnicodeString uriOf(const std::string& name) const
@@ -88,9 +75,6 @@ protected:
         return ZuCommonNS::ZuUri::fromLocalPath((m_folder / name).string()).toString();
     }
     const std::filesystem::path& folder() const { return m_folder; }
-
-private:
-    std::filesystem::path m_folder;
 };
 
 // The code of the ZuError that `load` throws, 0 when it throws none.

@@ -108,27 +108,27 @@ TEST_F(Exceptions, AnExceptionFileIsReadThroughTheFileGate)
     QmHyphenationDic dictionary(english);
     Heard heard;
     dictionary.setErrorListener(Heard::listen, &heard);
-    EXPECT_TRUE(QmHyphenationDicReader(ZuCommonNS::ZuUri::fromLocalPath((folder / "house.hyp").string()), dictionary)
+    EXPECT_TRUE(QmHyphenationDicReader(ZuCommonNS::ZuUri::fromLocalPath((m_folder / "house.hyp").string()), dictionary)
                     .readExceptionDic());
     EXPECT_EQ(text("present", &dictionary), "pres-ent");
 
     for (const char* name : {"missing.hyp", "latin1.hyp"}) {
         heard.errors.clear();
-        EXPECT_FALSE(QmHyphenationDicReader(ZuCommonNS::ZuUri::fromLocalPath((folder / name).string()), dictionary)
+        EXPECT_FALSE(QmHyphenationDicReader(ZuCommonNS::ZuUri::fromLocalPath((m_folder / name).string()), dictionary)
                          .readExceptionDic());
         EXPECT_EQ(heard.codes(), std::vector<std::uint32_t>{code(HyphenErrorCode::DictionaryUnreadable)}) << name;
     }
 
     // A document confined to another folder may not read it.
-    fs::create_directories(folder / "elsewhere");
+    fs::create_directories(m_folder / "elsewhere");
     write("elsewhere/book.fo", "<root/>");
     ZuCommonNS::ZuFileGate::Scope confined(
         ZuCommonNS::ZuFileAccess(ZuCommonNS::ZuFileAccessMode::DescendantOrSelf,
-                                 ZuCommonNS::ZuUri::fromLocalPath((folder / "elsewhere" / "book.fo").string())));
+                                 ZuCommonNS::ZuUri::fromLocalPath((m_folder / "elsewhere" / "book.fo").string())));
     heard.errors.clear();
     QmHyphenationDic refused(english);
     refused.setErrorListener(Heard::listen, &heard);
-    EXPECT_FALSE(QmHyphenationDicReader(ZuCommonNS::ZuUri::fromLocalPath((folder / "house.hyp").string()), refused)
+    EXPECT_FALSE(QmHyphenationDicReader(ZuCommonNS::ZuUri::fromLocalPath((m_folder / "house.hyp").string()), refused)
                      .readExceptionDic());
     EXPECT_EQ(heard.errors.size(), 1u);
     EXPECT_EQ(text("present", &refused), "present");

@@ -2,14 +2,13 @@
 // it hears, and a way to show points as hyphens.
 #pragma once
 
+#include "TestFolder.h"
 #include "Utf8.h"
 #include "hyphen/QmHyphenatorBase.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace GyrHyphen::testing {
@@ -47,27 +46,11 @@ inline constexpr std::uint32_t code(HyphenErrorCode c)
     return static_cast<std::uint32_t>(c);
 }
 
-class DictionaryFolder : public ::testing::Test
+class DictionaryFolder : public TestFolder
 {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("gyr-hyphen-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path write(const std::string& name, const std::string& bytes) const
-    {
-        fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    UnicodeString folderPath() const { return u(folder.string()); }
-
-    fs::path folder;
+    fs::path write(const std::string& name, const std::string& bytes) const { return writeFile(name, bytes); }
+    UnicodeString folderPath() const { return u(m_folder.string()); }
 };
 
 // The text with a hyphen at each point that getHyphenatePosition finds.

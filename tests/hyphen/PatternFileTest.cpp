@@ -33,7 +33,7 @@ TEST_F(PatternFiles, APathLinkedToAnotherFileSharesItsEngineAndEachKeyKeepsItsOw
 {
     write("hyph_qaa.dic", "UTF-8\n1b\n");
     write("hyph_qac.dic", "UTF-8\n1c\n");
-    fs::create_symlink(folder / "hyph_qaa.dic", folder / "hyph_qab.dic");
+    fs::create_symlink(m_folder / "hyph_qaa.dic", m_folder / "hyph_qab.dic");
     QmHyphenatorCH hyphenator(folderPath());
     // Asked in turn and again, so that what the first answers cannot stand in for the others.
     for (int round = 0; round < 2; ++round) {
@@ -149,8 +149,8 @@ TEST_F(PatternFiles, DamagedFilesGiveAnErrorAndNoEngine)
         {"overlong pattern", "UTF-8\n" + std::string(200, 'a') + "1b\n"},
     };
     for (const auto& [what, bytes] : files) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
         write("hyph_qaa.dic", bytes);
         QmHyphenatorCH hyphenator(folderPath());
         Heard heard;
@@ -202,8 +202,8 @@ TEST_F(PatternFiles, RandomFilesAndTextsNeverCrash)
         size_t length = random() % 300;
         for (size_t i = 0; i < length; ++i)
             bytes += round % 3 ? alphabet[random() % alphabet.size()] : char(random());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
         write("hyph_qaa.dic", bytes);
         QmHyphenatorCH hyphenator(folderPath());
         Heard heard;

@@ -3,6 +3,7 @@
 
 #include "CssSheetFixture.h"
 #include "FOFixtures.h"
+#include "TestFolder.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuError.h"
 #include "css/XcssDocument.h"
@@ -10,37 +11,28 @@
 #include "engine/Formatter.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace GyrEngine::testing_css {
 
-class CssDocumentFolder : public ::testing::Test
+class CssDocumentFolder : public TestFolder
 {
 protected:
     void SetUp() override
     {
-        m_folder =
-            std::filesystem::temp_directory_path() / ("gyr-html-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        TestFolder::SetUp();
         std::filesystem::create_directories(m_folder / "doc");
     }
     void TearDown() override
     {
         formatter = nullptr;
-        std::filesystem::remove_all(m_folder);
+        TestFolder::TearDown();
     }
 
     // Writes a file of the folder; its path.
-    std::string write(const std::string& name, const std::string& text)
-    {
-        const std::filesystem::path path = m_folder / name;
-        std::ofstream(path) << text;
-        return path.string();
-    }
+    std::string write(const std::string& name, const std::string& text) { return writeFile(name, text).string(); }
 
     // A formatter of that type holding the document written under `name`, read to its end.
     XcssDocument* load(const std::string& name, const std::string& text,
@@ -134,7 +126,6 @@ protected:
         return nullptr;
     }
 
-    std::filesystem::path m_folder;
     ZuPtr<Formatter> formatter;
 };
 

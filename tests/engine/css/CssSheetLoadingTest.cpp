@@ -1,4 +1,5 @@
 #include "CssSheetFixture.h"
+#include "TestFolder.h"
 #include "common/ZuDocument.h"
 #include "common/ZuElement.h"
 #include "common/ZuFileGate.h"
@@ -8,10 +9,8 @@
 #include "css/CSSRule.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <unistd.h>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing_css;
@@ -116,24 +115,16 @@ TEST(Encodings, UnknownEmptyEncodingFallsBackToUtf8)
 }
 
 // A folder of sheets for the import tests.
-class SheetFolder : public testing::Test
+class SheetFolder : public TestFolder
 {
 protected:
     void SetUp() override
     {
-        m_folder =
-            std::filesystem::temp_directory_path() / ("gyr-css-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        TestFolder::SetUp();
         std::filesystem::create_directories(m_folder / "inner");
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
-    std::string write(const std::string& name, const std::string& text)
-    {
-        const std::filesystem::path path = m_folder / name;
-        std::ofstream(path) << text;
-        return path.string();
-    }
+    std::string write(const std::string& name, const std::string& text) { return writeFile(name, text).string(); }
 
     ZuPtr<CSSStyleSheet> load(const std::string& path, Formatter* formatter)
     {
@@ -144,8 +135,6 @@ protected:
         EXPECT_TRUE(sheet->load(false, {}));
         return sheet;
     }
-
-    std::filesystem::path m_folder;
 };
 
 TEST_F(SheetFolder, ImportsLoadRelativeToTheImportingSheet)

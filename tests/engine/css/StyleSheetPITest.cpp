@@ -1,6 +1,7 @@
 #include "css/StyleSheetPI.h"
 
 #include "CssSheetFixture.h"
+#include "TestFolder.h"
 #include "common/ZuFileGate.h"
 #include "common/ZuNames.h"
 
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <unistd.h>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing_css;
@@ -103,23 +103,15 @@ TEST(StyleSheetInstructions, OrderingWeighsTypeTitleAlternateAndOrder)
     EXPECT_TRUE(alternate->less(first.get()));
 }
 
-class StyleSheetFolder : public testing::Test
+class StyleSheetFolder : public TestFolder
 {
 protected:
     void SetUp() override
     {
-        m_folder =
-            std::filesystem::temp_directory_path() / ("gyr-pi-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        TestFolder::SetUp();
         std::filesystem::create_directories(m_folder / "doc");
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-    std::string write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(m_folder / name) << text;
-        return (m_folder / name).string();
-    }
-    std::filesystem::path m_folder;
+    std::string write(const std::string& name, const std::string& text) { return writeFile(name, text).string(); }
 };
 
 TEST_F(StyleSheetFolder, TypesComeFromTheTargets)

@@ -4,15 +4,14 @@
 #pragma once
 
 #include "../containers/ContainerFixture.h"
+#include "TestFolder.h"
 #include "common/ZuDataUri.h"
 #include "common/ZuNames.h"
 #include "graphics/GraphicArea.h"
 #include "graphics/GraphicViewportArea.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace GyrEngine::testing {
 
@@ -93,30 +92,14 @@ inline std::string graphic(const std::string& src, const std::string& attributes
 }
 
 // A folder of the test's own, for files a document names.
-class GraphicFiles : public ::testing::Test
+class GraphicFiles : public TestFolder
 {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() / "gyr-engine-graphics" / info->test_suite_name() /
-                   (std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
     std::string write(const std::string& name, const std::string& bytes)
     {
-        const std::filesystem::path path = m_folder / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return "file://" + path.string();
+        return "file://" + writeFile(name, bytes).string();
     }
     std::string uriOf(const std::string& name) const { return "file://" + (m_folder / name).string(); }
-
-private:
-    std::filesystem::path m_folder;
 };
 
 } // namespace GyrEngine::testing
