@@ -57,6 +57,7 @@ struct TextRunSettings
     bool avoidOrphanHyphen = false;
     bool hyphenateTrait = false;
     bool relaxNonStarters = true;
+    ZuCommonNS::ZuName wordBreak;
     QmHyphenation* hyphenator = nullptr;
     GyrHyphen::HyphenationEngine* engine = nullptr;
     const GyrHyphen::QmHyphenationDic* dictionary = nullptr;

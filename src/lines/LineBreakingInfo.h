@@ -1,6 +1,8 @@
 // LineBreakingInfo: how the text of one text area may be broken, read once for the area's total-fit items.
 #pragma once
 
+#include "common/ZuName.h"
+
 namespace GyrEngine {
 class TextArea;
 }
@@ -19,8 +21,9 @@ struct LineBreakingInfo
     bool keepNonSpaces = false; // word-break keep-non-spaces
     bool unbreakable = false;
 
-    // Fills the fields from the area; a null area leaves them all false.
-    void init(const TextArea* area);
+    // Fills the fields from the area; a null area leaves them all false. `wordBreak`, when given, is the area's
+    // word-break as the run of text areas it belongs to reads it once for all of them.
+    void init(const TextArea* area, const ZuCommonNS::ZuName* wordBreak = nullptr);
 };
 
 } // namespace GyrEngine::NewLineBreaking

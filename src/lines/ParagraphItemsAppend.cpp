@@ -371,7 +371,7 @@ ZuLength getShrinkSpaceEnd(TextArea* area, bool atAreaEnd)
 
 // --- How a text area may break.
 
-void LineBreakingInfo::init(const TextArea* area)
+void LineBreakingInfo::init(const TextArea* area, const ZuName* wordBreak)
 {
     *this = LineBreakingInfo();
     if (!area)
@@ -384,16 +384,16 @@ void LineBreakingInfo::init(const TextArea* area)
             return;
         uprightBreakable = true;
     } else {
-        const ZuName wordBreak = area->getTrait(fp::word_break).getNameValue();
-        if (wordBreak == name::keep_all) {
+        const ZuName breaking = wordBreak ? *wordBreak : area->getTrait(fp::word_break).getNameValue();
+        if (breaking == name::keep_all) {
             noHyphenation = true;
             return;
         }
-        if (wordBreak == name::keep_non_spaces) {
+        if (breaking == name::keep_non_spaces) {
             keepNonSpaces = noHyphenation = true;
             return;
         }
-        if (wordBreak != name::break_all || unbreakable)
+        if (breaking != name::break_all || unbreakable)
             return;
     }
     if (area->getScript().isLatinGroup())

@@ -110,6 +110,7 @@ std::shared_ptr<TextRunSettings> FindBreakPosInParagraphText::readRunSettings() 
     run->whiteSpacePreserve = m_area->getTrait(fp::white_space_treatment).getNameValue() == name::preserve;
     run->hyphenateTrait = LineArea::doesHyphenate(m_area->getTrait(fp::hyphenate));
     run->relaxNonStarters = m_area->getTrait(fp::line_break).getNameValue() != name::strict;
+    run->wordBreak = m_area->getTrait(fp::word_break).getNameValue();
     run->doubleHyphen = m_settings->isDoubleHyphenTranslineation(run->lang);
     run->avoidSingleWords = m_settings->isAvoidSingleWordsEndOfLine(run->lang);
     run->avoidOrphanHyphen = m_settings->isAvoidOrphansHyphen(run->lang);
@@ -168,7 +169,7 @@ void FindBreakPosInParagraphText::readAreaSettings()
             m_charIterator.reset(characters->clone());
     m_isCJK = m_script.isCJK();
     m_isCJKJustify = m_script.isCJKJustify();
-    m_breakingInfo.init(m_area);
+    m_breakingInfo.init(m_area, &run.wordBreak);
     m_letterSpacing = m_area->getLetterWordSpacing();
 
     m_hyphenate = !m_breakingInfo.noHyphenation && !m_breakingInfo.unbreakable && !m_isCJK && run.hyphenateTrait &&

@@ -159,6 +159,12 @@ TEST(TotalFitItems, WordsSpacesHyphensAndTheEndOfTheParagraph)
         {"a line feed forces a break",
          "<fo:block linefeed-treatment=\"preserve\">a&#10;b</fo:block>",
          {"B[]", "B[a]", "P-1000", "B[b]", "G[]", "F-1000[|]"}},
+        {"break-all text in an inline breaks between its letters, the text around it only at spaces",
+         "<fo:block>ab <fo:inline kzn:word-break=\"break-all\">cd</fo:inline> ef</fo:block>",
+         {"B[]", "B[ab]", "G[ ]", "B[c]", "G[]", "B[d]", "G[ ]", "B[ef]", "G[]", "F-1000[|]"}},
+        {"and text of its own in a break-all block keeps its word-break after an inline that does not",
+         "<fo:block kzn:word-break=\"break-all\">ab <fo:inline kzn:word-break=\"normal\">cd</fo:inline> ef</fo:block>",
+         {"B[]", "B[a]", "G[]", "B[b]", "G[ ]", "B[cd]", "G[ ]", "B[e]", "G[]", "B[f]", "G[]", "F-1000[|]"}},
     };
     for (const ItemsCase& c : cases) {
         TotalFitDocument document(c.block, 300);
