@@ -101,7 +101,8 @@ TEST_F(PatternFiles, PatternsAreReadAsThePatternLibraryReadsThem)
         const char* hyphenated;
     };
     for (const Case& c : {Case{"digits in a row", "UTF-8\na21b\nc12d\n", "a-b cd"},
-                          Case{"a pattern given twice", "UTF-8\na1b\nc2d\na2b\nc1d\n", "ab c-d"}}) {
+                          Case{"a pattern given twice", "UTF-8\na1b\nc2d\na2b\nc1d\n", "ab c-d"},
+                          Case{"dots at a word's start and end", "UTF-8\n.a1b\nc1d.\n.c2d\n", "a-b cd"}}) {
         SCOPED_TRACE(c.what);
         write("hyph_qaa.dic", c.file);
         QmHyphenatorCH hyphenator(folderPath());

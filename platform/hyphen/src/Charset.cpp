@@ -1,6 +1,7 @@
 #include "Charset.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 namespace GyrHyphen {
@@ -25,14 +26,25 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 bool decodeUtf8(std::string_view bytes, UnicodeString& text)
 {
     text.remove();
-    for (int32_t i = 0; i < int32_t(bytes.size());) {
+    const int32_t size = int32_t(bytes.size());
+    // A text has at most as many UTF-16 units as its UTF-8 bytes, so it is written in place at once: appending
+    // one character at a time cost more than the rest of reading a pattern file.
+    char16_t* units = text.getBuffer(size);
+    if (!units)
+        return false;
+    int32_t length = 0;
+    bool valid = true;
+    for (int32_t i = 0; i < size;) {
         UChar32 c;
-        U8_NEXT(bytes.data(), i, int32_t(bytes.size()), c);
-        if (c < 0)
-            return false;
-        text.append(c);
+        U8_NEXT(bytes.data(), i, size, c);
+        if (c < 0) {
+            valid = false;
+            break;
+        }
+        U16_APPEND_UNSAFE(units, length, c);
     }
-    return true;
+    text.releaseBuffer(length);
+    return valid;
 }
 
 std::unique_ptr<Charset> Charset::open(const std::string& name)

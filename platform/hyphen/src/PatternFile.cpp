@@ -6,7 +6,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <unicode/utf16.h>
 #include <unordered_map>
 
 namespace GyrHyphen {
@@ -31,20 +31,20 @@ std::string_view trim(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-std::vector<std::string_view> splitWords(std::string_view text)
+// The word that starts `text` after any spaces, taken off its front; empty when there is none.
+std::string_view takeWord(std::string_view& text)
 {
-    std::vector<std::string_view> words;
-    for (size_t i = 0; i < text.size();) {
-        size_t start = text.find_first_not_of(s_spaces, i);
-        if (start == std::string_view::npos)
-            break;
-        size_t end = text.find_first_of(s_spaces, start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        words.push_back(text.substr(start, end - start));
-        i = end;
+    size_t start = text.find_first_not_of(s_spaces);
+    if (start == std::string_view::npos) {
+        text = {};
+        return {};
     }
-    return words;
+    size_t end = text.find_first_of(s_spaces, start);
+    if (end == std::string_view::npos)
+        end = text.size();
+    std::string_view word = text.substr(start, end - start);
+    text.remove_prefix(end);
+    return word;
 }
 
 bool readNumber(std::string_view text, int& value)
@@ -88,7 +88,9 @@ public:
             fail(u"it is empty");
         if (m_patternCount == 0)
             fail(u"it holds no patterns");
-        m_file.m_alphabet.assign(m_alphabet.begin(), m_alphabet.end());
+        std::sort(m_alphabet.begin(), m_alphabet.end());
+        m_alphabet.erase(std::unique(m_alphabet.begin(), m_alphabet.end()), m_alphabet.end());
+        m_file.m_alphabet = std::move(m_alphabet);
         for (const std::string& kept : m_lines) {
             if (kept.empty())
                 continue;
@@ -126,12 +128,14 @@ private:
     {
         if (line.empty() || line.front() == '%' || line.front() == '#')
             return;
-        std::vector<std::string_view> words = splitWords(line);
-        std::string_view keyword = words.front();
+        // Only a line's first two words are read: the keyword or pattern, and a keyword's value.
+        std::string_view rest = line;
+        std::string_view keyword = takeWord(rest);
+        std::string_view argument = takeWord(rest);
         if (keyword == "LEFTHYPHENMIN" || keyword == "RIGHTHYPHENMIN" || keyword == "COMPOUNDLEFTHYPHENMIN" ||
             keyword == "COMPOUNDRIGHTHYPHENMIN") {
             int value = 0;
-            if (words.size() < 2 || !readNumber(words[1], value) || value < 0 || value > s_largestHyphenMin)
+            if (argument.empty() || !readNumber(argument, value) || value < 0 || value > s_largestHyphenMin)
                 fail(UnicodeString::fromUTF8(keyword) + u" needs a count from 0 to 30");
             if (keyword == "LEFTHYPHENMIN")
                 m_file.m_leftHyphenMin = value;
@@ -142,10 +146,10 @@ private:
             emit(keyword);
             m_patternLines.clear();
         } else if (keyword == "NOHYPHEN") {
-            if (words.size() < 2)
+            if (argument.empty())
                 return;
-            decoded(words[1]);
-            emit(std::string(keyword) + ' ' + std::string(words[1]));
+            decoded(argument);
+            emit(std::string(keyword) + ' ' + std::string(argument));
         } else {
             checkPattern(keyword);
             // Of two patterns of the same letters in one level the later counts, as the pattern library reads them;
@@ -179,20 +183,23 @@ private:
     {
         UnicodeString pattern = decoded(bytes);
         int slash = pattern.indexOf(u'/');
-        UnicodeString core = slash < 0 ? pattern : UnicodeString(pattern, 0, slash);
+        // The pattern's core is what stands before the slash of a respelling.
+        const int coreLength = slash < 0 ? pattern.length() : slash;
+        const char16_t* units = pattern.getBuffer();
         int length = 0;
         int letters = 0;
-        for (int i = 0; i < core.length(); i = core.moveIndex32(i, 1)) {
-            UChar32 c = core.char32At(i);
+        for (int i = 0; i < coreLength;) {
+            UChar32 c;
+            U16_NEXT(units, i, coreLength, c);
             if (c >= u'0' && c <= u'9')
                 continue;
             if (c == u'.') {
-                if (i != 0 && i != core.length() - 1)
+                if (i != 1 && i != coreLength)
                     fail(u"a dot stands inside a pattern");
             } else if (c == u'/' || c == u'=' || c == u',') {
                 fail(u"a pattern holds a respelling mark");
             } else {
-                m_alphabet.insert(foldLetter(c));
+                noteLetter(foldLetter(c));
                 ++letters;
             }
             ++length;
@@ -227,13 +234,28 @@ private:
             fail(u"a respelling's start and length do not fit its pattern");
     }
 
+    // A letter of the basic plane is kept once, as first met: a pattern file spells its thousands of patterns
+    // with a few dozen letters.
+    void noteLetter(UChar32 folded)
+    {
+        if (folded >= 0 && folded < UChar32(m_basicLetters.size())) {
+            if (m_basicLetters[size_t(folded)])
+                return;
+            m_basicLetters[size_t(folded)] = true;
+        }
+        m_alphabet.push_back(folded);
+    }
+
     void emit(std::string_view line) { m_lines.emplace_back(line); }
 
     PatternFile& m_file;
     const UnicodeString& m_source;
     int m_line = 0;
     int m_patternCount = 0;
-    std::set<UChar32> m_alphabet;
+    // The letters the patterns are spelled with, as met (those of the basic plane once each); sorted and made
+    // unique at the end.
+    std::vector<UChar32> m_alphabet;
+    std::vector<bool> m_basicLetters = std::vector<bool>(0x10000);
     // The lines the library will read, in order (one left out is empty), and the line of each pattern's letters in
     // the current level.
     std::vector<std::string> m_lines;
