@@ -363,10 +363,11 @@ protected:
     InlineProgressItem removeEmptiedText(TextArea* text);
     void recalcContentAmountFromStart();
     void finishTexts();
+    void addLineMarks();
     bool isExcludedFromLineMarks() const;
-    void addLineNumber();
+    void addLineNumber(ZuName status);
     void wrapRotatedLineNumber(TextArea* number);
-    void addLineContinuedMark();
+    void addLineContinuedMark(const UnicodeString& mark);
     // Splitting, in its steps.
     class ItemRegistration;
     LineArea* splitAtRuby(Area* brk);

@@ -95,10 +95,8 @@ void LineArea::finish()
     Bidi::reorderBidi(this);
     setFlag2(AreaFlag2::BidiReordered);
 
-    if (!measuring && !isExcludedFromLineMarks()) {
-        addLineNumber();
-        addLineContinuedMark();
-    }
+    if (!measuring)
+        addLineMarks();
     if (flow && std::fabs(delta) > ZuLength::tolerance())
         moveSideFloatsAnchoredHere(flow);
     Area::finish();
@@ -300,6 +298,25 @@ void LineArea::finishTexts()
 
 // Numbers and continuation marks belong to the lines of the flow itself: not to the continued pieces of a
 // wrapped line when the numbering says so, nor to lines inside inline containers, labels, footnotes and floats.
+// The line's number and its line-continued mark. Most lines ask for neither, which their two traits tell before
+// the line's ancestors are searched for one that excludes them: every line of a table cell is in a row, a table
+// and a cell whose answers its formatting keeps changing.
+void LineArea::addLineMarks()
+{
+    const FObject* fo = getFObject();
+    if (!fo || m_trialCopy)
+        return;
+    const ZuName numbering = fo->getLineNumberStatus();
+    const bool numbered = numbering == name::show || numbering == name::hide;
+    const UnicodeString mark = getTrait(fp::line_continued_mark).toString();
+    if ((!numbered && mark.isEmpty()) || isExcludedFromLineMarks())
+        return;
+    if (numbered)
+        addLineNumber(numbering);
+    if (!mark.isEmpty())
+        addLineContinuedMark(mark);
+}
+
 bool LineArea::isExcludedFromLineMarks() const
 {
     const FObject* fo = getFObject();
@@ -323,12 +340,9 @@ bool LineArea::isExcludedFromLineMarks() const
     return false;
 }
 
-void LineArea::addLineNumber()
+void LineArea::addLineNumber(ZuName status)
 {
     FObject* fo = getFObject();
-    const ZuName status = fo->getLineNumberStatus();
-    if (status != name::show && status != name::hide)
-        return;
     AreaTree* tree = getAreaTree();
     ZuPtr<TextArea> number(tree ? tree->createArea(name::Text, nullptr) : nullptr);
     if (!number)
@@ -412,10 +426,9 @@ void LineArea::placeRotatedLineNumber(TextArea* number)
     number->setBaselineOffset(0.0f);
 }
 
-void LineArea::addLineContinuedMark()
+void LineArea::addLineContinuedMark(const UnicodeString& mark)
 {
-    const UnicodeString mark = getTrait(fp::line_continued_mark).toString();
-    if (mark.isEmpty() || !hasFlag(AreaFlag::HasNext) || endsWithHardBreak())
+    if (!hasFlag(AreaFlag::HasNext) || endsWithHardBreak())
         return;
     AreaTree* tree = getAreaTree();
     ZuPtr<TextArea> text(tree ? tree->createArea(name::Text, nullptr) : nullptr);

@@ -132,6 +132,22 @@ TEST(LineNumbers, WithoutAResetTheNumbersGoOnOverPages)
     EXPECT_EQ(numbersOf(doc), expected);
 }
 
+TEST(LineNumbers, TheLinesOfAFootnoteAndAListLabelTakeNoNumber)
+{
+    MarkedDocument doc("<fo:block>body <fo:footnote><fo:inline>1</fo:inline><fo:footnote-body><fo:block>note"
+                       "</fo:block></fo:footnote-body></fo:footnote></fo:block>"
+                       "<fo:list-block provisional-distance-between-starts=\"20pt\"><fo:list-item>"
+                       "<fo:list-item-label end-indent=\"label-end()\"><fo:block>a</fo:block></fo:list-item-label>"
+                       "<fo:list-item-body start-indent=\"body-start()\"><fo:block>item</fo:block>"
+                       "</fo:list-item-body></fo:list-item></fo:list-block>",
+                       "kzn:line-number=\"show\"");
+    std::vector<std::string> numbered;
+    for (const MarkedLine& line : doc.lines)
+        if (line.number)
+            numbered.push_back(line.text);
+    EXPECT_THAT(numbered, ElementsAre("body 1", "item"));
+}
+
 TEST(LineNumbers, AHiddenParagraphIsCountedButShowsNothing)
 {
     MarkedDocument doc(lines(2) + lines(2, "kzn:line-number=\"hide\"") + lines(1), "kzn:line-number=\"show\"");
