@@ -175,6 +175,7 @@ private:
     bool takeLineExtent(const LineArea* line);
     ZuLength takeLineWidth(LineArea* line);
     void takeIntrusions(LineArea* line);
+    void takeSearchRules(const FObject* fo);
     void takeLastLineRules(FObject* fo);
     void closeTheLastLine();
 

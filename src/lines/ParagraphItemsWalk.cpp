@@ -314,6 +314,7 @@ PIStatus ParagraphItems::makeParagraphsIntoLines(LineArea* line)
     const float leastWidth = (settings ? settings->getBpilMinimumLineWidth() : 8.0f) * float(m_fontSize);
     if (!(float(m_fontSize) > 0.0f) || float(m_lineWidth) <= leastWidth)
         return PIStatus::NarrowerWidth;
+    takeSearchRules(line->getFObject());
     piBoxNonChar(firstIndent);
     takeLastLineRules(line->getFObject());
 
@@ -356,10 +357,7 @@ bool ParagraphItems::takeLineExtent(const LineArea* line)
 // answered.
 ZuLength ParagraphItems::takeLineWidth(LineArea* line)
 {
-    const FObject* fo = line->getFObject();
-    m_hyphenationZone = fo ? ZuLength(fo->getHyphanationZone()) : ZuLength::autoLength();
     m_textIndent = line->getTextIndent();
-    m_textIndentLines = fo ? fo->getTextIndentLines() : 0;
     m_intrusionDisplace = keywordOf(line->getTrait(fp::intrusion_displace));
     const ZuLength firstIndent = line->isFirstLine() ? m_textIndent : ZuLength(0.0f);
     m_lineWidth = tolerance() + float(firstIndent) + float(line->getIPDimRange().value);
@@ -402,6 +400,14 @@ void ParagraphItems::takeIntrusions(LineArea* line)
     }
     if (saved)
         saved->clear();
+}
+
+// What only the search reads: the hyphenation zone and the lines the text indent applies to. A paragraph too
+// narrow for total fit (the text of most narrow table cells) is refused before they are read.
+void ParagraphItems::takeSearchRules(const FObject* fo)
+{
+    m_hyphenationZone = fo ? ZuLength(fo->getHyphanationZone()) : ZuLength::autoLength();
+    m_textIndentLines = fo ? fo->getTextIndentLines() : 0;
 }
 
 // What the paragraph asks of its last line and of a lone last word.

@@ -207,6 +207,20 @@ TEST(TotalFit, ALastLineWithinTheFlushZoneIsJustifiedAndTheBreaksAreChosenForIt)
     EXPECT_EQ(wordsOf(flush.texts()), wordsOf({text}));
 }
 
+TEST(TotalFit, TheLinesThatTheTextIndentCoversAreSearchedAtTheirOwnWidth)
+{
+    // The indent of the first line covers every line here: each is 30pt narrower, and the search breaks the
+    // paragraph for those widths, so that every justified line fills its own exactly.
+    TotalFitDocument document("<fo:block text-align=\"justify\" text-indent=\"30pt\" kzn:text-indent-lines=\"all\">" +
+                              s_prose + "</fo:block>");
+    ASSERT_GE(document.lines.size(), 4u);
+    for (std::size_t i = 0; i + 1 < document.lines.size(); ++i) {
+        const FormattedLine& line = document.lines[i];
+        EXPECT_NEAR(line.content, line.width, 0.01f) << line.text;
+    }
+    EXPECT_EQ(wordsOf(document.texts()), wordsOf({s_prose}));
+}
+
 // The longest run of lines that end with a hyphen.
 int longestHyphenLadder(const TotalFitDocument& document)
 {
