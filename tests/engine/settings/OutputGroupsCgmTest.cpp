@@ -1,4 +1,5 @@
 // The CGM option group: library options replaced by each element, line styles, ACI files and their order.
+#include "TestFolder.h"
 #include "Utf8.h"
 #include "common/ZuFileGate.h"
 #include "settings/CgmSettings.h"
@@ -41,32 +42,29 @@ CgmSettings& cgm(const QmSettings& settings)
 }
 
 // A folder of ACI files that lives as long as the test.
-class AciFiles : public ::testing::Test
+class AciFiles : public TestFolder
 {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("gyr-cgm-" + std::to_string(::getpid()));
+        TestFolder::SetUp();
         fs::create_directories(m_folder / "inside");
         fs::create_directories(m_folder / "outside");
     }
     void TearDown() override
     {
         ::unsetenv("WebCGM_ACI_File");
-        fs::remove_all(m_folder);
+        TestFolder::TearDown();
     }
     std::string write(const std::string& relative, const std::string& items)
     {
-        fs::path path = m_folder / relative;
-        std::ofstream(path) << "<aci>" << items << "</aci>";
-        return path.string();
+        return writeFile(relative, "<aci>" + items + "</aci>").string();
     }
     std::string itemOf(const QmSettings& settings, const char16_t* name)
     {
         const auto* items = cgm(settings).members().getApplicationConfigurableItems();
         return items ? utf8(items->getItem(name).toString()) : std::string();
     }
-    fs::path m_folder;
 };
 
 TEST(CgmGroup, EachElementReplacesTheLibraryOptions)

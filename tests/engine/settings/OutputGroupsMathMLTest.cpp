@@ -1,4 +1,5 @@
 // The MathML option group: parameters read into a cleared library object, variant fonts, operator dictionaries.
+#include "TestFolder.h"
 #include "Utf8.h"
 #include "common/ZuError.h"
 #include "common/ZuFileGate.h"
@@ -7,10 +8,8 @@
 #include "settings/QmSettings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <unistd.h>
 
 using namespace GyrEngine;
 using ZuCommonNS::ZuPtr;
@@ -94,18 +93,11 @@ TEST(MathMLGroup, VariantFonts)
               "<font-entry unicode-range=\"U+41-5A\" fontfamily=\"Italic\"/></variant-font></mathml-settings>\n");
 }
 
-class DictionaryFiles : public ::testing::Test
+class DictionaryFiles : public TestFolder
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("gyr-mathml-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-    void write(const std::string& name, const std::string& xml) { std::ofstream(m_folder / name) << xml; }
+    void write(const std::string& name, const std::string& xml) { writeFile(name, xml); }
     UnicodeString base() const { return UnicodeString::fromUTF8("file://" + m_folder.string() + "/options.xml"); }
-    fs::path m_folder;
 };
 
 TEST_F(DictionaryFiles, InlineEntriesAndFiles)
