@@ -32,6 +32,23 @@ struct ParsedFO
             errors.push_back(formatter->popError());
         return errors;
     }
+    // Pulls the pages of the started document to its end, at most `asks` of them: pulling pauses whenever an error is
+    // ready, and the errors taken on the way go to `errors` when given.
+    void pullEveryPage(std::vector<ZuError>* errors = nullptr, int asks = 200)
+    {
+        for (int ask = 0; ask < asks; ++ask) {
+            if (formatter->nextPage())
+                continue;
+            if (!formatter->hasError())
+                break;
+            for (ZuError& error : takeErrors())
+                if (errors)
+                    errors->push_back(error);
+        }
+        for (ZuError& error : takeErrors())
+            if (errors)
+                errors->push_back(error);
+    }
 };
 
 // An XSL-FO formatter whose document has read `xml` to its end; with `settings`, the formatter reads its options

@@ -33,18 +33,7 @@ inline std::vector<PageViewportArea*> formatPages(ParsedFO& parsed, std::vector<
 {
     Formatter& formatter = *parsed.formatter;
     formatter.startFormatting();
-    for (int guard = 0; guard < 200; ++guard) {
-        if (formatter.nextPage())
-            continue;
-        if (!formatter.hasError())
-            break;
-        for (ZuError& error : parsed.takeErrors())
-            if (errors)
-                errors->push_back(error);
-    }
-    for (ZuError& error : parsed.takeErrors())
-        if (errors)
-            errors->push_back(error);
+    parsed.pullEveryPage(errors);
     std::vector<PageViewportArea*> pages;
     Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr;
     for (Area* child = root ? root->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())

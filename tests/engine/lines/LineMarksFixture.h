@@ -44,13 +44,7 @@ struct MarkedDocument
     {
         Formatter& formatter = *parsed.formatter;
         formatter.startFormatting();
-        for (int guard = 0; guard < 200; ++guard) {
-            if (formatter.nextPage())
-                continue;
-            if (!formatter.hasError())
-                break;
-            parsed.takeErrors();
-        }
+        parsed.pullEveryPage();
         Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr;
         for (Area* page = root ? root->getFirstChildArea() : nullptr; page; page = page->getNextSiblingArea()) {
             ++pages;

@@ -46,17 +46,7 @@ struct TotalFitDocument
         Formatter& formatter = *parsed.formatter;
         formatter.getSettings()->loadHyphenation();
         formatter.startFormatting();
-        // A page that is not ready while an error is waits for the error to be taken.
-        for (int guard = 0; guard < 200; ++guard) {
-            if (formatter.nextPage())
-                continue;
-            if (!formatter.hasError())
-                break;
-            for (ZuError& error : parsed.takeErrors())
-                errors.push_back(error);
-        }
-        for (ZuError& error : parsed.takeErrors())
-            errors.push_back(error);
+        parsed.pullEveryPage(&errors);
         Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr;
         collect(root);
     }

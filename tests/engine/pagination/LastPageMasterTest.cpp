@@ -53,15 +53,11 @@ std::vector<PageSeen> format(const std::string& masters, const std::string& flow
                 "</fo:layout-master-set><fo:page-sequence master-reference=\"seq\">" +
                 statics + "<fo:flow flow-name=\"xsl-region-body\">" + flow + "</fo:flow></fo:page-sequence></fo:root>");
     parsed.formatter->startFormatting();
-    for (int guard = 0; guard < 100; ++guard) {
-        if (parsed.formatter->nextPage())
-            continue;
-        if (!parsed.formatter->hasError())
-            break;
-        for (const ZuError& error : parsed.takeErrors())
-            if (codes)
-                codes->push_back(error.getCode());
-    }
+    std::vector<ZuError> errors;
+    parsed.pullEveryPage(&errors, 100);
+    if (codes)
+        for (const ZuError& error : errors)
+            codes->push_back(error.getCode());
     std::vector<PageSeen> pages;
     const Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
     for (const Area* page = root->getFirstChildArea(); page; page = page->getNextSiblingArea()) {
