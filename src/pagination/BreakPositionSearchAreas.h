@@ -55,6 +55,27 @@ bool shapedOnlyByFootnotesCitedFrom(const FlowReferenceArea& flow, const Area* a
 // same room on the next page.
 bool leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at);
 
+// A deep copy of a side float of `flow`, standing as the flow's last child while this lives and cut at the flow's end
+// by a forced search: where a cut of the float there would fall, the float and the flow left as they are.
+class TrialFloatCut
+{
+public:
+    TrialFloatCut(FlowReferenceArea& flow, const Area& floatArea);
+    ~TrialFloatCut();
+    TrialFloatCut(const TrialFloatCut&) = delete;
+    TrialFloatCut& operator=(const TrialFloatCut&) = delete;
+
+    // The area of the copy the cut falls before; null where the copy does not break.
+    Area* breakArea() const { return m_at; }
+    FlowReferenceArea* copy() const { return m_copy; }
+
+private:
+    FlowReferenceArea& m_flow;
+    ZuPtr<Area> m_hold;
+    FlowReferenceArea* m_copy = nullptr;
+    Area* m_at = nullptr;
+};
+
 // The footnote kept with its citation that stands in a later column or page than its citation in `flow` (a column's
 // flow on an XSL-FO page); null when there is none.
 FootnoteArea* footnoteKeptOnNextColumnOrPage(FlowReferenceArea& flow);

@@ -10,6 +10,7 @@
 #include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
+#include "pagination/BreakPositionSearchAreas.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
 
@@ -253,25 +254,34 @@ ZuLength FlowReferenceArea::keptTrialSplitExtent(const Area* floatArea, ZuLength
     return kept;
 }
 
+breaksearch::TrialFloatCut::TrialFloatCut(FlowReferenceArea& flow, const Area& floatArea)
+    : m_flow(flow), m_hold(floatArea.clone(true)), m_copy(zu_cast<FlowReferenceArea>(m_hold.get()))
+{
+    if (!m_copy)
+        return;
+    m_flow.appendChild(m_copy);
+    BreakCondition condition;
+    FlowSplitOptions options;
+    options.force = true;
+    m_at = m_copy->findBreakPosArea(nullptr, condition, options, KeepStrength::Always);
+}
+
+breaksearch::TrialFloatCut::~TrialFloatCut()
+{
+    if (m_copy)
+        m_flow.removeChild(m_copy);
+}
+
 // The extent that stays of a float when a trial copy of it is cut at the flow's end: the "before" position of the
 // area the copy would break before; the float's own extent when the copy does not break.
 ZuLength FlowReferenceArea::trialSplitExtent(const Area* floatArea, ZuLength extent) const
 {
-    ZuPtr<Area> copy = floatArea->clone(true);
-    auto* trial = zu_cast<FlowReferenceArea>(copy.get());
-    if (!trial)
+    const breaksearch::TrialFloatCut cut(*const_cast<FlowReferenceArea*>(this), *floatArea);
+    Area* at = cut.breakArea();
+    if (!at)
         return extent;
-    auto* self = const_cast<FlowReferenceArea*>(this);
-    self->appendChild(copy.get());
-    BreakCondition condition;
-    FlowSplitOptions options;
-    options.force = true;
-    if (Area* at = trial->findBreakPosArea(nullptr, condition, options, KeepStrength::Always)) {
-        BlockProgressItem(trial, Item::Open).recalcContentAmount();
-        extent = at->getPosition(QmSide_before);
-    }
-    self->removeChild(copy.get());
-    return extent;
+    BlockProgressItem(cut.copy(), Item::Open).recalcContentAmount();
+    return at->getPosition(QmSide_before);
 }
 
 // Whether, stepping back from the anchor's open item, some open item has a keep strength weaker than always.

@@ -319,10 +319,6 @@ bool FlowSplit::forcedSplitAtEnd()
         return false;
     if (!floatsWaitingInEndedBoxes(&m_flow).empty())
         return true;
-    SavedBPDimRange range(&m_flow);
-    const QmLengthRange content = m_flow.getContentAmount(false, true);
-    if (m_flow.getBPDimValue() < content.value)
-        m_flow.setBPDimRange(content);
     for (RelativeFloatArea* floatArea : relativeFloatsOf(&m_flow)) {
         if (isPending(floatArea) || canBeCut(*floatArea))
             return true;
@@ -330,20 +326,14 @@ bool FlowSplit::forcedSplitAtEnd()
     return false;
 }
 
-// Whether a break falls inside the side float, tried on a copy of it in the flow.
+// Whether a break falls inside the side float, tried on a copy of it in the flow grown to hold all its content.
 bool FlowSplit::canBeCut(RelativeFloatArea& floatArea)
 {
-    ZuPtr<Area> copy = floatArea.clone(true);
-    auto* trial = zu_cast<FlowReferenceArea>(copy.get());
-    if (!trial)
-        return false;
-    m_flow.appendChild(copy.get());
-    BreakCondition condition;
-    FlowSplitOptions options;
-    options.force = true;
-    const bool cuttable = trial->findBreakPosArea(nullptr, condition, options, KeepStrength::Always) != nullptr;
-    m_flow.removeChild(copy.get());
-    return cuttable;
+    SavedBPDimRange range(&m_flow);
+    const QmLengthRange content = m_flow.getContentAmount(false, true);
+    if (m_flow.getBPDimValue() < content.value)
+        m_flow.setBPDimRange(content);
+    return TrialFloatCut(m_flow, floatArea).breakArea() != nullptr;
 }
 
 // A side float kept with its anchor's line that reaches past the foot, where no break can take that line on (in a
@@ -377,10 +367,6 @@ void FlowSplit::letKeptSideFloatsGoOn()
         if (!line || anchorLineMayGoOn(*line))
             continue;
         // One that a break can cut is cut at the foot, its rest carried on (see forcedSplitAtEnd).
-        SavedBPDimRange range(&m_flow);
-        const QmLengthRange content = m_flow.getContentAmount(false, true);
-        if (m_flow.getBPDimValue() < content.value)
-            m_flow.setBPDimRange(content);
         if (canBeCut(*floatArea))
             continue;
         fo->setResultProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
