@@ -53,6 +53,18 @@ bool continuesLater(const Area* area)
     return area->hasFlag(AreaFlag::HasNext);
 }
 
+// An area a break cut is joined with its rest again; a flow takes the extent of all its content then.
+void joinWithItsRest(Area& area)
+{
+    area.unsplitArea();
+    if (auto* flow = zu_cast<FlowReferenceArea>(&area)) {
+        flow->recalcContentPosition();
+        if (!flow->isBPDimFixed())
+            flow->setBPDimRange(flow->getContentAmount());
+    }
+    area.refinish();
+}
+
 // The first child object that is not empty or white-space text.
 FObject* firstContentChild(const FObject* fo)
 {
@@ -205,15 +217,8 @@ void Rewinder::mergeSplitRelativeFloats(FlowReferenceArea& flow)
             if (Area* area = zu_cast<Area>(node);
                 area && area != child && continuesLater(area) && !area->isInline() && !area->isLineArea())
                 split.emplace_back(area);
-        for (const ZuPtr<Area>& area : split) {
-            area->unsplitArea();
-            if (auto* nested = zu_cast<FlowReferenceArea>(area.get())) {
-                nested->recalcContentPosition();
-                if (!nested->isBPDimFixed())
-                    nested->setBPDimRange(nested->getContentAmount());
-            }
-            area->refinish();
-        }
+        for (const ZuPtr<Area>& area : split)
+            joinWithItsRest(*area);
     }
 }
 
@@ -238,13 +243,8 @@ void Rewinder::mergeSplitFloatsOfNestedFlows()
         mergeSplitRelativeFloats(*nested);
         // The re-layout lays out again only what follows the restart, not the floats before it: each float takes
         // the extent of all its content here, as a float cut at a split takes the extent of what it keeps.
-        for (const ZuPtr<RelativeFloatArea>& floatArea : split) {
-            floatArea->unsplitArea();
-            floatArea->recalcContentPosition();
-            if (!floatArea->isBPDimFixed())
-                floatArea->setBPDimRange(floatArea->getContentAmount());
-            floatArea->refinish();
-        }
+        for (const ZuPtr<RelativeFloatArea>& floatArea : split)
+            joinWithItsRest(*floatArea);
         nested->adjustSideFloatPos(false);
     }
 }
