@@ -107,6 +107,16 @@ bool isPending(const FloatReferenceArea* floatArea)
     return !floatArea->isPlaced();
 }
 
+// Whether the flow's parent and the area around that stand at the before edge of theirs: the flow begins its column
+// or page, with nothing of the page above it.
+bool beginsAtTheTop(const FlowReferenceArea& flow)
+{
+    const QmSide before(QmSide_before);
+    const Area* parent = flow.getParentArea();
+    const Area* grandparent = parent ? parent->getParentArea() : nullptr;
+    return grandparent && parent->getPosition(before) == 0.0f && grandparent->getPosition(before) == 0.0f;
+}
+
 class FlowSplit
 {
 public:
@@ -145,6 +155,8 @@ private:
     void reflow();
 
     bool isReflowing() const { return m_context && m_context->m_reflowing; }
+    // A copy that a trial split made of a flow, not a piece of it.
+    bool isTrialCopy() const { return m_flow.hasFlag2(AreaFlag2::Clone) && !m_flow.getPreviousContinued(); }
     // The re-layout this split would ask for is refused: it asked for its own too often, or the context refuses any.
     bool reflowRefused() const
     {
@@ -343,27 +355,23 @@ bool FlowSplit::canBeCut(RelativeFloatArea& floatArea)
 // the copies that trial splits make, which must leave the objects as they are.
 void FlowSplit::letKeptSideFloatsGoOn()
 {
-    const bool trialCopy = m_flow.hasFlag2(AreaFlag2::Clone) && !m_flow.getPreviousContinued();
-    if (m_flow.getAreaName() != name::NormalFlowRef || trialCopy || (m_context && m_context->m_dummyMode))
+    if (m_flow.getAreaName() != name::NormalFlowRef || isTrialCopy() || (m_context && m_context->m_dummyMode))
         return;
     // A piece below other content of its page may yet go on whole, its float with it.
-    const QmSide before(QmSide_before);
-    const Area* parent = m_flow.getParentArea();
-    const Area* grandparent = parent ? parent->getParentArea() : nullptr;
-    if (!grandparent || parent->getPosition(before) != 0.0f || grandparent->getPosition(before) != 0.0f)
+    if (!beginsAtTheTop(m_flow))
         return;
     const float limit = m_flow.getAmountLimit(nullptr);
     bool sent = false;
     for (RelativeFloatArea* floatArea : relativeFloatsOf(&m_flow)) {
-        const Area* anchor = floatArea->getAnchorArea();
+        Area* anchor = floatArea->getAnchorArea();
         FObject* fo = floatArea->getFObject();
         if (!fo || isPending(floatArea) || !anchor || !anchor->isDescendantOf(&m_flow) ||
             Floater(floatArea).getFloatMove() != name::keep)
             continue;
-        const float end = float(floatArea->getPosition(before)) + float(floatArea->getBPDimRange().value);
+        const float end = float(floatArea->getPosition(QmSide_before)) + float(floatArea->getBPDimRange().value);
         if (!(end > limit + float(ZuLength::tolerance())))
             continue;
-        Area* line = anchor->isInline() ? anchor->getContainingLineArea() : const_cast<Area*>(anchor);
+        Area* line = anchor->isInline() ? anchor->getContainingLineArea() : anchor;
         if (!line || anchorLineMayGoOn(*line))
             continue;
         // One that a break can cut is cut at the foot, its rest carried on (see forcedSplitAtEnd).
@@ -668,7 +676,7 @@ bool FlowSplit::wantsReflow() const
 {
     if (liesInsideRelativeFloat())
         return false;
-    if (m_flow.hasFlag2(AreaFlag2::Clone) && !m_flow.getPreviousContinued())
+    if (isTrialCopy())
         return false;
     if (!m_context || !m_context->isReflowAvailable())
         return false;
@@ -801,14 +809,11 @@ Area* FlowReferenceArea::findBreakPosArea(FObject* fo, BreakCondition& breakCond
 
 bool breaksearch::leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at)
 {
-    const QmSide before(QmSide_before);
     // A page region's flow fills its page area from the top, whatever margins place the area on the page.
     const Area* parent = flow.getParentArea();
-    const Area* grandparent = parent ? parent->getParentArea() : nullptr;
-    if (!parent || !grandparent)
+    if (!parent || !parent->getParentArea())
         return false;
-    if (flow.getAreaName() != name::PageRegionRef &&
-        (parent->getPosition(before) != 0.0f || grandparent->getPosition(before) != 0.0f))
+    if (flow.getAreaName() != name::PageRegionRef && !beginsAtTheTop(flow))
         return false;
     // The page's footnotes cited in what would go on take the same room on the next page: they make none here.
     if (!ZuLength::nearlyZero(flow.getSideFloatAfterPosMax(at, false)) ||
