@@ -82,10 +82,18 @@ protected:
     {
         std::map<std::string, int> shown;
         pagesHandedOut = 0;
+        pagesShowingNoWord = 0;
         if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
             return shown;
         formatter->startFormatting();
-        pagesHandedOut = pullPages(*formatter, 100, [&](Area& page) { countWordsInSight(page, shown); });
+        pagesHandedOut = pullPages(*formatter, 100, [&](Area& page) {
+            std::map<std::string, int> onPage;
+            countWordsInSight(page, onPage);
+            if (onPage.empty())
+                ++pagesShowingNoWord;
+            for (const auto& [word, count] : onPage)
+                shown[word] += count;
+        });
         return shown;
     }
 
@@ -114,6 +122,8 @@ protected:
     }
 
     int pagesHandedOut = 0;
+    // Of the pages wordsAsHandedOut took, those that showed no word.
+    int pagesShowingNoWord = 0;
 };
 
 // Mended: a page float that went on to the next page (its anchor's line carried there by the page break), with a
@@ -453,6 +463,16 @@ void PrintTo(const SideNoteCase& c, std::ostream* out)
     *out << c.what;
 }
 
+// Each word w<n> written in a document body, once.
+std::map<std::string, int> wordsWrittenIn(const std::string& body)
+{
+    std::map<std::string, int> words;
+    const std::regex word("w[0-9]+");
+    for (std::sregex_iterator it(body.begin(), body.end(), word); it != std::sregex_iterator(); ++it)
+        words[it->str()] = 1;
+    return words;
+}
+
 class CssSideNotesOnce : public CssWordsOnce, public ::testing::WithParamInterface<SideNoteCase>
 {
 };
@@ -465,10 +485,7 @@ TEST_P(CssSideNotesOnce, EveryWordStandsOnce)
         " p { margin: 0 0 3pt 0 } td, th { border: 0.5pt solid black; padding: 2pt; vertical-align: top }"
         " .fn { float: footnote } .sn { float: sidenote }" +
         footnoteCalls + sideNoteCalls;
-    std::map<std::string, int> words;
-    const std::regex word("w[0-9]+");
-    for (std::sregex_iterator it(c.body.begin(), c.body.end(), word); it != std::sregex_iterator(); ++it)
-        words[it->str()] = 1;
+    const std::map<std::string, int> words = wordsWrittenIn(c.body);
     const std::map<std::string, int> shown = wordsAsHandedOut(c.body, style);
     ASSERT_GT(pagesHandedOut, 1);
     std::map<std::string, int> notOnce;
@@ -582,6 +599,44 @@ INSTANTIATE_TEST_SUITE_P(
                 generated(1404, 1404) + "</span>" + generated(1405, 1405) +
                 "</p><ol><li></li><li><ul><li><p dir='rtl'> <span class='sn'></span></p></li></ul></li></ol>"}),
     [](const ::testing::TestParamInfo<SideNoteCase>& info) { return std::string(info.param.what); });
+
+// Mended: a re-layout restarting inside a column box took back the side notes' calls there, but left the side floats
+// that stood first in the box's flow, anchored in what it took back: the box's text went on only after sixteen pages
+// that showed nothing. Those floats go as the rewound flow's own do.
+TEST_F(CssWordsOnce, ASideNoteInAColumnBoxLaidOutAgainLeavesNoPageEmpty)
+{
+    const std::string style =
+        "@page { size: 340pt 360pt; margin: 18pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote {"
+        " float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
+        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 11pt; line-height: 1.3 }"
+        " p { margin: 0 0 3pt 0 } .box { border: 0.5pt solid black; padding: 2pt; font-size: 11pt }"
+        " .fn { float: footnote } .sn { float: sidenote }" +
+        footnoteCalls + sideNoteCalls;
+    const std::string body =
+        "<div style='columns: 2; column-gap: 10pt'><p dir='rtl' style='column-span: all'> <span class='fn'></span>"
+        " <span class='fn'></span>" +
+        generated(54, 89) + " <span class='box' style='float: left; width: 39pt; -zu-float-move: auto-next'>" +
+        generated(90, 96) + "</span>" + generated(97, 99) + " <span class='fn'>" + generated(100, 109) +
+        "</span></p><p style='text-align: justify; font-size: 9pt'>" + generated(124, 125) + " <span class='fn'>" +
+        generated(126, 127) + generated(132, 133) + "</span>" + generated(134, 164) + " <span class='sn'>" +
+        generated(165, 169) + "</span>" + generated(170, 194) +
+        " <span class='box' style='-zu-float: top page; width: 225pt; -zu-float-move: auto-next'>" +
+        generated(195, 195) + generated(200, 205) + "</span>" + generated(206, 226) + " <span class='fn'>" +
+        generated(227, 227) + "</span>" + generated(228, 234) + "</p><p>" + generated(235, 239) + "</p><p>" +
+        generated(244, 244) + " <span style='font-size: 1.3em'>" + generated(245, 247) + "</span>" +
+        generated(248, 264) + " <span class='sn'>" + generated(265, 267) + "</span>" + generated(268, 269) +
+        " <span class='box' style='float: left; width: 48pt'>" + generated(270, 274) + "</span>" + generated(275, 287) +
+        " <span class='fn'>" + generated(306, 307) + "</span>" + generated(308, 310) +
+        "</p><p style='text-align: justify; break-inside: avoid'>" + generated(311, 312) + " <span class='fn'>" +
+        generated(313, 313) + "</span>" + generated(314, 316) + generated(319, 329) + generated(335, 344) +
+        " <span class='box' style='-zu-float: top page; width: 242pt; -zu-float-move: keep'>" + generated(345, 354) +
+        "</span>" + generated(355, 362) + generated(366, 369) + generated(373, 374) + " <span class='sn'>" +
+        generated(375, 380) + "</span>" + generated(381, 398) + generated(400, 403) +
+        " <span class='box' style='-zu-float: top column; width: 57pt'>" + generated(404, 405) + "</span>" +
+        generated(406, 410) + "</p></div>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), wordsWrittenIn(body));
+    EXPECT_EQ(pagesShowingNoWord, 0) << "of " << pagesHandedOut << " pages";
+}
 
 } // namespace
 } // namespace GyrEngine::testing
