@@ -3,6 +3,7 @@
 // of its call. Footnotes take their room from the text, go on across a page break, and no word is lost or doubled.
 #include "../support/AreaText.h"
 #include "CssDocumentFixture.h"
+#include "Deadline.h"
 #include "areas/LineArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/kinds/SideNoteArea.h"
@@ -11,16 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <mutex>
 #include <random>
 #include <sstream>
-#include <thread>
 
 namespace GyrEngine::testing {
 namespace {
@@ -151,41 +147,6 @@ std::map<std::string, int> wordsWritten(const std::string& body)
             words["w" + chunk.substr(0, chunk.find('x') + 1)] = 1;
     return words;
 }
-
-// Ends the test process, naming what did not finish, when the scope is not left in time: a layout that never ends
-// fails the test instead of holding up the suite.
-class Deadline
-{
-public:
-    Deadline(const char* what, std::chrono::seconds limit) : m_what(what), m_thread([this, limit] { watch(limit); }) {}
-    ~Deadline()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
-    Deadline(const Deadline&) = delete;
-    Deadline& operator=(const Deadline&) = delete;
-
-private:
-    void watch(std::chrono::seconds limit)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_wake.wait_for(lock, limit, [this] { return m_done; })) {
-            std::fprintf(stderr, "%s did not finish in time\n", m_what);
-            std::abort();
-        }
-    }
-
-    const char* m_what;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_done = false;
-    std::thread m_thread;
-};
 
 class CssNotes : public testing_css::CssDocumentFolder
 {

@@ -1,16 +1,12 @@
 // The inputs that broke the engine under the fuzzers, and the extremes every input kind must survive: each is
 // formatted as the fuzz targets format it and must end with pages or an error, never a signal or a hang.
+#include "Deadline.h"
 #include "FuzzFormat.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -197,39 +193,6 @@ const Case s_cases[] = {
 // A run that takes longer than this has hung.
 constexpr auto s_timeLimit = std::chrono::minutes(5);
 
-// Ends the process, naming the case, when the current case is not done in time: a hang fails the run instead of
-// stopping it.
-class Watchdog
-{
-public:
-    explicit Watchdog(std::string name) : m_name(std::move(name)), m_thread([this] { watch(); }) {}
-    ~Watchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
-
-private:
-    void watch()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_wake.wait_for(lock, s_timeLimit, [this] { return m_done; })) {
-            std::fprintf(stderr, "%s did not finish in time\n", m_name.c_str());
-            std::abort();
-        }
-    }
-
-    std::string m_name;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_done = false;
-    std::thread m_thread;
-};
-
 class FuzzRegression : public ::testing::TestWithParam<Case>
 {
 };
@@ -240,7 +203,7 @@ TEST_P(FuzzRegression, FormatsToPagesOrAnError)
     const std::string input = c.input();
     Outcome outcome;
     {
-        Watchdog watchdog(c.name);
+        const GyrEngine::testing::Deadline deadline(c.name, s_timeLimit);
         outcome = GyrFuzz::formatInput(c.kind, input);
     }
     switch (c.expect) {
