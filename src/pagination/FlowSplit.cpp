@@ -62,8 +62,8 @@ std::vector<RelativeFloatArea*> relativeFloatsOf(const Area* flow)
 // no next piece to take them, so they go on with the flow that holds it, as its own waiting floats do. Tables,
 // floats and the columns of a box are not looked into: they carry their own content on. Only the flow being
 // filled carries them: a column finished already, split again as its set is balanced anew, has its next column
-// in use, and a piece cut from it for them was left empty and unfinished. Not yet for a CSS flow, where a float so
-// moved keeps the offsets its box gave it and stands over the text of the next page.
+// in use, and a piece cut from it for them was left empty and unfinished. Of CSS flows only a page's own: a float
+// carried into the next column of a CSS column box was lost where the columns were balanced again.
 void collectFloatsWaitingInEndedBoxes(const Area* area, std::vector<RelativeFloatArea*>& floats)
 {
     for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
@@ -84,7 +84,7 @@ void collectFloatsWaitingInEndedBoxes(const Area* area, std::vector<RelativeFloa
 std::vector<RelativeFloatArea*> floatsWaitingInEndedBoxes(const Area* flow)
 {
     std::vector<RelativeFloatArea*> floats;
-    if (!flow->isCSS() && !flow->isFinished())
+    if (!flow->isFinished() && (!flow->isCSS() || flow->getAreaName() == name::PageRegionRef))
         collectFloatsWaitingInEndedBoxes(flow, floats);
     return floats;
 }

@@ -690,5 +690,35 @@ TEST_F(CssFloats, ABoxOfItsOwnFormattingContextBesideAFloatTakesTheFullWidthOnTh
     }
 }
 
+// Mended: a float sent on to the next page from a paragraph of the other direction, whose box ended on the page,
+// stood where it was parked, past the foot of the body: the box had no next piece to take the float. The float goes
+// on with the page's flow, to the top of the next page, at the end side of that flow, and the text after the box
+// stays where it is. So also for the last paragraph of the document, where no page would otherwise follow.
+TEST_F(CssFloats, AFloatSentOnFromABoxThatEndedGoesToTheTopOfTheNextPage)
+{
+    const char* const afterTheBox[] = {"<p>c1 c2</p>", ""};
+    for (const char* after : afterTheBox) {
+        SCOPED_TRACE(after);
+        const std::vector<PageViewportArea*> pages =
+            format("", "<p>a1</p><p>a2</p><p dir='rtl'>b1 b2 <span style='float: end; -zu-float-move: next; width: "
+                       "40pt; height: 30pt'>ff</span> b3</p>" +
+                           std::string(after));
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_TRUE(areasNamed(pages[0], name::RelativeFloat).empty()) << "the float stands on the next page";
+        const std::vector<Area*> floats = areasNamed(pages[1], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const std::array<float, 4> edges = pageEdges(floats[0]);
+        EXPECT_NEAR(edges[1], 20.0f, 0.01f) << "at the top of the body";
+        EXPECT_NEAR(edges[2], 180.0f, 0.01f) << "at the end side of the page's flow";
+        const auto words = pagesOfWords(pages);
+        for (const char* word : {"a1", "a2", "b1", "b2", "b3"})
+            EXPECT_EQ(pageOf(words, word), 0) << word;
+        if (*after) {
+            EXPECT_EQ(pageOf(words, "c1"), 0) << "the text after the box stays on the first page";
+        }
+        EXPECT_EQ(pageOf(words, "ff"), 1);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
