@@ -90,12 +90,30 @@ bool overlapsInline(const Area& area, const RelativeFloatArea& floatArea, const 
     return areaEnd > floatStart && floatEnd > areaStart;
 }
 
-// A float at the top of its flow that still passes its limit has no better place anywhere: it stays, overflowing,
-// and is reported once.
-void reportTallFloat(RelativeFloatArea& floatArea, float excess)
+// How far below the top of its page's or column's room the flow of a box begins: its limit is that room less the
+// positions of the boxes it stands in, which the break of the flows around it may still move to the next page.
+float offsetInItsRoom(const Area& flow)
+{
+    float offset = 0.0f;
+    for (const Area* a = &flow; a && a->isReferenceArea() && a->isChildOfViewportArea();) {
+        const Area* viewport = a->getParentArea();
+        const float position = float(viewport->getPosition(QmSide_before));
+        if (position > 0.0f)
+            offset += position;
+        a = viewport->getContainingReferenceArea();
+    }
+    return offset;
+}
+
+// A float at the top of its flow that still passes its limit stays, overflowing. It is reported once, when it would
+// pass the limit even at the top of the room of its page or column: the flow of a box lower down has a better place
+// where the box goes on, and the float is placed again there.
+void reportTallFloat(RelativeFloatArea& floatArea, const Area& flow, float excess)
 {
     FObject* fo = floatArea.getFObject();
     if (!fo || !(excess > tolerance()) || fo->hasFlag(FOFlag::FloatOverflowReported))
+        return;
+    if (!(excess - offsetInItsRoom(flow) > tolerance()))
         return;
     fo->setFlag(FOFlag::FloatOverflowReported);
     fo->issueAreaOverflow(fo, 0.0f, excess, &floatArea, {});
@@ -569,7 +587,7 @@ void SideFloatWalk::settle(Placement& f)
     RelativeFloatArea& floatArea = f.area;
     floatArea.setPosition(QmSide_before, f.y);
     if (m_updateMove && f.y <= tolerance())
-        reportTallFloat(floatArea, f.y + f.height - m_limit);
+        reportTallFloat(floatArea, m_flow, f.y + f.height - m_limit);
     if (float(floatArea.getIPDimRange().value) != 0.0f) {
         m_previousBottom = f.y + f.height;
         m_previousAfterMargin = f.reading.marginAfter;

@@ -4,7 +4,9 @@
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
 #include "areas/kinds/RelativeFloatArea.h"
+#include "engine/Errors.h"
 
+#include <algorithm>
 #include <array>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -717,6 +719,36 @@ TEST_F(CssFloats, AFloatSentOnFromABoxThatEndedGoesToTheTopOfTheNextPage)
             EXPECT_EQ(pageOf(words, "c1"), 0) << "the text after the box stays on the first page";
         }
         EXPECT_EQ(pageOf(words, "ff"), 1);
+    }
+}
+
+// Mended: a float at the top of a box of its own flow that begins low on a page passed the room left there, and was
+// reported as an overflow although the box went on to the next page, where the float had room. It is reported only
+// when it would pass the room even at the top of a page, once.
+TEST_F(CssFloats, AFloatAtTheTopOfABoxLowOnThePageIsReportedOnlyWhenNoPageCouldHoldIt)
+{
+    const struct
+    {
+        const char* box;
+        const char* height;
+        std::size_t reports;
+    } cases[] = {
+        {"<p dir='rtl'>", "50pt", 0}, // 45pt left below the first three lines, 105pt on a page
+        {"<p style='overflow: hidden'>", "50pt", 0},
+        {"<p style='overflow: hidden'>", "150pt", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + c.height);
+        const std::vector<PageViewportArea*> pages =
+            format("", "<p>a1</p><p>a2</p><p>a3</p>" + std::string(c.box) +
+                           "<span style='float: left; width: 40pt; height: " + c.height + "'>ff</span>b1 b2</p>");
+        ASSERT_EQ(pages.size(), 2u);
+        const std::vector<Area*> floats = areasNamed(pages[1], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u) << "the float goes on with its box";
+        EXPECT_NEAR(pageEdges(floats[0])[1], 20.0f, 0.01f);
+        const std::vector<unsigned> codes = takeCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)),
+                  std::ptrdiff_t(c.reports));
     }
 }
 
