@@ -93,14 +93,19 @@ Area* firstFootnoteCitedAfter(Area* flow, const FObject* fo)
     return nullptr;
 }
 
-// Footnotes this object made before in the footnotes of the pages from its citation's page on, whose citations have
-// left the pages' tree, go too, and a note float left without footnotes with them. The cells of a row laid out in
-// the row's first piece after a cell before them made the next page put their footnotes on that page; laid out again
-// from that cell's rest on a later page, the row's later cells are taken back in every piece and make their
-// footnotes anew on the page being made, while the one made before stood on in the footnotes of its page.
+// Footnotes this object made before in the footnotes of the pages from the one before its citation's page on, whose
+// citations have left the pages' tree, go too, and a note float left without footnotes with them. The cells of a row
+// laid out in the row's first piece after a cell before them made the next page put their footnotes on that page;
+// laid out again from that cell's rest on a later page, the row's later cells are taken back in every piece and make
+// their footnotes anew on the page being made, while the one made before stood on in the footnotes of its page. A row
+// that went on whole to the next page, laid out again there from its first cell, left the footnotes its first layout
+// made at the foot of the page before.
 void removeStaleFootnotesOfEarlierPages(FContext& context, const Area* flow, const FObject* fo, const Area* anchor)
 {
-    for (Area* page = anchor->getContainingPage(); zu_cast<PageViewportArea>(page); page = page->getNextSiblingArea())
+    Area* first = anchor->getContainingPage();
+    if (Area* before = first ? first->getPreviousSiblingArea() : nullptr; zu_cast<PageViewportArea>(before))
+        first = before;
+    for (Area* page = first; zu_cast<PageViewportArea>(page); page = page->getNextSiblingArea())
         for (Area* pageRef = page->getFirstChildArea(); pageRef; pageRef = pageRef->getNextSiblingArea())
             for (Area* viewport = pageRef->getFirstChildArea(); viewport; viewport = viewport->getNextSiblingArea())
                 for (Area* region = viewport->getFirstChildArea(); region; region = region->getNextSiblingArea()) {

@@ -597,7 +597,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "</p></div><p lang='fr' style='hyphens: auto'> <span class='box' style='-zu-float: top page;"
                 " width: 103pt; -zu-float-move: auto-move'></span> <span class='sn'>" +
                 generated(1404, 1404) + "</span>" + generated(1405, 1405) +
-                "</p><ol><li></li><li><ul><li><p dir='rtl'> <span class='sn'></span></p></li></ul></li></ol>"}),
+                "</p><ol><li></li><li><ul><li><p dir='rtl'> <span class='sn'></span></p></li></ul></li></ol>"},
+        // The row went on whole to the next page and was laid out again there from its first cell, whose footnote
+        // was made anew beside its call on that page while the one its first layout made stood on at the foot of the
+        // page before, whose citation had gone.
+        SideNoteCase{
+            "AFootnoteOfARowGoneOnWholeStandsOnceOnTheNextPage",
+            "@page { size: 400pt 400pt; margin: 18pt 18pt; @footnote { font-size: 7pt; line-height: 9pt }"
+            " @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt;"
+            " line-height: 9pt } }",
+            " body { margin: 0; font-family: 'DejaVu Serif'; font-size: 10pt; line-height: 1.3 }"
+            " .box { border: 0.5pt solid black; padding: 2pt; font-size: 10pt }",
+            "<div style='columns: 2; column-gap: 10pt'><p lang='de' dir='rtl' style='hyphens: auto'></p><p"
+            " style='break-after: avoid; break-before: column'>" +
+                generated(1341, 1345) + generated(1347, 1356) + " <span class='fn'>" + generated(1357, 1358) +
+                "</span>" + generated(1359, 1367) + generated(1369, 1387) + generated(1389, 1397) +
+                " <span style='font-size: 1.3em'>" + generated(1398, 1401) + "</span>" + generated(1402, 1410) +
+                " <span class='box' style='-zu-float: bottom column; width: 155pt; -zu-float-move: auto'>" +
+                generated(1411, 1431) + "</span>" + generated(1432, 1436) + generated(1438, 1455) +
+                "</p><p lang='en' style='hyphens: auto; margin-top: 12pt'>" + generated(1456, 1460) +
+                "</p></div><p style='text-align: justify; clear: left'>" + generated(1496, 1497) +
+                generated(1512, 1519) + " <span class='fn'>" + generated(1520, 1531) +
+                "</span></p><table style='width: 100%; table-layout: fixed; border-collapse: collapse'><tbody><tr>"
+                "<td>" +
+                generated(1532, 1535) + generated(1537, 1547) + " <span class='fn'>" + generated(1548, 1550) +
+                "</span>" + generated(1551, 1562) + generated(1564, 1570) + generated(1572, 1579) + "</td><td>" +
+                generated(1580, 1580) + " <span class='sn'></span></td></tr></tbody></table>"}),
     [](const ::testing::TestParamInfo<SideNoteCase>& info) { return std::string(info.param.what); });
 
 // Mended: a re-layout restarting inside a column box took back the side notes' calls there, but left the side floats
