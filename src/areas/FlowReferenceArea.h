@@ -99,8 +99,9 @@ public:
     // keeps them, as replaced areas, for a re-layout that takes nothing back.
     bool awaitsRemadeFloats() const { return !m_floatsToMakeAgain.empty(); }
     void awaitRemadeFloat(FloatReferenceArea* floatArea);
-    // The re-layout asked for took nothing back: the floats it was to make again that no layout has made since,
-    // their anchors still laid out in this piece, stand in it again, in place.
+    // No re-layout will make them (the one that ran took nothing back, or not their anchors): the floats it was to
+    // make again that no layout has made since, their anchors still laid out in this piece, stand in it again, in
+    // place.
     void restoreFloatsNotMadeAgain();
 
     // --- Queries.

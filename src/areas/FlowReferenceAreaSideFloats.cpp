@@ -644,6 +644,8 @@ void FlowReferenceArea::awaitRemadeFloat(FloatReferenceArea* floatArea)
     // Destroyed later, once made again, it must not mark its object as having no float.
     floatArea->setReplaced();
     m_floatsToMakeAgain.emplace_back(floatArea);
+    if (FContext* context = getFContext())
+        context->awaitFloatsMadeAgain(this);
 }
 
 void FlowReferenceArea::restoreFloatsNotMadeAgain()

@@ -161,6 +161,9 @@ public:
     // A re-layout asked for now would be refused by the caps on re-layouts nested in one another or asked again from
     // the same place, and nothing would be laid out again.
     bool refusesReflow() const;
+    // A split took side floats out of `piece` for the re-layout it asks for to make again beside their anchors.
+    // Whatever re-layout runs next decides their fate: the floats whose anchors it leaves standing come back.
+    void awaitFloatsMadeAgain(Area* piece);
 
     // --- Removing areas and ids.
     void removeArea(Area* area);
@@ -361,6 +364,8 @@ public:
     // The reserved re-layout: its start area, and the flag handed to the reflower.
     ZuPtr<Area> m_reservedReflow;
     bool m_reservedFlag = false;
+    // The pieces holding side floats that a split took out for a re-layout to make again (awaitFloatsMadeAgain).
+    std::vector<ZuPtr<Area>> m_piecesAwaitingFloats;
     // The reserved re-layout was tried and waits for formatting to reach the place it resumes from.
     bool m_reflowPostponed = false;
     // Re-layouts asked for in a row at one cursor position with no page made between (compared, never read):

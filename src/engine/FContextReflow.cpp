@@ -36,7 +36,34 @@ bool holdsContent(const Area* area)
     return false;
 }
 
+// The side floats a split took out of the pieces in `pieces` for a re-layout to make again come back where no
+// layout made them since and their anchors still stand in the piece, but for the piece `waiting`, whose own
+// re-layout is still to come. A re-layout that took their anchors back makes them anew; any other one, a re-layout
+// of a flow around the piece that restarts past the anchors, one that takes nothing back, or one refused, leaves
+// nothing that would make them.
+void restoreAwaitedFloats(std::vector<ZuPtr<Area>>& pieces, const Area* waiting)
+{
+    std::vector<ZuPtr<Area>> served;
+    served.swap(pieces);
+    for (ZuPtr<Area>& piece : served) {
+        if (piece.get() == waiting) {
+            pieces.push_back(std::move(piece));
+            continue;
+        }
+        auto* flow = zu_cast<FlowReferenceArea>(piece.get());
+        if (flow && flow->getContainingPage())
+            flow->restoreFloatsNotMadeAgain();
+    }
+}
+
 } // namespace
+
+void FContext::awaitFloatsMadeAgain(Area* piece)
+{
+    if (piece && std::find(m_piecesAwaitingFloats.begin(), m_piecesAwaitingFloats.end(), piece) ==
+                     m_piecesAwaitingFloats.end())
+        m_piecesAwaitingFloats.emplace_back(piece);
+}
 
 void FContext::reserveReflow(Area* area, bool flag)
 {
@@ -259,21 +286,23 @@ bool FContext::prepareReflow(Area* area, bool flag)
     const bool laterFlag = m_reservedFlag;
     clearReservedReflow();
     if (!isReflowableFlow() || isRepeatedReflow(*this, start.get()) || isStalledReflow(*this, start.get()) ||
-        isNestedTooDeep(*this, start.get()))
+        isNestedTooDeep(*this, start.get())) {
+        restoreAwaitedFloats(m_piecesAwaitingFloats, nullptr);
         return false;
+    }
     Reflower reflower(start.get(), flag);
-    if (reflower.rewind())
+    if (reflower.rewind()) {
+        restoreAwaitedFloats(m_piecesAwaitingFloats, nullptr);
         throw Reflower(reflower);
+    }
     if (reflower.isPostponed()) {
         m_reservedReflow = start;
         m_reservedFlag = flag;
         m_reflowPostponed = true;
         return false;
     }
-    // The floats a split took out of the flow for this re-layout to make again stand in it again: it took nothing
-    // back, so nothing will make them.
-    if (flow)
-        flow->restoreFloatsNotMadeAgain();
+    // This re-layout took nothing back: the floats taken out for it, or for a request it stood for, stand again.
+    restoreAwaitedFloats(m_piecesAwaitingFloats, laterReserved.get());
     if (laterReserved) {
         m_reservedReflow = laterReserved;
         m_reservedFlag = laterFlag;

@@ -622,7 +622,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "<td>" +
                 generated(1532, 1535) + generated(1537, 1547) + " <span class='fn'>" + generated(1548, 1550) +
                 "</span>" + generated(1551, 1562) + generated(1564, 1570) + generated(1572, 1579) + "</td><td>" +
-                generated(1580, 1580) + " <span class='sn'></span></td></tr></tbody></table>"}),
+                generated(1580, 1580) + " <span class='sn'></span></td></tr></tbody></table>"},
+        // The note ends a cell spanning three rows, whose last lines and call the page cut into the cell's next
+        // piece. The cut took the note's float out for the piece's re-layout to make again, but the re-layout that
+        // ran instead was the next page's, which took back only the rows after the first: nothing made the note.
+        SideNoteCase{"ANoteEndingACellSpanningRowsCutAtThePageStandsBesideItsCall",
+                     "@page { size: 420pt 200pt; margin: 18pt; @footnote { font-size: 7pt; line-height: 9pt }"
+                     " @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt;"
+                     " line-height: 9pt } }",
+                     " body { margin: 0; font-family: 'Liberation Mono'; font-size: 8pt; line-height: 1.3 }"
+                     " .box { border: 0.5pt solid black; padding: 2pt }"
+                     " .pic { display: block; border: 0.5pt solid gray }",
+                     "<p> <span class='box'><span class='pic' style='height: 35pt'></span></span> <span"
+                     " class='fn'></span> </p><table style='width: 100%; table-layout: fixed'><thead><tr><th>hhhhh"
+                     "</th></tr></thead><tbody><tr><td rowspan='3'>" +
+                         generated(4557, 4557) + generated(4561, 4562) + generated(4568, 4583) + generated(4619, 4635) +
+                         " <span class='sn'>" + generated(4636, 4636) + "</span></td><td>" + generated(4638, 4647) +
+                         " <span style='font-size: 14pt'>" + generated(4648, 4649) + "</span></td></tr><tr><td>" +
+                         generated(4653, 4659) + "</td></tr></tbody></table>"}),
     [](const ::testing::TestParamInfo<SideNoteCase>& info) { return std::string(info.param.what); });
 
 // Mended: a re-layout restarting inside a column box took back the side notes' calls there, but left the side floats
