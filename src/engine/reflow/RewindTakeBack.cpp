@@ -356,10 +356,11 @@ void Rewinder::removeFollowingContent()
     }
 }
 
-// The page and column floats in `doomed`, content that the take-back removes, whose anchors stay laid out before the
-// restart come back to wait in the reference area of their kind around the restart (the restart's flow when it has
-// none), as the floats that wait in the flow's later pieces do: a float sent on from its anchor into a later piece
-// of a column box waits in the column of that piece, and nothing would lay its object out again.
+// The floats in `doomed`, content that the take-back removes, whose anchors stay laid out before the restart come
+// back to wait in the reference area of their kind around the restart (the restart's flow when it has none), as the
+// floats that wait in the flow's later pieces do: a float sent on from its anchor into a later piece of a column box
+// waits in the column of that piece, or stands in that piece's flow if it is a side float, and nothing would lay its
+// object out again.
 void Rewinder::carryBackWaitingFloats(Area* doomed)
 {
     std::vector<ZuPtr<FloatReferenceArea>> waiting;
@@ -368,7 +369,7 @@ void Rewinder::carryBackWaitingFloats(Area* doomed)
         Area* area = open.back();
         open.pop_back();
         auto* floatArea = zu_cast<FloatReferenceArea>(area);
-        if (floatArea && !zu_cast<RelativeFloatArea>(area) && !rewind::isPageNoteMaster(area->getFObject())) {
+        if (floatArea && !rewind::isPageNoteMaster(area->getFObject())) {
             const Area* anchor = floatArea->getAnchorArea();
             const FObject* fo = floatArea->getFObject();
             if (anchor && anchor->getContainingPage() && !anchor->isDescendantOf(doomed) &&

@@ -448,6 +448,29 @@ TEST_F(CssWordsOnce, AReLayoutThatTakesNothingBackLeavesStandingTheOneThatMakesA
     EXPECT_EQ(wordsAsDrawnFromTheSource(body, style), words);
 }
 
+// Mended: a side float of a list item in a two-column box went on from its anchor into the box's next piece, and a
+// re-layout of the page from a restart after the anchor took that piece back with the float in it, while the anchor
+// stayed laid out before the restart: nothing laid the float's object out again, and its word was lost. Side floats
+// in the content a take-back removes now come back to wait around the restart, as page and column floats do.
+TEST_F(CssWordsOnce, ASideFloatSentOnIntoAPieceTheReLayoutTakesBackComesBackToWait)
+{
+    const std::string style =
+        "@page { size: 260pt 400pt; margin: 24pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote { float:"
+        " end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
+        " body { margin: 0; font-family: 'Liberation Sans'; font-size: 8pt; line-height: 1.2 } p { margin: 0 0 3pt 0 }"
+        " ul { margin: 2pt 0; padding: 0 20pt } .fn { float: footnote } .sn { float: sidenote }"
+        " .box { border: 0.5pt solid black; padding: 2pt }" +
+        footnoteCalls + sideNoteCalls;
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string body = "<p> <span class='sn'> " + run(1258, 1259) +
+                             "</span> </p><div style='columns: 2'><ul><li></li><li><p> <span class='box' style='float:"
+                             " right; width: 37pt; -zu-float-move: auto-move'> " +
+                             run(1758, 1758) +
+                             "</span> <span class='fn'></span></p></li></ul><p> <span class='sn'></span></p></div>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+}
+
 // Side notes whose call goes on to the next page, or whose page is laid out again, stand once, on their call's page,
 // and so do the footnotes beside them. Each case is cut down from a generated document that showed words twice.
 struct SideNoteCase
