@@ -131,6 +131,17 @@ TEST_F(PatternFiles, LettersBeyondAsciiMapToTheirUnitsInEveryCharacterSet)
               "x\U00010437-cx");
 }
 
+TEST_F(PatternFiles, AMarkThePatternsSpellBelongsToTheirWords)
+{
+    // "&" is no letter, but the patterns spell it, so "ab&cd" is one word for them. It is first met after a letter
+    // that sorts above it, where the letters the patterns spell must still find it.
+    write("hyph_qaa.dic", "UTF-8\nb&1c\n");
+    QmHyphenatorCH hyphenator(folderPath());
+    HyphenationEngine* engine = hyphenator.getEngine(u"qaa", nullptr, nullptr);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(hyphenated(hyphenator, engine, "ab&cd", HyphenationLimits{1, 1}), "ab&-cd");
+}
+
 TEST_F(PatternFiles, DamagedFilesGiveAnErrorAndNoEngine)
 {
     const std::pair<const char*, std::string> files[] = {
