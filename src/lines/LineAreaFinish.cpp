@@ -296,11 +296,9 @@ void LineArea::finishTexts()
     }
 }
 
-// Numbers and continuation marks belong to the lines of the flow itself: not to the continued pieces of a
-// wrapped line when the numbering says so, nor to lines inside inline containers, labels, footnotes and floats.
-// The line's number and its line-continued mark. Most lines ask for neither, which their two traits tell before
-// the line's ancestors are searched for one that excludes them: every line of a table cell is in a row, a table
-// and a cell whose answers its formatting keeps changing.
+// The line's number and its line-continued mark. Most lines ask for neither, which the line's own two traits tell
+// at once; only a line that asks for one searches its ancestors for a place that takes neither, a long search for
+// a line in a table cell.
 void LineArea::addLineMarks()
 {
     const FObject* fo = getFObject();
@@ -317,6 +315,8 @@ void LineArea::addLineMarks()
         addLineContinuedMark(mark);
 }
 
+// Numbers and continuation marks belong to the lines of the flow itself: not to the continued pieces of a
+// wrapped line when the numbering says so, nor to lines inside inline containers, labels, footnotes and floats.
 bool LineArea::isExcludedFromLineMarks() const
 {
     const FObject* fo = getFObject();
