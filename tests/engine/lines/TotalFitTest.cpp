@@ -257,6 +257,20 @@ TEST(TotalFit, TheHyphenationLadderCountLimitsHyphenatedLinesInARow)
     EXPECT_GE(longestHyphenLadder(unlimited), 3);
 }
 
+TEST(TotalFit, NoWordIsHyphenatedWhereBreakingBeforeItLeavesNoMoreRoomThanTheHyphenationZone)
+{
+    // A zone as wide as the line refuses every hyphen; the same text without it hyphenates lines.
+    const std::string words = "representation characteristic international information consideration "
+                              "administration communication organization responsibility";
+    TotalFitDocument zoned("<fo:block text-align=\"justify\" hyphenate=\"true\" kzn:hyphenation-zone=\"110pt\">" +
+                               words + "</fo:block>",
+                           110);
+    EXPECT_EQ(longestHyphenLadder(zoned), 0);
+    EXPECT_EQ(wordsOf(zoned.texts()), wordsOf({words}));
+    TotalFitDocument unzoned("<fo:block text-align=\"justify\" hyphenate=\"true\">" + words + "</fo:block>", 110);
+    EXPECT_GE(longestHyphenLadder(unzoned), 1);
+}
+
 TEST(TotalFit, ALineThatItsOwnSpacesCannotShrinkEnoughIsAnOverflowAndGoesLineByLine)
 {
     // Twenty monospaced characters to a line, spaces that may shrink by 2pt, and a last word of 21 characters:
