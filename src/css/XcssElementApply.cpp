@@ -308,7 +308,7 @@ void XcssElement::refine_writingModeProperty()
         setWritingMode(source->getWritingMode());
     const ZuWritingMode inherited = getWritingMode();
 
-    const FPName cssDirection = cssPropertyName(name::direction);
+    static const FPName cssDirection = cssPropertyName(name::direction);
     ZuValue direction = getExplicitProperty(cssDirection);
     if (m_displayModel && !direction.isNull() && isInline() && !m_displayModel->isBlockInsideModel()) {
         // An inline box keeps its direction only where it opens an embedding or an isolate.
@@ -329,7 +329,8 @@ void XcssElement::refine_writingModeProperty()
     const bool rightToLeft = isRightToLeftKeyword(inlineDirection);
     const bool inheritedVertical = ZuCommonNS::isVertical(inherited);
 
-    const ZuValue progression = getExplicitProperty(FPName(name::block_progression, false));
+    static const FPName blockProgression(name::block_progression, false);
+    const ZuValue progression = getExplicitProperty(blockProgression);
     if (!progression.isNull()) {
         const UnicodeString keyword = keywordText(progression);
         if (isOneOf(keyword, {u"rl", u"lr", u"tb-rl", u"tb-lr", u"bt-rl", u"bt-lr", u"vertical-rl", u"vertical-lr"}))
@@ -352,7 +353,7 @@ void XcssElement::refine_writingModeProperty()
 
 void XcssElement::setPositionPropertyRelationships()
 {
-    const FPName floatExtension = extensionPropertyName(name::float_);
+    static const FPName floatExtension = extensionPropertyName(name::float_);
     const bool positioned = hasExplicitProperty(fp::position) || hasExplicitProperty(fp::float_) ||
                             hasExplicitProperty(floatExtension) || hasExplicitProperty(fp::float_x) ||
                             hasExplicitProperty(fp::float_y);

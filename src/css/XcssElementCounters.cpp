@@ -194,7 +194,7 @@ void XcssElement::refine_counterPropertySub(bool pageOnly)
         return;
 
     bool listItemReset = false;
-    const FPName resetProperty = cssPropertyName(name::counter_reset);
+    static const FPName resetProperty = cssPropertyName(name::counter_reset);
     if (ZuValue reset = getInheritPropertyValue(resetProperty); !reset.isNull()) {
         auto map = ZuCommonNS::makeZu<CSSCounterMap>();
         if (parseCSSCounterValue(reset, 0, map.get(), resetProperty))
@@ -207,7 +207,7 @@ void XcssElement::refine_counterPropertySub(bool pageOnly)
         (getLocalNameLow() == name::ol || getLocalNameLow() == name::ul))
         counterReset(ZuName(name::list_item), 0, false);
 
-    const FPName incrementProperty = cssPropertyName(name::counter_increment);
+    static const FPName incrementProperty = cssPropertyName(name::counter_increment);
     if (ZuValue increment = getInheritPropertyValue(incrementProperty); !increment.isNull()) {
         auto map = ZuCommonNS::makeZu<CSSCounterMap>();
         if (parseCSSCounterValue(increment, 1, map.get(), incrementProperty))

@@ -390,7 +390,8 @@ ZuPtr<GyrText::BidiElement> XcssElement::makeBidiUncle()
 
 void XcssElement::treatLink(Area* area)
 {
-    const ZuValue link = getComputedProperty(extensionPropertyName(name::link), nullptr);
+    static const FPName linkProperty = extensionPropertyName(name::link);
+    const ZuValue link = getComputedProperty(linkProperty, nullptr);
     if (link.isString() && link.getUnit() == ZuCommonNS::ZuUnitType::uri) {
         area->setFlag(AreaFlag::Link);
         const UnicodeString target = link.getStringValue();
@@ -475,7 +476,8 @@ bool XcssElement::isReferenceAreaSetup() const
             return false;
         if (m_localName == name::initial_letters)
             return true;
-        const ZuName align = getComputedProperty(cssPropertyName(name::display_align), nullptr).getNameValue();
+        static const FPName displayAlign = cssPropertyName(name::display_align);
+        const ZuName align = getComputedProperty(displayAlign, nullptr).getNameValue();
         return !align.isEmpty() && align != name::auto_;
     }
     default:

@@ -68,7 +68,7 @@ ZuName joined(ZuName page, ZuName pseudoClass)
 
 bool XcssElement::decomposePageValue(std::vector<ZuName>& names, bool report)
 {
-    const FPName page = cssPropertyName(name::page);
+    static const FPName page = cssPropertyName(name::page);
     const ZuValue value = getExplicitProperty(page);
     if (value.isNull())
         return false;
@@ -103,7 +103,7 @@ void XcssElement::refine_pageProperty()
     const ZuWritingMode mode = manager ? static_cast<ZuWritingMode>(manager->getWritingMode()) : getWritingMode();
 
     // The break before: left and right settle it; recto and verso are the sides of the page progression.
-    const FPName breakBefore = cssPropertyName(name::page_break_before);
+    static const FPName breakBefore = cssPropertyName(name::page_break_before);
     bool settled = false;
     bool pageBreak = false;
     switch (const ZuName keyword = getExplicitProperty(breakBefore).getNameValue()) {
@@ -126,7 +126,8 @@ void XcssElement::refine_pageProperty()
         break;
     }
 
-    const bool specified = hasExplicitProperty(cssPropertyName(name::page));
+    static const FPName pageProperty = cssPropertyName(name::page);
+    const bool specified = hasExplicitProperty(pageProperty);
     ZuName pageName;
     if (specified && decomposePageValue(rareToWrite().pageNames, true)) {
         const std::vector<ZuName>& names = m_rare->pageNames;
@@ -368,7 +369,8 @@ bool XcssElement::isWhiteSpaceString(const UnicodeString& text)
 
 bool XcssElement::hasOutput() const
 {
-    if (hasExplicitProperty(cssPropertyName(name::content)) || rare().pendingContentValues.count(name::content) > 0)
+    static const FPName content = cssPropertyName(name::content);
+    if (hasExplicitProperty(content) || rare().pendingContentValues.count(name::content) > 0)
         return true;
     for (ZuNode* child = getFirstChild(); child; child = child->getNextSibling()) {
         if (child->isText() && !isWhiteSpaceString(child->getText()))

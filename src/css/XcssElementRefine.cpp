@@ -104,8 +104,8 @@ void XcssElement::refineCSSProperty()
 
     refine_writingModeProperty();
     refine_counterProperty(false);
-    const FPName breaks[] = {cssPropertyName(name::page_break_before), cssPropertyName(name::page_break_after),
-                             cssPropertyName(name::page_break_inside)};
+    static const FPName breaks[] = {cssPropertyName(name::page_break_before),
+                                    cssPropertyName(name::page_break_after), cssPropertyName(name::page_break_inside)};
     const bool inlineBox = isInline();
     if (inlineBox)
         for (const FPName& property : breaks)
@@ -127,15 +127,16 @@ void XcssElement::refineCSSProperty()
     refine_stringSetProperty();
 
     // A bookmark level without a label takes the element's text as its title.
-    const FPName outlineTitle = extensionPropertyName(name::outline_title);
-    if (hasExplicitProperty(extensionPropertyName(name::outline_level)) &&
-        !hasExplicitProperty(cssPropertyName(name::bookmark_label)) && !hasExplicitProperty(outlineTitle))
+    static const FPName outlineTitle = extensionPropertyName(name::outline_title);
+    static const FPName outlineLevel = extensionPropertyName(name::outline_level);
+    static const FPName bookmarkLabel = cssPropertyName(name::bookmark_label);
+    if (hasExplicitProperty(outlineLevel) && !hasExplicitProperty(bookmarkLabel) && !hasExplicitProperty(outlineTitle))
         setExplicitProperty(outlineTitle, ZuValue(ZuName(name::initial)));
 
     refine_contentProperty();
     refine_virticalAlignProperty();
 
-    const FPName marks = cssPropertyName(name::marks);
+    static const FPName marks = cssPropertyName(name::marks);
     if (hasExplicitProperty(marks)) {
         setExplicitProperty(extensionPropertyName(name::printer_marks), getExplicitProperty(marks));
         const FPName cropOffset = extensionPropertyName(name::crop_offset);
@@ -151,7 +152,7 @@ void XcssElement::refineCSSProperty()
 
 void XcssElement::refine_virticalAlignProperty()
 {
-    const FPName verticalAlign = cssPropertyName(name::vertical_align);
+    static const FPName verticalAlign = cssPropertyName(name::vertical_align);
     if (!hasExplicitProperty(verticalAlign))
         return;
     const bool cellLike =
