@@ -107,6 +107,10 @@ public:
     bool hasChildAbsoluteFloatArea(const Area* area) const;
     // Floats or footnotes registered here still wait for a place in this area.
     bool hasPendingFloatReferenceArea() const;
+    // Whether a break after all of this area's content would move on some of what waits here: a float, a note float
+    // not placed yet, one that a break cuts where the text leaves it no room, or one whose footnotes run past this
+    // area's edge or its own. The waiting footnotes above are measured roughly, and may all stand whole here.
+    bool hasFloatsToMoveOnAtTheEnd();
     // A float placed here has its anchor laid out at or after the start of `onward`, the area that follows.
     bool hasPlacedFloatWhoseAnchorWentOn(const Area* onward) const;
     // The first registered before (after) float is still placed here, not waiting for a later column or page.

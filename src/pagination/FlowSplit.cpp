@@ -325,7 +325,10 @@ void FlowSplit::takeParityBreakOfFirstBlock()
 // does a relative float that could itself be cut.
 bool FlowSplit::forcedSplitAtEnd()
 {
-    if (!m_bc.isAuto() || (isForced(m_options) && m_flow.hasPendingFloatReferenceArea()))
+    // Waiting floats and notes make a piece of their own only where some of them would go on into it: a CSS page's
+    // footnotes taken to be waiting may all stand whole here, and the piece made for them would stay empty.
+    if (!m_bc.isAuto() ||
+        (isForced(m_options) && m_flow.hasPendingFloatReferenceArea() && m_flow.hasFloatsToMoveOnAtTheEnd()))
         return true;
     if (!isForced(m_options))
         return false;

@@ -619,27 +619,58 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
     return nullptr;
 }
 
+namespace {
+
+// Whether a footnote of a note reaches past the after edge of the note's area (the note stands out past it by `after`)
+// or, after the first, past the note's own `extent`.
+bool reachesPastTheRoom(const Area* child, bool first, float after, float extent)
+{
+    const float eps = ZuLength::tolerance();
+    if (after < 0.0f && !first && after + float(child->getPosition(QmSide_after)) < 0.0f)
+        return true;
+    if (first || !(float(child->getBPDimRange().value) + float(child->getPosition(QmSide_before)) > eps + extent))
+        return false;
+    float amount = child->getPosition(QmSide_before);
+    BlockProgressItem item(child, Item::Open);
+    while (!item.isNone() && item.getArea() && item.getType() != Item::Close)
+        item.nextItem();
+    if (!item.isNone() && item.getArea())
+        amount = item.getAmountAtBreak().value;
+    return amount > eps + extent;
+}
+
+} // namespace
+
+bool AbsoluteReferenceArea::hasFloatsToMoveOnAtTheEnd()
+{
+    if (!m_floats.empty() && !m_floats.back()->isPlaced())
+        return true;
+    for (std::size_t i = 0; i < m_footnoteFloats.size(); ++i) {
+        FloatReferenceArea* note = m_footnoteFloats[i].get();
+        Area* first = note->getFirstChildArea();
+        if (!first)
+            continue;
+        if (!note->isPlaced() || (isFootnoteSplittable() && searchNoteBreak(note, first)))
+            return true;
+        const float after = note->getPosition(QmSide_after);
+        const float extent = note->getBPDimRange().value;
+        for (Area* child = first; child; child = child->getNextSiblingArea())
+            if (reachesPastTheRoom(child, child == first, after, extent))
+                return true;
+    }
+    return false;
+}
+
 // Where a note that may not be split must break: at the first footnote that reaches past this area's edge, that
 // no longer fits in the note, or whose citation went on with the break.
 Area* AbsoluteReferenceArea::checkNote(FloatReferenceArea* note, Relocation& relocation)
 {
-    const float eps = ZuLength::tolerance();
     const float after = note->getPosition(QmSide_after);
     const float extent = note->getBPDimRange().value;
     Area* first = note->getFirstChildArea();
-    for (Area *child = first, *previous = nullptr; child; previous = child, child = child->getNextSiblingArea()) {
-        if (after < 0.0f && child != first && after + float(child->getPosition(QmSide_after)) < 0.0f)
+    for (Area* child = first; child; child = child->getNextSiblingArea()) {
+        if (reachesPastTheRoom(child, child == first, after, extent))
             return child;
-        if (previous && float(child->getBPDimRange().value) + float(child->getPosition(QmSide_before)) > eps + extent) {
-            float amount = child->getPosition(QmSide_before);
-            BlockProgressItem item(child, Item::Open);
-            while (!item.isNone() && item.getArea() && item.getType() != Item::Close)
-                item.nextItem();
-            if (!item.isNone() && item.getArea())
-                amount = item.getAmountAtBreak().value;
-            if (amount > eps + extent)
-                return child;
-        }
         if (auto* footnote = zu_cast<FootnoteArea>(child))
             if (Area* citation = footnote->getAnchorArea()) {
                 if (!relocation.noteTarget && citation->isDescendantOf(this))
