@@ -1,6 +1,7 @@
 // Keep strengths, keep conditions and break conditions from property values.
 #include "engine/KeepBreak.h"
 
+#include "areas/Area.h"
 #include "common/ZuNames.h"
 #include "common/ZuValue.h"
 
@@ -36,6 +37,13 @@ KeepCondition::KeepCondition(const ZuValue& keep)
         withinColumn = KeepStrength(keep.getNamedItem(name::within_column));
     if (keep.hasNamedItem(name::within_page))
         withinPage = KeepStrength(keep.getNamedItem(name::within_page));
+}
+
+KeepStrength KeepCondition::atBlockBreakIn(const Area& area) const
+{
+    if (withinPage > withinColumn && area.isLastPageColumn())
+        return withinPage;
+    return withinColumn;
 }
 
 BreakCondition::BreakCondition() noexcept : value(name::auto_) {}

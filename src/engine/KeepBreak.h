@@ -16,6 +16,8 @@ class ZuValue;
 
 namespace GyrEngine {
 
+class Area;
+
 struct KeepStrength
 {
     // No keep.
@@ -49,6 +51,10 @@ struct KeepCondition
     explicit KeepCondition(const ZuCommonNS::ZuValue& value);
     // The strength that applies at a break in the block direction: within-column, or within-page when larger.
     KeepStrength atBlockBreak() const noexcept { return withinPage > withinColumn ? withinPage : withinColumn; }
+    // The strength that applies at a block break in `area`: within-column, or within-page when larger and the area
+    // stands in the last column of its page. The end of the last column of a container's own columns, or of a
+    // region that the flow goes on from on the same page, is no page break.
+    KeepStrength atBlockBreakIn(const Area& area) const;
 };
 
 struct BreakCondition

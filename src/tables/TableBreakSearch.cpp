@@ -46,17 +46,6 @@ float lengthOf(const ZuValue& value)
     return float(ZuLength(value));
 }
 
-// A keep value's strength at a block break: within the column, or within the page when stronger and the area
-// stands in the last column of its page.
-KeepStrength strengthAtBreak(const ZuValue& keep, const Area& area)
-{
-    const KeepCondition condition(keep);
-    KeepStrength strength = condition.withinColumn;
-    if (strength < condition.withinPage && area.isLastPageColumn())
-        strength = condition.withinPage;
-    return strength;
-}
-
 bool isTableRowFO(const FObject* fo)
 {
     return fo && fo->getFOName() == name::table_row;
@@ -79,7 +68,7 @@ KeepStrength tableKeepTogether(const TableArea& table)
     const FObject* fo = table.getGeneratedByNode();
     if (!fo)
         return KeepStrength();
-    const KeepStrength strength = strengthAtBreak(fo->getComputedProperty(fp::keep_together, &table), table);
+    const KeepStrength strength = KeepCondition(fo->getComputedProperty(fp::keep_together, &table)).atBlockBreakIn(table);
     if (strength.isAuto())
         return strength;
     const float limit = lengthOf(fo->getComputedProperty(fp::keep_together_limit, &table));
@@ -96,7 +85,7 @@ KeepStrength rowKeepTogether(const TableRowArea& row)
     const FObject* owner = keepOwnerOfRow(row);
     if (!owner)
         return KeepStrength();
-    const KeepStrength strength = strengthAtBreak(owner->getComputedProperty(fp::keep_together, &row), row);
+    const KeepStrength strength = KeepCondition(owner->getComputedProperty(fp::keep_together, &row)).atBlockBreakIn(row);
     if (strength.isAuto())
         return strength;
     const float room = float(row.getAmountLimit(nullptr));
@@ -174,7 +163,7 @@ KeepStrength commonOwnerKeep(const TableArea& table, const TableRowArea& row, co
     if (!owner)
         return KeepStrength();
 
-    const KeepStrength strength = strengthAtBreak(owner->getComputedProperty(fp::keep_together, &row), row);
+    const KeepStrength strength = KeepCondition(owner->getComputedProperty(fp::keep_together, &row)).atBlockBreakIn(row);
     if (strength.isAuto())
         return strength;
     QmLengthRange headerFooter = table.getTableFooterHeight();

@@ -54,23 +54,12 @@ float limitOf(const ZuValue& value)
     return float(ZuLength(value));
 }
 
-// The strength of a keep-together value at a break in this row: within the column, or within the page when
-// stronger and the row stands in the last column of its set.
-KeepStrength keepAtRowBreak(const ZuValue& keepTogether, const Area& row)
-{
-    const KeepCondition keep(keepTogether);
-    KeepStrength strength = keep.withinColumn;
-    if (keep.withinPage > strength && row.isLastColumn())
-        strength = keep.withinPage;
-    return strength;
-}
-
 // What a cell's keep-together asks of a break through it, with its keep-together limit applied. `fitsWithin` is
 // set when the cell already fits in the room it has, so that its column needs no check.
 KeepStrength cellKeepStrength(const TableCellArea& cell, const TableRowArea& row, bool& fitsWithin)
 {
     fitsWithin = false;
-    KeepStrength strength = keepAtRowBreak(cell.getTrait(fp::keep_together), row);
+    KeepStrength strength = KeepCondition(cell.getTrait(fp::keep_together)).atBlockBreakIn(row);
     if (strength.isAuto())
         return strength;
 

@@ -108,3 +108,61 @@ TEST(ColumnTable, ATableOverPagesOfTwoColumnsKeepsEveryRowOnItsPage)
         }
     }
 }
+
+// A cell's keep-together within the page holds only where the break is a page break. The end of a container's last
+// column is one when its page has one column, but in the first of two page columns the container goes on in the
+// next page column of the same page, and the cell is cut there as at any column end. (The cell went on whole to the
+// next column, leaving the container's last column half empty.) Keep-together within the column holds at either.
+TEST(ColumnTable, ACellKeptWithinThePageIsCutAtTheEndOfAContainersColumnsMidPage)
+{
+    const struct
+    {
+        int pageColumns;
+        const char* keep;
+        bool cut; // the cell's first lines stand in the column of a19
+    } cases[] = {{2, "keep-together.within-page", true}, {1, "keep-together.within-page", false},
+                 {2, "keep-together.within-column", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keep) + " in page columns " + std::to_string(c.pageColumns));
+        std::string before;
+        for (int i = 1; i <= 19; ++i)
+            before += "<fo:block>a" + std::to_string(i) + "</fo:block>";
+        std::string lines;
+        for (int i = 1; i <= 8; ++i)
+            lines += "<fo:block>c" + std::to_string(i) + "</fo:block>";
+        // 13 lines of 12pt to a column: the cell's 8 lines stand below a14..a19 in the container's second column.
+        const std::string xml =
+            std::string("<fo:root") + foNamespaces +
+            R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="400pt" page-height="200pt")"
+            R"( margin="20pt"><fo:region-body column-gap="20pt" column-count=")" +
+            std::to_string(c.pageColumns) +
+            R"("/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="A">)"
+            R"(<fo:flow flow-name="xsl-region-body" font-size="10pt" line-height="12pt">)"
+            R"(<fo:block-container column-count="2" column-gap="10pt">)" +
+            before +
+            R"(<fo:table table-layout="fixed" width="100%"><fo:table-column column-width="100%"/><fo:table-body>)"
+            R"(<fo:table-row><fo:table-cell )" +
+            c.keep + R"(="always">)" + lines +
+            "</fo:table-cell></fo:table-row></fo:table-body></fo:table><fo:block>z1</fo:block>"
+            "</fo:block-container></fo:flow></fo:page-sequence></fo:root>";
+        ParsedFO parsed = parseFO(xml);
+        const std::vector<PageViewportArea*> pages = formatPages(parsed);
+        ASSERT_FALSE(pages.empty());
+        std::map<std::string, int> counts;
+        std::map<std::string, const Area*> columnOfLine;
+        for (const PageViewportArea* page : pages) {
+            for (const Area* line : areasNamed(page, name::Line)) {
+                const std::string text = lineText(line);
+                ++counts[text];
+                const Area* column = line->getParentArea();
+                while (column && column->getAreaName() != name::ColumnRef)
+                    column = column->getParentArea();
+                columnOfLine[text] = column;
+            }
+        }
+        for (const char* word : {"a1", "a19", "c1", "c8", "z1"})
+            EXPECT_EQ(counts[word], 1) << word;
+        ASSERT_NE(columnOfLine["a19"], nullptr);
+        EXPECT_EQ(columnOfLine["c1"] == columnOfLine["a19"], c.cut);
+    }
+}
