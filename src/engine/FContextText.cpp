@@ -163,6 +163,10 @@ private:
     // character and level.
     QmFont* fontFor(UChar32 c, int level);
     QmFont* lookUpFont(UChar32 c, int level);
+    // The first family's font for the segment's script and language, which every level answers with for the
+    // characters it has when the primary font answers coverage: looked up once a segment, since the characters of
+    // every word ask for it.
+    QmFont* primaryFont();
     void giveBack(TextArea& area, int keep);
 
     FContext& m_context;
@@ -204,6 +208,8 @@ private:
     bool m_forcedBreak = false;
     UChar32 m_first = 0;
     QmFont* m_font = nullptr;
+    QmFont* m_primary = nullptr;
+    bool m_primaryKnown = false;
     bool m_fromFallback = false;
     int m_missingIndex = -1;
 };
@@ -278,6 +284,7 @@ bool TextAreaMaker::beginSegment(ZuPtr<TextArea>& area)
 {
     m_segmentScript = m_splitter.getScript();
     m_segmentLang = m_splitter.getLang();
+    m_primaryKnown = false;
     ZuValue languageTrait, countryTrait;
     const auto& cjkLanguages = m_settings->getFormatterSettings()->members().scriptLanguages;
     if (!cjkLanguages.empty() && m_segmentLang.toScript().isCJK()) {
@@ -340,6 +347,7 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
         while (m_splitter.getScript().getScriptCode() == s_neutralScript && m_splitter.splitText(0)) {
         }
         m_segmentScript = m_splitter.getScript();
+        m_primaryKnown = false;
         m_remainingBefore = 0;
         m_font = fontFor(segment.isEmpty() ? 0x20 : segment.char32At(0), s_fullFallback);
     } else {
@@ -442,7 +450,9 @@ bool TextAreaMaker::chooseFont(TextArea& area, UChar32 first, const UnicodeStrin
                 end = i;
                 break;
             }
-            if (fontFor(ch, s_fullFallback) != m_font) {
+            // The primary font keeps every character it has.
+            const bool keptByPrimary = m_primaryAnswersCoverage && m_font == primaryFont();
+            if (!keptByPrimary && fontFor(ch, s_fullFallback) != m_font) {
                 end = i;
                 break;
             }
@@ -553,8 +563,10 @@ void TextAreaMaker::reportMissing(TextArea& area)
 
 void TextAreaMaker::cutClusters(TextArea& area)
 {
-    UnicodeString text = area.getText();
-    if (text.countChar32() <= 1 || !area.textFont().isCJKDistribute())
+    if (!area.textFont().isCJKDistribute())
+        return;
+    const UnicodeString& text = area.getTextRef();
+    if (text.countChar32() <= 1)
         return;
     const GyrFont::QmStringWithGlyphInfo* glyphs = area.getTextWithGlyphInfo();
     if (!glyphs || !glyphs->hasGlyphs())
@@ -577,11 +589,20 @@ QmFont* TextAreaMaker::fontFor(UChar32 c, int level)
     // level that looks for a family with the character finds that same one for every character it has. Vertical
     // text is left out: there the character may still turn a vertical face into its horizontal twin.
     if (m_primaryAnswersCoverage) {
-        QmFont* primary = lookUpFont(0, s_noFallback);
+        QmFont* primary = primaryFont();
         if (level == s_noFallback || (primary && primary->hasGlyph(c)))
             return primary;
     }
     return lookUpFont(c, level);
+}
+
+QmFont* TextAreaMaker::primaryFont()
+{
+    if (!m_primaryKnown) {
+        m_primary = lookUpFont(0, s_noFallback);
+        m_primaryKnown = true;
+    }
+    return m_primary;
 }
 
 QmFont* TextAreaMaker::lookUpFont(UChar32 c, int level)

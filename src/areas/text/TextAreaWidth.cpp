@@ -121,7 +121,7 @@ void TextArea::setTextWidthRange(int* stopPos)
         *stopPos = -1;
     if (hasTextFlag(TextFlag::FixedSpaceWidth))
         return;
-    const UnicodeString text = getText();
+    const UnicodeString& text = getTextRef();
     if (!text.isEmpty() && text.countChar32() == 1) {
         const UChar32 c = text.char32At(0);
         if (ZuCommonNS::ZuChar::isFixedWidthSpaceChar(c) && measuresFixedSpaceFromEm(c)) {

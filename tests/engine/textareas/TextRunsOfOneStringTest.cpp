@@ -4,6 +4,7 @@
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "font/QmFont.h"
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,36 @@ TEST(TextRunsOfOneString, EveryRunIsShapedInTheLanguageOfItsOwnObject)
             }
         }
     }
+}
+
+// A string of two scripts takes for each run the font that the family list gives that run's script, as a string of
+// the script alone does, and reports no fallback: the first font of the list is looked up for each run.
+TEST(TextRunsOfOneString, EveryRunTakesTheFirstFontOfItsOwnScript)
+{
+    auto fontsOf = [](const std::string& flow, std::size_t words, std::vector<ZuError>& errors) {
+        FormattedPages pages = formatPages(pagedDocument(flow, "", 6));
+        errors = pages.parsed.takeErrors();
+        std::vector<std::string> fonts;
+        for (const TextArea* word : wordsOf(pages))
+            fonts.push_back(utf8(word->getFont(false)->getFamilyName()));
+        EXPECT_EQ(fonts.size(), words) << flow;
+        return fonts;
+    };
+    std::vector<ZuError> errors;
+    const std::vector<std::string> alone =
+        fontsOf(R"(<fo:block font-family="serif">alpha</fo:block><fo:block font-family="serif">漢字</fo:block>)", 2,
+                errors);
+    ASSERT_EQ(alone.size(), 2u);
+    ASSERT_NE(alone[0], alone[1]); // the family has a font of its own for Han
+    EXPECT_TRUE(errors.empty());
+    // The font of the Han run has Latin letters too: the Latin runs after it still take the Latin font.
+    const std::vector<std::string> together =
+        fontsOf(R"(<fo:block font-family="serif">alpha 漢字 beta gamma</fo:block>)", 4, errors);
+    EXPECT_EQ(together, (std::vector<std::string>{alone[0], alone[1], alone[0], alone[0]}));
+    EXPECT_TRUE(errors.empty()) << utf8(errors.front().getMessage());
+    const std::vector<std::string> hanFirst =
+        fontsOf(R"(<fo:block font-family="serif">漢字 alpha</fo:block>)", 2, errors);
+    EXPECT_EQ(hanFirst, (std::vector<std::string>{alone[1], alone[0]}));
 }
 
 TEST(TextRunsOfOneString, MarkerContentTakesTheDecorationOfWhereItIsRetrieved)
