@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <text/QmTextSplitter.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <vector>
 
 using namespace GyrText;
@@ -192,6 +194,23 @@ TEST(TextSplitter, JoinersOutsideARunAreReported)
     ASSERT_TRUE(splitter.splitText());
     EXPECT_EQ(splitter.getSplitString(), icu::UnicodeString(u"\u200C\u0628"));
     EXPECT_FALSE(splitter.isPrevZeroWidthNonJoiner());
+}
+
+TEST(TextSplitter, AsciiCharactersSplitAsTheirUnicodeScriptsAndBracketsSay)
+{
+    QmTextSplitter splitter = splitterFor("en");
+    for (UChar32 c = 0x20; c < 0x7F; ++c) {
+        UErrorCode status = U_ZERO_ERROR;
+        const bool latin = uscript_getScript(c, &status) == USCRIPT_LATIN;
+        const std::string character(1, char(c));
+        // After a Greek letter a Latin one starts a run of its own; a character of no script goes on in the Greek.
+        EXPECT_EQ(runsOf(splitter, "α" + character).size(), latin ? 2u : 1u) << character;
+        if (u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE) == U_BPT_OPEN) {
+            const std::string closing(1, char(u_getBidiPairedBracket(c)));
+            EXPECT_THAT(textsOf(splitter, "see " + character + "שלום" + closing + " here"),
+                        ElementsAre("see " + character, "שלום", closing + " here"));
+        }
+    }
 }
 
 TEST(TextSplitter, SupplementaryCharactersAndOverriddenScripts)

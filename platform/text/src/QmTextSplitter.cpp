@@ -34,6 +34,18 @@ bool sameRunScript(UScriptCode a, UScriptCode b)
     return a == b || (isCJKFamily(a) && isCJKFamily(b));
 }
 
+// ASCII, which most text is written in, is Latin in its letters and of no script of its own elsewhere; its only
+// paired brackets are the round, square and curly ones. Every character of a run is asked for both.
+bool isAsciiLetter(UChar32 c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool isAsciiBracket(UChar32 c)
+{
+    return c == u'(' || c == u')' || c == u'[' || c == u']' || c == u'{' || c == u'}';
+}
+
 bool isLineBreak(UChar32 c)
 {
     return c == 0x0A || c == 0x0C || c == 0x2028 || c == 0x2029;
@@ -153,6 +165,8 @@ UScriptCode QmTextSplitter::scriptOf(UChar32 c) const
         if (auto it = m_scriptChars->find(c); it != m_scriptChars->end())
             return it->second.isValid() ? it->second.toICU() : USCRIPT_UNKNOWN;
     }
+    if (c >= 0 && c < 0x80)
+        return isAsciiLetter(c) ? USCRIPT_LATIN : USCRIPT_COMMON;
     UErrorCode status = U_ZERO_ERROR;
     const UScriptCode script = uscript_getScript(c, &status);
     return U_SUCCESS(status) ? script : USCRIPT_UNKNOWN;
@@ -217,7 +231,8 @@ int32_t QmTextSplitter::nextBoundary(LazyBreaks& breaks, bool words, int32_t pos
 
 const QmTextSplitter::OpenBracket* QmTextSplitter::matchingOpen(UChar32 c) const
 {
-    if (u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE) != U_BPT_CLOSE)
+    if (m_brackets.empty() || (c >= 0 && c < 0x80 && !isAsciiBracket(c)) ||
+        u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE) != U_BPT_CLOSE)
         return nullptr;
     for (auto it = m_brackets.rbegin(); it != m_brackets.rend(); ++it) {
         if (it->closing == c)
@@ -228,6 +243,8 @@ const QmTextSplitter::OpenBracket* QmTextSplitter::matchingOpen(UChar32 c) const
 
 void QmTextSplitter::trackBracket(UChar32 c, UScriptCode runScript)
 {
+    if (c >= 0 && c < 0x80 && !isAsciiBracket(c))
+        return;
     switch (u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE)) {
     case U_BPT_OPEN:
         if (m_brackets.size() < maxOpenBrackets)
