@@ -135,6 +135,7 @@ TEST(TextRun, AMarkWithoutBaseIsReportedWhenAsked)
     run.setText(icu::UnicodeString(u"e\u0301 \u0301"));
     run.glyphSubstitution(nullptr, 0, error, {}, {}, en());
     EXPECT_EQ(error.getCode(), 0u); // not asked
+    EXPECT_TRUE(error.getMessage().isEmpty());
     run.setText(icu::UnicodeString(u"e\u0301"));
     run.glyphSubstitution(nullptr, QmText::ReportInvalidCombiningMarks, error, {}, {}, en());
     EXPECT_EQ(error.getCode(), 0u);

@@ -21,6 +21,17 @@ ZuError::ZuError(std::uint32_t code, const UnicodeString& message, const Unicode
 {
 }
 
+void ZuError::clear()
+{
+    m_code = 0;
+    m_line = -1;
+    m_column = -1;
+    for (UnicodeString* text : {&m_message, &m_source, &m_uri})
+        if (!text->isEmpty())
+            *text = UnicodeString();
+    m_what.clear();
+}
+
 ZuErrorLevel ZuError::levelOf(std::uint32_t code) noexcept
 {
     if (std::find(s_recoverableFatalCodes.begin(), s_recoverableFatalCodes.end(), code) !=

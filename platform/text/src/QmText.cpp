@@ -10,6 +10,7 @@
 #include <font/QmStringWithGlyphInfo.h>
 #include <hb-ot.h>
 #include <hb.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unicode/uchar.h>
@@ -37,7 +38,19 @@ std::string shapingLanguageUncached(const icu::Locale& locale)
 std::string shapingLanguage(const icu::Locale& locale)
 {
     static ZuMemo<std::string, std::string> memo(1024);
-    return memo.get(locale.getName(), [&locale](const std::string&) { return shapingLanguageUncached(locale); });
+    // Runs come in long stretches of one language: the last answer of the thread is looked at before the memo.
+    struct Last
+    {
+        std::string name;
+        std::string tag;
+    };
+    thread_local std::optional<Last> last;
+    const char* name = locale.getName();
+    if (last && last->name == name)
+        return last->tag;
+    std::string tag = memo.get(name, [&locale](const std::string&) { return shapingLanguageUncached(locale); });
+    last = Last{name, tag};
+    return tag;
 }
 
 // What each font-variant keyword asks of the font. `argument` features take the keyword's first argument as their
@@ -312,7 +325,7 @@ void QmText::truncateText(int start, int length, const QmStringWithGlyphInfo* so
 bool QmText::glyphSubstitution(QmStringWithGlyphInfo* glyphs, int flags, ZuError& error, const FontVariants& variants,
                                const FS_FontFeatureSettings& features, const QmLang& lang)
 {
-    error = ZuError();
+    error.clear();
     QmStringWithGlyphInfo* target = glyphs ? glyphs : getTextWithGlyphInfo();
     if (flags & ReportInvalidCombiningMarks) {
         const int32_t at = findInvalidCombiningMark(target->getText());

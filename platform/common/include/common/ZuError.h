@@ -46,6 +46,10 @@ public:
     std::int32_t getColumnNumber() const noexcept { return m_column; }
     const UnicodeString& getUri() const noexcept { return m_uri; }
 
+    // Makes this an empty error again, as a default one is, without making one: a call that reports through an
+    // error it is handed clears it first, and some are made for every word.
+    void clear();
+
     void setCode(std::uint32_t code) noexcept { m_code = code; }
     void setMessage(const UnicodeString& message);
     void setSource(const UnicodeString& source) { m_source = source; }
