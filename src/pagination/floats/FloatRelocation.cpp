@@ -257,6 +257,11 @@ void AbsoluteReferenceArea::relocateFloats(Relocation& relocation)
             } else if (floater.getFloatMoveOrg() == name::next && anchor &&
                        anchor->isDescendantOf(&relocation.destination)) {
                 relocation.moveInto(f);
+            } else if (move == name::keep && anchorLaidOut && context && context->getReservedReflow() == this) {
+                // A re-layout of this area is reserved: it takes back the next page, and the float moved there
+                // would be lost with it and made here again as if it had never gone on. It waits here, sent on,
+                // for that re-layout, which meets it again and takes its anchor along.
+                relocation.keepHere(f, available);
             } else {
                 f->setFloatMove(FloatReferenceArea::InPlace);
                 relocation.result = true;

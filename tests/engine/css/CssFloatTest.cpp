@@ -572,6 +572,39 @@ TEST_P(CssKeptTopFloat, TakesItsAnchorAndWhatFollowsToTheNextPage)
 
 INSTANTIATE_TEST_SUITE_P(, CssKeptTopFloat, ::testing::Values("", "<span style='float: right; width: 30pt'></span> "));
 
+// A bottom page float kept with its anchor at the end of a paragraph that runs on to the next page goes on with its
+// anchor's line, and the page before keeps the text. Mended: the fit check sent the float on and asked for the page
+// to be laid out again; the page break in between moved the float into the next page, which that re-layout took
+// back, so the float was made again on the first page as if it had never moved, sent on again, and so on until the
+// re-layouts were given up (14850).
+TEST_F(CssFloats, AKeptBottomPageFloatGoesOnWithItsAnchorToTheNextPageOnce)
+{
+    std::string words;
+    for (int i = 1; i <= 46; ++i)
+        words += "w" + std::to_string(1000 + i) + " ";
+    const std::vector<PageViewportArea*> pages =
+        formatHtml("@page { size: 220pt 280pt; margin: 30pt } body { margin: 0; font: 12pt/1.2 'Liberation Mono' } "
+                   "p { margin: 0 0 3pt 0 }",
+                   "<p style='margin-top: 6pt'></p><p>" + words +
+                       "<span style='-zu-float: bottom page; -zu-float-move: keep; border: 0.5pt solid; "
+                       "padding: 2pt'></span></p>");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(areasNamed(pages[0], name::AbsoluteFloat).empty());
+    ASSERT_EQ(areasNamed(pages[1], name::AbsoluteFloat).size(), 1u);
+    const std::vector<FlowLine> first = flowLines(pages[0]);
+    const std::vector<FlowLine> second = flowLines(pages[1]);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(first.front().text, "w1001 w1002 w1003");
+    EXPECT_THAT(second.back().text, ::testing::EndsWith("w1046")) << "the anchor's line stands with the float";
+    std::size_t shown = 0;
+    for (const std::vector<FlowLine>* lines : {&first, &second})
+        for (const FlowLine& line : *lines)
+            shown += std::count(line.text.begin(), line.text.end(), 'w');
+    EXPECT_EQ(shown, 46u) << "every word once";
+    EXPECT_THAT(takeCodes(), ::testing::Not(::testing::Contains(14850u)));
+}
+
 // A column float kept with its anchor in a two-column box, for which the footnote cited above it leaves too little
 // room in either column, takes its anchor to the next page, and the footnote and its citation stay.
 // Mended: the columns broke before the anchor, and the page's break search then moved the whole box on as well,
