@@ -238,6 +238,9 @@ protected:
     // Set while footnote floats fitted to a break are finished again and the flow told: the flow, laid out again,
     // asks for its shape, and a query made then measures the floats as they stand instead of fitting them once more.
     bool m_finishingFittedNotes = false;
+    // Set while the flow citing a footnote cut at the break is laid out again: the footnote floats stand as the break
+    // left them, and a query made then measures them instead of fitting them to the area that asks.
+    bool m_notesCutAtBreak = false;
     // Tells the flow that the footnote floats fitted to a break are finished again, with `m_finishingFittedNotes` set.
     void notifyFittedNotesFinished();
 };

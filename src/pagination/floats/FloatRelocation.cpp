@@ -16,6 +16,7 @@
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
@@ -209,6 +210,8 @@ bool AbsoluteReferenceArea::relocateFloatReferenceArea(Area* next)
     FlowReferenceArea* noteTarget = relocation.noteTarget;
     if (!noteTarget)
         return relocation.result;
+    // The footnote floats now hold what stays on this page: the flow laid out again does not fit them anew.
+    const ZuCommonNS::ZuScopedValue cut(m_notesCutAtBreak, true);
     if (pageWide(relocation.noteTargetReference)) {
         while (noteTarget->isDescendantOf(this) && noteTarget->getNextContinued()) {
             noteTarget->recalcContentPosition();

@@ -345,8 +345,10 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
     if (!trial && !m_footnoteFloats.empty() && !ZuLength::nearlyZero(m_footnoteFloats.front()->getBPDimRange().value)) {
         // A break being tried: the page's footnotes are first fitted to the citations before it.
         // Not while the floats fitted for a query are finished again: the flow laid out again then asks here once
-        // more, and each query would fit and finish the floats again, without end.
-        if (breakArea && !m_finishingFittedNotes) {
+        // more, and each query would fit and finish the floats again, without end. Nor while the flow is laid out
+        // again after the floats were cut at the page's break: a block that clears asks with itself, and the floats,
+        // fitted to it, would keep an extent short of the footnotes cited before the break that stay in them.
+        if (breakArea && !m_finishingFittedNotes && !m_notesCutAtBreak) {
             beforeFit.emplace(m_footnoteFloats);
             fitted = self->fitFootnoteFloats(breakArea, refinish);
         }

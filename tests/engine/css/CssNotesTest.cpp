@@ -337,6 +337,71 @@ TEST_F(CssNotes, APageFilledByTheRestOfAFootnoteStaysWithinThePage)
         EXPECT_EQ(count, 1) << word;
 }
 
+// Mended: laid out again once its footnotes were cut at the page's break, the text asked for its shape with each
+// clearing block, and the page's footnotes were fitted to that block as if the page broke there: the footnote area
+// kept the extent of its first footnote only, and the one cited below the clearing blocks, whose rest went on to the
+// next page, stood past the foot of the page.
+TEST_F(CssNotes, FootnotesCitedBelowAClearingBlockStayWithinTheirPage)
+{
+    const std::string css =
+        "@page { size: 300pt 400pt; margin: 14pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+        " body { margin: 0; font-family: 'Liberation Sans'; font-size: 8pt; line-height: 1.3 } p { margin: 0 0 3pt 0 }"
+        " .fn { float: footnote } .box { border: 0.5pt solid black; padding: 2pt }"
+        " ::footnote-call { content: '[' counter(footnote) ']' }"
+        " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }";
+    const std::string body =
+        "<p style='break-inside: avoid; margin-top: 2pt'> w0281 w0282 w0283 w0284 w0285 w0286 w0287 w0288"
+        " w0289 w0290 w0291 w0292 w0293 w0294 w0295 w0296 w0297 w0298 w0299 w0300 w0301</p>"
+        "<p style='text-align: justify'> w0460 w0461 w0462 w0463 w0464 w0465 w0466 w0467 w0468 w0479 w0480"
+        " w0481 w0482 w0483 w0484 w0485 w0486 w0487 w0488 w0489 w0504 w0505 w0506 </p>"
+        "<p style='text-align: justify; clear: both'> <span class='fn'></span></p>"
+        "<p lang='de' style='hyphens: auto; clear: left'> w0617 w0618 w0619 w0620 w0621 w0622 w0625 w0626"
+        " w0627 w0628 w0629 w0630 w0631 w0632 w0637 w0638 w0639 w0640 w0641 w0642 w0643</p>"
+        "<p style='text-align: justify; break-after: avoid'>w0644 w0645 w0646 w0647 w0648 w0649 w0650 w0651"
+        " w0652 w0653 w0654 w0655 w0656 w0657 w0658 w0659 w0660 w0661 w0662 w0663 w0664 w0673 <span"
+        " class='box' style='float: right; width: 48pt'>w0674 w0675 w0676 w0677 w0678 w0679 w0680</span>"
+        " w0681 w0682 w0683 w0684 w0685 w0686 w0687 w0697 <span class='box' style='-zu-float: top page;"
+        " width: 149pt; -zu-float-move: keep'> w0701 w0702 w0703 w0704 w0705 w0706 w0707 w0708 w0709 w0710"
+        " w0711 w0712 w0713 w0714 w0715 w0716 w0717 w0718 w0719 w0720 w0721 w0722 w0723 w0724 w0725 w0726"
+        " w0727 w0728</span></p>"
+        "<p lang='en' style='hyphens: auto'>w0729 w0730 w0731 w0732 w0733 w0734 w0735 w0736 w0737 w0738"
+        " w0739 w0740 <span class='fn'>w0741 w0742 w0743 w0744 w0745 w0746 w0747 w0748 w0749 w0750 w0751"
+        " w0752 w0753 w0754 w0755 w0756 w0757 w0758 w0759 w0760 w0761 w0762 w0763 w0764 w0765 w0766 w0767"
+        " w0768 w0769 w0770 w0771 w0772 w0773 w0774 w0775</span> w0776 w0777 w0778 w0779 w0780 w0781 w0782"
+        " w0783 w0784 w0785 w0786 w0787 w0788 w0789 w0790 w0791 w0792 w0793 w0794 w0795 w0796 w0797 w0798"
+        " w0799 w0800 w0801 w0802 w0803 w0804 w0805 w0806 w0807 w0808 w0809 w0810 w0811 w0812 w0813 w0814"
+        " w0815 w0816 w0817 w0818 w0819 w0820 w0821 w0822 <span class='fn'></span> </p>";
+    // The page reports lines that meet its floats: the pages are taken past those reports, and held.
+    ASSERT_TRUE(load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>"));
+    formatter->startFormatting();
+    std::vector<PageViewportArea*> pages;
+    for (int guard = 0; guard < 20; ++guard) {
+        Area* page = formatter->nextPage();
+        if (!page && formatter->hasError()) {
+            takeErrors();
+            continue;
+        }
+        auto* viewport = ZuCommonNS::zu_cast<PageViewportArea>(page);
+        if (!viewport)
+            break;
+        pages.push_back(viewport);
+    }
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<PageLine> notes = linesOf(pages[0], name::Footnote);
+    ASSERT_GE(notes.size(), 2u) << "the second footnote starts on the first page";
+    for (const PageLine& line : notes)
+        EXPECT_LE(line.top + 10.4f, 386.0f + 0.01f) << line << " past the foot of the first page";
+    for (const Area* footnotes : areasNamed(pages[0], name::AbsoluteFloat)) {
+        const Area* first = footnotes->getFirstChildArea();
+        if (!first || first->getAreaName() != name::Footnote)
+            continue;
+        float held = 0.0f;
+        for (const Area* note = footnotes->getFirstChildArea(); note; note = note->getNextSiblingArea())
+            held += float(note->getBPDimRange().value);
+        EXPECT_NEAR(float(footnotes->getBPDimRange().value), held, 0.01f) << "the footnote area holds its footnotes";
+    }
+}
+
 // A page that keeps nothing of the text, only the rest of a footnote, because the line after it goes on with a side
 // float too tall for the room the footnote leaves: closed again to its content as the float goes on, the page's area
 // keeps the footnote's room (it measured nothing, and the footnote stood above the page, its words out of sight).
