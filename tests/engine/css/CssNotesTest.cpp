@@ -216,8 +216,14 @@ protected:
     template <class Visit>
     void forEveryPage(const std::string& body, const std::string& css, Pulled pulled, Visit visit)
     {
-        if (!load("doc/page.html",
-                  "<html><head><style>" + s_pageCss + css + "</style></head><body>" + body + "</body></html>"))
+        forEveryPageOfStyle(s_pageCss + css, body, pulled, visit);
+    }
+
+    // Formats a document of this style sheet alone, going on past the errors that pages report, and visits each page.
+    template <class Visit>
+    void forEveryPageOfStyle(const std::string& sheet, const std::string& body, Pulled pulled, Visit visit)
+    {
+        if (!load("doc/page.html", "<html><head><style>" + sheet + "</style></head><body>" + body + "</body></html>"))
             return;
         formatter->startFormatting();
         for (int guard = 0; guard < 200; ++guard) {
@@ -372,20 +378,8 @@ TEST_F(CssNotes, FootnotesCitedBelowAClearingBlockStayWithinTheirPage)
         " w0799 w0800 w0801 w0802 w0803 w0804 w0805 w0806 w0807 w0808 w0809 w0810 w0811 w0812 w0813 w0814"
         " w0815 w0816 w0817 w0818 w0819 w0820 w0821 w0822 <span class='fn'></span> </p>";
     // The page reports lines that meet its floats: the pages are taken past those reports, and held.
-    ASSERT_TRUE(load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>"));
-    formatter->startFormatting();
     std::vector<PageViewportArea*> pages;
-    for (int guard = 0; guard < 20; ++guard) {
-        Area* page = formatter->nextPage();
-        if (!page && formatter->hasError()) {
-            takeErrors();
-            continue;
-        }
-        auto* viewport = ZuCommonNS::zu_cast<PageViewportArea>(page);
-        if (!viewport)
-            break;
-        pages.push_back(viewport);
-    }
+    forEveryPageOfStyle(css, body, Pulled::Held, [&](PageViewportArea* page) { pages.push_back(page); });
     ASSERT_EQ(pages.size(), 2u);
     const std::vector<PageLine> notes = linesOf(pages[0], name::Footnote);
     ASSERT_GE(notes.size(), 2u) << "the second footnote starts on the first page";
