@@ -68,7 +68,8 @@ KeepStrength tableKeepTogether(const TableArea& table)
     const FObject* fo = table.getGeneratedByNode();
     if (!fo)
         return KeepStrength();
-    const KeepStrength strength = KeepCondition(fo->getComputedProperty(fp::keep_together, &table)).atBlockBreakIn(table);
+    const KeepStrength strength =
+        KeepCondition(fo->getComputedProperty(fp::keep_together, &table)).atBlockBreakIn(table);
     if (strength.isAuto())
         return strength;
     const float limit = lengthOf(fo->getComputedProperty(fp::keep_together_limit, &table));
@@ -85,7 +86,8 @@ KeepStrength rowKeepTogether(const TableRowArea& row)
     const FObject* owner = keepOwnerOfRow(row);
     if (!owner)
         return KeepStrength();
-    const KeepStrength strength = KeepCondition(owner->getComputedProperty(fp::keep_together, &row)).atBlockBreakIn(row);
+    const KeepStrength strength =
+        KeepCondition(owner->getComputedProperty(fp::keep_together, &row)).atBlockBreakIn(row);
     if (strength.isAuto())
         return strength;
     const float room = float(row.getAmountLimit(nullptr));
@@ -163,7 +165,8 @@ KeepStrength commonOwnerKeep(const TableArea& table, const TableRowArea& row, co
     if (!owner)
         return KeepStrength();
 
-    const KeepStrength strength = KeepCondition(owner->getComputedProperty(fp::keep_together, &row)).atBlockBreakIn(row);
+    const KeepStrength strength =
+        KeepCondition(owner->getComputedProperty(fp::keep_together, &row)).atBlockBreakIn(row);
     if (strength.isAuto())
         return strength;
     QmLengthRange headerFooter = table.getTableFooterHeight();
@@ -184,11 +187,7 @@ KeepStrength commonOwnerKeep(const TableArea& table, const TableRowArea& row, co
 // A keep-with-previous or keep-with-next folded into a strength at a row break.
 KeepStrength foldRowKeep(KeepStrength strength, const ZuValue& keep, const TableRowArea& row)
 {
-    const KeepCondition condition(keep);
-    strength = std::max(strength, condition.withinColumn);
-    if (strength < condition.withinPage && row.isLastPageColumn())
-        strength = condition.withinPage;
-    return strength;
+    return std::max(strength, KeepCondition(keep).atBlockBreakIn(row));
 }
 
 // How strongly `row` is bound to the row before it: a break before `row` is allowed when the answer is within the
