@@ -2004,35 +2004,25 @@ TEST_F(CssNotes, InVerticalTextTheFootnotesStandAtTheFootOfThePageBesideTheTable
 // where a footnote or float would go on.
 TEST_F(CssNotes, TheLastPageIsNotFollowedByAnEmptyOneForFootnotesThatStandWhole)
 {
-    const std::vector<PageViewportArea*> pages = formatHtml(
-        "@page { size: 260pt 400pt; margin: 24pt 24pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote {"
-        " float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } } body { "
-        "margin: 0; font-family: 'Liberation Mono'; font-size: 10pt; line-height: 1.2 } p { margin: 0 0 3pt 0 } h"
-        "1 { font-size: 16pt } h2 { font-size: 13pt } h3 { font-size: 11pt } ul, ol { margin: 2pt 0; padding: 0 2"
-        "0pt } td, th { border: 0.5pt solid black; padding: 2pt; vertical-align: top } .fn { float: footnote } .s"
-        "n { float: sidenote } ::footnote-call { content: '[' counter(footnote) ']' } ::footnote-marker { content"
-        ": '[' counter(footnote) '] '; list-style-position: inside } ::sidenote-call { content: '(' counter(siden"
-        "ote) ')' } ::sidenote-marker { content: '(' counter(sidenote) ') '; list-style-position: inside } .box {"
-        " border: 0.5pt solid black; padding: 2pt; font-size: 10pt } .pic { display: block; border: 0.5pt solid g"
-        "ray }",
-        "<div style=\"columns: 2\"><p style=\"\"> w2008 w2009 w2010 w2011 w2012 w2013 <span class=\"fn\">w2014 w2"
-        "015 w2016 w2017 w2018 w2019 w2020 w2021 w2022 w2023 w2024 w2025 w2026 w2027 w2028 w2029 w2030 w2031 w203"
-        "2 w2033 w2034 w2035 w2036 w2037 w2038 w2039 w2040 w2041 w2042 w2043</span> w2050 w2051 w2052 w2053 w2054"
-        " w2055 <span class=\"fn\"></span> <span style=\"-zu-float: bottom column\"><span class=\"pic\" style=\"h"
-        "eight: 70pt\"></span> w2067 w2068 w2069 w2070 w2071 w2072 w2073 w2074 w2075 w2076 w2077 w2078 w2079</spa"
-        "n> <span class=\"fn\"></span></p><p style=\"widows: 4; orphans: 3; margin-top: 12pt; column-span: all\">"
-        "w2096 w2097 w2098 w2099 w2100 w2101 w2102 w2103 w2104 w2105 w2106 w2107 w2108 w2109 w2110 w2111 w2112 w2"
-        "113 w2114 w2115 w2116 w2117 <span style=\"-zu-float: top page; width: 172pt\" class=\"box\">w2118 w2119 "
-        "w2120 w2121 w2122 w2123 w2124 w2125 w2126 w2127 w2128 w2129 w2130 w2131 w2132 w2133 w2134</span> w2135 w"
-        "2136 w2137 w2138 w2139 w2140 w2141 <span style=\"-zu-float: top page; width: 170pt\" class=\"box\">w2142"
-        " w2143 w2147 w2148 w2149 w2150 w2151 w2152 w2153 w2154 w2155 w2156 w2157 w2158 w2159 w2160 w2161 w2162 w"
-        "2163 w2164 w2165 w2166 w2167 w2168 w2169</span> w2170 w2171 w2172 w2173 w2174 w2175 w2176 w2177 w2178 w2"
-        "179 w2180 w2181 w2182 w2183 w2184 w2185 w2186 w2187 w2188 w2189 w2190 w2191 w2192 w2193 w2194 w2195 w219"
-        "6 w2197 w2198 w2199 w2200 w2201 w2202 w2203 w2204 w2205 <span class=\"fn\"> w2211 w2212 w2213 w2214 w221"
-        "5 w2216 w2217 w2218 w2219 w2220 w2221 w2222 w2223 w2224 w2225 w2226 w2227 w2228 w2229 w2230 w2231 w2232 "
-        "w2233 w2234 w2235 w2236 w2237 w2238 w2239 w2240</span> w2241 w2242 w2243 w2244 w2245 w2246 w2247 w2248 w"
-        "2249 w2250 w2251 w2252 w2253 w2254 w2255 w2256 w2257 w2258 w2259 w2260 w2261 w2262 w2263 w2264 w2265</p>"
-        "</div>");
+    const std::string css =
+        "@page { size: 260pt 400pt; margin: 24pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+        " body { margin: 0; font-family: 'Liberation Mono'; font-size: 10pt; line-height: 1.2 } p { margin: 0 0 3pt 0 }"
+        " .fn { float: footnote } .box { border: 0.5pt solid black; padding: 2pt; font-size: 10pt }"
+        " .pic { display: block; border: 0.5pt solid gray }"
+        " ::footnote-call { content: '[' counter(footnote) ']' }"
+        " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }";
+    const auto w = [](int from, int to) { return plain(from, to, 'w'); };
+    const std::string body =
+        "<div style='columns: 2'><p> " + w(2008, 2013) + " <span class='fn'>" + w(2014, 2043) + "</span> " +
+        w(2050, 2055) + " <span class='fn'></span> <span style='-zu-float: bottom column'><span class='pic'"
+        " style='height: 70pt'></span> " +
+        w(2067, 2079) + "</span> <span class='fn'></span></p>" +
+        "<p style='widows: 4; orphans: 3; margin-top: 12pt; column-span: all'>" + w(2096, 2117) +
+        " <span style='-zu-float: top page; width: 172pt' class='box'>" + w(2118, 2134) + "</span> " +
+        w(2135, 2141) + " <span style='-zu-float: top page; width: 170pt' class='box'>" + w(2142, 2143) + " " +
+        w(2147, 2169) + "</span> " + w(2170, 2205) + " <span class='fn'> " + w(2211, 2240) + "</span> " +
+        w(2241, 2265) + "</p></div>";
+    const std::vector<PageViewportArea*> pages = formatHtml(css, body);
     ASSERT_EQ(pages.size(), 2u);
     for (const PageViewportArea* page : pages)
         EXPECT_FALSE(linesOf(page).empty()) << "page " << page->getAbsPageNumber() << " has no text";
