@@ -41,6 +41,10 @@ const std::string footnoteCalls =
 const std::string sideNoteCalls =
     " ::sidenote-call { content: '(' counter(sidenote) ')' }"
     " ::sidenote-marker { content: '(' counter(sidenote) ') '; list-style-position: inside }";
+// The notes' areas of the generated documents' pages, closing the page rule they end: notes of 7pt on 9pt lines,
+// side notes 50pt wide at the end side of the text, against its edge.
+const std::string noteAreas = " @footnote { font-size: 7pt; line-height: 9pt } @sidenote { float: end; width: 50pt;"
+                              " -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }";
 
 // The words w<first> to w<last>, as the generator numbers them (their widths are those it laid out).
 struct Words
@@ -333,8 +337,7 @@ TEST_F(CssWordsOnce, TheLineAKeptColumnFloatTakesToTheNextPageGoesOnInTheBoxArou
 TEST_F(CssWordsOnce, ASideNoteCitedBesideAFootnoteInACellLaidOutLateGoesOnWithItsCitation)
 {
     const std::string style =
-        "@page { size: 300pt 360pt; margin: 18pt 18pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote {"
-        " float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
+        "@page { size: 300pt 360pt; margin: 18pt 18pt;" + noteAreas +
         " body { margin: 0; font-family: 'DejaVu Serif'; font-size: 11pt; line-height: 1.3 }"
         " td { border: 0.5pt solid black; padding: 2pt; vertical-align: top } .fn { float: footnote }"
         " .sn { float: sidenote }" +
@@ -387,8 +390,7 @@ TEST_F(CssWordsOnce, AFootnoteMadeLateInACellComesBackWhenTheNextPageIsTakenBack
     for (const Case& c : cases) {
         const std::string style =
             std::string("@page { ") + c.page +
-            "; @footnote { font-size: 7pt; line-height: 9pt } @sidenote { float: end; width: 50pt;"
-            " -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
+            ";" + noteAreas +
             " body { margin: 0; font-family: " +
             c.font +
             " } td { border: 0.5pt solid black; padding: 2pt; vertical-align: top } .fn { float: footnote }"
@@ -455,8 +457,7 @@ TEST_F(CssWordsOnce, AReLayoutThatTakesNothingBackLeavesStandingTheOneThatMakesA
 TEST_F(CssWordsOnce, ASideFloatSentOnIntoAPieceTheReLayoutTakesBackComesBackToWait)
 {
     const std::string style =
-        "@page { size: 260pt 400pt; margin: 24pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote { float:"
-        " end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
+        "@page { size: 260pt 400pt; margin: 24pt;" + noteAreas +
         " body { margin: 0; font-family: 'Liberation Sans'; font-size: 8pt; line-height: 1.2 } p { margin: 0 0 3pt 0 }"
         " ul { margin: 2pt 0; padding: 0 20pt } .fn { float: footnote } .sn { float: sidenote }"
         " .box { border: 0.5pt solid black; padding: 2pt }" +
@@ -541,9 +542,7 @@ INSTANTIATE_TEST_SUITE_P(
         // paragraph on, and the float the note had left beside the lines, waiting for it, was cut at the break: its
         // first word stayed on the first page, while the note was made whole on the next.
         SideNoteCase{"AFloatWaitingForItsNoteCutAtABreakLeavesNothingBehind",
-                     "@page { size: 420pt 240pt; margin: 24pt; @footnote { font-size: 7pt; line-height: 9pt }"
-                     " @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt;"
-                     " line-height: 9pt } }",
+                     "@page { size: 420pt 240pt; margin: 24pt;" + noteAreas,
                      " body { margin: 0; font-family: 'Liberation Mono'; font-size: 10pt; line-height: 1.5 }",
                      "<p style='font-size: 16pt'>" + generated(57, 61) + " <span class='sn'>" + generated(62, 65) +
                          "</span></p><p> <span class='fn'>" + generated(78, 107) + "</span>" + generated(108, 110) +
@@ -575,9 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
         // page; there the row, gone on whole, was laid out again from its first cell, whose footnote was made anew
         // beside its call while the one made on the first page stood on at that page's foot.
         SideNoteCase{"AFootnoteInARowLaidOutAgainOnTheNextPageStandsOnce",
-                     "@page { size: 340pt 400pt; margin: 30pt; @footnote { font-size: 7pt; line-height: 9pt }"
-                     " @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt;"
-                     " line-height: 9pt } }",
+                     "@page { size: 340pt 400pt; margin: 30pt;" + noteAreas,
                      " body { margin: 0; font-family: 'Liberation Serif'; font-size: 8pt; line-height: 1.5 }"
                      " ul { margin: 2pt 0; padding: 0 20pt } .box { border: 0.5pt solid black; padding: 2pt }"
                      " .pic { display: block; border: 0.5pt solid gray }",
@@ -626,9 +623,7 @@ INSTANTIATE_TEST_SUITE_P(
         // page before, whose citation had gone.
         SideNoteCase{
             "AFootnoteOfARowGoneOnWholeStandsOnceOnTheNextPage",
-            "@page { size: 400pt 400pt; margin: 18pt 18pt; @footnote { font-size: 7pt; line-height: 9pt }"
-            " @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt;"
-            " line-height: 9pt } }",
+            "@page { size: 400pt 400pt; margin: 18pt 18pt;" + noteAreas,
             " body { margin: 0; font-family: 'DejaVu Serif'; font-size: 10pt; line-height: 1.3 }"
             " .box { border: 0.5pt solid black; padding: 2pt; font-size: 10pt }",
             "<div style='columns: 2; column-gap: 10pt'><p lang='de' dir='rtl' style='hyphens: auto'></p><p"
@@ -650,9 +645,7 @@ INSTANTIATE_TEST_SUITE_P(
         // piece. The cut took the note's float out for the piece's re-layout to make again, but the re-layout that
         // ran instead was the next page's, which took back only the rows after the first: nothing made the note.
         SideNoteCase{"ANoteEndingACellSpanningRowsCutAtThePageStandsBesideItsCall",
-                     "@page { size: 420pt 200pt; margin: 18pt; @footnote { font-size: 7pt; line-height: 9pt }"
-                     " @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt;"
-                     " line-height: 9pt } }",
+                     "@page { size: 420pt 200pt; margin: 18pt;" + noteAreas,
                      " body { margin: 0; font-family: 'Liberation Mono'; font-size: 8pt; line-height: 1.3 }"
                      " .box { border: 0.5pt solid black; padding: 2pt }"
                      " .pic { display: block; border: 0.5pt solid gray }",
@@ -671,8 +664,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CssWordsOnce, ASideNoteInAColumnBoxLaidOutAgainLeavesNoPageEmpty)
 {
     const std::string style =
-        "@page { size: 340pt 360pt; margin: 18pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote {"
-        " float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
+        "@page { size: 340pt 360pt; margin: 18pt;" + noteAreas +
         " body { margin: 0; font-family: 'Liberation Serif'; font-size: 11pt; line-height: 1.3 }"
         " p { margin: 0 0 3pt 0 } .box { border: 0.5pt solid black; padding: 2pt; font-size: 11pt }"
         " .fn { float: footnote } .sn { float: sidenote }" +
