@@ -602,7 +602,7 @@ TEST_F(CssFloats, AKeptBottomPageFloatGoesOnWithItsAnchorToTheNextPageOnce)
         for (const FlowLine& line : *lines)
             shown += std::count(line.text.begin(), line.text.end(), 'w');
     EXPECT_EQ(shown, 46u) << "every word once";
-    EXPECT_THAT(takeCodes(), ::testing::Not(::testing::Contains(14850u)));
+    EXPECT_THAT(takeCodes(), ::testing::Not(::testing::Contains(unsigned(QmEngineErrorCode::AreaOverflow))));
 }
 
 // A column float kept with its anchor in a two-column box, for which the footnote cited above it leaves too little
