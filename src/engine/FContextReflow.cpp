@@ -60,8 +60,8 @@ void restoreAwaitedFloats(std::vector<ZuPtr<Area>>& pieces, const Area* waiting)
 
 void FContext::awaitFloatsMadeAgain(Area* piece)
 {
-    if (piece && std::find(m_piecesAwaitingFloats.begin(), m_piecesAwaitingFloats.end(), piece) ==
-                     m_piecesAwaitingFloats.end())
+    const auto& pieces = m_piecesAwaitingFloats;
+    if (piece && std::find(pieces.begin(), pieces.end(), piece) == pieces.end())
         m_piecesAwaitingFloats.emplace_back(piece);
 }
 
