@@ -479,6 +479,10 @@ bool AbsoluteReferenceArea::hasPendingFloatReferenceArea() const
                 if (FlowReferenceArea* columnFlow = column->getFlowReferenceArea())
                     deepest = std::max(deepest, float(columnFlow->contentAmount().value));
             content += deepest;
+        } else if (FlowReferenceArea* pageFlow = flowOf(this); pageFlow && flow->isDescendantOf(pageFlow)) {
+            // A citation in a table cell or a box counts from the page's text around it: the cell's own amount runs
+            // from the top of the cell, not of the page.
+            content = std::max(content, float(pageFlow->contentAmount().value));
         }
         if (float(getBPDimRange().value) < end + content)
             return true;

@@ -897,6 +897,41 @@ TEST_F(CssNotes, AFootnoteCitedInACellAColumnOrAClippingBoxGoesToThePagesFootnot
     }
 }
 
+// Mended: the rest of a footnote cut at the foot of the last page, cited in a table cell or a box that clips, was not
+// taken to be waiting for the next page: the room it leaves was counted from the top of the cell or box, not of the
+// page, so no page was made for it, and its last lines stood below the foot of the last page, out of sight.
+TEST_F(CssNotes, TheRestOfAFootnoteCitedInACellOrABoxAtTheEndGoesOnToAPageOfItsOwn)
+{
+    std::string note;
+    for (int i = 0; i < 16; ++i)
+        note += " n" + std::to_string(i) + "x";
+    const std::string cited = "c1x<span class='fn'>" + note + "</span>";
+    const struct
+    {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"table cell", "<p>a1x</p><p>a2x</p><table><tr><td>" + cited + "</td></tr></table>"},
+        {"overflow hidden", "<p>a1x</p><p>a2x</p><div style='overflow: hidden'>" + cited + "</div>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter = nullptr;
+        const auto pages = format(c.body, "td { padding: 0 } table { border-spacing: 0 }");
+        ASSERT_EQ(pages.size(), 2u) << "the footnote's last line goes on to a page of its own";
+        EXPECT_THAT(textsOf(linesOf(pages[0])), ElementsAre("a1x", "a2x", "c1x[1]"));
+        EXPECT_EQ(linesOf(pages[0], name::Footnote).size(), 2u) << "two of its three lines fit below the call";
+        EXPECT_EQ(linesOf(pages[1], name::Footnote).size(), 1u);
+        for (const PageViewportArea* page : pages)
+            for (const PageLine& line : linesOf(page, name::Footnote))
+                EXPECT_LE(line.top, 105.0f) << line << " on page " << page->getAbsPageNumber();
+        const std::map<std::string, int> counts = wordCounts(pages);
+        EXPECT_EQ(counts.size(), 3u + 16u);
+        for (const auto& [word, count] : counts)
+            EXPECT_EQ(count, 1) << word;
+    }
+}
+
 // A box that clips its content takes the room of its content, as a box that does not: a footnote cited in it
 // leaves the rest of the page to the text, and the box keeps its lines on the page where they fit.
 TEST_F(CssNotes, AClippingBoxWithAFootnoteTakesOnlyTheRoomOfItsContent)
