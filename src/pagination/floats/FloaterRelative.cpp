@@ -260,14 +260,21 @@ bool Floater::RelativeStart::keepsAreaItHas()
 }
 
 // The float may have stayed behind in the piece of the flow before, while its anchor went on: it takes the new
-// anchor.
+// anchor. A piece carried on from a float cut at an earlier break is not the float: it continues where the float
+// left off, at the top of its piece, and takes no anchor of its own; the float's first piece, here or in the piece
+// before, takes the anchor. Where only such a piece stands near, the float keeps its areas and the anchor goes.
 bool Floater::RelativeStart::reanchorAreaLeftBehind()
 {
-    RelativeFloatArea* existing = relativeFloatOf(m_flow, &m_fo, false);
+    Area* previousPiece = m_flow->getPreviousContinued();
+    RelativeFloatArea* existing = relativeFloatOf(m_flow, &m_fo, true);
     if (!existing)
-        existing = relativeFloatOf(m_flow->getPreviousContinued(), &m_fo, false);
-    if (!existing)
-        return false;
+        existing = relativeFloatOf(previousPiece, &m_fo, true);
+    if (!existing) {
+        if (!relativeFloatOf(m_flow, &m_fo, false) && !relativeFloatOf(previousPiece, &m_fo, false))
+            return false;
+        detach(m_anchor.get());
+        return true;
+    }
     Area* oldAnchor = existing->getAnchorArea();
     if (oldAnchor && oldAnchor != m_anchor.get() && oldAnchor->getParentNode())
         detach(oldAnchor);

@@ -658,6 +658,27 @@ INSTANTIATE_TEST_SUITE_P(
                          generated(4653, 4659) + "</td></tr></tbody></table>"}),
     [](const ::testing::TestParamInfo<SideNoteCase>& info) { return std::string(info.param.what); });
 
+// Mended: an auto-move float at the end of a paragraph spanning a column box, moved up beside the lines before its
+// anchor, was cut at the foot of the page and its rest carried on, with its anchor's line, to the next. A re-layout
+// of that page met the float's object again and gave its new anchor to the rest, which side-float adjustment then
+// placed beside the anchor as if the float began there: below the foot, sent on, taken out by the next break to be
+// made again, and never made, the float's first piece standing on the page before. The float's first piece now
+// takes the anchor, and the rest stays where the float left off.
+TEST_F(CssWordsOnce, TheRestOfAFloatCutAtThePageBeforeItsAnchorStaysWhenItsAnchorIsLaidOutAgain)
+{
+    const std::string style =
+        "@page { size: 340pt 200pt; margin: 14pt 66pt;" + noteAreas +
+        " body { margin: 0; font-family: 'DejaVu Serif'; font-size: 12pt; line-height: 1.5 } p { margin: 0 0 3pt 0 }"
+        " .fn { float: footnote } .box { border: 0.5pt solid black; padding: 2pt }" +
+        footnoteCalls;
+    const std::string body = "<div style='columns: 2'><p style='column-span: all'>" + generated(144, 165) +
+                             generated(168, 178) +
+                             " <span class='box' style='float: start; width: 92pt; -zu-float-move: auto-move'>" +
+                             generated(180, 182) + "</span></p><p style='column-span: all'> <span class='fn'>" +
+                             generated(222, 246) + "</span></p></div>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), wordsWrittenIn(body));
+}
+
 // Mended: a re-layout restarting inside a column box took back the side notes' calls there, but left the side floats
 // that stood first in the box's flow, anchored in what it took back: the box's text went on only after sixteen pages
 // that showed nothing. Those floats go as the rewound flow's own do.
