@@ -62,3 +62,19 @@ TEST(ZuMessage, FillsPlaceholdersAndUndoublesApostrophes)
     EXPECT_EQ(utf8(ZuMessage(u"{0}-{1}").format({u"a"})), "a-");
     EXPECT_EQ(utf8(ZuMessage::formatPattern(u"U+{0}", u"0041")), "U+0041");
 }
+
+TEST(ZuError, AClearedErrorIsAsADefaultOne)
+{
+    ZuError e(10754, u"Unknown property: 'x'.", u"GyrEngine::Formatter", 12, 5, u"file.fo");
+    EXPECT_STRNE(e.what(), "");
+    e.clear();
+    const ZuError fresh;
+    EXPECT_TRUE(e.isEmpty());
+    EXPECT_EQ(e.getMessage(), fresh.getMessage());
+    EXPECT_EQ(e.getSource(), fresh.getSource());
+    EXPECT_EQ(e.getUri(), fresh.getUri());
+    EXPECT_EQ(e.getLineNumber(), fresh.getLineNumber());
+    EXPECT_EQ(e.getColumnNumber(), fresh.getColumnNumber());
+    EXPECT_EQ(utf8(e.toString()), utf8(fresh.toString()));
+    EXPECT_STREQ(e.what(), fresh.what());
+}

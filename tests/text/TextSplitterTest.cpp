@@ -196,19 +196,30 @@ TEST(TextSplitter, JoinersOutsideARunAreReported)
     EXPECT_FALSE(splitter.isPrevZeroWidthNonJoiner());
 }
 
-TEST(TextSplitter, AsciiCharactersSplitAsTheirUnicodeScriptsAndBracketsSay)
+// ASCII is answered without asking ICU; the characters just past it, and the brackets of other blocks, still are.
+TEST(TextSplitter, CharactersSplitAsTheirUnicodeScriptsAndBracketsSay)
 {
     QmTextSplitter splitter = splitterFor("en");
-    for (UChar32 c = 0x20; c < 0x7F; ++c) {
+    std::vector<UChar32> characters;
+    for (UChar32 c = 0x20; c <= 0xFF; ++c)
+        characters.push_back(c);
+    // Paired brackets of other blocks: CJK, fullwidth, the angle brackets of two blocks, and the Tibetan and Ogham
+    // ones, which belong to their scripts.
+    for (UChar32 c : {0x2045, 0x207D, 0x2329, 0x3008, 0x300C, 0xFF08, 0xFF3B, 0x0F3A, 0x169B})
+        characters.push_back(c);
+    for (const UChar32 c : characters) {
         UErrorCode status = U_ZERO_ERROR;
-        const bool latin = uscript_getScript(c, &status) == USCRIPT_LATIN;
-        const std::string character(1, char(c));
-        // After a Greek letter a Latin one starts a run of its own; a character of no script goes on in the Greek.
-        EXPECT_EQ(runsOf(splitter, "α" + character).size(), latin ? 2u : 1u) << character;
-        if (u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE) == U_BPT_OPEN) {
-            const std::string closing(1, char(u_getBidiPairedBracket(c)));
+        const UScriptCode script = uscript_getScript(c, &status);
+        const bool neutral = script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
+        const std::string character = utf8(icu::UnicodeString(c));
+        // After a Greek letter a character of another script starts a run of its own; one of no script goes on in
+        // the Greek.
+        EXPECT_EQ(runsOf(splitter, "α" + character).size(), neutral ? 1u : 2u) << std::hex << c;
+        if (neutral && u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE) == U_BPT_OPEN) {
+            const std::string closing = utf8(icu::UnicodeString(u_getBidiPairedBracket(c)));
             EXPECT_THAT(textsOf(splitter, "see " + character + "שלום" + closing + " here"),
-                        ElementsAre("see " + character, "שלום", closing + " here"));
+                        ElementsAre("see " + character, "שלום", closing + " here"))
+                << std::hex << c;
         }
     }
 }

@@ -456,6 +456,38 @@ TEST(CssRefinement, PageBreaksReachLayoutOnlyFromBlocksAndRefiningTwiceChangesNo
     EXPECT_EQ(specified(p, fp::outline_title), "-");
 }
 
+// The properties the refinement names itself are read from each element's own store, whichever element met them
+// first: every sheet below is refined on a fresh document, the element that has the property beside one that has not.
+TEST(CssRefinement, ThePropertiesItNamesAreReadFromEachElement)
+{
+    struct Case
+    {
+        const char16_t* rule;
+        FPName property;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {u"-zu-outline-level: 1", fp::outline_title, "initial"},
+        {u"-zu-outline-level: 1; bookmark-label: 'x'", fp::outline_title, "-"},
+        {u"-zu-outline-level: 1; -zu-outline-title: 'y'", fp::outline_title, "y"},
+        {u"marks: crop", fp::printer_marks, "crop"},
+        {u"marks: crop", fp::crop_offset, "39.68503952026367pt"}, // 14mm
+        {u"marks: crop; -zu-crop-offset: 5mm", fp::crop_offset, "5mm"},
+    };
+    for (const Case& c : cases) {
+        CssDocument doc;
+        doc.sheet(UnicodeString(u"doc { display: block } p, q { display: block } p { ") + c.rule + u" }");
+        XcssElement* root = doc.add(nullptr, u"doc");
+        XcssElement* q = doc.add(root, u"q");
+        XcssElement* p = doc.add(root, u"p");
+        cascadeAll(root);
+        for (XcssElement* element : {q, p, q})
+            element->refineCSSProperty();
+        EXPECT_EQ(specified(p, c.property), c.expected) << utf8(UnicodeString(c.rule));
+        EXPECT_EQ(specified(q, c.property), "-") << utf8(UnicodeString(c.rule));
+    }
+}
+
 TEST(CssNamedPages, PageNameStringsAndSelectorsSplitIntoNameAndPseudoClasses)
 {
     std::vector<ZuName> pseudo;

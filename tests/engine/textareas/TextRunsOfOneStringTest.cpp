@@ -204,6 +204,22 @@ TEST(TextRunsOfOneString, EveryRunTakesTheFirstFontOfItsOwnScript)
     EXPECT_EQ(hanFirst, (std::vector<std::string>{alone[1], alone[0]}));
 }
 
+// A run set in the first font of the list ends where that font lacks a letter of the run's script, whatever the
+// letters before it had: the letter goes to a font that has it, and the text after it back to the first font.
+TEST(TextRunsOfOneString, ARunInTheFirstFontEndsAtALetterItLacks)
+{
+    FormattedPages pages =
+        formatPages(pagedDocument(R"(<fo:block font-family="Liberation Serif">alphaꜳbeta</fo:block>)", "", 6));
+    std::vector<std::pair<std::string, std::string>> runs;
+    for (const TextArea* word : wordsOf(pages))
+        runs.emplace_back(utf8(word->getText()), utf8(word->getFont(false)->getFamilyName()));
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0], (std::pair<std::string, std::string>{"alpha", "Liberation Serif"}));
+    EXPECT_EQ(runs[1].first, "\uA733");
+    EXPECT_NE(runs[1].second, "Liberation Serif");
+    EXPECT_EQ(runs[2], (std::pair<std::string, std::string>{"beta", "Liberation Serif"}));
+}
+
 TEST(TextRunsOfOneString, MarkerContentTakesTheDecorationOfWhereItIsRetrieved)
 {
     const FormattedPages pages = formatPages(pagedDocument(
