@@ -91,7 +91,7 @@ ZuLength BlockArea::getPosition(QmSide side) const
         return getIntrusionAdjustment(side) + m_endIndent;
     case QmSide_before: {
         const Area* reference = getContainingReferenceArea();
-        return m_positionRange.value + (reference ? reference->getContentAlignOffset() : ZuLength(0.0f));
+        return m_openPosition.value + (reference ? reference->getContentAlignOffset() : ZuLength(0.0f));
     }
     case QmSide_after:
         return getAfterPosition();
@@ -109,7 +109,7 @@ ZuLength BlockArea::getAfterPosition() const
         if (!reference)
             return 0.0f;
         return snapToZero(reference->getBPDimRange().value -
-                          (own + m_positionRange.value + reference->getContentAlignOffset()));
+                          (own + m_openPosition.value + reference->getContentAlignOffset()));
     }
     // Without a dimension of its own, the block ends where the edges after its close reach.
     if (isFinished() || hasFlag(AreaFlag::HasNext)) {
@@ -158,7 +158,7 @@ void BlockArea::setPosition(QmSide side, ZuLength length)
         return;
     }
     if (!std::isnan(stored))
-        m_positionRange = QmLengthRange::fixed(stored);
+        m_openPosition = QmLengthRange::fixed(stored);
 }
 
 ZuLength BlockArea::getAllocContentOffset(QmSide side) const
@@ -230,7 +230,7 @@ ZuLength BlockArea::getAmountLimit(Area* child) const
     }
     ZuLength limit = reference->getAmountLimit(child);
     if (!std::isnan(limit))
-        limit -= m_positionRange.value;
+        limit -= m_openPosition.value;
     if (!isViewportArea())
         return limit;
 
@@ -256,7 +256,7 @@ ZuPtr<Area> BlockArea::clone(bool deep) const
 {
     ZuPtr<Area> copy = NormalArea::clone(deep);
     if (auto* block = zu_cast<BlockArea>(copy.get())) {
-        block->m_positionRange = m_positionRange;
+        block->m_openPosition = m_openPosition;
         block->m_spaceBefore = m_spaceBefore;
         block->m_spaceAfter = m_spaceAfter;
         block->m_startIndent = m_startIndent;

@@ -43,8 +43,8 @@ public:
     void setStartIndent(ZuLength indent) { m_startIndent = indent; }
     void setEndIndent(ZuLength indent) { m_endIndent = indent; }
     // The flow's content amount at the start of the block's content (written by the flow's open item).
-    const QmLengthRange& getPositionRange() const { return m_positionRange; }
-    void setPositionRange(const QmLengthRange& range) { m_positionRange = range; }
+    const QmLengthRange& getPositionRange() const { return m_openPosition; }
+    void setPositionRange(const QmLengthRange& range) { m_openPosition = range; }
     // How far the intrusion computation moved the block down past side floats.
     ZuLength getSideFloatClearance() const { return m_sideFloatClearance; }
     void setSideFloatClearance(ZuLength length) { m_sideFloatClearance = length; }
@@ -71,7 +71,7 @@ private:
     void stopInitialLetterSinking();
 
 protected:
-    QmLengthRange m_positionRange;
+    QmLengthRange m_openPosition;
     ZuLength m_startIndent = 0.0f;
     ZuLength m_endIndent = 0.0f;
     IntrusionAdjustment m_intrusionAdjustment;

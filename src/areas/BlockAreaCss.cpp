@@ -183,8 +183,8 @@ void BlockArea::refinish()
     QmLengthRange content = QmLengthRange::fixed(0.0f);
     if (last) {
         const QmLengthRange reach = BlockProgressItem(last, ProgressItem::ItemType::Close).getItemAmount();
-        content = QmLengthRange(reach.value - m_positionRange.value, reach.minimum - m_positionRange.minimum,
-                                reach.optimum - m_positionRange.optimum, reach.maximum - m_positionRange.maximum);
+        content = QmLengthRange(reach.value - m_openPosition.value, reach.minimum - m_openPosition.minimum,
+                                reach.optimum - m_openPosition.optimum, reach.maximum - m_openPosition.maximum);
         content.normalize();
     }
 

@@ -90,17 +90,17 @@ void ListItemSubArea::begin()
         m_endIndent = ZuLength(fo->inheritedPropertyValue(fp::end_indent));
     }
     if (const auto* item = zu_cast<BlockArea>(getParentArea()))
-        m_positionRange = item->getPositionRange();
+        m_openPosition = item->getPositionRange();
     // Label and body both stack their content from the item's before edge.
     if (FlowReferenceArea* flow = flowOf(this))
-        flow->contentAmount() = m_positionRange;
+        flow->contentAmount() = m_openPosition;
     setIntrusionAdjustment(false);
 }
 
 void ListItemSubArea::finish()
 {
     if (FlowReferenceArea* flow = flowOf(this))
-        setBPDimRange(difference(flow->contentAmount(), m_positionRange));
+        setBPDimRange(difference(flow->contentAmount(), m_openPosition));
     Area::finish();
 }
 
@@ -108,7 +108,7 @@ void ListItemSubArea::refinish()
 {
     const ZuLength shift = m_spaceBefore.suppressed ? ZuLength(0.0f) : m_spaceBefore.range.value;
     if (const auto* item = zu_cast<BlockArea>(getParentArea()))
-        m_positionRange = sum(item->getPositionRange(), QmLengthRange::fixed(shift));
+        m_openPosition = sum(item->getPositionRange(), QmLengthRange::fixed(shift));
     BlockProgressItem(this, Item::Open).repositionAreaContent(0.0f);
     QmLengthRange extent;
     if (extentOfLastChild(*this, extent))
@@ -253,7 +253,7 @@ void ListItemArea::finishListItem()
     ListItemSubArea* body = getListItemBodyArea();
     if (!label || !body) {
         if (ListItemSubArea* only = label ? label : body) {
-            only->setPositionRange(m_positionRange);
+            only->setPositionRange(m_openPosition);
             setBPDimRange(only->getBPDimRange());
         } else {
             setBPDimRange(QmLengthRange::fixed(0.0f));
@@ -281,7 +281,7 @@ void ListItemArea::finishListItem()
         space.range = shift;
         space.init(QmSpace::SSFixed);
         sub->setBlockSpace(QmSide(QmSide_before), space);
-        const QmLengthRange position = sum(m_positionRange, shift);
+        const QmLengthRange position = sum(m_openPosition, shift);
         if (differs(sub->getPositionRange(), position)) {
             sub->setPositionRange(position);
             sub->refinish();

@@ -302,7 +302,7 @@ BreakPositionSearch::breakAtEndOfContent(const ProgressItem& item, const BreakCo
             if (!isNumber(before))
                 before = m_content.value;
         } else {
-            before = std::max(float(item.getItemPos().value), float(relatedSideFloatAfterPos(m_flow, item)));
+            before = std::max(float(item.getItemPos().value), float(getRelatedSideFloatAfterPos(m_flow, item)));
         }
         if (!m_keepWhole && before > m_limit - m_floatsStay) {
             m_endDeferred = true;

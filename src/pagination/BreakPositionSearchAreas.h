@@ -36,7 +36,7 @@ inline Area* nextSiblingNamed(const Area* area, ZuName areaName)
 
 // The end of the side floats of `flow` that a break at `item` must not cut: those anchored in the item's area,
 // those beside it, and those that touch the ones counted so far.
-ZuLength relatedSideFloatAfterPos(const FlowReferenceArea& flow, const ProgressItem& item);
+ZuLength getRelatedSideFloatAfterPos(const FlowReferenceArea& flow, const ProgressItem& item);
 
 // Whether the footnote reference area among the children of `holder` starts with a footnote carried over from an
 // earlier column or page whose citation is not in `flow`: the room it takes was the flow's.

@@ -503,7 +503,7 @@ bool BreakPositionSearch::endsFirstColumnBalancing(const ProgressItem& item) con
 bool BreakPositionSearch::isIllegalWhileBalancing(const ProgressItem& item, const QmLengthRange& range) const
 {
     return m_options.balance && chainIsIntruded(item.getArea()) && isNumber(m_balanceTarget) &&
-           range.value <= m_balanceTarget && item.getItemAmount().value < relatedSideFloatAfterPos(m_flow, item);
+           range.value <= m_balanceTarget && item.getItemAmount().value < getRelatedSideFloatAfterPos(m_flow, item);
 }
 
 BreakPositionSearch::Step BreakPositionSearch::atItemThatDoesNotFit(const ProgressItem& item,
@@ -803,7 +803,7 @@ Area* BreakPositionSearch::result()
 
 // --- Side floats that a break must not cut.
 
-ZuLength breaksearch::relatedSideFloatAfterPos(const FlowReferenceArea& flow, const ProgressItem& item)
+ZuLength breaksearch::getRelatedSideFloatAfterPos(const FlowReferenceArea& flow, const ProgressItem& item)
 {
     const Area* area = item.getArea();
     ZuLength result = 0.0f;

@@ -61,7 +61,7 @@ FObject* keepOwnerOfRow(const TableRowArea& row)
 }
 
 // How strongly the table holds together at this break.
-KeepStrength tableKeepTogether(const TableArea& table)
+KeepStrength getKeepTogetherStrengthOfTable(const TableArea& table)
 {
     if (table.isUnbreakable())
         return KeepStrength::Always;
@@ -79,7 +79,7 @@ KeepStrength tableKeepTogether(const TableArea& table)
 }
 
 // How strongly a row holds together at this break.
-KeepStrength rowKeepTogether(const TableRowArea& row)
+KeepStrength getKeepTogetherStrengthOfTableRow(const TableRowArea& row)
 {
     if (row.isUnbreakable())
         return KeepStrength::Always;
@@ -192,7 +192,7 @@ KeepStrength foldRowKeep(KeepStrength strength, const ZuValue& keep, const Table
 
 // How strongly `row` is bound to the row before it: a break before `row` is allowed when the answer is within the
 // caller's limit.
-KeepStrength keepWithPreviousRow(TableRowArea& row, bool omitHeader, bool omitFooter)
+KeepStrength getKeepStrengthWithPreviousRow(TableRowArea& row, bool omitHeader, bool omitFooter)
 {
     const auto* table = zu_cast<TableArea>(row.getTableArea());
     if (!table)
@@ -298,7 +298,7 @@ public:
             return nullptr;
         if (!readPendingBreak())
             return nullptr;
-        if (!m_forced && tableKeepTogether(m_table) == KeepStrength::Always &&
+        if (!m_forced && getKeepTogetherStrengthOfTable(m_table) == KeepStrength::Always &&
             !(mayGiveWay() && !m_table.isUnbreakable()))
             return nullNoting();
         TableRowArea* answer = nullptr;
@@ -444,8 +444,9 @@ private:
             // An overflowing piece that goes on breaks as late as it may, though never before a row that stands
             // nowhere yet (a row after one whose extent is open): the rows before it are weighed, and cut.
             m_start = m_table.getLastTableRowArea();
-            while (m_start && (keepWithPreviousRow(*m_start, m_omitHeader, m_omitFooter) > KeepStrength::Breakable ||
-                               std::isnan(float(m_start->getRowOffset().value)))) {
+            while (m_start &&
+                   (getKeepStrengthWithPreviousRow(*m_start, m_omitHeader, m_omitFooter) > KeepStrength::Breakable ||
+                    std::isnan(float(m_start->getRowOffset().value)))) {
                 auto* previous = zu_cast<TableRowArea>(m_start->getPreviousSiblingArea());
                 if (!previous)
                     break;
@@ -563,7 +564,7 @@ private:
     // A row that starts within the room. False when the walk ends (the outcome says how).
     bool weighWithinRoom(TableRowArea& row, const QmLengthRange& offset, TableRowArea*& answer, Walk& outcome)
     {
-        const KeepStrength strength = keepWithPreviousRow(row, m_omitHeader, m_omitFooter);
+        const KeepStrength strength = getKeepStrengthWithPreviousRow(row, m_omitHeader, m_omitFooter);
         if (strength >= s_rowRuleKeep) {
             if (strength == s_rowRuleKeep && !m_table.isFinished() && row.isTableBody() && checkWidows(row)) {
                 // Too few rows follow yet: the break waits until more are laid out.
@@ -631,7 +632,7 @@ private:
             }
             if (m_keep != KeepStrength::Always)
                 return true;
-            const KeepStrength strength = keepWithPreviousRow(row, m_omitHeader, m_omitFooter);
+            const KeepStrength strength = getKeepStrengthWithPreviousRow(row, m_omitHeader, m_omitFooter);
             if (strength != KeepStrength::Always) {
                 takeBest(&row, strength, offset);
                 m_overflowForced = true;
@@ -642,7 +643,7 @@ private:
             outcome = Walk::Ended;
             return false;
         }
-        const KeepStrength strength = keepWithPreviousRow(row, m_omitHeader, m_omitFooter);
+        const KeepStrength strength = getKeepStrengthWithPreviousRow(row, m_omitHeader, m_omitFooter);
         if (strength <= KeepStrength::Breakable && strength <= m_threshold &&
             (std::isnan(m_target) || float(offset.optimum) <= m_target))
             takeBest(&row, strength, offset);
@@ -708,7 +709,7 @@ private:
     {
         if (!isOfSplittableKind(row))
             return false;
-        const KeepStrength strength = rowKeepTogether(row);
+        const KeepStrength strength = getKeepTogetherStrengthOfTableRow(row);
         return strength != KeepStrength::Always && strength <= m_threshold;
     }
 
@@ -800,7 +801,7 @@ TableRowArea* TableArea::findBreakPosRowArea(FObject* nextFO, BreakCondition& bc
 
 bool TableArea::checkTableBreakable() const
 {
-    if (tableKeepTogether(*this) == KeepStrength::Always)
+    if (getKeepTogetherStrengthOfTable(*this) == KeepStrength::Always)
         return false;
     const FObject* fo = getGeneratedByNode();
     if (!fo)
@@ -816,9 +817,9 @@ bool TableArea::checkTableBreakable() const
             row->isTableBody() || (row->isTableHeader() && omitHeader) || (row->isTableFooter() && omitFooter);
         if (!considered)
             continue;
-        if (keepWithPreviousRow(*row, omitHeader, omitFooter) != KeepStrength::Always)
+        if (getKeepStrengthWithPreviousRow(*row, omitHeader, omitFooter) != KeepStrength::Always)
             return true;
-        if (rowKeepTogether(*row) != KeepStrength::Always &&
+        if (getKeepTogetherStrengthOfTableRow(*row) != KeepStrength::Always &&
             row->checkTableRowBreakable(nullptr, false, KeepStrength(KeepStrength::Always), false, false))
             return true;
     }

@@ -36,13 +36,13 @@ public:
     // the name is new.
     ZuName registerRegionName(ZuName regionName, ZuName element)
     {
-        return m_regionElements.try_emplace(regionName, element).first->second;
+        return m_regionNames.try_emplace(regionName, element).first->second;
     }
     // The element of the regions of that name; empty when no region carries it.
     ZuName getRegionElement(ZuName regionName) const
     {
-        const auto found = m_regionElements.find(regionName);
-        return found == m_regionElements.end() ? ZuName() : found->second;
+        const auto found = m_regionNames.find(regionName);
+        return found == m_regionNames.end() ? ZuName() : found->second;
     }
 
 protected:
@@ -52,7 +52,7 @@ private:
     // The children by name; the FO tree owns them.
     std::map<ZuName, FObject*> m_masters;
     std::map<ZuName, FObject*> m_flowMaps;
-    std::map<ZuName, ZuName> m_regionElements;
+    std::map<ZuName, ZuName> m_regionNames;
 };
 
 } // namespace GyrEngine
