@@ -61,9 +61,9 @@ AbsoluteFloatArea* floatAreaOf(Area* reference, const FObject* fo)
     return nullptr;
 }
 
-// The flow that a page float anchored in `flow` pushes about: the flow of a block viewport that stands in another
-// flow of the float's reference area (a block container, a paragraph that turns its direction) lays out only what
-// the viewport holds, and the content before the viewport on the page would stay under the float; the walk goes
+// The flow that a page or column float anchored in `flow` pushes about: the flow of a block viewport that stands in
+// another flow of the float's reference area (a block container, a paragraph that turns its direction) lays out only
+// what the viewport holds, and the content before the viewport on the page would stay under the float; the walk goes
 // up to the outermost such flow. It stops at a flow in anything else: a table cell, a float, a positioned box.
 FlowReferenceArea* pageFlowAround(FlowReferenceArea* flow, const Area* reference)
 {
@@ -769,6 +769,9 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
     if (!pageWide) {
         if (anchor && anchor->getContainingReferenceArea())
             flow = zu_cast<FlowReferenceArea>(anchor->getContainingReferenceArea());
+        // A column float anchored in a box of its own flow pushes down the text before the box too.
+        if (m_floatArea && !m_floatArea->isRelativeFloat())
+            flow = pageFlowAround(flow, m_referenceArea);
         return flow;
     }
 

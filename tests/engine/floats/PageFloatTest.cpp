@@ -407,6 +407,38 @@ TEST(PageFloat, APageMadeForTheBreakBeforeAKeptFloatsAnchorWaitsForTheAnchor)
         EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
+// A before float anchored in a block container, a box of its own flow, pushes down the whole text of its page or
+// column, the block before the container too. Mended for column floats: the text was laid out again from the
+// container's own flow only, and the block before it stayed at the top under the float.
+TEST(PageFloat, ABeforeFloatInABlockContainerPushesDownTheTextBeforeTheContainer)
+{
+    struct Case
+    {
+        const char* reference;
+        const char* columns;
+    };
+    for (const Case c : {Case{"page", ""}, Case{"column", ""}, Case{"column", " column-count=\"2\""}}) {
+        SCOPED_TRACE(std::string(c.reference) + c.columns);
+        std::string xml = floatDocument(
+            "<fo:block>a1</fo:block><fo:block-container start-indent=\"10pt\"><fo:block>a2 <fo:float "
+            "kzn:float-y=\"before\" kzn:float-reference=\"" +
+            std::string(c.reference) + "\"><fo:block>Top</fo:block></fo:float> a3</fo:block></fo:block-container>");
+        const std::string body = "<fo:region-body";
+        xml.insert(xml.find(body) + body.size(), c.columns);
+        const auto formatted = formatFloats(xml);
+        ASSERT_EQ(formatted.pages.size(), 1u);
+        const auto floats = areasNamed(formatted.pages[0], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f);
+        for (const char* text : {"a1", "a2 a3"}) {
+            const Area* line = lineNamed(formatted.pages[0], text);
+            ASSERT_TRUE(line) << text;
+            EXPECT_GE(pageTop(line), pageBottom(floats[0]) - 0.01f) << text << " stands below the float";
+        }
+        EXPECT_TRUE(formatted.errors.empty());
+    }
+}
+
 // A column float sent on to the next column waits in the column beside the flow's next piece; when that piece is
 // laid out again, the float comes back with it rather than go with the column, and is shown once.
 TEST(PageFloat, AColumnFloatWaitingBesideALaterPieceComesBackWhenItIsLaidOutAgain)
