@@ -7,9 +7,12 @@
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/kinds/ListItemArea.h"
+#include "areas/kinds/ListItemSubArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "areas/kinds/SideNoteArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuTreeIterator.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FOFlags.h"
@@ -88,6 +91,30 @@ bool overlapsInline(const Area& area, const RelativeFloatArea& floatArea, const 
     const float floatEnd = float(floatArea.getPosition(QmSide_start)) + float(floatArea.getIPDimRange().value) +
                            float(floatArea.getBorderPlusPadding(QmSide_end)) + reading.marginEnd;
     return areaEnd > floatStart && floatEnd > areaStart;
+}
+
+// Whether a line of an XSL-FO list item's label stands where a float level with `line`, the first line of the item's
+// body, would stand: the label, laid out before the float was made, stays where it is, under the float.
+bool coversLabelBeside(const LineArea& line, const RelativeFloatArea& floatArea, const FloatReading& reading)
+{
+    if (line.isCSS() || line.hasFlag(AreaFlag::HasPrevious))
+        return false;
+    const Area* body = line.getParentArea();
+    while (body && body->getAreaName() != name::ListItemBody && !body->isReferenceArea())
+        body = body->getParentArea();
+    if (!body || body->getAreaName() != name::ListItemBody || body->hasFlag(AreaFlag::HasPrevious) ||
+        !line.isLeadingIn(body))
+        return false;
+    const auto* item = zu_cast<ListItemArea>(body->getParentArea());
+    Area* label = item ? item->getListItemLabelArea() : nullptr;
+    if (!label)
+        return false;
+    ZuCommonNS::ZuTreeIterator walk(label, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    while (ZuCommonNS::ZuNode* node = walk.nextNode())
+        if (const auto* labelLine = zu_cast<LineArea>(node);
+            labelLine && labelLine->getFirstChildArea() && overlapsInline(*labelLine, floatArea, reading))
+            return true;
+    return false;
 }
 
 // How far below the top of its page's or column's room the flow of a box begins: its limit is that room less the
@@ -354,15 +381,17 @@ bool SideFloatWalk::findAnchorBlock(Placement& f) const
             return false;
         f.anchorBlock = line;
         Area* previousPiece = line->getPreviousContinued();
-        const bool atLineTop =
-            line->isPrecedingOf(&m_flow) ||
-            ((m_flow.isCSS() || !line->hasFlag(AreaFlag::HasPrevious)) && f.anchor->isLeadingInListItem(line)) ||
-            (line->hasFlag(AreaFlag::IntrusionAdjusted) &&
-             ZuLength::nearlyEqual(line->getIntrusionAdjustment(QmSide(f.reading.side)),
-                                   float(f.area.getIPDimRange().value) +
-                                       float(f.area.getPosition(QmSide(f.reading.side)))) &&
-             zu_cast<LineArea>(previousPiece) && previousPiece->hasFlag(AreaFlag::AnchorsFloat) &&
-             !(m_previousAnchor && m_previousAnchor->isDescendantOf(previousPiece)));
+        // A float anchored at the start of its line stands level with it, unless it would stand over the label of
+        // the list item whose body the line begins.
+        const bool leadsItsLine = (m_flow.isCSS() || !line->hasFlag(AreaFlag::HasPrevious)) &&
+                                  f.anchor->isLeadingInListItem(line) && !coversLabelBeside(*line, f.area, f.reading);
+        const bool atLineTop = line->isPrecedingOf(&m_flow) || leadsItsLine ||
+                               (line->hasFlag(AreaFlag::IntrusionAdjusted) &&
+                                ZuLength::nearlyEqual(line->getIntrusionAdjustment(QmSide(f.reading.side)),
+                                                      float(f.area.getIPDimRange().value) +
+                                                          float(f.area.getPosition(QmSide(f.reading.side)))) &&
+                                zu_cast<LineArea>(previousPiece) && previousPiece->hasFlag(AreaFlag::AnchorsFloat) &&
+                                !(m_previousAnchor && m_previousAnchor->isDescendantOf(previousPiece)));
         if (!atLineTop)
             f.dy = float(line->getBPDimRange().value) + spaceAfter(*line);
     }

@@ -873,6 +873,52 @@ TEST(SideFloatDocument, ListBodiesBesideAStartFloatWidenAgainBelowIt)
     }
 }
 
+// A side float anchored in the first line of a list item's body stands level with that line, beside the label, unless
+// it would stand over the label, which was laid out before it: then it starts below the line, as a float anchored
+// further down a paragraph does. Mended: a start float stood at the item's top over the label's bullet.
+TEST(SideFloatDocument, AFloatOfTheFirstLineOfAListBodyLeavesTheLabelClear)
+{
+    const struct
+    {
+        const char* side;
+        bool belowTheLine;
+    } cases[] = {{"start", true}, {"end", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        const auto formatted = formatFloats(floatDocument(
+            "<fo:list-block><fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>*</fo:block>"
+            "</fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block>b1 " +
+                floatBox("float=\"" + std::string(c.side) + "\"", 60, 30) + " " + words("b", 2, 12) +
+                "</fo:block></fo:list-item-body></fo:list-item></fo:list-block>",
+            400));
+        ASSERT_EQ(formatted.pages.size(), 1u);
+        EXPECT_TRUE(formatted.errors.empty());
+        const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const Area* label = nullptr;
+        const Area* first = nullptr;
+        for (const Area* line : areasNamed(formatted.pages[0], name::Line)) {
+            const std::string text = lineText(line);
+            if (text == "*")
+                label = line;
+            else if (!first && text.rfind("b1", 0) == 0)
+                first = line;
+        }
+        ASSERT_TRUE(label && first);
+        EXPECT_NEAR(pageTop(label), pageTop(first), 0.01f) << "the label stands beside the body's first line";
+        if (c.belowTheLine)
+            EXPECT_GE(pageTop(floats[0]), pageBottom(first) - 0.01f) << "the float starts below the first line";
+        else
+            EXPECT_NEAR(pageTop(floats[0]), pageTop(first), 0.01f) << "the float stands level with the first line";
+        // A page rectangle is a corner and the extents from it.
+        const auto onPage = [](const Area* area) {
+            const ZuAreaRect r = area->getPageRect();
+            return ZuAreaRect(r.left, r.top, r.left + r.right, r.top + r.bottom);
+        };
+        EXPECT_FALSE(onPage(label).intersects(onPage(floats[0]))) << "the label is clear of the float";
+    }
+}
+
 // Mended: a block container in a list item body beside a start float stands beside the float on the page where the
 // float is, and goes back to the body's own start on the pages after. body-start() puts the float's push into the
 // body's start indent, which the container and the blocks inside it inherit: the container stayed as narrow on every
