@@ -132,6 +132,16 @@ void moveFloatsBeforeContent(Area* parent)
         rewind::moveFloatsBefore(parent->getFirstChildNormalArea());
 }
 
+// The object a side float stands for: a CSS side note stands in a float of its page's note master.
+const FObject* objectOfSideFloat(const RelativeFloatArea& floatArea)
+{
+    const FObject* fo = floatArea.getFObject();
+    if (!rewind::isPageNoteMaster(fo))
+        return fo;
+    const SideNoteArea* note = SideNoteArea::firstIn(&floatArea);
+    return note ? note->getFObject() : nullptr;
+}
+
 } // namespace
 
 void Rewinder::takeBack()
@@ -382,14 +392,51 @@ void Rewinder::carryBackWaitingFloats(Area* doomed)
         for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
             open.push_back(child);
     }
-    for (const ZuPtr<FloatReferenceArea>& floatArea : waiting) {
-        const Area* holder = floatArea->getParentArea();
-        auto* target = zu_cast<AbsoluteReferenceArea>(
-            holder ? rewind::ancestorNamed(m_restart.get(), holder->getAreaName(), false) : nullptr);
-        if (!target)
-            target = m_flow.get();
-        waitAgainIn(*floatArea, *target);
+    for (const ZuPtr<FloatReferenceArea>& floatArea : waiting)
+        waitAgainIn(*floatArea, homeAroundTheRestart(*floatArea, m_restart->getParentArea()));
+}
+
+// The side floats on `laterPage`, a page after the restart's that the take-back removes whole, whose objects stay
+// before the restart and whose anchors stay laid out on `keptPage` or before, come back to wait around the restart
+// as those of the content taken back on its page do: a float sent on from its anchor through the pieces of a column
+// box, standing in the box's piece on the page after the restart's, went with that page, and nothing laid its
+// object out again. The page and column floats carried onto the page come back through the registry
+// (AbsoluteReferenceArea::takeBackCarriedFloats).
+void Rewinder::carryBackSideFloatsOfLaterPage(Area* laterPage, const Area* keptPage)
+{
+    if (!m_restartFO)
+        return;
+    std::vector<ZuPtr<FloatReferenceArea>> waiting;
+    std::vector<Area*> open{laterPage};
+    while (!open.empty()) {
+        Area* area = open.back();
+        open.pop_back();
+        if (auto* floatArea = zu_cast<RelativeFloatArea>(area)) {
+            const FObject* fo = objectOfSideFloat(*floatArea);
+            const Area* anchor = floatArea->getAnchorArea();
+            const Area* anchorPage = anchor ? anchor->getContainingPage() : nullptr;
+            if (fo && fo->isPrecedingOf(m_restartFO.get()) && anchorPage &&
+                (anchorPage == keptPage || anchorPage->isPrecedingOf(keptPage)))
+                waiting.emplace_back(floatArea);
+            continue;
+        }
+        if (zu_cast<FloatReferenceArea>(area) || area->isLineArea())
+            continue;
+        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            open.push_back(child);
     }
+    for (const ZuPtr<FloatReferenceArea>& floatArea : waiting)
+        waitAgainIn(*floatArea, homeAroundTheRestart(*floatArea, m_context->m_currentArea.get()));
+}
+
+// The reference area of the kind that held `floatArea` around `around`, the place the restart was taken back from
+// (its parent), where a float that comes back waits; the restart's flow when there is none.
+AbsoluteReferenceArea& Rewinder::homeAroundTheRestart(const FloatReferenceArea& floatArea, const Area* around) const
+{
+    const Area* holder = floatArea.getParentArea();
+    auto* home = zu_cast<AbsoluteReferenceArea>(
+        holder && around ? rewind::ancestorNamed(around, holder->getAreaName(), true) : nullptr);
+    return home ? *home : *m_flow;
 }
 
 // The columns after the flow's, on this page and in its continuation pieces, go with what they held.
@@ -657,6 +704,7 @@ void Rewinder::removeLaterPages(Area* page)
         ZuPtr<Area> last = root->getLastChildArea();
         ZuCommonNS::ZuScopedLock lock(last->getPagePendingAreaLock());
         AbsoluteReferenceArea::takeBackCarriedFloats(last.get(), kept, m_restartFO.get());
+        carryBackSideFloatsOfLaterPage(last.get(), kept);
         while (Area* child = last->getFirstChildArea())
             rewind::removeArea(child, m_context);
         rewind::removeArea(last.get(), m_context);

@@ -60,6 +60,8 @@ private:
     void findCeiling();
     void removeFollowingContent();
     void carryBackWaitingFloats(Area* doomed);
+    void carryBackSideFloatsOfLaterPage(Area* laterPage, const Area* keptPage);
+    AbsoluteReferenceArea& homeAroundTheRestart(const FloatReferenceArea& floatArea, const Area* around) const;
     std::vector<ZuPtr<Area>> flowsDownToTheRestart() const;
     void dropUnanchoredFloats(Area& flow);
     std::vector<ZuPtr<Area>> earlierFootnotesCitedFromTheRestartPage() const;

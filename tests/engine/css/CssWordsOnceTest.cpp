@@ -472,6 +472,33 @@ TEST_F(CssWordsOnce, ASideFloatSentOnIntoAPieceTheReLayoutTakesBackComesBackToWa
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
 }
 
+// Mended: a side float too wide for its list item in a three-column box went on from its anchor, column after column,
+// into the box's piece on the next page; a page float below it there sent it on to a third page, and the re-layout
+// of the second page from a restart after the anchor took the third page back with the float in it. The anchor
+// stayed laid out on the first page, so nothing laid the float's object out again, and its word was lost. Side
+// floats on the pages a take-back removes now come back to wait around the restart, as page floats do.
+TEST_F(CssWordsOnce, ASideFloatOnAPageTheReLayoutTakesBackComesBackToWait)
+{
+    const std::string style =
+        "@page { size: 420pt 200pt; margin: 18pt;" + noteAreas +
+        " body { margin: 0; font-family: 'Liberation Mono'; font-size: 8pt; line-height: 1.3 } p { margin: 0 0 3pt 0 }"
+        " ol { margin: 2pt 0; padding: 0 20pt } .fn { float: footnote }"
+        " .box { border: 0.5pt solid black; padding: 2pt }" +
+        footnoteCalls;
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string topFloat = "<span class='box' style='-zu-float: top page'></span>";
+    const std::string body = "<div style='columns: 3; column-gap: 10pt'><p style='column-span: all'> <span class='fn'>"
+                             "</span> " +
+                             topFloat + "</p><ol><li></li><li><ol><li><p> " + run(2708, 2709) +
+                             " <span class='box' style='float: right; width: 37pt; -zu-float-move: auto-move'>" +
+                             run(2710, 2710) + "</span> " + run(2713, 2714) + "</p></li><li><p>" + run(2775, 2791) +
+                             " <span style='float: end'></span></p></li><li><p style='break-before: column'> </p></li>"
+                             "</ol></li><li><p> " +
+                             topFloat + "</p></li></ol></div>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+}
+
 // Side notes whose call goes on to the next page, or whose page is laid out again, stand once, on their call's page,
 // and so do the footnotes beside them. Each case is cut down from a generated document that showed words twice.
 struct SideNoteCase
