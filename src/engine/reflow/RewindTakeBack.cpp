@@ -378,16 +378,19 @@ void Rewinder::carryBackWaitingFloats(Area* doomed)
     while (!open.empty()) {
         Area* area = open.back();
         open.pop_back();
-        auto* floatArea = zu_cast<FloatReferenceArea>(area);
-        if (floatArea && !rewind::isPageNoteMaster(area->getFObject())) {
+        if (auto* floatArea = zu_cast<FloatReferenceArea>(area)) {
+            // The footnotes of a CSS page stay with their page; its side notes stand in floats of their own.
+            const auto* sideFloat = zu_cast<RelativeFloatArea>(area);
+            const FObject* fo = sideFloat ? objectOfSideFloat(*sideFloat) : floatArea->getFObject();
+            if (!sideFloat && rewind::isPageNoteMaster(fo))
+                continue;
             const Area* anchor = floatArea->getAnchorArea();
-            const FObject* fo = floatArea->getFObject();
             if (anchor && anchor->getContainingPage() && !anchor->isDescendantOf(doomed) &&
                 anchor->isPrecedingOf(m_restart.get()) && fo && m_restartFO && fo->isPrecedingOf(m_restartFO.get()))
                 waiting.emplace_back(floatArea);
             continue;
         }
-        if (floatArea || area->isLineArea())
+        if (area->isLineArea())
             continue;
         for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
             open.push_back(child);

@@ -499,6 +499,50 @@ TEST_F(CssWordsOnce, ASideFloatOnAPageTheReLayoutTakesBackComesBackToWait)
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
 }
 
+// Mended: a side note called in a three-column box, its call past the foot of the box's first page, and a re-layout
+// of the box from a restart in the next page's columns took back the content after the restart with the note's float
+// in it, while the call stayed laid out before the restart: nothing made the note again, and its words were lost.
+// Side notes in the content a take-back removes come back to wait around the restart, as side floats do.
+TEST_F(CssWordsOnce, ASideNoteInTheContentAReLayoutTakesBackComesBackToWait)
+{
+    const std::string style =
+        "@page { size: 420pt 200pt; margin: 18pt;" + noteAreas +
+        " body { margin: 0; font-family: 'Liberation Mono'; font-size: 8pt; line-height: 1.3 } p { margin: 0 0 3pt 0 }"
+        " ol { margin: 2pt 0; padding: 0 20pt } .fn { float: footnote } .sn { float: sidenote }"
+        " .box { border: 0.5pt solid black; padding: 2pt }" +
+        footnoteCalls + sideNoteCalls;
+    // The text around the note runs past the foot of its pages (lines laid out so are out of sight): only the note's
+    // words are counted.
+    std::map<std::string, int> text;
+    std::map<std::string, int> note;
+    const Words run{text};
+    const Words noteWords{note};
+    const std::string body =
+        "<div style='columns: 3; column-gap: 10pt'><p style='break-after: avoid; column-span: all'> <span"
+        " class='fn'></span> <span class='box' style='-zu-float: top page; width: 284pt'></span></p><ol><li><p"
+        " style='break-inside: avoid; font-size: 7pt'>" +
+        run(2522, 2554) + " " + run(2560, 2570) +
+        "</p></li><li><ol><li><p style='widows: 3; orphans: 2'> <span class='box' style='float: right; width: 37pt;"
+        " -zu-float-move: auto-move'></span></p></li><li><p lang='fr' style='hyphens: auto; margin-top: 2pt'> <span"
+        " class='box' style='float: end; width: 35pt'> " +
+        run(2861, 2861) + "</span> " + run(2862, 2862) + " <span class='sn'>" + noteWords(2874, 2876) +
+        "</span></p></li><li><p style='text-align: justify'></p><p lang='de' style='hyphens: auto; break-before:"
+        " column'> " +
+        run(3222, 3241) +
+        " <span class='box' style='-zu-float: bottom column; width: 36pt; -zu-float-move: auto-move'></span> <span"
+        " class='box' style='float: end; width: 36pt'></span></p></li></ol></li><li><p lang='de' style='hyphens:"
+        " auto'> <span class='box' style='float: start; width: 40pt; -zu-float-move: auto-move'></span> <span"
+        " class='fn'> " +
+        run(3312, 3312) + "</span> " + run(3313, 3316) + " " + run(3337, 3349) + " " + run(3353, 3364) + " " +
+        run(3379, 3387) + "</p></li></ol></div>";
+    const std::map<std::string, int> shown = wordsAsDrawn(body, style);
+    std::map<std::string, int> notOnce;
+    for (const auto& [word, count] : note)
+        if (const auto it = shown.find(word); it == shown.end() || it->second != count)
+            notOnce[word] = it == shown.end() ? 0 : it->second;
+    EXPECT_THAT(notOnce, ::testing::IsEmpty()) << "words shown as often as this";
+}
+
 // Side notes whose call goes on to the next page, or whose page is laid out again, stand once, on their call's page,
 // and so do the footnotes beside them. Each case is cut down from a generated document that showed words twice.
 struct SideNoteCase
