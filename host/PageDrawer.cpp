@@ -431,6 +431,9 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     // Outer shadows lie below the background, inset ones above it; both below the border.
     // Only an area with rounded corners or shadows needs its border box here.
     const RoundedBox borderBox = RoundedBox::mayBeRounded(area) ? RoundedBox::borderBoxOf(area) : RoundedBox{};
+    // Shadows are painted without showing the text before them; a band waiting shows at least.
+    if (area.getBorder() && area.hasFlag(GyrEngine::AreaFlag::SpecialBorder))
+        showWaitingBand(cr);
     drawBoxShadows(cr, area, borderBox, false);
     if (area.canHaveBackground())
         drawBackground(cr, area, borderBox);
@@ -772,6 +775,54 @@ void PageDrawer::drawOutline(cairo_t* cr, const Area& area, const RoundedBox& bo
         paintRoundedBorderSide(cr, ring, side, painted, lines);
 }
 
+void PageDrawer::paintCollapsedBand(cairo_t* cr, const BorderBand& band, const BorderLines& lines, bool mayWait)
+{
+    std::array<double, 4> rgba;
+    if (band.style == name::none || band.style == name::hidden || !rgbaOf(band.color, rgba))
+        return;
+    // A solid horizontal band that is a rectangle of the page, in cairo's fixed units, may wait.
+    std::array<std::array<double, 2>, 4> page;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        double x = band.corners[i][0], y = band.corners[i][1];
+        cairo_user_to_device(cr, &x, &y);
+        page[i] = {std::nearbyint(x * 256.0) / 256.0, std::nearbyint(y * 256.0) / 256.0};
+    }
+    const bool rectangle = page[0][1] == page[1][1] && page[2][1] == page[3][1] && page[0][0] == page[3][0] &&
+                           page[1][0] == page[2][0] && page[0][0] != page[1][0] && page[0][1] != page[3][1];
+    if (mayWait && band.horizontal && band.style == name::solid && rectangle) {
+        const double left = std::min(page[0][0], page[1][0]), right = std::max(page[0][0], page[1][0]);
+        const double top = std::min(page[0][1], page[3][1]), bottom = std::max(page[0][1], page[3][1]);
+        if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom)) {
+            if (m_band.waiting && m_band.color == rgba && m_band.top == top && m_band.bottom == bottom &&
+                m_band.right == left) {
+                m_band.right = right;
+                return;
+            }
+            showWaitingBand(cr);
+            m_band = {left, top, right, bottom, rgba, true};
+            return;
+        }
+    }
+    // Painted now, before the band waiting, which only a paint of the same colour may pass.
+    if (m_band.waiting && !(m_band.color == rgba))
+        showWaitingBand(cr);
+    cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], rgba[3]);
+    paintBorderSide(cr, BorderSide{GyrEngine::QmSide(), band.corners, band.width, band.horizontal}, band.style, lines);
+}
+
+void PageDrawer::showWaitingBand(cairo_t* cr)
+{
+    if (!m_band.waiting)
+        return;
+    m_band.waiting = false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, m_band.color[0], m_band.color[1], m_band.color[2], m_band.color[3]);
+    cairo_rectangle(cr, m_band.left, m_band.top, m_band.right - m_band.left, m_band.bottom - m_band.top);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void PageDrawer::drawDiagonalBorders(cairo_t* cr, const Area& area)
 {
     const GyrEngine::QmBorder* border = area.getBorder();
@@ -818,7 +869,13 @@ void PageDrawer::drawCollapsedBorders(cairo_t* cr, const Area& cell, const Round
     const std::vector<BorderBand> bands = collapsedBorderBands(cell);
     if (bands.empty())
         return;
-    showWaitingText(cr);
+    // The cell's bands follow the text before them. That text may pass a band waiting from the cell before if both
+    // are of one colour; otherwise the band shows first.
+    const GlyphPaint& text = m_waiting.paint;
+    if (!m_waiting.glyphs.empty() &&
+        !(m_band.waiting && text.color == m_band.color && !(text.strokeWidth > 0.0) && !text.shadowsOf))
+        showWaitingBand(cr);
+    showText(cr);
     // A cell in a rounded corner of its table paints its straight bands outside the corner, and the corner as the
     // ring of a rounded border in the styles of the two table edges that meet there.
     std::vector<std::array<double, 4>> corners;
@@ -852,6 +909,9 @@ void PageDrawer::drawCollapsedBorders(cairo_t* cr, const Area& cell, const Round
         cairo_line_to(cr, left, bottom);
         cairo_close_path(cr);
     };
+    // No band waits past the clip of rounded corners, nor is one painted inside it.
+    if (!corners.empty())
+        showWaitingBand(cr);
     cairo_save(cr);
     if (!corners.empty()) {
         addBeyond(borderBox.left, borderBox.top, borderBox.right, borderBox.bottom);
@@ -861,12 +921,8 @@ void PageDrawer::drawCollapsedBorders(cairo_t* cr, const Area& cell, const Round
         cairo_clip(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     }
-    for (const BorderBand& band : bands) {
-        if (band.style == name::none || band.style == name::hidden || !setColor(cr, band.color))
-            continue;
-        paintBorderSide(cr, BorderSide{GyrEngine::QmSide(), band.corners, band.width, band.horizontal}, band.style,
-                        lines);
-    }
+    for (const BorderBand& band : bands)
+        paintCollapsedBand(cr, band, lines, corners.empty());
     cairo_restore(cr);
     const GyrEngine::QmBorder* border = cell.getBorder();
     static constexpr std::pair<GyrEngine::QmSideEnum, RoundedBorder::Side> s_sides[] = {
@@ -1136,6 +1192,13 @@ void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, doub
 }
 
 void PageDrawer::showWaitingText(cairo_t* cr)
+{
+    // No text waits from before the band: a cell shows the text before it paints its bands.
+    showWaitingBand(cr);
+    showText(cr);
+}
+
+void PageDrawer::showText(cairo_t* cr)
 {
     if (m_waiting.glyphs.empty())
         return;

@@ -14,6 +14,11 @@
 // the PDF surface does work for every operation in proportion to those before it on the page, and a page holds
 // thousands of runs but only a few dozen lines. Anything else painted, and any change of clip, shows the waiting
 // text first, so the order of painting stays that of the areas.
+//
+// For the same reason the solid rule that a row of collapsed table cells draws along one edge, a band from each
+// cell, is filled once: a cell's horizontal band waits for the next cell's to continue it. Only paints of the band's
+// own colour pass it meanwhile (the cell's other bands, its text), and two paints of one colour look the same in
+// either order; anything else shows it first, with the waiting text.
 #pragma once
 
 #include "ImageDrawer.h"
@@ -43,7 +48,9 @@ class QmStringWithGlyphInfo;
 
 namespace GyrHost {
 
+class BorderLines;
 class PdfDocument;
+struct BorderBand;
 
 // How the glyphs of a run are painted: filled in the text's colour (none when its alpha is 0), outlined when the
 // text has a stroke, the stroke's width across the outline, and over the text's shadows.
@@ -151,6 +158,20 @@ private:
                  const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_text_cluster_t>& clusters,
                  const std::string& utf8);
     void showWaitingText(cairo_t* cr);
+    // The waiting text alone, the band staying.
+    void showText(cairo_t* cr);
+
+    // A horizontal band of solid collapsed border waiting to be continued, on the page (cairo's device space) in
+    // cairo's own fixed units of 1/256 of a point, so that bands meet exactly where cairo would join them.
+    struct WaitingBand
+    {
+        double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+        std::array<double, 4> color{};
+        bool waiting = false;
+    };
+    void showWaitingBand(cairo_t* cr);
+    // Paints the band of a collapsed border now, or keeps it waiting where it may join the next cell's.
+    void paintCollapsedBand(cairo_t* cr, const BorderBand& band, const BorderLines& lines, bool mayWait);
 
     std::map<std::pair<std::string, int>, cairo_font_face_t*> m_faces;
     // Each document font's face, found by the font (which the face keeps).
@@ -167,6 +188,7 @@ private:
     std::vector<std::pair<const char*, std::string>> m_tagsInGroups;
     std::string m_pageTitle;
     WaitingText m_waiting;
+    WaitingBand m_band;
     HorizontalRunText m_run;
     // The frame of the run whose text has shadows, before any of its glyphs are turned: their offsets lie in it.
     cairo_matrix_t m_textFrame{};

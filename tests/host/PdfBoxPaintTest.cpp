@@ -327,6 +327,32 @@ TEST_F(GyrCommand, ACollapsedTableRoundsItsCornersInItsCornerCells)
         EXPECT_TRUE(path.curves.empty());
 }
 
+TEST_F(GyrCommand, TheEdgeOfACollapsedTableRunsOnPastItsMiddleCellsIntoItsRoundedCorners)
+{
+    // Three 40pt cells: the middle one's stretch of the table's bottom edge, at y 50, is painted before the corner
+    // cell after it clips its bands to its rounded corner, and must not fall under that clip.
+    const std::string table =
+        R"(<?xml version="1.0"?>)"
+        R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions">)"
+        R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="300pt" page-height="200pt" )"
+        R"(margin="20pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body">)"
+        R"(<fo:table border-collapse="collapse" border="3pt solid #0000FF" kzn:border-radius="12pt" width="120pt" )"
+        R"(table-layout="fixed"><fo:table-column column-width="40pt" number-columns-repeated="3"/>)"
+        R"(<fo:table-body><fo:table-row height="30pt"><fo:table-cell><fo:block/></fo:table-cell>)"
+        R"(<fo:table-cell><fo:block/></fo:table-cell><fo:table-cell><fo:block/></fo:table-cell></fo:table-row>)"
+        R"(</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>)";
+    const Drawn drawn = draw(*this, "edge.fo", table);
+    const std::vector<PdfPath> border = filledIn(drawn.paths, blue);
+    const auto shows = [&border](PdfPoint point) {
+        return std::any_of(border.begin(), border.end(), [point](const PdfPath& p) { return p.showsAt(point); });
+    };
+    EXPECT_TRUE(shows({80, 20}));
+    EXPECT_TRUE(shows({80, 50}));
+    EXPECT_TRUE(shows({100, 50}));
+    EXPECT_TRUE(shows({125, 50}));
+}
+
 TEST_F(GyrCommand, DiagonalBordersCrossTheBorderBoxFromCornerToCorner)
 {
     // The border box runs from (18, 20) to (222, 84), its padding box from (20, 22) to (220, 82).

@@ -91,4 +91,36 @@ TEST_F(GyrCommand, AVerticalTableSplitsASpanningEdgeAtItsRows)
     EXPECT_EQ(page.at(35, 72), green);
 }
 
+TEST_F(GyrCommand, ARowsRuleShowsEachCellsColourAlongIt)
+{
+    // Three 50pt cells from x 20 end at y 50 in 4pt rules: two green ones meet, then a red one and a green one. The
+    // rule along the row is filled once where one colour runs on; each cell's stretch keeps its own colour, and the
+    // rule ends with the table, also at the foot of the table, where no other row follows.
+    const std::string cell = R"(<fo:table-cell border-after-style="solid" border-after-width="4pt" )";
+    const fs::path input =
+        write("rule.fo", document(R"(<fo:table table-layout="fixed" width="200pt">)"
+                                  R"(<fo:table-column column-width="50pt" number-columns-repeated="4"/><fo:table-body>)"
+                                  R"(<fo:table-row height="30pt">)" +
+                                  cell + R"(border-after-color="green"><fo:block/></fo:table-cell>)" + cell +
+                                  R"(border-after-color="green"><fo:block/></fo:table-cell>)" + cell +
+                                  R"(border-after-color="red"><fo:block/></fo:table-cell>)" + cell +
+                                  R"(border-after-color="green"><fo:block/></fo:table-cell></fo:table-row>)"
+                                  "</fo:table-body></fo:table>"));
+    const fs::path output = folder / "rule.pdf";
+    const Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const RenderedPage page(output.string());
+    EXPECT_EQ(page.at(21, 50), green);
+    EXPECT_EQ(page.at(69, 50), green);
+    EXPECT_EQ(page.at(71, 50), green);
+    EXPECT_EQ(page.at(119, 50), green);
+    EXPECT_EQ(page.at(121, 50), red);
+    EXPECT_EQ(page.at(169, 51), red);
+    EXPECT_EQ(page.at(171, 51), green);
+    EXPECT_EQ(page.at(219, 51), green);
+    EXPECT_EQ(page.at(221, 50), 0xFFFFFFu);
+    EXPECT_EQ(page.at(45, 53), 0xFFFFFFu);
+    EXPECT_EQ(page.at(45, 46.5), 0xFFFFFFu);
+}
+
 } // namespace
