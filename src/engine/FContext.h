@@ -217,6 +217,9 @@ public:
     ZuPtr<Area> m_lastPage;
     ZuPtr<Area> m_currentFootnoteArea;
     ZuPtr<Area> m_currentSidenoteArea;
+    // While a float's break moves its anchor's block on: the area that break moved to the next column or page.
+    // Page making goes on through the pieces it reaches meanwhile, where the break is not made before it again.
+    ZuPtr<Area> m_floatBreakMoved;
     // While set, a reference area that is begun becomes the footnote (side-note) area.
     bool m_footnoteMode = false;
     bool m_sidenoteMode = false;

@@ -274,6 +274,7 @@ BreakPositionSearch::Outcome BreakPositionSearch::forcedBreakAtEnd()
         if (piece) {
             // The new piece carries the break it starts under.
             m_bc = piece->getPendingBreak();
+            noteFloatBreakMoved(piece);
             return piece;
         }
         pendingOfLast = lastViewport->getPendingBreak();
@@ -374,6 +375,12 @@ bool floatBreakMadeInside(const Area& last, const FObject& fo, const FContext* c
 
 } // namespace
 
+void BreakPositionSearch::noteFloatBreakMoved(Area* moved) const
+{
+    if (m_context && m_fo && m_fo->hasFlag(FOFlag::FloatBreakBefore))
+        m_context->m_floatBreakMoved = moved;
+}
+
 // The break-before of the object about to be formatted inside the open content: a float's break moves the last
 // area at once; any other waits on the flow until the split.
 BreakPositionSearch::Outcome BreakPositionSearch::pendingBreakBefore()
@@ -386,7 +393,13 @@ BreakPositionSearch::Outcome BreakPositionSearch::pendingBreakBefore()
         // stands before the break, and a float kept with its anchor would meet the same room on every page.
         if (m_last && floatBreakMadeInside(*m_last, *m_fo, m_context))
             return nullptr;
+        // The last area is the one this break moved on already: page making goes on through the pieces it
+        // reaches while the break is made, and moving that area on again would leave its page with nothing but the
+        // float carried onto it.
+        if (m_last && m_context && m_context->m_floatBreakMoved == m_last)
+            return nullptr;
         m_bc = before;
+        noteFloatBreakMoved(m_last);
         return m_last;
     }
     const BreakCondition& stored = m_flow.getBreakCondition();

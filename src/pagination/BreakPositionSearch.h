@@ -57,6 +57,8 @@ private:
     Outcome forcedBreakAtEnd();
     Outcome breakAtEndOfContent(const ProgressItem& item, const BreakCondition& next, KeepStrength keepOfLast);
     Outcome pendingBreakBefore();
+    // While a float's break moves its anchor's block on: `moved` is the area the break moves, not moved again.
+    void noteFloatBreakMoved(Area* moved) const;
     void checkNestedOverflow();
     void readColumnPlace();
     Outcome contentThatFits();

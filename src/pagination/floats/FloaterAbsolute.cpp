@@ -682,8 +682,10 @@ void Floater::breakBefore()
     {
         FObject* fo;
         ZuValue value;
+        FContext* context;
         ~Restore()
         {
+            context->m_floatBreakMoved = nullptr;
             fo->clearFlag(FOFlag::BreakingBeforeAnchor);
             fo->clearFlag(FOFlag::FloatBreakBefore);
             fo->setComputedProperty(fp::break_before, value);
@@ -691,7 +693,7 @@ void Floater::breakBefore()
     };
 
     {
-        const Restore restore{blockFO, keptBreak};
+        const Restore restore{blockFO, keptBreak, context};
         if (block->isLineArea()) {
             context->m_currentLineArea = nullptr;
             context->m_currentArea = block->getParentArea();

@@ -439,6 +439,29 @@ TEST(PageFloat, ABeforeFloatInABlockContainerPushesDownTheTextBeforeTheContainer
     }
 }
 
+// Mended: a kept page float anchored in a block container, which did not fit beside a side float above it, took its
+// anchor's line along to the next page, made already; the break before the container's piece, which the float's
+// break had just moved there, was made there once more, so that the piece went on again to a third page, left empty,
+// and the float to a fourth after the overflow report of pages given up.
+TEST(PageFloat, AKeptFloatsBreakInsideABlockContainerMovesItsAnchorOnOnce)
+{
+    const auto formatted = formatFloats(floatDocument(
+        "<fo:block-container height=\"40pt\"><fo:block/></fo:block-container><fo:block>x " +
+            footnote("[1]", "<fo:block>[1] n1</fo:block>") +
+            "</fo:block><fo:float float=\"right\"><fo:block-container width=\"40pt\" height=\"90pt\"><fo:block/>"
+            "</fo:block-container></fo:float><fo:block-container><fo:block>a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 b1 " +
+            pageFloat("kzn:float-y=\"before\" kzn:float-move=\"keep\"", "c1", 100) + "</fo:block></fo:block-container>",
+        300));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    EXPECT_TRUE(formatted.errors.empty());
+    const auto last = pageWords(formatted.pages[1]);
+    for (const char* word : {"b1", "c1"})
+        EXPECT_EQ(std::count(last.begin(), last.end(), word), 1) << word;
+    const auto shown = allWords(formatted);
+    for (const char* word : {"x", "n1", "a1", "a6", "a7", "a10", "b1", "c1"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // A column float sent on to the next column waits in the column beside the flow's next piece; when that piece is
 // laid out again, the float comes back with it rather than go with the column, and is shown once.
 TEST(PageFloat, AColumnFloatWaitingBesideALaterPieceComesBackWhenItIsLaidOutAgain)
