@@ -65,7 +65,7 @@ AbsoluteFloatArea* floatAreaOf(Area* reference, const FObject* fo)
 // another flow of the float's reference area (a block container, a paragraph that turns its direction) lays out only
 // what the viewport holds, and the content before the viewport on the page would stay under the float; the walk goes
 // up to the outermost such flow. It stops at a flow in anything else: a table cell, a float, a positioned box.
-FlowReferenceArea* pageFlowAround(FlowReferenceArea* flow, const Area* reference)
+FlowReferenceArea* outermostFlowAround(FlowReferenceArea* flow, const Area* reference)
 {
     while (flow && flow != reference) {
         const Area* viewport = flow->getParentArea();
@@ -773,7 +773,7 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
             flow = zu_cast<FlowReferenceArea>(anchor->getContainingReferenceArea());
         // A column float anchored in a box of its own flow pushes down the text before the box too.
         if (m_floatArea && !m_floatArea->isRelativeFloat())
-            flow = pageFlowAround(flow, m_referenceArea);
+            flow = outermostFlowAround(flow, m_referenceArea);
         return flow;
     }
 
@@ -781,7 +781,7 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
     if (!columns)
         columns = properAncestor<MultiColumnReferenceArea>(flow);
     if (!columns)
-        return pageFlowAround(flow, m_referenceArea);
+        return outermostFlowAround(flow, m_referenceArea);
     const auto flowWithContent = [](ColumnReferenceArea* column) -> FlowReferenceArea* {
         FlowReferenceArea* columnFlow = column->getFlowReferenceArea();
         return columnFlow && columnFlow->getFirstChildNormalArea() ? columnFlow : nullptr;
