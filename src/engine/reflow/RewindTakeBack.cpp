@@ -142,6 +142,28 @@ const FObject* objectOfSideFloat(const RelativeFloatArea& floatArea)
     return note ? note->getFObject() : nullptr;
 }
 
+// The floats in `area` that `waits` picks. Lines and the floats themselves are not looked into: a float waits in the
+// reference areas of the flow, not within a line or another float.
+template <class Picks> std::vector<ZuPtr<FloatReferenceArea>> floatsWaitingIn(Area* area, const Picks& waits)
+{
+    std::vector<ZuPtr<FloatReferenceArea>> waiting;
+    std::vector<Area*> open{area};
+    while (!open.empty()) {
+        Area* next = open.back();
+        open.pop_back();
+        if (auto* floatArea = zu_cast<FloatReferenceArea>(next)) {
+            if (waits(*floatArea))
+                waiting.emplace_back(floatArea);
+            continue;
+        }
+        if (next->isLineArea())
+            continue;
+        for (Area* child = next->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            open.push_back(child);
+    }
+    return waiting;
+}
+
 } // namespace
 
 void Rewinder::takeBack()
@@ -373,28 +395,16 @@ void Rewinder::removeFollowingContent()
 // object out again.
 void Rewinder::carryBackWaitingFloats(Area* doomed)
 {
-    std::vector<ZuPtr<FloatReferenceArea>> waiting;
-    std::vector<Area*> open{doomed};
-    while (!open.empty()) {
-        Area* area = open.back();
-        open.pop_back();
-        if (auto* floatArea = zu_cast<FloatReferenceArea>(area)) {
-            // The footnotes of a CSS page stay with their page; its side notes stand in floats of their own.
-            const auto* sideFloat = zu_cast<RelativeFloatArea>(area);
-            const FObject* fo = sideFloat ? objectOfSideFloat(*sideFloat) : floatArea->getFObject();
-            if (!sideFloat && rewind::isPageNoteMaster(fo))
-                continue;
-            const Area* anchor = floatArea->getAnchorArea();
-            if (anchor && anchor->getContainingPage() && !anchor->isDescendantOf(doomed) &&
-                anchor->isPrecedingOf(m_restart.get()) && fo && m_restartFO && fo->isPrecedingOf(m_restartFO.get()))
-                waiting.emplace_back(floatArea);
-            continue;
-        }
-        if (area->isLineArea())
-            continue;
-        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
-            open.push_back(child);
-    }
+    const auto waiting = floatsWaitingIn(doomed, [&](FloatReferenceArea& floatArea) {
+        // The footnotes of a CSS page stay with their page; its side notes stand in floats of their own.
+        const auto* sideFloat = zu_cast<RelativeFloatArea>(&floatArea);
+        const FObject* fo = sideFloat ? objectOfSideFloat(*sideFloat) : floatArea.getFObject();
+        if (!sideFloat && rewind::isPageNoteMaster(fo))
+            return false;
+        const Area* anchor = floatArea.getAnchorArea();
+        return anchor && anchor->getContainingPage() && !anchor->isDescendantOf(doomed) &&
+               anchor->isPrecedingOf(m_restart.get()) && fo && m_restartFO && fo->isPrecedingOf(m_restartFO.get());
+    });
     for (const ZuPtr<FloatReferenceArea>& floatArea : waiting)
         waitAgainIn(*floatArea, homeAroundTheRestart(*floatArea, m_restart->getParentArea()));
 }
@@ -409,25 +419,14 @@ void Rewinder::carryBackSideFloatsOfLaterPage(Area* laterPage, const Area* keptP
 {
     if (!m_restartFO)
         return;
-    std::vector<ZuPtr<FloatReferenceArea>> waiting;
-    std::vector<Area*> open{laterPage};
-    while (!open.empty()) {
-        Area* area = open.back();
-        open.pop_back();
-        if (auto* floatArea = zu_cast<RelativeFloatArea>(area)) {
-            const FObject* fo = objectOfSideFloat(*floatArea);
-            const Area* anchor = floatArea->getAnchorArea();
-            const Area* anchorPage = anchor ? anchor->getContainingPage() : nullptr;
-            if (fo && fo->isPrecedingOf(m_restartFO.get()) && anchorPage &&
-                (anchorPage == keptPage || anchorPage->isPrecedingOf(keptPage)))
-                waiting.emplace_back(floatArea);
-            continue;
-        }
-        if (zu_cast<FloatReferenceArea>(area) || area->isLineArea())
-            continue;
-        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
-            open.push_back(child);
-    }
+    const auto waiting = floatsWaitingIn(laterPage, [&](FloatReferenceArea& floatArea) {
+        const auto* sideFloat = zu_cast<RelativeFloatArea>(&floatArea);
+        const FObject* fo = sideFloat ? objectOfSideFloat(*sideFloat) : nullptr;
+        const Area* anchor = floatArea.getAnchorArea();
+        const Area* anchorPage = anchor ? anchor->getContainingPage() : nullptr;
+        return fo && fo->isPrecedingOf(m_restartFO.get()) && anchorPage &&
+               (anchorPage == keptPage || anchorPage->isPrecedingOf(keptPage));
+    });
     for (const ZuPtr<FloatReferenceArea>& floatArea : waiting)
         waitAgainIn(*floatArea, homeAroundTheRestart(*floatArea, m_context->m_currentArea.get()));
 }
