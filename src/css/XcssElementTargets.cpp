@@ -38,6 +38,21 @@ bool isFragment(const UnicodeString& text)
     return !text.isEmpty() && text[0] == u'#';
 }
 
+// Appends the text of the element's pseudo-elements of that name. Bidirectional restructuring may have moved them
+// into the overrides it inserted among the element's children: those are searched in the same way.
+void traversePseudoElement(const XcssElement& element, ZuName pseudoName, UnicodeString& out)
+{
+    for (ZuCommonNS::ZuNode* child = element.getFirstChild(); child; child = child->getNextSibling()) {
+        const auto* pseudo = zu_cast<XcssPseudoElement>(child);
+        if (!pseudo)
+            continue;
+        if (pseudo->getLocalName() == pseudoName)
+            out += pseudo->getSelfText(false);
+        else if (pseudo->isBidiOverride())
+            traversePseudoElement(*pseudo, pseudoName, out);
+    }
+}
+
 // A style name as the counter functions take it: lower-case, without the engine's vendor prefix.
 ZuName normalizedStyle(ZuName style)
 {
@@ -200,9 +215,7 @@ ZuValue XcssElement::target_text(const ZuValue& url, const ZuValue& which) const
     const ZuName part = which.isName() ? which.getNameValue() : ZuName();
     UnicodeString result;
     if (part == name::before || part == name::after) {
-        for (ZuCommonNS::ZuNode* child = target->getFirstChild(); child; child = child->getNextSibling())
-            if (auto* pseudo = zu_cast<XcssPseudoElement>(child); pseudo && pseudo->getLocalName() == part)
-                result += pseudo->getSelfText(false);
+        traversePseudoElement(*target, part, result);
     } else if (part == name::first_letter) {
         result = getFirstLetter(target->getSelfText(true), ZuCommonNS::QmLang(getSpecifiedLanguage(nullptr))).first;
     } else {

@@ -41,6 +41,20 @@ TEST_F(CssTargets, ACrossReferenceShowsTheTextAndThePageOfItsTarget)
                                                "see it p. 1"}));
 }
 
+// The text of a target's ::before, also where the target's other direction has put it into overrides of its own.
+TEST_F(CssTargets, ACrossReferenceShowsTheTextBeforeItsTargetInEitherDirection)
+{
+    const std::vector<std::string> lines = formatLines(
+        "@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p { margin: 0 } "
+        "#l::before, #r::before { content: 'Before words ' } #r::after { content: ' after' } "
+        "a::after { content: ' [' target-text(attr(href url), before) '|' target-text(attr(href url), after) ']' }",
+        "<p id='l'>left</p><p id='r' dir='rtl'>שלום עולם</p>"
+        "<p><a href='#l'>l</a></p><p><a href='#r'>r</a></p>");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"l [Before words |]", "r [Before words | after]"}));
+}
+
 // The page of a target's last area, and the citation settings a page reference writes on its citing element.
 // A page float that does not fit on the page of its anchor goes on to the next page; its id names the float, not
 // the anchor, and a citation made while the float waits for that page waits with it.
