@@ -362,6 +362,7 @@ ZuPtr<GyrText::BidiElement> XcssElement::makeBidiUncle()
     auto* clone = zu_cast<XcssElement>(made.get());
     if (!clone)
         return ZuPtr<GyrText::BidiElement>(zu_cast<GyrText::BidiElement>(made.get()));
+    clone->m_bidiPiece = true;
     ZuNode* parent = getParentNode();
     if (m_cssRefined && !isPseudoElement() && parent) {
         // The piece takes the refined values the element has, in the element's place, without refining CSS again.

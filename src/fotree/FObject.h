@@ -163,6 +163,9 @@ public:
     int getOverridePos() const override;
     ZuName getDirection() const override;
     ZuPtr<GyrText::BidiElement> makeBidiUncle() override;
+    // A copy that bidi restructuring made of an element, to hold a piece of its content: it carries the element's
+    // attributes, and its id is the element's, which the element registers.
+    bool isBidiPiece() const { return m_bidiPiece; }
     void adjustBidiTextProperties(GyrText::BidiElement* other, bool whole) override;
     virtual GyrText::BidiProcIF* asBidiProcIF(bool forText);
 
@@ -681,6 +684,8 @@ protected:
     // The object's bidi adapter: made by asBidiProcIF on first use, kept for the object's life.
     std::unique_ptr<GyrText::BidiProcIF>& bidiAdapter() { return m_bidiProc; }
     const GyrText::BidiProcIF* bidiAdapter() const { return m_bidiProc.get(); }
+    // Set on the copies that makeBidiUncle makes (isBidiPiece).
+    bool m_bidiPiece = false;
     // Copies into a fresh clone what a clone keeps: the typographic caches and, for a deep copy, the change bars.
     void copyFormattingStateInto(FObject& copy, bool deep) const;
     // The two inheritance caches' lifetime: beforeFormatting makes the inherited cache, afterFormatting drops it.

@@ -43,7 +43,10 @@ bool FObject::isBlockOrBdo(bool onlyBlocks) const
 
 ZuPtr<GyrText::BidiElement> FObject::makeBidiUncle()
 {
-    return ZuPtr<GyrText::BidiElement>(cloneNode(false));
+    ZuPtr<ZuNode> made = cloneNode(false);
+    if (auto* piece = zu_cast<FObject>(made.get()))
+        piece->m_bidiPiece = true;
+    return ZuPtr<GyrText::BidiElement>(zu_cast<GyrText::BidiElement>(made.get()));
 }
 
 void FObject::adjustBidiTextProperties(GyrText::BidiElement* other, bool whole)

@@ -5,6 +5,7 @@
 #include "fotree/FOFlags.h"
 #include "properties/FPNames.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace GyrEngine;
@@ -128,6 +129,34 @@ TEST(BidiDocument, CutPiecesOfAnElementShowItsEdgesOnlyWhereItStartsAndEnds)
         EXPECT_EQ(second->getComputedProperty(fp::padding_start).getLengthValue(), 3.0f);
         EXPECT_EQ(second->getComputedProperty(fp::padding_end).getLengthValue(), 3.0f);
     }
+}
+
+// The pieces of a cut element carry its id, which only the element registers: a citation finds its page, and no
+// piece reports the id as a duplicate.
+TEST(BidiDocument, ThePiecesOfACutElementShareItsIdWithoutReportingIt)
+{
+    ParsedFO parsed = parseFO(
+        std::string("<fo:root") + foNamespaces +
+        R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="400pt" page-height="300pt">)"
+        R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="A">)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block writing-mode="rl-tb">שלום <fo:inline id="t">English )"
+        R"(<fo:inline>עברית אחת</fo:inline> more words</fo:inline> סוף</fo:block>)"
+        R"(<fo:block>see <fo:page-number-citation ref-id="t"/></fo:block></fo:flow></fo:page-sequence></fo:root>)");
+    parsed.formatter->startFormatting();
+    std::vector<ZuError> errors;
+    parsed.pullEveryPage(&errors);
+    for (const ZuError& error : errors)
+        ADD_FAILURE() << utf8(error.toString());
+    std::function<int(const FObject*)> piecesIn = [&piecesIn](const FObject* fo) {
+        int count = 0;
+        for (const FObject* child = fo->getFirstChildFO(); child; child = child->getNextSiblingFO())
+            count += (child->getAttributeValueNS({}, name::id).toString() == UnicodeString(u"t")) + piecesIn(child);
+        return count;
+    };
+    EXPECT_GT(piecesIn(firstInFlow(parsed)), 1) << "the inline is cut into pieces";
+    const FObject* registered = parsed.tree()->getIdObject(ZuName(u"t"));
+    ASSERT_NE(registered, nullptr);
+    EXPECT_FALSE(registered->isBidiPiece());
 }
 
 TEST(BidiDocument, RaisingToLevelTwoRightUnderABlockNestsItInALevelOneEmbedding)

@@ -231,5 +231,16 @@ TEST_F(CssBidiLines, TheLastSpaceOfGeneratedContentKeepsItsPlace)
     }
 }
 
+// The pieces that a box with an id and generated content is cut into in a right-to-left paragraph carry the box's
+// id, and none reports it as a duplicate.
+TEST_F(CssBidiLines, ThePiecesOfABoxWithAnIdReportNoDuplicate)
+{
+    const Area* line = firstLineOf("#t::before { content: 'Before ' } #t::after { content: ' after' }",
+                                   R"(<p dir="rtl">שלום <span id="t">English words</span> סוף</p>)");
+    ASSERT_TRUE(line);
+    EXPECT_NE(visualItemsOf(line).find("English|words"), std::string::npos);
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+}
+
 } // namespace
 } // namespace GyrEngine::testing_css
