@@ -96,10 +96,11 @@ void FObject::copyFormattingStateInto(FObject& copy, bool deep) const
     copy.clearFlag(FOFlag::IdRegistered);
     if (deep)
         copy.m_changeBarState = m_changeBarState;
-    copy.m_suppressedSpaces = m_suppressedSpaces;
+    copy.m_zeroWidthSpaceSuppressed = m_zeroWidthSpaceSuppressed;
     copy.m_textAutoSpace = m_textAutoSpace;
     copy.m_punctuationTrim = m_punctuationTrim;
-    copy.m_punctuationTrimChars = m_punctuationTrimChars;
+    copy.m_punctuationTrimChars =
+        m_punctuationTrimChars ? std::make_unique<UnicodeString>(*m_punctuationTrimChars) : nullptr;
     copy.m_kerningMode = m_kerningMode;
     copy.m_ligatureMode = m_ligatureMode;
     copy.m_hangingPunctuation = m_hangingPunctuation;
@@ -335,7 +336,8 @@ bool FObject::isSuppressedSpace(UChar32 ch) const
 {
     if (hasFlag(FOFlag::GeneratedText))
         return false;
-    return ch == 0x20 || m_suppressedSpaces.indexOf(ch) >= 0;
+    constexpr UChar32 zeroWidthSpace = 0x200B;
+    return ch == 0x20 || (m_zeroWidthSpaceSuppressed && ch == zeroWidthSpace);
 }
 
 bool FObject::isCollapsedSpace(UChar32 ch) const

@@ -530,7 +530,8 @@ public:
     UnicodeString getLineNumberPrefix() const;
     bool isSuppressedSpace(UChar32 ch) const;
     bool isCollapsedSpace(UChar32 ch) const;
-    void setSuppressedSpaceChars(const UnicodeString& chars) { m_suppressedSpaces = chars; }
+    // Whether U+200B disappears at a line break as a space does (the zwsp-mode option).
+    void setZeroWidthSpaceSuppressed(bool suppressed) { m_zeroWidthSpaceSuppressed = suppressed; }
     static bool isPunctuationTrimAllChar(UChar32 ch, const UnicodeString& chars);
 
     // --- Explicit properties: the element's attributes.
@@ -709,7 +710,9 @@ protected:
     // Cached answers of the typographic getters, each with bit 0 marking it computed.
     mutable std::uint16_t m_textAutoSpace = 0;
     mutable std::uint16_t m_punctuationTrim = 0;
-    mutable UnicodeString m_punctuationTrimChars;
+    // The characters a punctuation-trim value of no keyword names; made only for such a value, which few objects
+    // have, since a long document holds many objects.
+    mutable std::unique_ptr<UnicodeString> m_punctuationTrimChars;
     mutable std::uint16_t m_kerningMode = 0;
     mutable std::uint16_t m_ligatureMode = 0;
     mutable std::uint16_t m_hangingPunctuation = 0;
@@ -849,7 +852,7 @@ private:
     bool takeCurrentRefinement(const FContext* context);
     ZuPtr<ZuNamedValueMap> m_results;
     FContextSave* m_savedContext = nullptr;
-    UnicodeString m_suppressedSpaces;
+    bool m_zeroWidthSpaceSuppressed = false;
     mutable std::atomic<Locks*> m_locks{nullptr};
     std::unique_ptr<InitialLettersState> m_initialLetters;
 };

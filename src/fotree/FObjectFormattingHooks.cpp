@@ -118,7 +118,7 @@ void FObject::beforeFormatting()
     // U+200B disappears at a line break like a space, from mode 6 on.
     const QmSettings* settings = getSettings();
     const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
-    setSuppressedSpaceChars(!options || options->members().zwspMode > 5 ? UnicodeString(u'\u200B') : UnicodeString());
+    setZeroWidthSpaceSuppressed(!options || options->members().zwspMode > 5);
 
     if (context && !inTrial(context) && hasExplicitProperty(fp::index_key))
         context->indexing().registerOpenIndexRange(this);

@@ -342,7 +342,7 @@ std::uint16_t FObject::getPunctuationTrim(UnicodeString* chars) const
             {name::allow_end, endIfNeeded, endForms},
             {name::end_except_fullstop, endExceptFullStop, endForms},
         };
-        m_punctuationTrimChars.remove();
+        m_punctuationTrimChars.reset();
         if (!isLangJA())
             return 0;
         ZuValue value = getComputedProperty(fp::punctuation_trim);
@@ -354,13 +354,15 @@ std::uint16_t FObject::getPunctuationTrim(UnicodeString* chars) const
         // of the characters to trim.
         const KeywordList list = readKeywordList(s_keywords, value);
         if (!list.allKnown) {
-            m_punctuationTrimChars = valueText(value);
+            m_punctuationTrimChars = std::make_unique<UnicodeString>(valueText(value));
             return all;
         }
         return list.set & all ? all : list.set;
     });
-    if (chars)
-        *chars = m_punctuationTrimChars;
+    if (chars && m_punctuationTrimChars)
+        *chars = *m_punctuationTrimChars;
+    else if (chars)
+        chars->remove();
     return set;
 }
 

@@ -58,10 +58,13 @@ TEST(FObjectText, SuppressedAndCollapsedSpaces)
 {
     ParsedFO parsed = parseInFlow("<fo:block/>");
     FObject* block = firstInFlow(parsed);
-    block->setSuppressedSpaceChars(UnicodeString(u"\u00A0\u3000"));
+    block->setZeroWidthSpaceSuppressed(false);
+    EXPECT_FALSE(block->isSuppressedSpace(0x200B));
+    block->setZeroWidthSpaceSuppressed(true);
     EXPECT_TRUE(block->isSuppressedSpace(0x20));
-    EXPECT_TRUE(block->isSuppressedSpace(0x3000));
-    EXPECT_FALSE(block->isCollapsedSpace(0xA0)); // suppressible, but no collapsible white space
+    EXPECT_TRUE(block->isSuppressedSpace(0x200B));
+    EXPECT_FALSE(block->isSuppressedSpace(0xA0));
+    EXPECT_FALSE(block->isCollapsedSpace(0x200B)); // suppressible, but no collapsible white space
     EXPECT_TRUE(block->isCollapsedSpace(0x20));
     EXPECT_FALSE(block->isCollapsedSpace(0x0A)); // a line feed only when it is among the characters
     block->setFlag(FOFlag::GeneratedText);
