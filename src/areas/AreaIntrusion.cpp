@@ -232,6 +232,10 @@ ZuName IntrusionSearch::displacementMode() const
         return m_area.isReferenceArea() ? ZuName(name::block) : ZuName(name::line);
     if (m_area.isFlowRootViewportArea() || m_area.isReplacedElement() || m_area.getAreaName() == name::TableAndCaption)
         return name::block;
+    // A block viewport that is no flow root (a box that turns only its inline direction) still lays its lines out in
+    // a flow of its own, and they see no side float of the flow around it: the box stands beside the floats whole.
+    if (m_area.getAreaName() == name::BlockViewport)
+        return name::block;
     return m_option ? ZuName(name::line) : ZuName(name::indent);
 }
 

@@ -77,6 +77,44 @@ TEST_F(CssFloats, ALeftAndARightFloatStandSideBySideAndShortenTheLinesBesideThem
                                        FlowLine{"hhhh", 60, 20}));
 }
 
+// Mended: a paragraph that turns only its direction is a box of its own flow, whose lines see no float of the flow
+// around it; it was laid out across the whole width, over the floats. It stands beside them whole.
+TEST_F(CssFloats, AParagraphOfTheOtherDirectionStandsBesideTheFloats)
+{
+    for (const char* direction : {"rtl", "ltr"}) {
+        SCOPED_TRACE(direction);
+        formatter = nullptr;
+        std::vector<PageViewportArea*> pages = format(
+            ".left { float: left; width: 40pt; height: 35pt } .right { float: right; width: 30pt; height: 15pt }",
+            std::string(direction == std::string("ltr") ? "<div dir='rtl'>" : "<div>") +
+                "<div class='left'>L</div><div class='right'>R</div><p dir='" + direction +
+                "'>aaaa bbbb cccc dddd eeee ffff gggg hhhh</p></div>");
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<ZuAreaRect> floats;
+        for (Area* box : areasNamed(pages[0], name::RelativeFloat))
+            floats.push_back(box->getPageRect());
+        ASSERT_EQ(floats.size(), 2u);
+        const std::vector<Area*> lines = areasNamed(pages[0], name::Line);
+        int outside = 0;
+        for (const Area* line : lines) {
+            bool inFloat = false;
+            for (const Area* a = line->getParentArea(); a && !inFloat; a = a->getParentArea())
+                inFloat = a->isFloat();
+            if (inFloat)
+                continue;
+            ++outside;
+            const ZuAreaRect rect = line->getPageRect();
+            const float right = float(rect.left) + float(line->getIPDimRange().value);
+            const float bottom = float(rect.top) + float(line->getBPDimRange().value);
+            for (const ZuAreaRect& box : floats)
+                EXPECT_FALSE(float(rect.left) < float(box.right) - 0.01f && right > float(box.left) + 0.01f &&
+                             float(rect.top) < float(box.bottom) - 0.01f && bottom > float(box.top) + 0.01f)
+                    << '"' << lineText(line) << "\" over a float";
+        }
+        EXPECT_GE(outside, 2);
+    }
+}
+
 TEST_F(CssFloats, ClearMovesABlockBelowTheFloatsOfTheSideItNames)
 {
     std::vector<PageViewportArea*> pages =
