@@ -16,20 +16,25 @@ using namespace GyrHostTest;
 
 constexpr std::array<double, 3> red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, yellow{1, 1, 0};
 
-// A container 200pt by 60pt with a red border, 2pt wide unless `attributes` say otherwise, on a green background:
-// with the default border its border box runs from (18, 20) to (222, 84).
-std::string container(const std::string& attributes, const std::string& text = "",
-                      const std::string& border = "2pt solid #FF0000")
+// A document of one page 300pt by 200pt with margins of 20pt, whose flow holds `content`.
+std::string onOnePage(const std::string& content)
 {
     return std::string(R"(<?xml version="1.0"?>)"
                        R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions">)"
                        R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="300pt" )"
                        R"(page-height="200pt" margin="20pt"><fo:region-body/></fo:simple-page-master>)"
                        R"(</fo:layout-master-set><fo:page-sequence master-reference="page">)"
-                       R"(<fo:flow flow-name="xsl-region-body"><fo:block-container width="200pt" height="60pt" )"
-                       R"(background-color="#00FF00" border=")") +
-           border + "\" " + attributes + "><fo:block>" + text +
-           "</fo:block></fo:block-container></fo:flow></fo:page-sequence></fo:root>";
+                       R"(<fo:flow flow-name="xsl-region-body">)") +
+           content + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+// A container 200pt by 60pt with a red border, 2pt wide unless `attributes` say otherwise, on a green background:
+// with the default border its border box runs from (18, 20) to (222, 84).
+std::string container(const std::string& attributes, const std::string& text = "",
+                      const std::string& border = "2pt solid #FF0000")
+{
+    return onOnePage(R"(<fo:block-container width="200pt" height="60pt" background-color="#00FF00" border=")" + border +
+                     "\" " + attributes + "><fo:block>" + text + "</fo:block></fo:block-container>");
 }
 
 struct Drawn
@@ -299,16 +304,11 @@ TEST_F(GyrCommand, ASideDrawnInPartsPaintsOnlyItsDrawnStretches)
 
 TEST_F(GyrCommand, ACollapsedTableRoundsItsCornersInItsCornerCells)
 {
-    const std::string table =
-        R"(<?xml version="1.0"?>)"
-        R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions">)"
-        R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="300pt" page-height="200pt" )"
-        R"(margin="20pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
-        R"(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body">)"
+    const std::string table = onOnePage(
         R"(<fo:table border-collapse="collapse" border="3pt solid #0000FF" kzn:border-radius="12pt" width="120pt">)"
         R"(<fo:table-body><fo:table-row height="30pt"><fo:table-cell border="1pt solid #FF0000"><fo:block/>)"
         R"(</fo:table-cell><fo:table-cell border="1pt solid #FF0000"><fo:block/></fo:table-cell></fo:table-row>)"
-        R"(</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>)";
+        R"(</fo:table-body></fo:table>)");
     const Drawn drawn = draw(*this, "collapsed.fo", table);
     const std::vector<PdfPath> border = filledIn(drawn.paths, blue);
     const auto shows = [&border](PdfPoint point) {
@@ -331,17 +331,12 @@ TEST_F(GyrCommand, TheEdgeOfACollapsedTableRunsOnPastItsMiddleCellsIntoItsRounde
 {
     // Three 40pt cells: the middle one's stretch of the table's bottom edge, at y 50, is painted before the corner
     // cell after it clips its bands to its rounded corner, and must not fall under that clip.
-    const std::string table =
-        R"(<?xml version="1.0"?>)"
-        R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions">)"
-        R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="300pt" page-height="200pt" )"
-        R"(margin="20pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
-        R"(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body">)"
+    const std::string table = onOnePage(
         R"(<fo:table border-collapse="collapse" border="3pt solid #0000FF" kzn:border-radius="12pt" width="120pt" )"
         R"(table-layout="fixed"><fo:table-column column-width="40pt" number-columns-repeated="3"/>)"
         R"(<fo:table-body><fo:table-row height="30pt"><fo:table-cell><fo:block/></fo:table-cell>)"
         R"(<fo:table-cell><fo:block/></fo:table-cell><fo:table-cell><fo:block/></fo:table-cell></fo:table-row>)"
-        R"(</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>)";
+        R"(</fo:table-body></fo:table>)");
     const Drawn drawn = draw(*this, "edge.fo", table);
     const std::vector<PdfPath> border = filledIn(drawn.paths, blue);
     const auto shows = [&border](PdfPoint point) {
