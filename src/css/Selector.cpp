@@ -285,6 +285,9 @@ UnicodeString AttributeCondition::getConditionText() const
 
 ZuName AttributeCondition::lookupName(XcssElement* element) const
 {
+    // A name written in lower case is looked up as it stands in either syntax, without asking the document.
+    if (name == nameLow)
+        return name;
     return element->isHTML() && element->isHTMLSyntax() ? nameLow : name;
 }
 
@@ -496,6 +499,10 @@ bool ElementCondition::matchPrefix(XcssElement* element) const
 
 bool ElementCondition::equalsLocalName(XcssElement* element) const
 {
+    // Equal names are equal lower-cased too, so names that differ lower-cased differ in either syntax: only a
+    // name that may match asks the document for its syntax.
+    if (localNameLow != element->getLocalNameLow())
+        return false;
     if (element->isHTMLSyntax())
         return localNameLow == element->getLocalNameLow();
     return localName == element->getLocalName();

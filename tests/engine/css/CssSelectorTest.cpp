@@ -256,6 +256,29 @@ TEST(CssSelectors, MatchAgainstTheTree)
     }
 }
 
+// Outside HTML syntax names compare exactly, also those written in mixed case: one that differs from the element's
+// only in case matches nothing, whichever of the two is in upper case.
+TEST(CssSelectors, NamesOutsideHtmlSyntaxCompareExactlyInMixedCase)
+{
+    Tree tree;
+    Element* note = tree.div->add(tree.make(u"Note"))->attr(u"Kind", u"aside");
+    const struct
+    {
+        const char16_t* selector;
+        bool matches;
+    } cases[] = {
+        {u"Note", true},       {u"note", false},         {u"NOTE", false},
+        {u"div > Note", true}, {u"div > note", false},   {u"[Kind]", true},
+        {u"[kind]", false},    {u"[KIND=aside]", false}, {u"Note[Kind=aside]", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8(c.selector));
+        auto list = parsed(c.selector);
+        list->resolveNamespaceUri(nullptr);
+        EXPECT_EQ(list->match(note), c.matches);
+    }
+}
+
 TEST(CssSelectors, TheBestMatchingSelectorIsTheLaterOfEqualCounts)
 {
     Tree tree;
