@@ -502,7 +502,9 @@ bool LineArea::Justifier::chooseRatio(float& ratio) const
 
 // Every space and content item takes its length at the ratio. Capped word and letter spaces stop at their
 // maximum; a second pass spreads what they left over the parts that can still stretch. Inside an area of fixed
-// width (ruby) nothing moves.
+// width (ruby) nothing moves. A pass reads only the ranges' bounds and what the pass itself wrote before, so a second
+// pass at the very ratio of the first writes what the first wrote: it is left out, unless the first finished an area
+// again.
 void LineArea::Justifier::applyRatio(float ratio)
 {
     LineArea& line = m_line;
@@ -521,6 +523,7 @@ void LineArea::Justifier::applyRatio(float ratio)
         float stretchLimit = 0.0f;
         int depth = 0;
         int edges = 0;
+        bool refinished = false;
         auto count = [&](const QmLengthRange& dim, bool capped) {
             fixedPart += capped ? dim.value : dim.optimum;
             stretchLimit += capped ? dim.value : dim.maximum;
@@ -557,8 +560,10 @@ void LineArea::Justifier::applyRatio(float ratio)
                 pos += dim.value;
                 count(dim, capped);
                 ++edges;
-                if (area->isSpecialNonReferenceNormalArea())
+                if (area->isSpecialNonReferenceNormalArea()) {
                     area->refinish();
+                    refinished = true;
+                }
                 break;
             }
             default: {
@@ -577,7 +582,10 @@ void LineArea::Justifier::applyRatio(float ratio)
         line.m_contentAmount.value = pos;
         if (pass > 0 || edges == 0 || !(ratio > 0.0f) || !(stretchLimit > fixedPart))
             break;
-        ratio = (m_width - fixedPart) / (stretchLimit - fixedPart);
+        const float spread = (m_width - fixedPart) / (stretchLimit - fixedPart);
+        if (spread == ratio && !refinished)
+            break;
+        ratio = spread;
     }
 }
 

@@ -40,6 +40,32 @@ TEST(LineJustify, JustifiedLinesFillTheirWidthButTheLast)
     EXPECT_FLOAT_EQ(last.area->getContentAlignOffset(), 0.0f);
 }
 
+TEST(LineJustify, WhatLetterSpacesStoppedAtTheirMaximumLeftGoesToTheWordSpaces)
+{
+    // Letter spaces may grow by 0.2pt only, far less than a line's slack: they stop there, and only a second spread
+    // over what may still grow, the spaces between the words, fills the line.
+    TotalFitDocument doc(block(R"(text-align="justify" letter-spacing.maximum="0.2pt")", s_words), 200);
+    ASSERT_GE(doc.lines.size(), 3u);
+    for (std::size_t i = 0; i + 1 < doc.lines.size(); ++i) {
+        const FormattedLine& line = doc.lines[i];
+        EXPECT_NEAR(line.content, line.width, 0.01) << line.text;
+        const InlineArea* previous = nullptr;
+        for (const Area* child = line.area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            const auto* text = ZuCommonNS::zu_cast<const TextArea>(child);
+            ASSERT_NE(text, nullptr);
+            const bool space = text->getTextRef() == UnicodeString(u" ");
+            if (space) {
+                EXPECT_GT(text->getIPDimRange().value, s_char + 1.0f) << line.text;
+            } else if (previous && previous->getText() != UnicodeString(u" ")) {
+                const float gap = text->getPositionRange().value -
+                                  (previous->getPositionRange().value + previous->getIPDimRange().value);
+                EXPECT_NEAR(gap, 0.2f, 0.01) << line.text;
+            }
+            previous = text;
+        }
+    }
+}
+
 TEST(LineJustify, OtherAlignmentsKeepTheNaturalWidth)
 {
     for (const char* align : {"start", "center", "end"}) {
