@@ -347,11 +347,23 @@ bool ProgressItem::hasNextItem() const
         return false;
     if (m_type != ItemType::Close)
         return true;
-    const ProgressItem next = getNextItem();
-    if (next.isNone() || !next.m_area)
-        return false;
     const Area* parent = m_area->getParentArea();
     if (!parent)
+        return false;
+    // Asked of every text area that closes on a line, as the line is made, split and justified: two answers need
+    // no walk. After the close edge of a line's last node the walk would step up to the line and end; before an
+    // inline area that the walk stops at, there is an item, and this area is not the parent's last.
+    if (m_inline) {
+        if (const ZuNode* sibling = m_area->getNextSibling()) {
+            const Area* next = zu_cast<Area>(sibling);
+            if (next && next->isNormalArea() && !next->isLineArea() && !isLineNumberArea(next) && !isSuppressed(next))
+                return true;
+        } else if (parent->isLineArea() && !isLineNumberArea(parent)) {
+            return false;
+        }
+    }
+    const ProgressItem next = getNextItem();
+    if (next.isNone() || !next.m_area)
         return false;
     const Area* last = nullptr;
     for (ZuNode* node = parent->getLastChild(); node; node = node->getPreviousSibling()) {

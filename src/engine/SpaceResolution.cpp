@@ -262,8 +262,9 @@ using PassedItems = InPlaceList<ProgressItem>;
 
 // Whether the space of an edge item is conditional where it stands: discarded at the start or end of a reference
 // area or at a break. Each item the walk passed before it decided is appended to `passed`, when given: the answer
-// is the same for each of them.
-bool checkSpaceConditional(const ProgressItem& start, PassedItems* passed = nullptr)
+// is the same for each of them. `startSpace`, when given, is the start item's space as the caller read it.
+bool checkSpaceConditional(const ProgressItem& start, PassedItems* passed = nullptr,
+                           const QmSpace* startSpace = nullptr)
 {
     // A margin counted as zero is conditional where its neighbour on the same side is; the walk follows those.
     for (ProgressItem item = start;;) {
@@ -271,7 +272,8 @@ bool checkSpaceConditional(const ProgressItem& start, PassedItems* passed = null
             passed->push_back(item);
         if (!isEdge(item))
             return false;
-        const QmSpace space = spaceOf(item);
+        const QmSpace space = startSpace ? *startSpace : spaceOf(item);
+        startSpace = nullptr;
         const Area* area = item.getArea();
         if (!space.discard)
             return area->isCSS() ? false : space.range.isAllZero();
@@ -368,14 +370,13 @@ private:
             if (!area->isTextArea() || !area->isNormalArea())
                 return false;
             // At the end of the line a conditional space is dropped; otherwise the edge is a run of its own and
-            // keeps its space.
-            if (checkSpaceConditional(m_item) && !m_item.hasNextItem()) {
-                setSuppressed(m_item, true);
-            } else {
-                visitSpace(m_item);
-                setSuppressed(m_item, false);
-            }
-            relay();
+            // keeps its space, which the reset leaves unsuppressed. The space is read once for both.
+            const QmSpace current = spaceOf(m_item);
+            if (checkSpaceConditional(m_item, nullptr, &current) && !m_item.hasNextItem())
+                setSuppressed(m_item, current, true);
+            else
+                visitSpace(m_item, current);
+            relayAtOwnClose();
             return true;
         }
         if (m_item.getType() != Type::Open)
@@ -405,6 +406,20 @@ private:
         QmLengthRange& amount = ownerAmount ? *ownerAmount : local;
         amount = amountBefore(close);
         amount += unknownAsZero(close.getItemDim());
+    }
+
+    // relay for a run that is the item's own close edge alone: the re-lay stops before its first item, so the
+    // owner's amount is where the area's content ends, or the edge's start where that extent is fixed or negative.
+    void relayAtOwnClose() const
+    {
+        QmLengthRange* ownerAmount = m_item.getOwnerContentAmount();
+        QmLengthRange local;
+        QmLengthRange& amount = ownerAmount ? *ownerAmount : local;
+        const Area* area = m_item.getArea();
+        const QmLengthRange& position = progress::positionRange(area);
+        amount = position + *m_item.getContentDim();
+        if (area->isIPDimFixed() || amount.value < position.value)
+            amount = m_item.getItemPos();
     }
 
     // The close item of the area of a content item.
@@ -498,9 +513,13 @@ private:
     // collapse through, notes its optimum instead.
     void visitSpace(const ProgressItem& item)
     {
-        if (!isEdge(item))
-            return;
-        const QmSpace current = spaceOf(item);
+        if (isEdge(item))
+            visitSpace(item, spaceOf(item));
+    }
+
+    // The same for an edge item whose space the caller read as `current`.
+    void visitSpace(const ProgressItem& item, const QmSpace& current)
+    {
         QmSpace space = current;
         if (m_collapsedThrough) {
             const ZuLength optimum = space.range.optimum;

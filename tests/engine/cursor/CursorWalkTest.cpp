@@ -124,6 +124,41 @@ TEST_F(CursorTest, NextAndPreviousItemsAreBoundedByTheOwner)
     EXPECT_EQ(describe(copy), "close b1"); // the copy moved, not the cursor
 }
 
+TEST_F(CursorTest, AlongALineOnlyAnItemTheWalkStopsAtFollowsACloseEdge)
+{
+    BlockArea* b = block(flow.get(), "b");
+    LineArea* l = line(b, "l");
+    TextArea* first = text(l, "first");
+    TextArea* skipped = text(l, "skipped");
+    skipped->setFlag2(AreaFlag2::Skipped);
+    TextArea* beforeNumber = text(l, "beforeNumber");
+    text(l, "number")->setFlag2(AreaFlag2::LineNumberArea);
+    InlineArea* span = inlineArea(line(b, "l2"), "span");
+    TextArea* inSpan = text(span, "inSpan");
+
+    struct Case
+    {
+        const char* what;
+        const Area* area;
+        bool hasNext;
+    };
+    const Case cases[] = {
+        {"a text before a suppressed one and a text", first, true},
+        {"a suppressed text before a text", skipped, true},
+        {"a text before only a line number", beforeNumber, false},
+        {"the last text of an inline", inSpan, true},
+        {"the inline that ends its line", span, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(InlineProgressItem(c.area, Type::Close).hasNextItem(), c.hasNext);
+    }
+    // With only the suppressed text after it, the first text ends its line: the walk passes that text whole.
+    l->removeChild(beforeNumber->getNextSibling());
+    l->removeChild(beforeNumber);
+    EXPECT_FALSE(InlineProgressItem(first, Type::Close).hasNextItem());
+}
+
 TEST_F(CursorTest, GoingInsideEntersOrdinaryBlocksOnly)
 {
     BlockArea* outer = block(flow.get(), "outer");
