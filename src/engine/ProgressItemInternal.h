@@ -33,6 +33,8 @@ const QmLengthRange& positionRange(const Area* area);
 void setPositionRange(Area* area, const QmLengthRange& range);
 // The leading (space-before or space-start) or trailing space of an area in the cursor's direction.
 QmSpace edgeSpace(const Area* area, bool inlineDirection, bool leading);
+// getItemDim of an edge item whose space the caller has read as `space`.
+QmLengthRange edgeDim(const ProgressItem& item, const QmSpace& space);
 // The two CSS margin kinds.
 inline bool isCssMarginSpace(const QmSpace& space)
 {

@@ -75,6 +75,32 @@ void addToSet(QmLengthRange& sum, ZuLength length)
     sum += QmLengthRange::fixed(length);
 }
 
+// The extent of an edge item whose space is `space`: the space, border and padding of its side, and for the open
+// edge of a block that side floats pushed down, that clearance too.
+QmLengthRange edgeExtent(const ProgressItem& item, const QmSpace& space)
+{
+    const Area* area = item.getArea();
+    const bool open = item.getType() == Type::Open;
+    QmLengthRange dim = space.getLengthRange();
+    const ZuLength edge = area->getBorderPlusPadding(progress::edgeSide(item));
+    dim.value = dim.value + edge;
+    dim.minimum = dim.minimum + edge;
+    dim.optimum = dim.optimum + edge;
+    dim.maximum = dim.maximum + edge;
+    dim.normalize();
+    const BlockArea* block = zu_cast<BlockArea>(area);
+    if (open && block && block->hasFlag(AreaFlag::Intrusion)) {
+        // Side floats pushed the block down: the open edge takes that room too, as the flow stacked it.
+        const ZuLength pushed = block->getSideFloatClearance();
+        dim.value = dim.value + pushed;
+        dim.minimum = dim.minimum + pushed;
+        dim.optimum = dim.optimum + pushed;
+        dim.maximum = dim.maximum + pushed;
+        dim.normalize();
+    }
+    return dim;
+}
+
 } // namespace
 
 const QmLengthRange* ProgressItem::getContentDim() const
@@ -93,26 +119,14 @@ QmLengthRange ProgressItem::getItemDim() const
     // The ellipsis line, a single edge in the walk, takes no room in the stacking of its block.
     if (m_area->getAreaName() == ZuCommonNS::name::EllipsingText)
         return QmLengthRange::fixed(0.0f);
-    const bool open = m_type == Type::Open;
-    const QmSpace space = progress::edgeSpace(m_area, m_inline, open);
-    QmLengthRange dim = space.getLengthRange();
-    const ZuLength edge = m_area->getBorderPlusPadding(progress::edgeSide(*this));
-    dim.value = dim.value + edge;
-    dim.minimum = dim.minimum + edge;
-    dim.optimum = dim.optimum + edge;
-    dim.maximum = dim.maximum + edge;
-    dim.normalize();
-    const BlockArea* block = zu_cast<BlockArea>(m_area);
-    if (open && block && block->hasFlag(AreaFlag::Intrusion)) {
-        // Side floats pushed the block down: the open edge takes that room too, as the flow stacked it.
-        const ZuLength pushed = block->getSideFloatClearance();
-        dim.value = dim.value + pushed;
-        dim.minimum = dim.minimum + pushed;
-        dim.optimum = dim.optimum + pushed;
-        dim.maximum = dim.maximum + pushed;
-        dim.normalize();
-    }
-    return dim;
+    return edgeExtent(*this, progress::edgeSpace(m_area, m_inline, m_type == Type::Open));
+}
+
+QmLengthRange progress::edgeDim(const ProgressItem& item, const QmSpace& space)
+{
+    if (item.getArea()->getAreaName() == ZuCommonNS::name::EllipsingText)
+        return QmLengthRange::fixed(0.0f);
+    return edgeExtent(item, space);
 }
 
 QmLengthRange ProgressItem::getItemPos() const

@@ -74,8 +74,9 @@ bool sameBits(const QmSpace& a, const QmSpace& b)
 
 // Writes back a space read with spaceOf, exactly as it is; `current` is the space as it was read. Assigning a
 // space whose automatic maximum was filled in adds the stretch that the old space had on top of its maximum; that
-// is taken off beforehand here, since resolution only marks and adjusts the space it read.
-void storeSpace(const ProgressItem& item, QmSpace space, const QmSpace& current)
+// is taken off beforehand here, since resolution only marks and adjusts the space it read. Answers whether the
+// space was written.
+bool storeSpace(const ProgressItem& item, QmSpace space, const QmSpace& current)
 {
     Area* area = item.getEditableArea();
     if (space.maximumWasAuto && !std::isnan(float(space.range.maximum))) {
@@ -92,22 +93,24 @@ void storeSpace(const ProgressItem& item, QmSpace space, const QmSpace& current)
         stored.range.maximum = space.range.maximum + oldStretch;
     }
     if (sameBits(stored, current))
-        return;
+        return false;
     const bool leading = isOpen(item);
     if (item.isInline())
         area->setInlineSpace(QmSide(leading ? QmSide_start : QmSide_end), space);
     else
         area->setBlockSpace(QmSide(leading ? QmSide_before : QmSide_after), space);
+    return true;
 }
 
 // Marks the space of an edge item, read as `current`, suppressed or not; it is written back only when that changes.
-void setSuppressed(const ProgressItem& item, const QmSpace& current, bool suppressed)
+// Answers whether it was written.
+bool setSuppressed(const ProgressItem& item, const QmSpace& current, bool suppressed)
 {
     if (current.suppressed == suppressed)
-        return;
+        return false;
     QmSpace space = current;
     space.suppressed = suppressed;
-    storeSpace(item, space, current);
+    return storeSpace(item, space, current);
 }
 
 void setSuppressed(const ProgressItem& item, bool suppressed)
@@ -250,6 +253,7 @@ public:
     {
         return i < m_inPlace.size() ? *m_inPlace[i] : m_more[i - m_inPlace.size()];
     }
+    T& operator[](std::size_t i) { return i < m_inPlace.size() ? *m_inPlace[i] : m_more[i - m_inPlace.size()]; }
 
 private:
     std::array<std::optional<T>, 4> m_inPlace;
@@ -384,28 +388,31 @@ private:
         const ProgressItem previous = m_item.getPreviousItem();
         if (previous.getType() != Type::Close || !m_item.isPreviousInOwner(previous) || !previous.hasFence())
             return false;
-        if (precedenceOf(previous) == s_nearForce || precedenceOf(m_item) == s_nearForce)
+        // Each space is read once here; the run's edges keep them as they are written.
+        const QmSpace previousSpace = spaceOf(previous);
+        const QmSpace itemSpace = spaceOf(m_item);
+        if (previousSpace.precedence == s_nearForce || itemSpace.precedence == s_nearForce)
             return false;
-        visitSpace(m_item);
+        const bool reset = visitSpace(m_item, itemSpace);
         m_start = previous;
-        m_run.push_back({previous, spaceOf(previous)});
-        m_run.push_back({m_item, spaceOf(m_item)});
+        m_run.push_back({previous, previousSpace});
+        m_run.push_back({m_item, reset ? spaceOf(m_item) : itemSpace});
         if (!keepForcingSpaces())
             chooseSpace();
-        relayAfter(previous);
+        relayAfter(m_run[0]);
         return true;
     }
 
     // relay for a run of a close edge and the open edge just after it, where the re-lay stops: the owner's amount
     // is what it was before the close edge, with that edge's own extent, and nothing moves (the close edge that
     // starts a run is in place already).
-    void relayAfter(const ProgressItem& close) const
+    void relayAfter(const RunEdge& close) const
     {
         QmLengthRange* ownerAmount = m_item.getOwnerContentAmount();
         QmLengthRange local;
         QmLengthRange& amount = ownerAmount ? *ownerAmount : local;
-        amount = amountBefore(close);
-        amount += unknownAsZero(close.getItemDim());
+        amount = amountBefore(close.item);
+        amount += unknownAsZero(progress::edgeDim(close.item, close.space));
     }
 
     // relay for a run that is the item's own close edge alone: the re-lay stops before its first item, so the
@@ -517,8 +524,8 @@ private:
             visitSpace(item, spaceOf(item));
     }
 
-    // The same for an edge item whose space the caller read as `current`.
-    void visitSpace(const ProgressItem& item, const QmSpace& current)
+    // The same for an edge item whose space the caller read as `current`; answers whether the space was written.
+    bool visitSpace(const ProgressItem& item, const QmSpace& current)
     {
         QmSpace space = current;
         if (m_collapsedThrough) {
@@ -527,16 +534,16 @@ private:
                 m_mostNegativeBehind = optimum;
             if (optimum > m_largestBehind)
                 m_largestBehind = optimum;
-            return;
+            return false;
         }
         const bool reset = m_css && !item.isInline();
         // Writing back a plain space unchanged would change nothing.
         if (!reset && !space.suppressed && !space.maximumWasAuto)
-            return;
+            return false;
         if (reset)
             space.range = QmLengthRange::fixed(space.initialOptimum);
         space.suppressed = false;
-        storeSpace(item, space, current);
+        return storeSpace(item, space, current);
     }
 
     void findStart()
@@ -676,16 +683,28 @@ private:
             visit(m_run[i]);
     }
 
-    // Spaces above near-force always stay; the others stay only when `keeps` says so.
-    template <class Keeps> void markRun(Keeps keeps) const
+    // Spaces above near-force always stay; the others stay only when `keeps` says so. A space written is read
+    // back into its edge, so that the run's edges show the spaces as they now are.
+    template <class Keeps> void markRun(Keeps keeps)
     {
-        forEachInRun([&](const RunEdge& edge) {
-            setSuppressed(edge.item, edge.space, edge.space.precedence < s_nearForce && !keeps(edge.item));
-        });
+        for (std::size_t i = 0; i < m_run.size(); ++i) {
+            RunEdge& edge = m_run[i];
+            if (setSuppressed(edge.item, edge.space, edge.space.precedence < s_nearForce && !keeps(edge.item)))
+                edge.space = spaceOf(edge.item);
+        }
+    }
+
+    // The edge of the run that `item` stands on.
+    RunEdge& edgeOf(const ProgressItem& item)
+    {
+        std::size_t i = 0;
+        while (!(m_run[i].item == item))
+            ++i;
+        return m_run[i];
     }
 
     // Where a space forces, every forcing (and near-force) space stays and all others go.
-    bool keepForcingSpaces() const
+    bool keepForcingSpaces()
     {
         bool forced = false;
         forEachInRun(
@@ -824,14 +843,15 @@ private:
         }
         const ProgressItem winner = *choice.winner;
         markRun([&](const ProgressItem& item) { return item == winner; });
-        const QmSpace current = spaceOf(winner);
-        QmSpace space = current;
+        RunEdge& edge = edgeOf(winner);
+        QmSpace space = edge.space;
         space.range.minimum = choice.minimum;
         space.range.maximum = choice.maximum;
         if (m_css)
             space.range.value = space.range.optimum;
         space.suppressed = false;
-        storeSpace(winner, space, current);
+        if (storeSpace(winner, space, edge.space))
+            edge.space = spaceOf(winner);
     }
 
     // CSS block margins collapse: the largest positive and the most negative margin add up, and the result is

@@ -276,13 +276,14 @@ TEST_F(WordsOnALine, TheSpacesBetweenTwoWordsResolveAsTheSecondOpens)
         EXPECT_FLOAT_EQ(l->contentAmount().value, c.amount);
     }
 
-    // Equal optimums: the later wins with the limits both allow.
+    // Equal optimums: the later wins with the limits both allow, and the amount leaves out the space that lost.
     t1->setInlineSpace(QmSide(QmSide_end), spaceRange(8.0f, 10.0f, 12.0f));
     t2->setInlineSpace(QmSide(QmSide_start), spaceRange(9.0f, 10.0f, 14.0f));
     InlineProgressItem(t2, Type::Open).resolveSpace(false);
     EXPECT_TRUE(endOf(t1).suppressed);
     EXPECT_FLOAT_EQ(startOf(t2).range.minimum, 9.0f);
     EXPECT_FLOAT_EQ(startOf(t2).range.maximum, 12.0f);
+    EXPECT_FLOAT_EQ(l->contentAmount().value, 20.0f);
 }
 
 TEST_F(WordsOnALine, AConditionalEndSpaceGoesOnlyWhereTheWordEndsTheLine)
