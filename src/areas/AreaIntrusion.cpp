@@ -527,6 +527,14 @@ void IntrusionSearch::settleAtLastPosition()
         }
         return;
     }
+    // A line that leads with the anchors of floats level with it, refused there for want of room (beside a float wider
+    // than the room its flow leaves), stands beside them all the same, its content going on below them: with the
+    // adjustments of no earlier position, none at all, it kept its whole width and its words over the float.
+    if (const auto* line = zu_cast<LineArea>(&m_area);
+        line && (!std::isnan(float(m_start)) || !std::isnan(float(m_end))) && holdsFloatsLevelWithIt(*line, m_flow)) {
+        m_startAdj = orZero(m_start);
+        m_endAdj = orZero(m_end);
+    }
     const float epsilon = ZuLength::tolerance();
     if (m_refIPD - m_startAdj - m_endAdj < epsilon) {
         m_endAdj = m_refIPD - m_startAdj - epsilon;

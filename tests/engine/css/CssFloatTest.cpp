@@ -293,6 +293,27 @@ TEST_F(CssFloats, AFloatPushedBelowItsLinesTopGoesBelowTheLine)
     expectNoLineOverAFloat(pages[0]);
 }
 
+// Mended: a float wider than the box of its anchor leaves the line no room at any position, and the search for one
+// passes over the floats anchored in the line; the line, refused at its own position, took no intrusion at all and
+// kept its word over the float. It stands beside the float with no room, so its word goes before the float, which
+// goes below the line.
+TEST_F(CssFloats, AFloatWiderThanItsBoxGoesBelowTheLineOfItsAnchor)
+{
+    for (const char* side : {"left", "right"}) {
+        SCOPED_TRACE(side);
+        formatter = nullptr;
+        std::vector<PageViewportArea*> pages =
+            format(std::string(".f { float: ") + side + "; width: 60pt; height: 20pt }",
+                   "<div style='width: 40pt'>aaaa <span class='f'>F</span></div>");
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        EXPECT_FLOAT_EQ(floats[0]->getPageRect().top, 40.0f) << "the float stands below the line of its anchor";
+        EXPECT_THAT(flowLines(pages[0]), ::testing::ElementsAre(FlowLine{"aaaa", 20, 20}));
+        expectNoLineOverAFloat(pages[0]);
+    }
+}
+
 // Mended: in balanced columns, a paragraph that avoids breaks inside, taller than a column, followed by a float, was
 // kept whole in the first column and ran off the page: the balanced break before the float was taken although the
 // paragraph before it had no room. The paragraph breaks where the column ends and goes on in the next column.
