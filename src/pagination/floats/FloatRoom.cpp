@@ -291,8 +291,9 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
     for (;;) {
         const float below = roomBelowAnchor(notes, last, available);
         const float room = !isNumber(below) || !isNumber(result) || below <= result ? below : result;
+        // The room may be measured as the footnotes' own extent, which their amounts reach along another path.
         const float opening = amountAt(last, Item::Open);
-        if (!(opening <= room)) {
+        if (!ZuLength::fitsWithin(opening, room)) {
             Area* previous = previousArea(last);
             if (!previous)
                 return 0.0f;
@@ -300,7 +301,7 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
             last = previous;
             continue;
         }
-        if (amountAt(last, Item::Close) <= room)
+        if (ZuLength::fitsWithin(amountAt(last, Item::Close), room))
             break;
         // A break inside the footnote, at the last opening edge that fits and is not kept.
         if (Area* breakAt = breakWithin(last, room))

@@ -1218,6 +1218,35 @@ TEST_F(CssNotes, AFootnoteCitedInACellLaidOutLateInItsRowStandsOnThePageOfItsCal
     }
 }
 
+// Mended: on a page that goes on, the room of footnotes cited in a table is what they take already, and the amount
+// at the end of the last of them, reached along another path, came out a hair above it: that footnote was taken not
+// to fit, the footnote area was cut to the ones before it, and its lines stood below the foot of the page.
+TEST_F(CssNotes, FootnotesCitedInARowThatGoesOnKeepTheirWholeRoom)
+{
+    const std::string css = "@page { size: 300pt 280pt; margin: 24pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+                            " body { margin: 0; font-family: 'Liberation Sans'; font-size: 11pt; line-height: 1.2 }"
+                            " td, th { border: 0.5pt solid black; padding: 2pt; vertical-align: top }"
+                            " .fn { float: footnote }";
+    const std::string body = "<table style='width: 100%; table-layout: fixed'><thead><tr><th></th></tr></thead>"
+                             "<tr><td><span class='fn'>n1x</span></td></tr><tr><td><span class='fn'>n2x</span></td>"
+                             "<td>" +
+                             words(1, 12) + " <span class='fn'>n3x</span></td></tr></table>";
+    const auto pages = formatHtml(css, body);
+    ASSERT_EQ(pages.size(), 2u);
+    const float bodyFoot = 280.0f - 24.0f;
+    const float lineHeight = 11.0f * 1.2f;
+    for (const PageViewportArea* page : pages)
+        for (const PageLine& line : linesOf(page, name::Footnote))
+            EXPECT_LE(line.top + lineHeight, bodyFoot + 0.5f) << line << " on page " << page->getAbsPageNumber();
+    const std::vector<PageLine> firstNotes = linesOf(pages[0], name::Footnote);
+    ASSERT_EQ(firstNotes.size(), 2u);
+    EXPECT_NE(firstNotes[1].text.find("n2x"), std::string::npos) << firstNotes[1];
+    std::map<std::string, int> written = wordsWritten(body);
+    for (const char* note : {"n1x", "n2x", "n3x"})
+        written[note] = 1;
+    EXPECT_EQ(wordCounts(pages), written);
+}
+
 // The numbers of the footnotes, page after page, in the order they stand.
 std::vector<int> footnoteNumbersInOrder(const std::vector<PageViewportArea*>& pages)
 {
