@@ -168,7 +168,9 @@ void BlockViewportArea::settlePieces(BlockViewportArea& piece, Area& content, Ar
 BlockViewportArea* BlockViewportArea::splitFlowContent(FlowReferenceArea& flow, FObject* fo,
                                                        const FlowSplitOptions& options, KeepStrength keep)
 {
-    const FlowSplitOptions flowOptions{.balance = options.balance, .rawContentTest = options.rawContentTest};
+    const FlowSplitOptions flowOptions{.balance = options.balance,
+                                       .rawContentTest = options.rawContentTest,
+                                       .cutSideFloatsAtEnd = options.force && !isCSS()};
     FlowReferenceArea* next = flow.splitFlowReferenceArea(fo, flowOptions, keep);
     if (!next)
         return nullptr;

@@ -137,6 +137,7 @@ private:
     void takeParityBreakOfFirstBlock();
     bool forcedSplitAtEnd();
     bool canBeCut(RelativeFloatArea& floatArea);
+    bool cutsOverflowingFloatOfViewport();
     void letKeptSideFloatsGoOn();
     bool anchorLineMayGoOn(Area& line) const;
     bool refusedAtBreak();
@@ -331,11 +332,32 @@ bool FlowSplit::forcedSplitAtEnd()
         (isForced(m_options) && m_flow.hasPendingFloatReferenceArea() && m_flow.hasFloatsToMoveOnAtTheEnd()))
         return true;
     if (!isForced(m_options))
-        return false;
+        return cutsOverflowingFloatOfViewport();
     if (!floatsWaitingInEndedBoxes(&m_flow).empty())
         return true;
     for (RelativeFloatArea* floatArea : relativeFloatsOf(&m_flow)) {
         if (isPending(floatArea) || canBeCut(*floatArea))
+            return true;
+    }
+    return false;
+}
+
+// The content of a block viewport is never split forced, but where a forced split of the flow around it breaks the
+// viewport, a side float of its own that reaches past the room, with all the rest within it, is cut at the end, as a
+// forced split of a page's or column's own flow cuts it: left whole, the viewport stood past the foot.
+bool FlowSplit::cutsOverflowingFloatOfViewport()
+{
+    if (!m_options.cutSideFloatsAtEnd || isTrialCopy() || (m_context && m_context->m_dummyMode))
+        return false;
+    // Only the floats reach past the room: content that does not fit is for the break search and the flow around.
+    const float limit = m_flow.getAmountLimit(nullptr);
+    if (!ZuLength::fitsWithin(m_flow.getContentAmount(false, true).value, limit))
+        return false;
+    for (RelativeFloatArea* floatArea : relativeFloatsOf(&m_flow)) {
+        if (isPending(floatArea))
+            continue;
+        const float end = float(floatArea->getPosition(QmSide_before)) + float(floatArea->getBPDimRange().value);
+        if (end > limit + float(ZuLength::tolerance()) && canBeCut(*floatArea))
             return true;
     }
     return false;

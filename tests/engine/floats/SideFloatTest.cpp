@@ -273,6 +273,45 @@ std::string sWords(int from, int to)
     return words("s", from, to);
 }
 
+// Mended: a side float at the end of a paragraph in a block container, too tall for the room left below the
+// paragraph, stood whole below it and past the foot of the body. The container's flow is split with the must-break
+// flag only, never forced, and it cut no float at its end, as the page's own flow does: the float is cut at the foot
+// and goes on at the top of the next column or page, in the container's next piece.
+TEST(SideFloatDocument, AFloatTooTallForTheFootOfABlockContainerIsCutThere)
+{
+    std::string floatWords;
+    for (int i = 1; i <= 4; ++i)
+        floatWords += " fw00" + std::to_string(i); // 30pt: one a line in the 40pt box
+    // A paragraph of four lines across the body, three in a column, and a float of four lines at its end.
+    const auto paragraph = [&](int count) {
+        return "<fo:block>" + words("w", 1, count) + "<fo:float float=\"end\"><fo:block-container width=\"40pt\">" +
+               "<fo:block>" + floatWords + "</fo:block></fo:block-container></fo:float></fo:block>";
+    };
+    struct Case
+    {
+        const char* label;
+        std::string content;
+        bool columns;
+    };
+    const Case cases[] = {
+        {"page flow", paragraph(24), false},
+        {"container", "<fo:block-container>" + paragraph(24) + "</fo:block-container>", false},
+        {"container in columns", "<fo:block-container>" + paragraph(12) + "</fo:block-container>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string xml = floatDocument(c.content);
+        const auto formatted = formatFloats(c.columns ? inTwoColumns(xml) : xml);
+        ASSERT_EQ(formatted.pages.size(), c.columns ? 1u : 2u);
+        for (const Area* page : formatted.pages)
+            for (const Area* line : areasNamed(page, name::Line))
+                EXPECT_LE(pageBottom(line), 125.0f + 0.01f) << lineText(line); // the foot of the body
+        const auto words = allWords(formatted);
+        for (const char* word : {"w1", "w12", "fw001", "fw004"})
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+    }
+}
+
 // Mended: a side float kept with its anchor's line (the default) at the end of a block kept together that begins its
 // page, with no room below that line, stood below the foot of the page: no break could take the line on with it.
 // The float gives way and goes on alone to the top of the next page; the block stays whole. Also in a block over
