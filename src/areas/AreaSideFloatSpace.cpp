@@ -183,6 +183,19 @@ bool precedes(const ZuCommonNS::ZuNode* a, const ZuCommonNS::ZuNode* b)
     return a && b && a->isPrecedingOf(b);
 }
 
+// The object of the document a float comes from: a CSS page's side-note float is made by the page's note master,
+// which stands outside the document's order, and comes from the first note it holds.
+const FObject* documentObjectOf(const RelativeFloatArea& f)
+{
+    const FObject* master = f.getFObject();
+    if (!master || master->getLocalName() != name::page_sidenote_master)
+        return master;
+    for (const Area* a = f.getFirstChildArea(); a; a = a->getFirstChildArea())
+        if (a->getFObject() && a->getFObject() != master)
+            return a->getFObject();
+    return master;
+}
+
 RelativeFloatArea* firstRelativeFloat(const Area& flow)
 {
     for (Area* child = zu_cast<Area>(flow.getChildNodeByName(name::RelativeFloat)); child;
@@ -399,7 +412,7 @@ bool SideFloatSpace::besideRelativeFloats()
         if (anchoredAfter(m_area, *f, m_flow, true))
             break;
         if (m_clear != name::none && m_area.isNormalArea() && !m_area.isLineArea() &&
-            !m_area.hasFlag(AreaFlag::HasPrevious) && !precedes(f->getFObject(), m_area.getFObject()))
+            !m_area.hasFlag(AreaFlag::HasPrevious) && !precedes(documentObjectOf(*f), m_area.getFObject()))
             m_clear = name::none;
         if (!intrudes(*f, spaces))
             return false;

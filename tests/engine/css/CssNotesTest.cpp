@@ -1218,6 +1218,27 @@ TEST_F(CssNotes, AFootnoteCitedInACellLaidOutLateInItsRowStandsOnThePageOfItsCal
     }
 }
 
+// Mended: a paragraph that clears floats cleared the side-note float of its own note, which the page's note master
+// makes: the master stands outside the order of the document, so its float was taken to come before the paragraph.
+// Each time the note stood level with its call, the paragraph was laid out again below it, and the note followed,
+// until the paragraph's first line stood alone at the foot of the first page, past it, and the rest went on.
+TEST_F(CssNotes, AParagraphThatClearsFloatsStandsBesideItsOwnSideNote)
+{
+    const std::string body = "<p style='clear: both'>w1x w2x w3x<span class='sn'>n1x n2x</span> w4x w5x</p>"
+                             "<p>w6x<span class='sn'>n3x</span></p>";
+    const auto pages = format(body, "@page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0 } }");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<PageLine> lines = linesOf(pages[0]);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_FLOAT_EQ(lines.front().top, 20.0f) << lines.front(); // the top of the body
+    for (const PageLine& line : lines)
+        EXPECT_LE(line.top + 20.0f, 125.0f) << line;
+    std::map<std::string, int> written = wordsWritten(body);
+    for (const char* note : {"n1x", "n2x", "n3x"})
+        written[note] = 1;
+    EXPECT_EQ(wordCounts(pages), written);
+}
+
 // Mended: on a page that goes on, the room of footnotes cited in a table is what they take already, and the amount
 // at the end of the last of them, reached along another path, came out a hair above it: that footnote was taken not
 // to fit, the footnote area was cut to the ones before it, and its lines stood below the foot of the page.
