@@ -25,6 +25,7 @@
 #include "properties/TrueKeyword.h"
 #include "settings/QmSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -153,6 +154,7 @@ private:
     bool wantsReflow() const;
     bool wantsReflowForContent() const;
     void reserveReflowAtCurrentFlow() const;
+    void reserveReflowBesideMovedFloats();
     void reflow();
 
     bool isReflowing() const { return m_context && m_context->m_reflowing; }
@@ -186,6 +188,7 @@ private:
     bool m_floatsRelocated = false;
     bool m_selfReserved = false;
     bool m_floatMoved = false;
+    bool m_floatLeftItsAnchor = false;
     bool m_contentChanged = false;
     bool m_breakChosen = false;
 };
@@ -237,9 +240,21 @@ FlowReferenceArea* FlowSplit::splitAtBreak()
     carryRelativeFloats();
     beginPiece();
     carryProperties();
+    reserveReflowBesideMovedFloats();
     if (wantsReflow())
         reflow();
     return m_piece;
+}
+
+// A float that closing the piece moved away from its anchor, up beside lines laid out before it stood there (an
+// auto-move float past a foot that the piece's room, fixed only now, brought up), has its flow laid out again beside
+// it, as the end of the float asks when it moves it there.
+void FlowSplit::reserveReflowBesideMovedFloats()
+{
+    if (!m_floatLeftItsAnchor || liesInsideRelativeFloat() || isTrialCopy() || reflowRefused() ||
+        !(m_context && m_context->isReflowAvailable()) || !m_flow.countSideFloatReflow())
+        return;
+    m_context->reserveReflow(&m_flow, false);
 }
 
 // An empty flow split off under a page break, that meets another page break, makes an empty page of its own.
@@ -501,7 +516,17 @@ FlowReferenceArea* FlowSplit::cut()
     m_relativeFloats = relativeFloatsOf(&m_flow);
     m_boxFloats = floatsWaitingInEndedBoxes(&m_flow);
     m_wasOverfull = m_flow.hasFlag(AreaFlag::Overflowed);
+    std::vector<RelativeFloatArea*> inPlace;
+    for (RelativeFloatArea* floatArea : m_relativeFloats)
+        if (floatArea->getFloatMove() == FloatReferenceArea::InPlace)
+            inPlace.push_back(floatArea);
     m_flow.finishSplitFlowReferenceArea();
+    m_floatLeftItsAnchor = std::ranges::any_of(inPlace, [&](const RelativeFloatArea* floatArea) {
+        const int state = floatArea->getFloatMove();
+        const Area* anchor = floatArea->getAnchorArea();
+        return (state == FloatReferenceArea::Relocated || state == FloatReferenceArea::Fixed) && anchor &&
+               anchor->isDescendantOf(&m_flow);
+    });
     m_floatsRelocated = m_flow.relocateFloatReferenceArea(nullptr);
     m_selfReserved = m_floatsRelocated && m_context && m_context->getReservedReflow() == &m_flow;
     return m_piece;

@@ -314,6 +314,28 @@ TEST_F(CssFloats, AFloatWiderThanItsBoxGoesBelowTheLineOfItsAnchor)
     }
 }
 
+// Mended: a paragraph of the other direction lays its lines out in a flow of its own, whose room in a column box is
+// the whole page until the columns are balanced. An auto-move float below its line there, past the foot of the
+// balanced column, was moved up by what it passed when the column's piece was closed, over the lines laid out beside
+// where it stood before, which nothing laid out again. The lines are laid out again beside it.
+TEST_F(CssFloats, AFloatTheBalancedColumnMovesUpHasTheLinesBesideItLaidOutAgain)
+{
+    auto words = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += "w" + std::to_string(i) + " ";
+        return text;
+    };
+    std::vector<PageViewportArea*> pages =
+        format("@page { size: 200pt 300pt } body { font: 8pt/12pt 'Liberation Sans' } .f { float: left; width: 30pt; "
+               "height: 40pt; -zu-float-move: auto-move }",
+               "<div style='columns: 2; column-gap: 10pt'><p dir='rtl'>" + words(1001, 1036) +
+                   "<span class='f'>F</span> " + words(1037, 1076) + "</p></div>");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(areasNamed(pages[0], name::RelativeFloat).size(), 1u);
+    expectNoLineOverAFloat(pages[0]);
+}
+
 // Mended: in balanced columns, a paragraph that avoids breaks inside, taller than a column, followed by a float, was
 // kept whole in the first column and ran off the page: the balanced break before the float was taken although the
 // paragraph before it had no room. The paragraph breaks where the column ends and goes on in the next column.
