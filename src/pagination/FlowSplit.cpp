@@ -63,8 +63,9 @@ std::vector<RelativeFloatArea*> relativeFloatsOf(const Area* flow)
 // no next piece to take them, so they go on with the flow that holds it, as its own waiting floats do. Tables,
 // floats and the columns of a box are not looked into: they carry their own content on. Only the flow being
 // filled carries them: a column finished already, split again as its set is balanced anew, has its next column
-// in use, and a piece cut from it for them was left empty and unfinished. Of CSS flows only a page's own: a float
-// carried into the next column of a CSS column box was lost where the columns were balanced again.
+// in use, and a piece cut from it for them was left empty and unfinished. A CSS column box is the exception: it is
+// balanced by cutting its finished columns again, and a float waiting in a box that ended in one of them had no
+// other break to go on through.
 void collectFloatsWaitingInEndedBoxes(const Area* area, std::vector<RelativeFloatArea*>& floats)
 {
     for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
@@ -85,7 +86,10 @@ void collectFloatsWaitingInEndedBoxes(const Area* area, std::vector<RelativeFloa
 std::vector<RelativeFloatArea*> floatsWaitingInEndedBoxes(const Area* flow)
 {
     std::vector<RelativeFloatArea*> floats;
-    if (!flow->isFinished() && (!flow->isCSS() || flow->getAreaName() == name::PageRegionRef))
+    const Area* parent = flow->getParentArea();
+    const bool cssColumn = flow->isCSS() && parent && parent->getAreaName() == name::ColumnRef;
+    const bool filled = !flow->isFinished() && (!flow->isCSS() || flow->getAreaName() == name::PageRegionRef);
+    if (filled || cssColumn)
         collectFloatsWaitingInEndedBoxes(flow, floats);
     return floats;
 }

@@ -336,6 +336,32 @@ TEST_F(CssFloats, AFloatTheBalancedColumnMovesUpHasTheLinesBesideItLaidOutAgain)
     expectNoLineOverAFloat(pages[0]);
 }
 
+// Mended: a float sent on to the next column from a paragraph of the other direction, a box of its own flow that ends
+// in its column, waited in that box, which has no next piece to take it, where it was parked: over the paragraph's
+// line behind the float before it, or below the foot of the page. It goes on with the column's flow into the next
+// column, as a float of that flow does.
+TEST_F(CssFloats, AFloatSentOnFromAParagraphOfTheOtherDirectionGoesToTheNextColumn)
+{
+    for (const char* before : {"", "<span class='b'></span>"}) {
+        SCOPED_TRACE(before);
+        formatter = nullptr;
+        std::vector<PageViewportArea*> pages =
+            format(".b { float: left; width: 30pt; height: 5pt } .n { float: right; width: 30pt; -zu-float-move: next }",
+                   std::string("<div style='columns: 2; column-gap: 10pt'><p dir='rtl'>") + before +
+                       "aaaa <span class='n'>N</span></p></div>");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_FALSE(floats.empty());
+        EXPECT_EQ(std::count_if(floats.begin(), floats.end(), [](Area* box) { return lineText(box) == "N"; }), 1)
+            << "the float stands once";
+        const auto edges = pageEdges(floats.back());
+        EXPECT_EQ(lineText(floats.back()), "N");
+        EXPECT_GE(edges[0], 105.0f - 0.01f) << "the float stands in the second column";
+        EXPECT_LE(edges[3], 125.0f + 0.01f) << "the float stands above the foot";
+        expectNoLineOverAFloat(pages[0]);
+    }
+}
+
 // Mended: in balanced columns, a paragraph that avoids breaks inside, taller than a column, followed by a float, was
 // kept whole in the first column and ran off the page: the balanced break before the float was taken although the
 // paragraph before it had no room. The paragraph breaks where the column ends and goes on in the next column.
