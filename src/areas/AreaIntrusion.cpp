@@ -95,7 +95,7 @@ void displace(BlockArea& block, FlowReferenceArea& flow, float total, float d)
     block.setFlag(AreaFlag::Intrusion);
 }
 
-// A CSS line that begins with the anchors of side floats standing level with it holds those floats where they are.
+// A line that begins with the anchors of side floats standing level with it holds those floats where they are.
 bool holdsFloatsLevelWithIt(const LineArea& line, const FlowReferenceArea& flow)
 {
     bool holds = false;

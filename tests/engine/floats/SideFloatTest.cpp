@@ -73,6 +73,34 @@ TEST(SideFloatDocument, ClearMovesTheBlockBelowTheFloat)
     EXPECT_FLOAT_EQ(byText["Below"].startIntrusion, 0.0f);
 }
 
+// Mended: a float wider than the box of its anchor leaves the line no room at any position, and the search for one
+// passes over the floats anchored in the line; the line that leads with the anchor, refused at its own position,
+// took no intrusion at all and the float stood over the line before it. The line stands beside the float with no
+// room, its word going before the float, which goes below the line.
+TEST(SideFloatDocument, AFloatWiderThanItsBoxGoesBelowTheLineOfItsAnchor)
+{
+    for (const char* side : {"start", "end"}) {
+        SCOPED_TRACE(side);
+        auto formatted = formatFloats(floatDocument("<fo:block-container width=\"40pt\"><fo:block>aaaa " +
+                                                    floatBox("float=\"" + std::string(side) + "\"", 60, 20) +
+                                                    "bbbb</fo:block></fo:block-container>"));
+        ASSERT_EQ(formatted.pages.size(), 1u);
+        const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        std::vector<std::string> texts;
+        for (const Area* line : areasNamed(formatted.pages[0], name::Line)) {
+            bool inFloat = false;
+            for (const Area* a = line->getParentArea(); a && !inFloat; a = a->getParentArea())
+                inFloat = a->isFloat();
+            if (inFloat)
+                continue;
+            texts.push_back(lineText(line));
+            EXPECT_LE(pageBottom(line), pageTop(floats[0]) + 0.01f) << lineText(line) << " stands over the float";
+        }
+        EXPECT_THAT(texts, ::testing::ElementsAre("aaaa", "bbbb"));
+    }
+}
+
 TEST(SideFloatDocument, TheFloatMarginWidensTheIntrusion)
 {
     auto formatted = formatFloats(floatDocument(
