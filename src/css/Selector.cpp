@@ -500,12 +500,11 @@ bool ElementCondition::matchPrefix(XcssElement* element) const
 bool ElementCondition::equalsLocalName(XcssElement* element) const
 {
     // Equal names are equal lower-cased too, so names that differ lower-cased differ in either syntax: only a
-    // name that may match asks the document for its syntax.
+    // name that may match asks the document for its syntax. In HTML syntax the lower-cased names decide; in any
+    // other the names as written.
     if (localNameLow != element->getLocalNameLow())
         return false;
-    if (element->isHTMLSyntax())
-        return localNameLow == element->getLocalNameLow();
-    return localName == element->getLocalName();
+    return element->isHTMLSyntax() || localName == element->getLocalName();
 }
 
 bool ElementCondition::match(XcssElement* element) const
