@@ -353,7 +353,8 @@ public:
     }
 
 private:
-    // An edge item of the run with its space as it stood when the run was gathered.
+    // An edge item of the run with its space as last read: as it stood when the run was gathered, read again
+    // whenever resolution writes it.
     struct RunEdge
     {
         ProgressItem item;
@@ -361,10 +362,10 @@ private:
     };
 
     // The two runs that nearly every edge along a line makes, resolved and laid out again without the general
-    // walks, with the same reads and writes in the same order: the close edge of a text area, whose text fences it
-    // off from what comes before, and an open edge just after a fenced close edge (a text area's, nearly always),
-    // the two making the whole run. Answers false, having changed nothing, for any other item and where a
-    // near-force space would leave the run.
+    // walks, with the same writes in the same order and the same spaces read: the close edge of a text area, whose
+    // text fences it off from what comes before, and an open edge just after a fenced close edge (a text area's,
+    // nearly always), the two making the whole run. Answers false, having changed nothing, for any other item and
+    // where a near-force space would leave the run.
     bool resolveRunAtText()
     {
         if (!m_item.isInline() || m_toEnd)
