@@ -112,6 +112,13 @@ bool isPending(const FloatReferenceArea* floatArea)
     return !floatArea->isPlaced();
 }
 
+// Whether a float's after edge lies past `limit` by more than the length tolerance.
+bool reachesPast(const RelativeFloatArea& floatArea, float limit)
+{
+    const float end = float(floatArea.getPosition(QmSide_before)) + float(floatArea.getBPDimRange().value);
+    return end > limit + float(ZuLength::tolerance());
+}
+
 // Whether the flow's parent and the area around that stand at the before edge of theirs: the flow begins its column
 // or page, with nothing of the page above it.
 bool beginsAtTheTop(const FlowReferenceArea& flow)
@@ -375,8 +382,7 @@ bool FlowSplit::cutsOverflowingFloatOfViewport()
     for (RelativeFloatArea* floatArea : relativeFloatsOf(&m_flow)) {
         if (isPending(floatArea))
             continue;
-        const float end = float(floatArea->getPosition(QmSide_before)) + float(floatArea->getBPDimRange().value);
-        if (end > limit + float(ZuLength::tolerance()) && canBeCut(*floatArea))
+        if (reachesPast(*floatArea, limit) && canBeCut(*floatArea))
             return true;
     }
     return false;
@@ -412,8 +418,7 @@ void FlowSplit::letKeptSideFloatsGoOn()
         if (!fo || isPending(floatArea) || !anchor || !anchor->isDescendantOf(&m_flow) ||
             Floater(floatArea).getFloatMove() != name::keep)
             continue;
-        const float end = float(floatArea->getPosition(QmSide_before)) + float(floatArea->getBPDimRange().value);
-        if (!(end > limit + float(ZuLength::tolerance())))
+        if (!reachesPast(*floatArea, limit))
             continue;
         Area* line = anchor->isInline() ? anchor->getContainingLineArea() : anchor;
         if (!line || anchorLineMayGoOn(*line))
