@@ -1239,6 +1239,21 @@ TEST_F(CssNotes, AParagraphThatClearsFloatsStandsBesideItsOwnSideNote)
     EXPECT_EQ(wordCounts(pages), written);
 }
 
+// The side note of an earlier paragraph comes before a later one that clears floats: that paragraph stands below it.
+TEST_F(CssNotes, AParagraphThatClearsFloatsGoesBelowTheSideNoteOfAnEarlierOne)
+{
+    const std::string body = "<p>w1x<span class='sn'>n1x n2x n3x</span></p><p style='clear: both'>w2x</p>";
+    const auto pages =
+        format(body, "@page { @sidenote { float: end; width: 30pt; -zu-float-offset-x: 0; margin: 0 } }");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<PageLine> notes = linesOf(pages[0], name::SideNote);
+    ASSERT_FALSE(notes.empty());
+    const std::vector<PageLine> lines = linesOf(pages[0]);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].text, "w2x");
+    EXPECT_GE(lines[1].top, notes.back().top + 20.0f) << "below the note's last line";
+}
+
 // Mended: on a page that goes on, the room of footnotes cited in a table is what they take already, and the amount
 // at the end of the last of them, reached along another path, came out a hair above it: that footnote was taken not
 // to fit, the footnote area was cut to the ones before it, and its lines stood below the foot of the page.
