@@ -35,14 +35,23 @@ constexpr int s_standInAdvance = 500;
 constexpr int s_shortTextLength = 32;
 constexpr std::size_t s_shortCacheSize = 4096;
 
-// The cache key of a shaping request: the options, then the text. The key is sized once and written in place,
-// the language tag unit by unit (a tag is ASCII), each feature as its tag's two halves and its value.
-UnicodeString shapeKey(const ShapeOptions& options, const UnicodeString& text)
+// The cache key of a shaping request: the options, then the text, with its hash. The key is sized once and written
+// in place, the language tag unit by unit (a tag is ASCII), each feature as its tag's two halves and its value. The
+// hash is taken once: both generations are asked with it, and their buckets and rehashing read it back.
+struct ShapeKey
+{
+    UnicodeString text;
+    std::size_t hash = 0;
+
+    bool operator==(const ShapeKey& other) const noexcept { return hash == other.hash && text == other.text; }
+};
+
+ShapeKey shapeKey(const ShapeOptions& options, const UnicodeString& text)
 {
     const std::map<ZuFontService_NS::FS_Tag, int>& features = options.features.getFeatures();
     const int32_t length = 2 + int32_t(options.language.size()) + 1 + 3 * int32_t(features.size()) + 1 + text.length();
-    UnicodeString key;
-    char16_t* unit = key.getBuffer(length);
+    ShapeKey key;
+    char16_t* unit = key.text.getBuffer(length);
     if (!unit)
         return key; // no room: an empty key, which nothing is kept under
     *unit++ = char16_t(options.script.getCode() + 2);
@@ -57,7 +66,8 @@ UnicodeString shapeKey(const ShapeOptions& options, const UnicodeString& text)
     }
     *unit++ = u'\0';
     text.extract(0, text.length(), unit);
-    key.releaseBuffer(length);
+    key.text.releaseBuffer(length);
+    key.hash = std::size_t(key.text.hashCode());
     return key;
 }
 
@@ -232,17 +242,17 @@ private:
 struct QmFont::Caches
 {
     GlyphLookups glyphs;
-    struct TextHash
+    struct KeyHash
     {
-        std::size_t operator()(const UnicodeString& text) const noexcept { return std::size_t(text.hashCode()); }
+        std::size_t operator()(const ShapeKey& key) const noexcept { return key.hash; }
     };
-    using ShortRuns = std::unordered_map<UnicodeString, ZuPtr<ShapedRun>, TextHash>;
+    using ShortRuns = std::unordered_map<ShapeKey, ZuPtr<ShapedRun>, KeyHash>;
     std::mutex lock;
     ShortRuns shortRuns;
     ShortRuns earlierRuns;
 
     // The run kept under `key`, or null; one of the older generation moves to the newer. Called under the lock.
-    ZuPtr<ShapedRun> find(const UnicodeString& key)
+    ZuPtr<ShapedRun> find(const ShapeKey& key)
     {
         if (auto found = shortRuns.find(key); found != shortRuns.end())
             return found->second;
@@ -250,17 +260,23 @@ struct QmFont::Caches
         if (earlier == earlierRuns.end())
             return nullptr;
         ZuPtr<ShapedRun> run = earlier->second;
-        earlierRuns.erase(earlier);
-        keep(key, run);
+        ShortRuns::node_type moved = earlierRuns.extract(earlier);
+        makeRoom();
+        shortRuns.insert(std::move(moved));
         return run;
     }
-    void keep(const UnicodeString& key, const ZuPtr<ShapedRun>& run)
+    void keep(ShapeKey key, const ZuPtr<ShapedRun>& run)
+    {
+        makeRoom();
+        shortRuns.emplace(std::move(key), run);
+    }
+    // When the newer generation is full it becomes the older one, and the oldest go.
+    void makeRoom()
     {
         if (shortRuns.size() >= s_shortCacheSize) {
             earlierRuns = std::move(shortRuns);
             shortRuns = ShortRuns();
         }
-        shortRuns.emplace(key, run);
     }
 };
 
@@ -395,9 +411,8 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
         glyphs.setShapedRun(std::move(run));
         return;
     }
-    UnicodeString key;
-    if (text.length() <= s_shortTextLength) {
-        key = shapeKey(options, text);
+    ShapeKey key = text.length() <= s_shortTextLength ? shapeKey(options, text) : ShapeKey();
+    if (!key.text.isEmpty()) {
         std::lock_guard<std::mutex> guard(m_caches->lock);
         if (ZuPtr<ShapedRun> found = m_caches->find(key)) {
             glyphs.setShapedRun(std::move(found));
@@ -430,9 +445,9 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     hb_buffer_destroy(buffer);
     run->face = m_face;
     run->options = options;
-    if (!key.isEmpty()) {
+    if (!key.text.isEmpty()) {
         std::lock_guard<std::mutex> guard(m_caches->lock);
-        m_caches->keep(key, run);
+        m_caches->keep(std::move(key), run);
     }
     glyphs.setShapedRun(std::move(run));
 }
