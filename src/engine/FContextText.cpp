@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 namespace GyrEngine {
 
@@ -164,9 +165,11 @@ private:
     QmFont* fontFor(UChar32 c, int level);
     QmFont* lookUpFont(UChar32 c, int level);
     // The first family's font for the segment's script and language, which every level answers with for the
-    // characters it has when the primary font answers coverage: looked up once a segment, since the characters of
-    // every word ask for it.
+    // characters it has when the primary font answers coverage: looked up again only when a segment's script or
+    // language differs from those it was found for, since the characters of every word ask for it.
     QmFont* primaryFont();
+    // Forgets the primary font when the segment's script or language is not the one it was found for.
+    void checkPrimaryFont();
     void giveBack(TextArea& area, int keep);
 
     FContext& m_context;
@@ -210,6 +213,8 @@ private:
     QmFont* m_font = nullptr;
     QmFont* m_primary = nullptr;
     bool m_primaryKnown = false;
+    ZuScript m_primaryScript;
+    QmLang m_primaryLang;
     bool m_fromFallback = false;
     int m_missingIndex = -1;
 };
@@ -284,7 +289,6 @@ bool TextAreaMaker::beginSegment(ZuPtr<TextArea>& area)
 {
     m_segmentScript = m_splitter.getScript();
     m_segmentLang = m_splitter.getLang();
-    m_primaryKnown = false;
     ZuValue languageTrait, countryTrait;
     const auto& cjkLanguages = m_settings->getFormatterSettings()->members().scriptLanguages;
     if (!cjkLanguages.empty() && m_segmentLang.toScript().isCJK()) {
@@ -295,6 +299,7 @@ bool TextAreaMaker::beginSegment(ZuPtr<TextArea>& area)
             countryTrait = ZuValue(m_segmentLang.getCountry());
         }
     }
+    checkPrimaryFont();
 
     if (m_previous) {
         if (!m_previous->isFinished())
@@ -347,7 +352,7 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
         while (m_splitter.getScript().getScriptCode() == s_neutralScript && m_splitter.splitText(0)) {
         }
         m_segmentScript = m_splitter.getScript();
-        m_primaryKnown = false;
+        checkPrimaryFont();
         m_remainingBefore = 0;
         m_font = fontFor(segment.isEmpty() ? 0x20 : segment.char32At(0), s_fullFallback);
     } else {
@@ -438,9 +443,16 @@ bool TextAreaMaker::chooseFont(TextArea& area, UChar32 first, const UnicodeStrin
         m_fromFallback = primary != m_font && !(primary && primary->hasGlyph(c));
     }
     bool acceptsSoftHyphens = area.hasTextFlag(TextFlag::SoftHyphensPreserved);
-    int end = segment.length();
-    for (int i = segment.moveIndex32(0, 1); i < segment.length(); i = segment.moveIndex32(i, 1)) {
-        UChar32 ch = segment.char32At(i);
+    const char16_t* units = segment.getBuffer();
+    const int32_t length = segment.length();
+    int end = length;
+    int32_t next = 0;
+    if (length > 0)
+        U16_FWD_1(units, next, length);
+    while (next < length) {
+        const int32_t i = next;
+        UChar32 ch;
+        U16_NEXT(units, next, length, ch);
         if (ZuChar::isFixedWidthSpaceChar(ch) || ZuChar::isZeroWidthControl(ch) || (ch == 0xAD && !acceptsSoftHyphens))
             continue;
         bool has = m_font && m_font->hasGlyph(ch);
@@ -601,8 +613,16 @@ QmFont* TextAreaMaker::primaryFont()
     if (!m_primaryKnown) {
         m_primary = lookUpFont(0, s_noFallback);
         m_primaryKnown = true;
+        m_primaryScript = m_segmentScript;
+        m_primaryLang = m_segmentLang;
     }
     return m_primary;
+}
+
+void TextAreaMaker::checkPrimaryFont()
+{
+    if (m_primaryKnown && (m_primaryScript != m_segmentScript || !(m_primaryLang == m_segmentLang)))
+        m_primaryKnown = false;
 }
 
 QmFont* TextAreaMaker::lookUpFont(UChar32 c, int level)
