@@ -68,11 +68,11 @@ bool isKeyword(const ZuValue& value, ZuName keyword)
 }
 
 // The splitting asked for by an object's typography, as the splitter's switches; `variants` are the object's font
-// variants.
+// variants, and its font feature settings are read into `features`, which holds none before.
 GyrText::SplitOptions splitOptionsFor(const FObject& fo, const GyrText::QmText::FontVariants& variants,
-                                      const AreaRoot* root, const QmLang& lang,
-                                      const std::pair<QmSpace, QmSpace>& spacing, const QmSettings& settings,
-                                      GyrText::QmTextSplitter& splitter)
+                                      ZuFontService_NS::FS_FontFeatureSettings& features, const AreaRoot* root,
+                                      const QmLang& lang, const std::pair<QmSpace, QmSpace>& spacing,
+                                      const QmSettings& settings, GyrText::QmTextSplitter& splitter)
 {
     GyrText::SplitOptions options = LineBreakRuns;
     if (variants.hasSmallCaps())
@@ -89,15 +89,16 @@ GyrText::SplitOptions splitOptionsFor(const FObject& fo, const GyrText::QmText::
     if (spacing.first.kind == 3)
         options |= ClusterRuns;
     bool vertical = ZuCommonNS::isVertical(fo.getWritingMode());
-    ZuFontService_NS::FS_FontFeatureSettings features;
     bool kerned = fo.getFontFeatureSettings(features) &&
                   features.getValue(vertical ? ZuFontService_NS::FS_MakeTag('v', 'k', 'r', 'n')
                                              : ZuFontService_NS::FS_MakeTag('k', 'e', 'r', 'n')) > 0;
-    if (spacing.second.kind == 2 ||
-        (isKeyword(fo.getComputedProperty(fp::score_spaces), name::false_) ||
-         isKeyword(fo.getComputedProperty(fp::score_spaces), name::no)) ||
-        kerned)
+    if (spacing.second.kind == 2) {
         options |= SpaceRuns;
+    } else {
+        const ZuValue scoreSpaces = fo.getComputedProperty(fp::score_spaces);
+        if (isKeyword(scoreSpaces, name::false_) || isKeyword(scoreSpaces, name::no) || kerned)
+            options |= SpaceRuns;
+    }
     ZuValue justify = fo.getComputedProperty(fp::text_justify);
     if (isKeyword(justify, name::inter_character) || isKeyword(justify, name::distribute))
         options |= ClusterRuns;
@@ -188,6 +189,9 @@ private:
     bool m_capitalsByTransform = false;
     std::pair<QmSpace, QmSpace> m_spacing;
     GyrText::QmText::FontVariants m_variants;
+    // The object's feature settings, read with the splitting options (not for one run of CSS text).
+    ZuFontService_NS::FS_FontFeatureSettings m_features;
+    bool m_featuresRead = false;
     int m_splitLimit = 0;
     int m_made = 0;
     bool m_primaryAnswersCoverage = false;
@@ -242,7 +246,9 @@ bool TextAreaMaker::prepare()
             return false;
         m_spacing = m_fo.getTextSpacing(m_context.m_currentArea.get());
         AreaRoot* root = m_context.m_currentArea->getAreaRoot();
-        m_splitter.setOptions(splitOptionsFor(m_fo, m_variants, root, m_lang, m_spacing, *m_settings, m_splitter));
+        m_splitter.setOptions(
+            splitOptionsFor(m_fo, m_variants, m_features, root, m_lang, m_spacing, *m_settings, m_splitter));
+        m_featuresRead = true;
     }
     const QmFontManager* fonts = m_settings->getFontManager();
     m_primaryAnswersCoverage =
@@ -259,7 +265,8 @@ int TextAreaMaker::run()
 {
     if (!m_settings || !prepare())
         return 0;
-    TextArea::SharedReads sharedReads(m_fo, m_singleRun ? nullptr : &m_spacing);
+    TextArea::SharedReads sharedReads(m_fo, m_singleRun ? nullptr : &m_spacing, &m_variants,
+                                      m_featuresRead ? &m_features : nullptr);
     while (m_splitter.splitText(m_splitLimit)) {
         ZuPtr<TextArea> area;
         if (!beginSegment(area))

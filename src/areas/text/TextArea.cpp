@@ -127,8 +127,10 @@ struct TextArea::SharedReads::Paint
     float strokeWidth;
 };
 
-TextArea::SharedReads::SharedReads(const FObject& fo, const std::pair<QmSpace, QmSpace>* spacing)
-    : m_fo(fo), m_spacing(spacing), m_outer(s_sharedReads)
+TextArea::SharedReads::SharedReads(const FObject& fo, const std::pair<QmSpace, QmSpace>* spacing,
+                                   const GyrText::QmText::FontVariants* variants,
+                                   const ZuFontService_NS::FS_FontFeatureSettings* features)
+    : m_fo(fo), m_spacing(spacing), m_variants(variants), m_features(features), m_outer(s_sharedReads)
 {
     s_sharedReads = this;
 }
@@ -196,7 +198,7 @@ void TextArea::takeFontSwitches(const FObject& fo)
         return;
     }
     if (!shared->m_switches) {
-        readFontSwitches(fo);
+        readFontSwitches(fo, shared->m_variants, shared->m_features);
         shared->m_switches.reset(
             new SharedReads::Switches{hasFlag2(AreaFlag2::TextPairKerning), hasFlag2(AreaFlag2::TextLatinLigatures),
                                       hasFlag2(AreaFlag2::TextKanaLigatures), hasFlag3(AreaFlag3::TextJamoLigatures),
@@ -212,7 +214,8 @@ void TextArea::takeFontSwitches(const FObject& fo)
     m_featureSettings = switches.features;
 }
 
-void TextArea::readFontSwitches(const FObject& fo)
+void TextArea::readFontSwitches(const FObject& fo, const GyrText::QmText::FontVariants* objectVariants,
+                                const ZuFontService_NS::FS_FontFeatureSettings* objectFeatures)
 {
     const int kerning = fo.getKerningMode();
     std::uint8_t kerningSwitches = 0;
@@ -250,8 +253,21 @@ void TextArea::readFontSwitches(const FObject& fo)
     else if (alternateTag == ZuFontService_NS::FS_MakeTag('n', 'a', 'l', 't'))
         m_fontVariants.setValue(name::nalt, alternateIndex);
 
-    fo.getFontVariants(m_fontVariants);
-    fo.getFontFeatureSettings(m_featureSettings);
+    // The object's variants only add keywords: read into switches without keywords of their own, they are the
+    // keywords the producer read.
+    if (objectVariants && !m_fontVariants.isSet()) {
+        const std::uint8_t kerningRead = m_fontVariants.getKerning();
+        const std::uint8_t ligaturesRead = m_fontVariants.getLigatures();
+        m_fontVariants = *objectVariants;
+        m_fontVariants.setKerning(kerningRead);
+        m_fontVariants.setLigatures(ligaturesRead);
+    } else {
+        fo.getFontVariants(m_fontVariants);
+    }
+    if (objectFeatures && m_featureSettings.isEmpty())
+        m_featureSettings = *objectFeatures;
+    else
+        fo.getFontFeatureSettings(m_featureSettings);
 
     if (fo.isA(FOCharacter::s_typeID)) {
         static const FPName s_glyphSelections[] = {fp::glyph_number, fp::glyph_number_alternate};

@@ -178,8 +178,12 @@ public:
     {
     public:
         // `spacing`, when given, is the object's letter and word spacing where its runs go (getTextSpacing),
-        // which the spacing between its runs then reads from here.
-        explicit SharedReads(const FObject& fo, const std::pair<QmSpace, QmSpace>* spacing = nullptr);
+        // which the spacing between its runs then reads from here. `variants` and `features`, when given, are the
+        // object's font variants and feature settings (FObject::getFontVariants and getFontFeatureSettings, each
+        // read into an empty value), which the first run then takes in place of reading them again.
+        explicit SharedReads(const FObject& fo, const std::pair<QmSpace, QmSpace>* spacing = nullptr,
+                             const GyrText::QmText::FontVariants* variants = nullptr,
+                             const ZuFontService_NS::FS_FontFeatureSettings* features = nullptr);
         ~SharedReads();
         SharedReads(const SharedReads&) = delete;
         SharedReads& operator=(const SharedReads&) = delete;
@@ -193,6 +197,8 @@ public:
         struct Paint;
         const FObject& m_fo;
         const std::pair<QmSpace, QmSpace>* m_spacing;
+        const GyrText::QmText::FontVariants* m_variants;
+        const ZuFontService_NS::FS_FontFeatureSettings* m_features;
         SharedReads* m_outer;
         std::unique_ptr<Traits> m_traits;         // read when the first run is made
         std::unique_ptr<Switches> m_switches;     // read when the first run is made
@@ -391,7 +397,9 @@ private:
     struct OrientationQuery;
     class CharSpacePairing;
     void takeFontSwitches(const FObject& fo);
-    void readFontSwitches(const FObject& fo);
+    // `objectVariants` and `objectFeatures`, when given, are what the object's own reads give (SharedReads).
+    void readFontSwitches(const FObject& fo, const GyrText::QmText::FontVariants* objectVariants = nullptr,
+                          const ZuFontService_NS::FS_FontFeatureSettings* objectFeatures = nullptr);
     void initOwnTextDecoration();
     void applyVerticalColoring();
     // The width of a fixed-width space measured from the em, and whether the options ask for that.

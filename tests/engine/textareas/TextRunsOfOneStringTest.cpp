@@ -62,6 +62,40 @@ TEST(TextRunsOfOneString, EveryRunCarriesTheDecorationAndTheSwitchesOfItsObject)
     }
 }
 
+// Every run takes the font variants and feature settings of its own object, as a run made alone for it does: its
+// producer's reads where the object adds its variants to none, its own where a Japanese glyph variant comes first.
+// The emulated small capitals and the deprecated glyph variant are reported, and formatting goes on after each.
+TEST(TextRunsOfOneString, EveryRunTakesTheFontVariantsAndFeaturesOfItsObject)
+{
+    ParsedFO parsed = parseFO(pagedDocument(
+        R"(<fo:block>alpha beta</fo:block>)"
+        R"(<fo:block font-variant="small-caps" kzn:font-feature-settings="'ss01' 1">gamma delta</fo:block>)"
+        R"(<fo:block font-variant="oldstyle-nums" kzn:japanese-glyph-variant="jp90" )"
+        R"(kzn:font-feature-settings="'ss02' 1">epsilon zeta</fo:block>)",
+        "", 6));
+    parsed.formatter->startFormatting();
+    std::vector<ZuError> reports;
+    parsed.pullEveryPage(&reports);
+    EXPECT_EQ(reports.size(), 2u);
+    std::vector<const TextArea*> words;
+    collectWords(parsed.formatter->getAreaTree()->getAreaRoot(), words);
+    ASSERT_EQ(words.size(), 6u);
+    const ZuFontService_NS::FS_Tag ss01 = ZuFontService_NS::FS_MakeTag('s', 's', '0', '1');
+    const ZuFontService_NS::FS_Tag ss02 = ZuFontService_NS::FS_MakeTag('s', 's', '0', '2');
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const TextArea* word = words[i];
+        const std::string text = utf8(word->getText());
+        const ZuPtr<TextArea> alone(new TextArea(word->getOwnerDocument(), word->getFObject()));
+        EXPECT_TRUE(word->getFontVariants() == alone->getFontVariants()) << text;
+        EXPECT_EQ(word->getFontFeatureSettings().getFeatures(), alone->getFontFeatureSettings().getFeatures()) << text;
+        EXPECT_EQ(word->getFontVariants().hasSmallCaps(), i == 2 || i == 3) << text;
+        EXPECT_EQ(word->getFontVariants().hasValue(name::oldstyle_nums), i >= 4) << text;
+        EXPECT_EQ(word->getFontVariants().hasValue(name::jis90), i >= 4) << text;
+        EXPECT_EQ(word->getFontFeatureSettings().getValue(ss01), i == 2 || i == 3 ? 1 : -1) << text;
+        EXPECT_EQ(word->getFontFeatureSettings().getValue(ss02), i >= 4 ? 1 : -1) << text;
+    }
+}
+
 TEST(TextRunsOfOneString, EveryRunTakesTheTraitSwitchesOfItsOwnObject)
 {
     const FormattedPages pages = formatPages(
