@@ -1231,8 +1231,7 @@ TEST_F(CssNotes, AParagraphThatClearsFloatsStandsBesideItsOwnSideNote)
     const std::vector<PageLine> lines = linesOf(pages[0]);
     ASSERT_FALSE(lines.empty());
     EXPECT_FLOAT_EQ(lines.front().top, 20.0f) << lines.front(); // the top of the body
-    for (const PageLine& line : lines)
-        EXPECT_LE(line.top + 20.0f, 125.0f) << line;
+    expectTextAboveTheFootnotes(pages[0]);
     std::map<std::string, int> written = wordsWritten(body);
     for (const char* note : {"n1x", "n2x", "n3x"})
         written[note] = 1;
