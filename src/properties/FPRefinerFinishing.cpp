@@ -182,7 +182,9 @@ void FPRefiner::finishStartEndIndent(ZuValue& start, ZuValue& end)
         const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
         reference = table ? options && options->members().tableIsReferenceArea : m_fo->isReferenceAreaSetup();
     } else {
-        reference = m_fo->isReferenceAreaSetup() && (m_fo->isOutOfLine() || m_fo->isInlineBlock());
+        // Whether a block sets up a reference area takes a dozen property reads, and matters only for the few that
+        // are out of line or inline blocks.
+        reference = (m_fo->isInlineBlock() || m_fo->isOutOfLine()) && m_fo->isReferenceAreaSetup();
     }
     const bool collapsed =
         table && m_fo->getComputedProperty(FPName(name::border_collapse, css), nullptr, m_fo, 0).getNameValue() !=
