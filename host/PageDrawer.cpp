@@ -1011,14 +1011,34 @@ bool paintOfText(const TextArea& text, GlyphPaint& paint)
 
 } // namespace
 
-void PageDrawer::HorizontalRunText::clear()
+bool PageDrawer::WaitingText::joins(cairo_font_face_t* runFace, double runSize, double runStretch,
+                                    const GlyphPaint& runPaint, const cairo_matrix_t& frame) const
 {
-    glyphs.clear();
-    clusters.clear();
-    utf8.clear();
-    natural = 0.0;
-    shownLeft = std::numeric_limits<double>::infinity();
-    shownRight = -std::numeric_limits<double>::infinity();
+    return face == runFace && size == runSize && stretch == runStretch && paint == runPaint && matrix == frame;
+}
+
+void PageDrawer::WaitingText::setStyle(cairo_font_face_t* runFace, double runSize, double runStretch,
+                                       const GlyphPaint& runPaint, const cairo_matrix_t& frame)
+{
+    face = runFace;
+    size = runSize;
+    stretch = runStretch;
+    paint = runPaint;
+    matrix = frame;
+}
+
+void PageDrawer::WaitingText::dropFront(const Mark& end)
+{
+    glyphs.erase(glyphs.begin(), glyphs.begin() + std::ptrdiff_t(end.glyphs));
+    clusters.erase(clusters.begin(), clusters.begin() + std::ptrdiff_t(end.clusters));
+    utf8.erase(0, end.utf8);
+}
+
+void PageDrawer::WaitingText::truncate(const Mark& start)
+{
+    glyphs.resize(start.glyphs);
+    clusters.resize(start.clusters);
+    utf8.resize(start.utf8);
 }
 
 void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
@@ -1049,17 +1069,20 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     // A condensed or expanded font is the face scaled across: its advances and its outlines.
     const GyrFont::QmFont* font = text.getFont(false);
     const double stretch = font && font->getStretchFactor() > 0.0f ? double(font->getStretchFactor()) : 1.0;
-    // The buffers of the run drawn before serve again: a page draws thousands of runs.
-    HorizontalRunText& shown = m_run;
-    shown.clear();
+    // The run is laid out where it would join the waiting text, in buffers that serve from page to page: a page
+    // draws thousands of runs, and most join the run before them.
+    const WaitingText::Mark start = m_waiting.mark();
+    HorizontalRunExtent shown;
     layOutClusters(text, *run, size / face->getUnitsPerEm(), stretch, box.left, baseline, shown);
-    if (shown.glyphs.empty())
+    if (m_waiting.glyphs.size() == start.glyphs) {
+        m_waiting.truncate(start);
         return;
+    }
     if (m_cut.active && !m_cut.hasBaseline) {
         m_cut.baseline = baseline;
         m_cut.hasBaseline = true;
     }
-    addText(cr, fontFace, size, stretch, paint, shown.glyphs, shown.clusters, shown.utf8);
+    joinLaidOutText(cr, fontFace, size, stretch, paint, start);
     if (const QmTextDecoration* decoration = text.getTextDecoration()) {
         double scoreLeft = box.left, scoreRight = box.left + shown.natural;
         if (m_cut.active) {
@@ -1078,7 +1101,7 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
 // cluster ends at the right edge of the run and each one after it stands to the left of the one before; the
 // glyphs inside a cluster are always in drawing order.
 void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWithGlyphInfo& run, double scale,
-                                double stretch, double left, double baseline, HorizontalRunText& shown)
+                                double stretch, double left, double baseline, HorizontalRunExtent& shown)
 {
     const double across = scale * stretch;
     const bool fromEnd = (text.getBidiLevel() & 1) != 0;
@@ -1087,10 +1110,9 @@ void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWit
     const int length = run.length();
     // Read once: the loop below writes through members, which the compiler must otherwise take to change it.
     const bool cutting = m_cut.active;
-    // A cluster has a glyph and a character or two, mostly: made room for at once, as every word is drawn so.
-    shown.glyphs.reserve(static_cast<std::size_t>(length));
-    shown.clusters.reserve(static_cast<std::size_t>(length));
-    shown.utf8.reserve(static_cast<std::size_t>(length) * 2);
+    std::vector<cairo_glyph_t>& glyphs = m_waiting.glyphs;
+    std::vector<cairo_text_cluster_t>& clusters = m_waiting.clusters;
+    std::string& utf8 = m_waiting.utf8;
     auto advanceOf = [across](std::span<const GyrFont::ShapedGlyph> cluster) {
         double advance = 0.0;
         for (const GyrFont::ShapedGlyph& glyph : cluster)
@@ -1143,7 +1165,7 @@ void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWit
         }
         for (const GyrFont::ShapedGlyph& glyph : clusterGlyphs) {
             if (kept && glyph.glyphID != GyrFont::s_noGlyph) {
-                shown.glyphs.push_back({glyph.glyphID, pen + glyph.xOffset * across, baseline - glyph.yOffset * scale});
+                glyphs.push_back({glyph.glyphID, pen + glyph.xOffset * across, baseline - glyph.yOffset * scale});
                 ++glyphCount;
             }
             pen += glyph.xAdvance * across;
@@ -1152,12 +1174,34 @@ void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWit
             x += advance + gapAfter(offset + units);
         else
             x -= gapAfter(offset + units);
-        const std::size_t characterBytes = kept ? appendUtf8(shown.utf8, characters, offset, units) : 0;
+        const std::size_t characterBytes = kept ? appendUtf8(utf8, characters, offset, units) : 0;
         if (characterBytes > 0 || glyphCount > 0)
-            shown.clusters.push_back({static_cast<int>(characterBytes), glyphCount});
+            clusters.push_back({static_cast<int>(characterBytes), glyphCount});
         offset += units;
     }
     shown.natural = natural;
+}
+
+void PageDrawer::joinLaidOutText(cairo_t* cr, cairo_font_face_t* face, double size, double stretch,
+                                 const GlyphPaint& paint, const WaitingText::Mark& start)
+{
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    // Shadows lie under the run, over what was painted before it; the text before the run shows first.
+    if (paint.shadowsOf || (start.glyphs > 0 && !m_waiting.joins(face, size, stretch, paint, matrix))) {
+        showWaitingBand(cr);
+        showText(cr, start);
+    }
+    m_waiting.setStyle(face, size, stretch, paint, matrix);
+    if (paint.shadowsOf) {
+        cairo_save(cr);
+        cairo_set_font_face(cr, face);
+        cairo_matrix_t fontMatrix;
+        cairo_matrix_init_scale(&fontMatrix, size * stretch, size);
+        cairo_set_font_matrix(cr, &fontMatrix);
+        drawTextShadows(cr, *paint.shadowsOf, m_textFrame, m_waiting.glyphs, paint.color);
+        cairo_restore(cr);
+    }
 }
 
 void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, double stretch, const GlyphPaint& paint,
@@ -1177,15 +1221,9 @@ void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, doub
     }
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
-    if (!m_waiting.glyphs.empty() &&
-        (m_waiting.face != face || m_waiting.size != size || m_waiting.stretch != stretch ||
-         !(m_waiting.paint == paint) || !(m_waiting.matrix == matrix)))
+    if (!m_waiting.glyphs.empty() && !m_waiting.joins(face, size, stretch, paint, matrix))
         showWaitingText(cr);
-    m_waiting.face = face;
-    m_waiting.size = size;
-    m_waiting.stretch = stretch;
-    m_waiting.paint = paint;
-    m_waiting.matrix = matrix;
+    m_waiting.setStyle(face, size, stretch, paint, matrix);
     m_waiting.glyphs.insert(m_waiting.glyphs.end(), glyphs.begin(), glyphs.end());
     m_waiting.clusters.insert(m_waiting.clusters.end(), clusters.begin(), clusters.end());
     m_waiting.utf8 += utf8;
@@ -1200,7 +1238,12 @@ void PageDrawer::showWaitingText(cairo_t* cr)
 
 void PageDrawer::showText(cairo_t* cr)
 {
-    if (m_waiting.glyphs.empty())
+    showText(cr, m_waiting.mark());
+}
+
+void PageDrawer::showText(cairo_t* cr, const WaitingText::Mark& end)
+{
+    if (end.glyphs == 0)
         return;
     cairo_save(cr);
     cairo_set_matrix(cr, &m_waiting.matrix);
@@ -1209,12 +1252,12 @@ void PageDrawer::showText(cairo_t* cr)
     cairo_matrix_init_scale(&fontMatrix, m_waiting.size * m_waiting.stretch, m_waiting.size);
     cairo_set_font_matrix(cr, &fontMatrix);
     const GlyphPaint& paint = m_waiting.paint;
-    const int glyphCount = static_cast<int>(m_waiting.glyphs.size());
+    const int glyphCount = static_cast<int>(end.glyphs);
     if (paint.color[3] > 0.0) {
         cairo_set_source_rgba(cr, paint.color[0], paint.color[1], paint.color[2], paint.color[3]);
-        cairo_show_text_glyphs(cr, m_waiting.utf8.data(), static_cast<int>(m_waiting.utf8.size()),
-                               m_waiting.glyphs.data(), glyphCount, m_waiting.clusters.data(),
-                               static_cast<int>(m_waiting.clusters.size()), cairo_text_cluster_flags_t(0));
+        cairo_show_text_glyphs(cr, m_waiting.utf8.data(), static_cast<int>(end.utf8), m_waiting.glyphs.data(),
+                               glyphCount, m_waiting.clusters.data(), static_cast<int>(end.clusters),
+                               cairo_text_cluster_flags_t(0));
     }
     // The outline is stroked over the filled glyphs, half of its width outside them and half inside.
     if (paint.strokeWidth > 0.0) {
@@ -1226,9 +1269,7 @@ void PageDrawer::showText(cairo_t* cr)
         cairo_stroke(cr);
     }
     cairo_restore(cr);
-    m_waiting.glyphs.clear();
-    m_waiting.clusters.clear();
-    m_waiting.utf8.clear();
+    m_waiting.dropFront(end);
 }
 
 cairo_font_face_t* PageDrawer::fontFace(const ZuFontService_NS::FS_FontInfo& face)

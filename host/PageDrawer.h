@@ -110,24 +110,18 @@ private:
     // its style, as a border side is painted.
     void drawDiagonalBorders(cairo_t* cr, const GyrEngine::Area& area);
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);
-    // The glyphs of a horizontal run at its place, `scale` font units to the point and `stretch` across; a cut
-    // line keeps only the clusters before its marker.
-    // The glyphs of a horizontal run as one text of the PDF, and how far they reach.
-    struct HorizontalRunText
+    // How far the glyphs of a horizontal run reach.
+    struct HorizontalRunExtent
     {
-        std::vector<cairo_glyph_t> glyphs;
-        std::vector<cairo_text_cluster_t> clusters;
-        std::string utf8;
         double natural = 0.0; // the advances of every glyph of the run
         // Where the clusters that a cut line keeps begin and end.
         double shownLeft = std::numeric_limits<double>::infinity();
         double shownRight = -std::numeric_limits<double>::infinity();
-
-        // Empties the run, keeping the room its buffers have.
-        void clear();
     };
+    // The glyphs of a horizontal run at its place, `scale` font units to the point and `stretch` across, laid out
+    // at the end of the waiting text; a cut line keeps only the clusters before its marker.
     void layOutClusters(const GyrEngine::TextArea& text, const GyrFont::QmStringWithGlyphInfo& run, double scale,
-                        double stretch, double left, double baseline, HorizontalRunText& shown);
+                        double stretch, double left, double baseline, HorizontalRunExtent& shown);
     // A run of vertical text (PageDrawerVertical.cpp): upright glyphs down the middle of the line, the others
     // turned a quarter clockwise on the run's baseline.
     void drawVerticalText(cairo_t* cr, const GyrEngine::TextArea& text, cairo_font_face_t* face,
@@ -153,13 +147,34 @@ private:
         std::vector<cairo_glyph_t> glyphs;
         std::vector<cairo_text_cluster_t> clusters;
         std::string utf8;
+
+        // How much of the text waits: the part before a run laid out after it.
+        struct Mark
+        {
+            std::size_t glyphs = 0, clusters = 0, utf8 = 0;
+        };
+        Mark mark() const { return {glyphs.size(), clusters.size(), utf8.size()}; }
+        // Whether a run painted so, in the frame `frame`, may join the text that waits.
+        bool joins(cairo_font_face_t* runFace, double runSize, double runStretch, const GlyphPaint& runPaint,
+                   const cairo_matrix_t& frame) const;
+        void setStyle(cairo_font_face_t* runFace, double runSize, double runStretch, const GlyphPaint& runPaint,
+                      const cairo_matrix_t& frame);
+        // Drops the part before `end`; the rest moves to the front.
+        void dropFront(const Mark& end);
+        // Drops what was laid out from `start` on.
+        void truncate(const Mark& start);
     };
+    // Joins to the waiting text the run laid out at its end from `start` on: the text before the run is shown
+    // first when the run is painted otherwise or over shadows of its own.
+    void joinLaidOutText(cairo_t* cr, cairo_font_face_t* face, double size, double stretch, const GlyphPaint& paint,
+                         const WaitingText::Mark& start);
     void addText(cairo_t* cr, cairo_font_face_t* face, double size, double stretch, const GlyphPaint& paint,
                  const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_text_cluster_t>& clusters,
                  const std::string& utf8);
     void showWaitingText(cairo_t* cr);
-    // The waiting text alone, the band staying.
+    // The waiting text alone, the band staying; with an end, only the part before it.
     void showText(cairo_t* cr);
+    void showText(cairo_t* cr, const WaitingText::Mark& end);
 
     // A horizontal band of solid collapsed border waiting to be continued, on the page (cairo's device space) in
     // cairo's own fixed units of 1/256 of a point, so that bands meet exactly where cairo would join them.
@@ -189,7 +204,6 @@ private:
     std::string m_pageTitle;
     WaitingText m_waiting;
     WaitingBand m_band;
-    HorizontalRunText m_run;
     // The frame of the run whose text has shadows, before any of its glyphs are turned: their offsets lie in it.
     cairo_matrix_t m_textFrame{};
     // The ellipsis line of the block or flow being drawn, and the cut of the line being drawn beside it.

@@ -418,6 +418,27 @@ TEST_F(GyrCommand, TextShadowsArePaintedUnderTheTextAndAreNoText)
     }
 }
 
+// A shadowed word after plain words of a line lies under that word alone, and the line's text still reads in order.
+TEST_F(GyrCommand, ATextShadowLiesUnderItsOwnWordsOnly)
+{
+    const std::string document = container(
+        R"(font-size="20pt")", R"(Plain words <fo:inline text-shadow="2pt 3pt #0000FF">Shadow</fo:inline> plain)",
+        "2pt solid #000000");
+    const fs::path input = write("shadowed-word.fo", document);
+    const fs::path output = folder / "shadowed-word.pdf";
+    ASSERT_EQ(run({input.string(), "-o", output.string()}).status, 0);
+    const std::vector<PdfPath> shadow = filledIn(pdfPaths(output.string()), blue);
+    ASSERT_EQ(shadow.size(), 1u);
+    double left = 1e9, right = -1e9;
+    for (const PdfPoint& point : shadow[0].points)
+        left = std::min(left, point.x), right = std::max(right, point.x);
+    // "Plain words " takes a good 100pt from the content's start at 20pt; the shadowed word is shorter than that.
+    EXPECT_GT(left, 100.0);
+    EXPECT_LT(right - left, 90.0);
+    EXPECT_EQ(pageWords(output.string()),
+              (std::vector<std::vector<std::string>>{{"Plain", "words", "Shadow", "plain"}}));
+}
+
 // The middle of what the paths cover, from the ends of their segments.
 PdfPoint middleOf(const std::vector<PdfPath>& paths)
 {
