@@ -14,6 +14,7 @@
 #include "settings/QmSettings.h"
 
 #include <cmath>
+#include <optional>
 
 namespace GyrEngine::NewLineBreaking {
 
@@ -97,6 +98,9 @@ private:
     void hyphenAtEnd();
     void trailingSpace();
     bool keepsSpaceWithWhatFollows() const;
+    // The width of the whole word, [s0, wordEnd): measured only when a hyphenation point or the rest of the word
+    // asks for it, once.
+    ZuLength wholeWidth();
     ZuLength lead(int from) const { return from == 0 ? unsuppressedValue(m_spaceStart) : ZuLength(0.0f); }
 
     const FindBreakPosInParagraphText& m_text;
@@ -124,7 +128,7 @@ private:
 
     QmSpace m_spaceStart;
     QmSpace m_spaceEnd;
-    ZuLength m_wholeWidth = 0.0f;
+    std::optional<ZuLength> m_wholeWidth;
     int m_partStart = 0; // where the next box of the word begins
     float m_lig = 0.0f;
     float m_split = 0.0f;
@@ -146,7 +150,6 @@ bool FindBreakPosInParagraphText::SegmentItems::run(int abbreviationCount, int& 
     findHangingPunctuation();
     m_spaceStart = m_text.m_area->getSpace(QmSide_start);
     m_spaceEnd = m_text.m_area->getSpace(QmSide_end);
-    m_wholeWidth = m_text.widthOfRange(m_s0, m_wordEnd);
     m_partStart = m_s0;
     if (!m_text.m_breakingInfo.unbreakable)
         hyphenatedParts(hyphenIndex, positions);
@@ -267,7 +270,7 @@ void FindBreakPosInParagraphText::SegmentItems::hyphenationPoint(const GyrHyphen
         glyphs->forwardGlyphPosition(partEnd - 1) > partEnd) {
         const float w1 = text.widthOfText(text.m_ownText.tempSubStringBetween(b, partEnd));
         const float w2 = text.widthOfText(text.m_ownText.tempSubStringBetween(partEnd, m_wordEnd));
-        join = w1 + w2 - float(m_wholeWidth);
+        join = w1 + w2 - float(wholeWidth());
         newLig = float(text.widthOfRange(b, glyphs->forwardGlyphPosition(partEnd))) - w1;
     }
     const ZuLength trail =
@@ -278,7 +281,7 @@ void FindBreakPosInParagraphText::SegmentItems::hyphenationPoint(const GyrHyphen
     const ZuLength letterSpacing = text.m_letterSpacing.value;
     float base = m_endHanging ? 0.0f : float(text.m_hyphenCharWidth.value) + 2.0f * float(letterSpacing);
     m_split =
-        float(text.widthOfRange(m_s0, partEnd)) + float(text.widthOfRange(partEnd, m_wordEnd)) - float(m_wholeWidth);
+        float(text.widthOfRange(m_s0, partEnd)) + float(text.widthOfRange(partEnd, m_wordEnd)) - float(wholeWidth());
     if (!point.preBreak.isEmpty() && isNumber(base))
         base += float(text.widthOfText(point.preBreak)) + 2.0f * float(letterSpacing);
     if (join + m_split > 0.0f)
@@ -302,6 +305,13 @@ void FindBreakPosInParagraphText::SegmentItems::hyphenationPoint(const GyrHyphen
     m_partStart = p;
 }
 
+ZuLength FindBreakPosInParagraphText::SegmentItems::wholeWidth()
+{
+    if (!m_wholeWidth)
+        m_wholeWidth = m_text.widthOfRange(m_s0, m_wordEnd);
+    return *m_wholeWidth;
+}
+
 // The rest of the word, up to the hyphen that is doubled at a break.
 void FindBreakPosInParagraphText::SegmentItems::restOfWord()
 {
@@ -314,7 +324,10 @@ void FindBreakPosInParagraphText::SegmentItems::restOfWord()
     if (boxEnd <= m_partStart)
         return;
     TextArea* area = m_text.m_area;
-    ZuLength width = float(m_text.widthOfRange(m_partStart, boxEnd)) - float(m_hangEnd.value) - m_split - m_lig;
+    // A word without hyphenation points is one box: the whole word.
+    const ZuLength measured =
+        m_partStart == m_s0 && boxEnd == m_wordEnd ? wholeWidth() : m_text.widthOfRange(m_partStart, boxEnd);
+    ZuLength width = float(measured) - float(m_hangEnd.value) - m_split - m_lig;
     if (area->hasTextFlag(TextFlag::ProvisionalCitation))
         width = area->getIPDimRange().value;
     const ZuLength trail =
