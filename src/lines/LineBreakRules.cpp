@@ -76,6 +76,13 @@ std::int8_t charTypeOf(UChar32 c)
     return Latin1Properties::holds(c) ? Latin1Properties::table().charType(c) : u_charType(propertyChar(c));
 }
 
+// A currency sign (general category Sc), as ZuChar::isCurrencySymbol answers.
+bool isCurrencySymbol(UChar32 c)
+{
+    return Latin1Properties::holds(c) ? Latin1Properties::table().charType(c) == U_CURRENCY_SYMBOL
+                                      : ZuChar::isCurrencySymbol(c);
+}
+
 bool isWide(UChar32 c)
 {
     const int width = Latin1Properties::holds(c) ? Latin1Properties::table().eastAsianWidth(c)
@@ -285,11 +292,12 @@ int LineArea::checkNumericText(const UnicodeString& text, int start, int end)
             return finish(numberEnd);
         const UChar32 c = text.char32At(p);
         const int lb = lineBreakClass(c);
-        const bool currency = ZuChar::isCurrencySymbol(c);
+        // Asked only where a class alone does not decide: nearly every candidate is a letter, not in a number.
+        const auto currency = [c] { return isCurrencySymbol(c); };
         switch (state) {
         case Start:
             if (lb == U_LB_HYPHEN || lb == U_LB_OPEN_PUNCTUATION || lb == U_LB_POSTFIX_NUMERIC ||
-                lb == U_LB_PREFIX_NUMERIC || currency)
+                lb == U_LB_PREFIX_NUMERIC || currency())
                 state = AfterPrefix;
             else if (lb == U_LB_INFIX_NUMERIC)
                 state = InNumber;
@@ -316,7 +324,7 @@ int LineArea::checkNumericText(const UnicodeString& text, int start, int end)
                 return finish(p);
             else if (lb == U_LB_CLOSE_PUNCTUATION)
                 numberEnd = p, state = AfterClose;
-            else if (lb == U_LB_PREFIX_NUMERIC || currency)
+            else if (lb == U_LB_PREFIX_NUMERIC || currency())
                 trailingPrefix = p, state = AfterTrailingPrefix;
             else
                 return finish(numberEnd);
