@@ -97,7 +97,9 @@ private:
     // The phases of construction.
     void readAreaSettings();
     std::shared_ptr<TextRunSettings> readRunSettings() const;
+    // The combined text is built in place: the context before, the area's own text, the context after.
     void collectContextBefore();
+    void appendOwnText();
     void collectContextAfter();
     void prepareText();
     void findHyphenationPoints();
@@ -146,8 +148,7 @@ private:
     ZuCommonNS::ZuScript m_prevScript;
     ZuCommonNS::ZuScript m_nextScript;
     icu::UnicodeString m_ownText;
-    icu::UnicodeString m_prefixText;
-    icu::UnicodeString m_followingText;
+    // The context before the area, its own text and the context after it, in one text.
     icu::UnicodeString m_combinedText;
     icu::UnicodeString m_preparedText;
     int m_ownLength = 0;

@@ -83,6 +83,7 @@ FindBreakPosInParagraphText::FindBreakPosInParagraphText(LineArea* line, TextAre
         return;
     readAreaSettings();
     collectContextBefore();
+    appendOwnText();
     collectContextAfter();
     prepareText();
     findHyphenationPoints();
@@ -187,7 +188,8 @@ void FindBreakPosInParagraphText::readAreaSettings()
 
 void FindBreakPosInParagraphText::collectContextBefore()
 {
-    // Back to the nearest word, and on over whole-word fragments while they could take part in hyphenation.
+    // Back to the nearest word, and on over whole-word fragments while they could take part in hyphenation. The
+    // combined text holds only this context so far.
     m_followsNonText = false;
     m_capitals = m_area->hasTextFlag(TextFlag::CapitalsByTransform);
     int blanks = 0;
@@ -203,7 +205,7 @@ void FindBreakPosInParagraphText::collectContextBefore()
             return;
         }
         const UnicodeString& text = static_cast<const TextArea*>(area)->getTextRef();
-        m_prefixText.insert(0, text);
+        m_combinedText.insert(0, text);
         if (isBlankText(text)) {
             blanks += text.length();
             continue;
@@ -212,14 +214,23 @@ void FindBreakPosInParagraphText::collectContextBefore()
             m_capitals = true;
         if (m_prevScript.getCode() == ZuScript::None)
             m_prevScript = area->getScript();
-        if (m_prefixText.length() > blanks + 1 &&
+        if (m_combinedText.length() > blanks + 1 &&
             (blanks != 0 || !m_hyphenate || !m_traits->hyphenation->isWordStr(m_traits->engine, text)))
             return;
     }
 }
 
+void FindBreakPosInParagraphText::appendOwnText()
+{
+    m_prefixLength = m_combinedText.length();
+    m_ownLength = m_ownText.length();
+    m_combinedText.append(m_ownText);
+}
+
 void FindBreakPosInParagraphText::collectContextAfter()
 {
+    // The context after is appended to the combined text, which ends with the area's own text so far.
+    const int followingStart = m_combinedText.length();
     int blanks = 0;
     InlineProgressItem walk(m_area, ItemType::Close);
     for (;;) {
@@ -228,7 +239,7 @@ void FindBreakPosInParagraphText::collectContextAfter()
             return;
         const auto* area = static_cast<const TextArea*>(walk.getArea());
         const UnicodeString& text = area->getTextRef();
-        m_followingText.append(text);
+        m_combinedText.append(text);
         if (!m_followingArea)
             m_followingArea = area;
         if (isBlankText(text)) {
@@ -239,9 +250,10 @@ void FindBreakPosInParagraphText::collectContextAfter()
             m_capitals = true;
         if (m_nextScript.getCode() == ZuScript::None)
             m_nextScript = area->getScript();
+        const UnicodeString following = m_combinedText.tempSubString(followingStart);
         const bool enough = blanks == 0 && m_abbreviationCount != 0
-                                ? !LineArea::checkAbbreviation(m_followingText, m_abbreviationCount, 0, -1)
-                                : m_followingText.length() > blanks + 1;
+                                ? !LineArea::checkAbbreviation(following, m_abbreviationCount, 0, -1)
+                                : following.length() > blanks + 1;
         if (enough && (blanks != 0 || !m_hyphenate || !m_traits->hyphenation->isWordStr(m_traits->engine, text)))
             return;
     }
@@ -249,11 +261,7 @@ void FindBreakPosInParagraphText::collectContextAfter()
 
 void FindBreakPosInParagraphText::prepareText()
 {
-    m_ownLength = m_ownText.length();
-    m_prefixLength = m_prefixText.length();
-    m_followingLength = m_followingText.length();
-    m_combinedText = m_prefixText;
-    m_combinedText.append(m_ownText).append(m_followingText);
+    m_followingLength = m_combinedText.length() - m_prefixLength - m_ownLength;
 
     m_cjkContext = m_isCJK || m_prevScript.isCJK() || m_nextScript.isCJK();
     if (m_cjkContext) {
