@@ -139,6 +139,7 @@ private:
     // when this text first asks it.
     bool isBoundaryByIterator(int next);
     bool isLastItemBox() const;
+    const icu::UnicodeString& prepared() const { return *m_prepared; }
 
     QmSettings* m_settings = nullptr;
     LineArea* m_line = nullptr;
@@ -150,7 +151,10 @@ private:
     icu::UnicodeString m_ownText;
     // The context before the area, its own text and the context after it, in one text.
     icu::UnicodeString m_combinedText;
-    icu::UnicodeString m_preparedText;
+    // The combined text as break analysis reads it, after preprocessing (the same length): a copy where
+    // preprocessing may change it, else the combined text itself.
+    const icu::UnicodeString* m_prepared = &m_combinedText;
+    icu::UnicodeString m_preparedCopy;
     int m_ownLength = 0;
     int m_prefixLength = 0;
     int m_followingLength = 0;

@@ -12,6 +12,7 @@
 #include "lines/FindBreakPosInParagraphText.h"
 #include "lines/ParagraphItems.h"
 #include "lines/QmHyphenation.h"
+#include "lines/QuotationMarks.h"
 #include "lines/RetainSpaces.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
@@ -264,13 +265,14 @@ void FindBreakPosInParagraphText::prepareText()
     m_followingLength = m_combinedText.length() - m_prefixLength - m_ownLength;
 
     m_cjkContext = m_isCJK || m_prevScript.isCJK() || m_nextScript.isCJK();
-    if (m_cjkContext) {
-        m_preparedText = m_line->preprocessCJKText(m_combinedText, m_run->relaxNonStarters);
-    } else {
-        m_preparedText = m_line->preprocessText(m_combinedText, m_lang, 0, -1);
+    // Outside CJK only quotation marks change: a text without any is prepared as it stands, and read in place.
+    m_prepared = &m_combinedText;
+    if (m_cjkContext || holdsQuotationMark(m_combinedText)) {
+        m_preparedCopy = m_cjkContext ? m_line->preprocessCJKText(m_combinedText, m_run->relaxNonStarters)
+                                      : m_line->preprocessText(m_combinedText, m_lang, 0, -1);
+        if (m_preparedCopy.length() == m_combinedText.length())
+            m_prepared = &m_preparedCopy;
     }
-    if (m_preparedText.length() != m_combinedText.length())
-        m_preparedText = m_combinedText;
 
     // Each iterator is given the prepared text when it is first asked (iteratorFor): most texts ask none.
     m_ownIterator = m_breakingInfo.charBreak ? m_settings->getCharBreakIterator(m_lang) : m_run->scriptIterator;
@@ -278,8 +280,8 @@ void FindBreakPosInParagraphText::prepareText()
     if (m_prevScript.getCode() != ZuScript::None && !m_breakingInfo.charBreak) {
         icu::BreakIterator* before =
             m_prevScript == m_script ? m_run->scriptIterator : m_settings->getBreakIterator(m_prevScript);
-        const bool commonStart = m_prefixLength > 0 && m_prefixLength < m_preparedText.length() &&
-                                 ZuScript::ofChar(m_preparedText.char32At(m_prefixLength)).getCode() == USCRIPT_COMMON;
+        const bool commonStart = m_prefixLength > 0 && m_prefixLength < prepared().length() &&
+                                 ZuScript::ofChar(prepared().char32At(m_prefixLength)).getCode() == USCRIPT_COMMON;
         if (before && before != m_ownIterator && !commonStart)
             m_prefixIterator = before;
     }
@@ -347,13 +349,13 @@ bool FindBreakPosInParagraphText::isBoundaryByIterator(int next)
     // A line iterator's answer is settled by the characters around most candidates of plain text; the character
     // iterator of break-all text parts letters too, so it is always asked.
     if (!(m_breakingInfo.charBreak && iterator == m_ownIterator)) {
-        const LineArea::BoundaryVerdict settled = LineArea::settledLineBoundary(m_preparedText, next);
+        const LineArea::BoundaryVerdict settled = LineArea::settledLineBoundary(prepared(), next);
         if (settled != LineArea::BoundaryVerdict::IteratorDecides)
             return settled == LineArea::BoundaryVerdict::Break;
     }
     const auto end = m_iteratorsWithText.begin() + m_iteratorsWithTextCount;
     if (std::find(m_iteratorsWithText.begin(), end, iterator) == end) {
-        iterator->setText(m_preparedText);
+        iterator->setText(prepared());
         m_iteratorsWithText[m_iteratorsWithTextCount++] = iterator;
     }
     return iterator->isBoundary(next);
@@ -374,7 +376,7 @@ struct FindBreakPosInParagraphText::ScanState
 void FindBreakPosInParagraphText::stepScan(ScanState& scan) const
 {
     scan.cur = scan.next;
-    scan.next = m_preparedText.moveIndex32(scan.cur, 1);
+    scan.next = prepared().moveIndex32(scan.cur, 1);
     if (scan.next == scan.cur)
         scan.next = scan.cur + 1;
 }
@@ -388,7 +390,7 @@ bool FindBreakPosInParagraphText::skipUnbreakableRun(ScanState& scan, int ownEnd
         } else if (n >= 2) {
             // No break inside an exception word: jump to its last character.
             scan.cur = m_combinedText.getChar32Start(scan.cur - 1 + n);
-            scan.next = m_preparedText.moveIndex32(scan.cur, 1);
+            scan.next = prepared().moveIndex32(scan.cur, 1);
             if (scan.next > ownEnd) {
                 scan.lastNoBreak = false;
                 return false;
@@ -400,7 +402,7 @@ bool FindBreakPosInParagraphText::skipUnbreakableRun(ScanState& scan, int ownEnd
         if (numberEnd >= 0) {
             // No break inside the number: the next candidate is the one after its last character.
             scan.cur = numberEnd;
-            scan.next = m_preparedText.moveIndex32(scan.cur, 1);
+            scan.next = prepared().moveIndex32(scan.cur, 1);
             scan.lastNoBreak = false;
             if (scan.next <= scan.cur || scan.next > ownEnd)
                 return false;
@@ -439,14 +441,14 @@ FindBreakPosInParagraphText::judgeCandidate(const ScanState& scan, UChar32 tCur,
         return Candidate::NoBreak;
     bool isBreak = false;
     const LineArea::BoundaryVerdict verdict =
-        LineArea::isBoundary(tCur, tNext, charAt(m_preparedText, scan.cur), charAt(m_preparedText, scan.next), context);
+        LineArea::isBoundary(tCur, tNext, charAt(prepared(), scan.cur), charAt(prepared(), scan.next), context);
     if (verdict == LineArea::BoundaryVerdict::Break) {
         isBreak = true;
     } else if (verdict == LineArea::BoundaryVerdict::IteratorDecides) {
         isBreak = isBoundaryByIterator(scan.next);
     }
     if (m_breakingInfo.charBreak && !m_breakingInfo.uprightBreakable) {
-        const UChar32 pNext = charAt(m_preparedText, scan.next);
+        const UChar32 pNext = charAt(prepared(), scan.next);
         isBreak = pNext != 0x20 && pNext != 0x200B;
     }
     return isBreak ? Candidate::Break : Candidate::NoBreak;
@@ -487,7 +489,7 @@ void FindBreakPosInParagraphText::scan()
         return;
     const FContext* context = m_line->getFContext();
     const bool followsWords = !m_breakingInfo.skipWordRules && (m_avoidSingleWords || m_avoidOrphanHyphen);
-    ScanState scan{ownStart, ownStart, m_preparedText.moveIndex32(ownStart, 1), ownStart};
+    ScanState scan{ownStart, ownStart, prepared().moveIndex32(ownStart, 1), ownStart};
 
     while (scan.cur < scan.next && scan.next <= ownEnd) {
         if (!skipUnbreakableRun(scan, ownEnd))

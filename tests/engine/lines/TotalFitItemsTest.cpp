@@ -172,6 +172,28 @@ TEST(TotalFitItems, WordsSpacesHyphensAndTheEndOfTheParagraph)
     }
 }
 
+// Quotation marks are read by the conventions of the text's language, also where the mark stands in the text after
+// the area: after a character of ambiguous width, a mark that opens allows a break before it, one that closes
+// does not. English opens with U+00AB, German closes with it and opens with U+201E.
+TEST(TotalFitItems, QuotationMarksFollowTheConventionsOfTheLanguage)
+{
+    const std::vector<ItemsCase> cases = {
+        {"English opens with a left-pointing angle mark",
+         "<fo:block>\u00A7\u00ABab\u00BB</fo:block>",
+         {"B[]", "B[\u00A7]", "P50", "B[\u00AB]", "B[ab]", "B[\u00BB]", "G[]", "F-1000[|]"}},
+        {"German closes with it",
+         "<fo:block language=\"de\">\u00A7\u00ABab\u00BB</fo:block>",
+         {"B[]", "B[\u00A7]", "B[\u00AB]", "B[ab]", "B[\u00BB]", "G[]", "F-1000[|]"}},
+        {"and opens with a low mark",
+         "<fo:block language=\"de\">\u00A7<fo:inline>\u201Eab\u201C</fo:inline></fo:block>",
+         {"B[]", "B[\u00A7]", "P50", "B[\u201E]", "B[ab]", "B[\u201C]", "G[]", "F-1000[|]"}},
+    };
+    for (const ItemsCase& c : cases) {
+        TotalFitDocument document(c.block, 300);
+        EXPECT_EQ(describeAll(document.firstItems()), c.items) << c.name;
+    }
+}
+
 TEST(TotalFitItems, TheBreakAfterAHyphenatedWordThatEndsInASolidusIsKept)
 {
     // The hyphenation points inside the word are no break at its end.
