@@ -139,7 +139,9 @@ private:
     // when this text first asks it.
     bool isBoundaryByIterator(int next);
     bool isLastItemBox() const;
+    const icu::UnicodeString& ownText() const { return *m_ownText; }
     const icu::UnicodeString& prepared() const { return *m_prepared; }
+    const icu::UnicodeString& hyphenChar() const { return m_run->hyphenChar; }
 
     QmSettings* m_settings = nullptr;
     LineArea* m_line = nullptr;
@@ -148,7 +150,7 @@ private:
     ZuCommonNS::ZuScript m_script;
     ZuCommonNS::ZuScript m_prevScript;
     ZuCommonNS::ZuScript m_nextScript;
-    icu::UnicodeString m_ownText;
+    const icu::UnicodeString* m_ownText = nullptr; // the area's own, read in place
     // The context before the area, its own text and the context after it, in one text.
     icu::UnicodeString m_combinedText;
     // The combined text as break analysis reads it, after preprocessing (the same length): a copy where
@@ -170,7 +172,6 @@ private:
     std::unique_ptr<icu::BreakIterator> m_charIterator;
     ZuLength m_pendingShrink = 0.0f;
     std::uint16_t m_hangingPunctuation = 0;
-    icu::UnicodeString m_hyphenChar;
     QmLengthRange m_hyphenCharWidth;
     QmLengthRange m_letterSpacing;
 

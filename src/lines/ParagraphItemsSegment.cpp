@@ -140,7 +140,7 @@ private:
 
 bool FindBreakPosInParagraphText::SegmentItems::run(int abbreviationCount, int& hyphenIndex, const Positions& positions)
 {
-    if (isOnly(m_text.m_ownText, u'\n')) {
+    if (isOnly(m_text.ownText(), u'\n')) {
         forcedLineFeed();
         return true;
     }
@@ -173,7 +173,7 @@ void FindBreakPosInParagraphText::SegmentItems::forcedLineFeed()
 // The last character, the space that may end the segment, and where the word before that space ends.
 void FindBreakPosInParagraphText::SegmentItems::readSegmentEnd()
 {
-    const UnicodeString& own = m_text.m_ownText;
+    const UnicodeString& own = m_text.ownText();
     m_lastStart = own.getChar32Start(m_e - 1);
     m_last = own.char32At(m_lastStart);
     const bool fixedWidthArea = m_text.m_area->hasTextFlag(TextFlag::FixedSpaceWidth);
@@ -222,7 +222,7 @@ void FindBreakPosInParagraphText::SegmentItems::raiseSolidusPenalty(int abbrevia
 void FindBreakPosInParagraphText::SegmentItems::findHangingPunctuation()
 {
     const std::uint16_t hangBits = m_text.m_hangingPunctuation;
-    const UnicodeString& own = m_text.m_ownText;
+    const UnicodeString& own = m_text.ownText();
     if ((hangBits & (HangingPunctuation::Last | HangingPunctuation::End | HangingPunctuation::AllowEnd)) &&
         !(m_trailingSpace && m_lastStart <= 0) && !m_unbreakableBreak &&
         (!(hangBits & HangingPunctuation::Last) || m_lastStart == m_text.m_ownLength - 1)) {
@@ -268,8 +268,8 @@ void FindBreakPosInParagraphText::SegmentItems::hyphenationPoint(const GyrHyphen
     float newLig = 0.0f;
     if (glyphs && glyphs->length() > 0 && partEnd > 0 && partEnd < m_wordEnd &&
         glyphs->forwardGlyphPosition(partEnd - 1) > partEnd) {
-        const float w1 = text.widthOfText(text.m_ownText.tempSubStringBetween(b, partEnd));
-        const float w2 = text.widthOfText(text.m_ownText.tempSubStringBetween(partEnd, m_wordEnd));
+        const float w1 = text.widthOfText(text.ownText().tempSubStringBetween(b, partEnd));
+        const float w2 = text.widthOfText(text.ownText().tempSubStringBetween(partEnd, m_wordEnd));
         join = w1 + w2 - float(wholeWidth());
         newLig = float(text.widthOfRange(b, glyphs->forwardGlyphPosition(partEnd))) - w1;
     }
@@ -289,7 +289,7 @@ void FindBreakPosInParagraphText::SegmentItems::hyphenationPoint(const GyrHyphen
 
     m_retained.boxRetainSpaceEnd();
     UnicodeString pre = point.preBreak;
-    pre.append(text.m_hyphenChar);
+    pre.append(text.hyphenChar());
     m_items->piFlaggedPenalty(join + base + m_split, m_hyphenPenalty, text.m_area, partEnd, point.removed.length(), pre,
                               point.postBreak);
     m_retained.glueRetainSpaces();
@@ -352,7 +352,7 @@ void FindBreakPosInParagraphText::SegmentItems::hyphenAtEnd()
     } else if (m_softHyphen) {
         m_retained.boxRetainSpaceEnd();
         m_items->piFlaggedPenalty(m_endHanging ? ZuLength(0.0f) : m_text.m_hyphenCharWidth.value, m_hyphenPenalty, area,
-                                  m_lastStart, m_e - m_lastStart, m_text.m_hyphenChar, UnicodeString());
+                                  m_lastStart, m_e - m_lastStart, m_text.hyphenChar(), UnicodeString());
         m_endHanging = false;
         m_retained.glueRetainSpaces();
         m_retained.boxRetainSpaceStart();

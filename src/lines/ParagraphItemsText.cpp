@@ -160,7 +160,7 @@ void FindBreakPosInParagraphText::readAreaSettings()
 
     m_lang = run.lang;
     m_script = run.script;
-    m_ownText = m_area->getTextRef();
+    m_ownText = &m_area->getTextRef();
     m_softHyphenPreserve = run.softHyphenPreserve;
     m_whiteSpacePreserve = run.whiteSpacePreserve;
     m_doubleHyphen = run.doubleHyphen;
@@ -182,7 +182,6 @@ void FindBreakPosInParagraphText::readAreaSettings()
     m_traits = run.traits.get();
     const bool withAbbreviation = m_script.isLatinGroup() && !m_breakingInfo.skipWordRules;
     m_abbreviationCount = withAbbreviation ? run.abbreviationCount : 0;
-    m_hyphenChar = run.hyphenChar;
     m_hyphenCharWidth = run.hyphenCharWidth;
     m_hangingPunctuation = run.hangingPunctuation;
 }
@@ -224,8 +223,8 @@ void FindBreakPosInParagraphText::collectContextBefore()
 void FindBreakPosInParagraphText::appendOwnText()
 {
     m_prefixLength = m_combinedText.length();
-    m_ownLength = m_ownText.length();
-    m_combinedText.append(m_ownText);
+    m_ownLength = ownText().length();
+    m_combinedText.append(ownText());
 }
 
 void FindBreakPosInParagraphText::collectContextAfter()
@@ -546,7 +545,7 @@ void FindBreakPosInParagraphText::writeBreakBetweenSegments(int cur, int next)
         // A hyphen is shown at a Thai word break.
         const bool hangs = (m_hangingPunctuation & (HangingPunctuation::End | HangingPunctuation::AllowEnd)) != 0;
         items->piFlaggedPenalty(hangs ? ZuLength(0.0f) : m_hyphenCharWidth.value, hyphenPenalty, m_area, at, 0,
-                                m_hyphenChar, UnicodeString());
+                                hyphenChar(), UnicodeString());
     } else if (isHyphenChar(before)) {
         items->piFlaggedPenalty(0.0f, hyphenPenalty, m_area, at, 0, UnicodeString(), UnicodeString());
     } else if (!m_breakingInfo.charBreak) {
