@@ -97,13 +97,19 @@ public:
     QuotationMarks(const QuotationMarks&) = delete;
     QuotationMarks& operator=(const QuotationMarks&) = delete;
 
-    // The index of a mark in the quotation table, -1 for a character that is none. Nearly every character of a
-    // text is asked for, and of ASCII only the two straight quotes are marks: those need no look into the map.
-    int markIndex(char16_t c) const
+    // The index of an ASCII character in the quotation table, -1 for one that is no mark: of ASCII only the two
+    // straight quotes are, and they need no look into the map.
+    static int asciiMarkIndex(char16_t c)
     {
         static_assert(s_quatations[0] == u'"' && s_quatations[1] == u'\'' && s_quatations[2] >= 0x80);
+        return c == u'"' ? 0 : c == u'\'' ? 1 : -1;
+    }
+    // The index of a mark in the quotation table, -1 for a character that is none. Nearly every character of a
+    // text is asked for.
+    int markIndex(char16_t c) const
+    {
         if (c < 0x80)
-            return c == u'"' ? 0 : c == u'\'' ? 1 : -1;
+            return asciiMarkIndex(c);
         auto found = m_marks->find(c);
         return found == m_marks->end() ? -1 : found->second;
     }
@@ -143,10 +149,24 @@ bool isWhiteSpace(char16_t c)
 
 bool holdsQuotationMark(const UnicodeString& text)
 {
-    const QuotationMarks& marks = quotationMarks();
-    for (int i = 0; i < text.length(); ++i)
-        if (marks.markIndex(text[i]) >= 0)
+    // Read from the buffer: every text that total fit itemises is asked, nearly always of ASCII letters alone.
+    const char16_t* units = text.getBuffer();
+    const int length = text.length();
+    if (!units)
+        return false;
+    const QuotationMarks* marks = nullptr;
+    for (int i = 0; i < length; ++i) {
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            if (QuotationMarks::asciiMarkIndex(c) >= 0)
+                return true;
+            continue;
+        }
+        if (!marks)
+            marks = &quotationMarks();
+        if (marks->markIndex(c) >= 0)
             return true;
+    }
     return false;
 }
 
