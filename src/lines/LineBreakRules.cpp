@@ -279,6 +279,13 @@ int LineArea::checkNumericText(const UnicodeString& text, int start, int end)
         AfterClose,
         AfterTrailingPrefix
     };
+    // A letter of the basic Latin alphabet (line-break class AL) begins no number: nearly every candidate of a
+    // paragraph is one, and this is what the walk below answers for it.
+    if (start >= 0 && start < text.length()) {
+        const char16_t first = text.charAt(start);
+        if ((first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z'))
+            return -1;
+    }
     State state = Start;
     int lastDigit = -1;
     int numberEnd = -1;
