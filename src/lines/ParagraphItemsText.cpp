@@ -436,20 +436,21 @@ FindBreakPosInParagraphText::judgeCandidate(const ScanState& scan, UChar32 tCur,
         return Candidate::Break;
     if (m_breakingInfo.keepNonSpaces && !LineArea::isBoundaryKeepNonSpaces(tCur, tNext))
         return Candidate::Passed;
-    if (ZuChar::isInseparableCharEx(m_combinedText, scan.cur, 2))
+    if (ZuChar::mayBeginInseparable(tCur) && ZuChar::isInseparableCharEx(m_combinedText, scan.cur, 2))
         return Candidate::NoBreak;
     bool isBreak = false;
-    const LineArea::BoundaryVerdict verdict =
-        LineArea::isBoundary(tCur, tNext, charAt(prepared(), scan.cur), charAt(prepared(), scan.next), context);
+    // Where preparing changed nothing, the prepared characters are the text's own.
+    const bool asItStands = m_prepared == &m_combinedText;
+    const UChar32 pCur = asItStands ? tCur : charAt(prepared(), scan.cur);
+    const UChar32 pNext = asItStands ? tNext : charAt(prepared(), scan.next);
+    const LineArea::BoundaryVerdict verdict = LineArea::isBoundary(tCur, tNext, pCur, pNext, context);
     if (verdict == LineArea::BoundaryVerdict::Break) {
         isBreak = true;
     } else if (verdict == LineArea::BoundaryVerdict::IteratorDecides) {
         isBreak = isBoundaryByIterator(scan.next);
     }
-    if (m_breakingInfo.charBreak && !m_breakingInfo.uprightBreakable) {
-        const UChar32 pNext = charAt(prepared(), scan.next);
+    if (m_breakingInfo.charBreak && !m_breakingInfo.uprightBreakable)
         isBreak = pNext != 0x20 && pNext != 0x200B;
-    }
     return isBreak ? Candidate::Break : Candidate::NoBreak;
 }
 

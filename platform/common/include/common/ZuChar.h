@@ -63,6 +63,9 @@ public:
     };
     // The code point at `index` and the one after it may not be parted by a line break.
     static bool isInseparableCharEx(const UnicodeString& text, int32_t index, InseparableRule rule);
+    // Whether `c` may begin a pair that isInseparableCharEx holds together, by either rule: nothing before the em
+    // dash does (the first inseparable character is U+2024), so the letters and spaces of most text need no look.
+    static constexpr bool mayBeginInseparable(UChar32 c) { return c >= 0x2014; }
     static bool isInseparableCharEx(const UnicodeString& text, int32_t index, int rule)
     {
         return isInseparableCharEx(text, index, static_cast<InseparableRule>(rule));

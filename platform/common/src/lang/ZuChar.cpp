@@ -203,9 +203,7 @@ bool ZuChar::isInseparableCharEx(const UnicodeString& text, int32_t index, Insep
     if (index < 0 || index >= text.length())
         return false;
     UChar32 first = text.char32At(index);
-    // Nothing before the em dash is inseparable, by either rule (the first inseparable character is U+2024): the
-    // letters and spaces of most text are answered without looking up the second character.
-    if (first < 0x2014)
+    if (!mayBeginInseparable(first))
         return false;
     int32_t next = text.moveIndex32(index, 1);
     if (next >= text.length())
