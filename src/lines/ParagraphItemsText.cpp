@@ -250,10 +250,10 @@ void FindBreakPosInParagraphText::collectContextAfter()
             m_capitals = true;
         if (m_nextScript.getCode() == ZuScript::None)
             m_nextScript = area->getScript();
-        const UnicodeString following = m_combinedText.tempSubString(followingStart);
-        const bool enough = blanks == 0 && m_abbreviationCount != 0
-                                ? !LineArea::checkAbbreviation(following, m_abbreviationCount, 0, -1)
-                                : following.length() > blanks + 1;
+        const bool enough =
+            blanks == 0 && m_abbreviationCount != 0
+                ? !LineArea::checkAbbreviation(m_combinedText.tempSubString(followingStart), m_abbreviationCount, 0, -1)
+                : m_combinedText.length() - followingStart > blanks + 1;
         if (enough && (blanks != 0 || !m_hyphenate || !m_traits->hyphenation->isWordStr(m_traits->engine, text)))
             return;
     }
