@@ -240,7 +240,8 @@ public:
 
     // --- Alignment and justification.
     ZuName getResolvedTextAlignSide(ZuName textAlign) const;
-    void justifyTextAlign();
+    // `backgrounds` false: no area of the line has a background, whose images would follow the new extents.
+    void justifyTextAlign(bool backgrounds = true);
     void justifyTextAlign2();
     void setJustifySpaceInfo(JustifySpaceInfo& info);
     void stretchRubyContainer(RubyContainerArea* container, JustifySpaceInfo& info);
@@ -356,7 +357,17 @@ protected:
     void buildTabStops(TextArea* tab);
     void clampTabStop(TabStop& stop) const;
     // finish, in its steps.
-    void handleInlineOverflow(FlowReferenceArea* flow);
+    // What the steps of finishing look for among the line's items, found in one walk in place of one walk each: a
+    // text that is a tab, a text that holds a zero-width space, an area with a background.
+    struct ContentSurvey
+    {
+        bool tab = false;
+        bool zeroWidthSpace = false;
+        bool background = false;
+    };
+    ContentSurvey surveyContents() const;
+    // Answers whether it changed the line's content (condensed or replaced it).
+    bool handleInlineOverflow(FlowReferenceArea* flow);
     void trimLineEnd();
     void removeZeroWidthSpaces();
     void removeTextArea(TextArea* text);
@@ -389,6 +400,8 @@ protected:
     ZuName m_tabOverlapTreatment;
     mutable bool m_tabStartAlign = false;
     mutable bool m_tabAlignChecked = false;
+    // While finishing handles inline overflow: the survey of the line as it stands, which answers the walk for a tab.
+    const ContentSurvey* m_survey = nullptr;
     ZuPtr<NewLineBreaking::ParagraphItems> m_paragraphItems;
     int m_totalFitBreakRef = 0;
     std::uint32_t m_breakMarks = 0;

@@ -72,6 +72,13 @@ ZuName LineArea::getResolvedTextAlign() const
     m_tabAlignChecked = true;
     if (QmSide(side).toRelative(getWritingMode()) == QmSide(QmSide_start))
         return side;
+    if (m_survey) {
+        // Finishing has just walked the line, which stands as the walk would find it.
+        if (!m_survey->tab)
+            return side;
+        m_tabStartAlign = true;
+        return name::start;
+    }
     static const UnicodeString tab(char16_t(0x9));
     for (InlineProgressItem item(this, ProgressItem::ItemType::Open); !item.isNone(); item.nextItem()) {
         if (!item.isContentItem())

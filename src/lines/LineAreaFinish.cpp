@@ -9,6 +9,7 @@
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "font/QmFont.h"
@@ -19,6 +20,7 @@
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GyrEngine {
@@ -66,10 +68,21 @@ void LineArea::finish()
     const FContext* context = getFContext();
     const bool measuring = context && context->m_dummyMode;
 
-    if (!measuring && flow)
-        handleInlineOverflow(flow);
+    // The steps up to justification change texts and take areas away, but add none: what the survey did not find
+    // stays absent until the line is justified, unless overflow handling remade the line.
+    ContentSurvey survey = surveyContents();
+    if (!measuring && flow) {
+        bool remade = false;
+        {
+            const ZuScopedValue<const ContentSurvey*> surveyed(m_survey, &survey);
+            remade = handleInlineOverflow(flow);
+        }
+        if (remade)
+            survey = ContentSurvey{true, true, true};
+    }
     trimLineEnd();
-    removeZeroWidthSpaces();
+    if (survey.zeroWidthSpace)
+        removeZeroWidthSpaces();
 
     // The line's height and baseline; after-edge and before-edge areas wait for the extents of a first pass.
     const float heightBefore = getBPDimRange().value;
@@ -90,7 +103,7 @@ void LineArea::finish()
         flow->addCloseItem(this, false);
     }
 
-    justifyTextAlign();
+    justifyTextAlign(survey.background);
     finishTexts();
     Bidi::reorderBidi(this);
     setFlag2(AreaFlag2::BidiReordered);
@@ -114,25 +127,51 @@ void LineArea::moveSideFloatsAnchoredHere(FlowReferenceArea* flow)
     }
 }
 
+LineArea::ContentSurvey LineArea::surveyContents() const
+{
+    ContentSurvey survey;
+    for (InlineProgressItem item(this, ProgressItem::ItemType::Open); !item.isNone(); item.nextItem()) {
+        const Area* area = item.getArea();
+        if (item.getType() == ProgressItem::ItemType::Open) {
+            survey.background = survey.background || area->getBackground();
+            continue;
+        }
+        if (!item.isContentItem())
+            continue;
+        if (const auto* text = zu_cast<const TextArea>(area)) {
+            const UnicodeString& content = text->getTextRef();
+            const char16_t* const units = content.getBuffer();
+            const int length = units ? content.length() : 0;
+            survey.tab = survey.tab || (length == 1 && units[0] == 0x9);
+            survey.zeroWidthSpace =
+                survey.zeroWidthSpace || std::find(units, units + length, char16_t(0x200B)) != units + length;
+        }
+    }
+    return survey;
+}
+
 // A line that still overflows after breaking is reported, replaced or condensed as the flow's overflow says.
-void LineArea::handleInlineOverflow(FlowReferenceArea* flow)
+bool LineArea::handleInlineOverflow(FlowReferenceArea* flow)
 {
     bool condensed = false;
+    bool remade = false;
     for (;;) {
         const float available = getIPDimRange().value;
         const bool shrinkOnly =
             getResolvedTextAlign() == name::justify && (getTrait(fp::wrap_option)).getNameValue() == name::no_wrap;
         const float used = shrinkOnly ? m_contentAmount.minimum : m_contentAmount.optimum;
         if (hasFlag(AreaFlag::HangingEnd) || ZuLength::fitsWithin(used, available))
-            return;
+            return remade;
         const bool mustGiveWay = hasFlag(AreaFlag::Unbreakable) || hasFlag(AreaFlag::Overflowed);
         const ZuName overflow = flow->getOverflow(true);
         if (overflow == name::condense && !condensed) {
-            if (mustGiveWay)
+            if (mustGiveWay) {
                 condenseOverflow();
+                remade = true;
+            }
             // Condensing leaves its limit's fallback as the flow's overflow; test the line against it once more.
             if (!flow->isErrorIfOverflow())
-                return;
+                return remade;
             condensed = true;
             continue;
         }
@@ -141,11 +180,13 @@ void LineArea::handleInlineOverflow(FlowReferenceArea* flow)
                 if (FObject* setup = flow->getSetupBy())
                     setup->issueAreaOverflow(getFObject(), used - available, 0.0f, this, UnicodeString());
             }
-            return;
+            return remade;
         }
-        if (overflow == name::replace && hasFlag(AreaFlag::Unbreakable))
+        if (overflow == name::replace && hasFlag(AreaFlag::Unbreakable)) {
             replaceOverflow();
-        return;
+            remade = true;
+        }
+        return remade;
     }
 }
 

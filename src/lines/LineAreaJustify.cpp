@@ -109,9 +109,11 @@ private:
     bool m_leadersExpanded = false;
 };
 
-void LineArea::justifyTextAlign()
+void LineArea::justifyTextAlign(bool backgrounds)
 {
     justifyTextAlign2();
+    if (!backgrounds)
+        return;
     // Background images follow the extents that justification gave their areas.
     for (InlineProgressItem item(this, ProgressItem::ItemType::Open); !item.isNone(); item.nextItem()) {
         if (item.getType() != ProgressItem::ItemType::Open)

@@ -58,6 +58,31 @@ TEST(LineOverflow, ReplacementsThatCannotFillTheLineStillEnd)
     }
 }
 
+TEST(LineOverflow, ZeroWidthSpacesLeaveTheFinishedLineAlsoWhereItsContentWasReplaced)
+{
+    // Under zwsp-mode 6, the default, a finished line keeps no zero-width space: neither one of the text it was
+    // given nor one of the replacement that took the text's place.
+    struct Case
+    {
+        std::string block;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{R"(<fo:block font-family="Liberation Mono">aa)"
+               "\u200B"
+               R"(bb cc</fo:block>)",
+               "aabb cc"},
+          Case{container(R"(overflow="replace" kzn:overflow-replacement="#)"
+                         "\u200B"
+                         R"(#")",
+                         s_long),
+               "################"}}) {
+        TotalFitDocument doc(c.block);
+        ASSERT_EQ(doc.lines.size(), 1u) << c.expected;
+        EXPECT_EQ(doc.lines[0].text, c.expected);
+    }
+}
+
 TEST(LineOverflow, CondensingByFontSizeOrStretchMakesTheLineFit)
 {
     for (const char* method : {"font-size", "font-stretch"}) {

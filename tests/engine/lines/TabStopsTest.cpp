@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace GyrEngine {
 namespace {
 
@@ -178,6 +180,22 @@ TEST(TabElement, ALineWithATabStandsAtItsStartEdgeInACentredBlock)
                                            ZuCommonNS::name::center};
     for (std::size_t i = 0; i < doc.lines.size(); ++i)
         EXPECT_EQ(doc.lines[i].area->getResolvedTextAlign(), expected[i]) << doc.lines[i].text;
+}
+
+TEST(TabElement, ALineThatATabGoesOnToStandsAtItsStartEdge)
+{
+    // The words put the tab on a later line of the paragraph, which finds it there.
+    MarkedDocument doc("<fo:block text-align=\"center\" kzn:tab-stops=\"50pt\">aaaa bbbb cccc dddd eeee ffff gggg "
+                       "hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp<kzn:tab/>q rrrr ssss tttt uuuu vvvv wwww xxxx "
+                       "yyyy zzzz aaaa bbbb cccc dddd eeee ffff gggg</fo:block>",
+                       "", 200);
+    ASSERT_GE(doc.lines.size(), 4u);
+    const auto holdsTab = [](const MarkedLine& line) { return line.text.find('\t') != std::string::npos; };
+    const auto tabLine = std::find_if(doc.lines.begin() + 1, doc.lines.end(), holdsTab);
+    ASSERT_NE(tabLine, doc.lines.end());
+    EXPECT_EQ(tabLine->area->getResolvedTextAlign(), ZuCommonNS::name::start) << tabLine->text;
+    EXPECT_NEAR(tabLine->area->getContentAlignOffset(), 0.0f, tolerance) << tabLine->text;
+    EXPECT_EQ(doc.lines.back().area->getResolvedTextAlign(), ZuCommonNS::name::center);
 }
 
 TEST(TabElement, LaysOutOneTabWhateverItHolds)
