@@ -170,6 +170,8 @@ TEST(TextRun, KashidaGoesWhereLettersJoin)
     EXPECT_FALSE(latin.insertKashida(2, nullptr, en()));
     EXPECT_EQ(latin.getText(), icu::UnicodeString(u"plain"));
     EXPECT_FALSE(QmText::isKashidaPossible(icu::UnicodeString::fromUTF8("ا د")));
+    // Arabic letters after Latin ones join as well.
+    EXPECT_TRUE(QmText::isKashidaPossible(icu::UnicodeString::fromUTF8("plain سلام")));
 }
 
 TEST(TextRun, ScriptsAndLanguageSystems)

@@ -363,6 +363,12 @@ bool QmText::glyphSubstitution(QmStringWithGlyphInfo* glyphs, int flags, ZuError
 
 bool QmText::isKashidaPossible(const UnicodeString& text)
 {
+    // Justification asks for every text of a justified line: one with no unit from the Arabic block on (surrogates
+    // included) has no place, and is told so without decoding it.
+    const char16_t* const units = text.getBuffer();
+    const int32_t length = units ? text.length() : 0;
+    if (std::none_of(units, units + length, [](char16_t unit) { return unit >= s_firstKashidaScriptCharacter; }))
+        return false;
     return !kashidaPlaces(text).empty();
 }
 
