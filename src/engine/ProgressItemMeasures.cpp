@@ -83,20 +83,11 @@ QmLengthRange edgeExtent(const ProgressItem& item, const QmSpace& space)
     const bool open = item.getType() == Type::Open;
     QmLengthRange dim = space.getLengthRange();
     const ZuLength edge = area->getBorderPlusPadding(progress::edgeSide(item));
-    dim.value = dim.value + edge;
-    dim.minimum = dim.minimum + edge;
-    dim.optimum = dim.optimum + edge;
-    dim.maximum = dim.maximum + edge;
-    dim.normalize();
+    dim = dim + QmLengthRange::fixed(edge);
     const BlockArea* block = zu_cast<BlockArea>(area);
     if (open && block && block->hasFlag(AreaFlag::Intrusion)) {
         // Side floats pushed the block down: the open edge takes that room too, as the flow stacked it.
-        const ZuLength pushed = block->getSideFloatClearance();
-        dim.value = dim.value + pushed;
-        dim.minimum = dim.minimum + pushed;
-        dim.optimum = dim.optimum + pushed;
-        dim.maximum = dim.maximum + pushed;
-        dim.normalize();
+        dim = dim + QmLengthRange::fixed(block->getSideFloatClearance());
     }
     return dim;
 }

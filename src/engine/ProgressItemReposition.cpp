@@ -17,16 +17,6 @@ using Type = ProgressItem::ItemType;
 
 namespace {
 
-QmLengthRange shifted(QmLengthRange range, ZuLength distance)
-{
-    range.value = range.value + distance;
-    range.minimum = range.minimum + distance;
-    range.optimum = range.optimum + distance;
-    range.maximum = range.maximum + distance;
-    range.normalize();
-    return range;
-}
-
 // The walk that both reposition operations share: each opened area takes the running amount as its position.
 class Repositioner
 {
@@ -70,7 +60,7 @@ void ProgressItem::repositionArea(ZuLength distance)
 {
     if (isNone() || !m_area)
         return;
-    const QmLengthRange position = shifted(progress::positionRange(m_area), distance);
+    const QmLengthRange position = progress::positionRange(m_area) + QmLengthRange::fixed(distance);
     QmLengthRange amount = position;
     amount -= getItemDim();
     amount.normalize();
@@ -86,7 +76,7 @@ void ProgressItem::repositionAreaContent(ZuLength distance)
     const Area* first = m_area->getFirstChildNormalArea();
     if (!first)
         return;
-    QmLengthRange amount = shifted(progress::positionRange(m_area), distance);
+    QmLengthRange amount = progress::positionRange(m_area) + QmLengthRange::fixed(distance);
     ProgressItem item = first->isInline() ? ProgressItem(InlineProgressItem(first, Type::Open))
                                           : ProgressItem(BlockProgressItem(first, Type::Open));
     Repositioner repositioner(item);
