@@ -104,7 +104,12 @@ ZuName FlowReferenceArea::getDisplayAlign() const
 
 bool FlowReferenceArea::isLineGridAvailable() const
 {
-    if (getDisplayAlign() != name::auto_ || !isGridAvailable())
+    return getDisplayAlign() == name::auto_ && hasLineGridPitch();
+}
+
+bool FlowReferenceArea::hasLineGridPitch() const
+{
+    if (!isGridAvailable())
         return false;
     for (ZuNode* child = getFirstChild(); child; child = child->getNextSibling()) {
         const Area* area = zu_cast<Area>(child);

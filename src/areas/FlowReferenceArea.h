@@ -270,6 +270,9 @@ private:
     void expandCutBlocks();
     bool expandViewportContent(Area* viewport, const QmLengthRange& remembered);
     void expandContinuedSideFloats();
+    // Line grid: whether the grid root of the first normal child has a pitch (isLineGridAvailable past the
+    // display-align).
+    bool hasLineGridPitch() const;
 
 protected:
     ZuLength m_contentAlignOffset = 0.0f;

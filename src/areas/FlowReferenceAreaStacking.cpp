@@ -156,7 +156,9 @@ void carryShiftToEnclosingBlocks(BlockArea* line, ZuLength shift, bool moveFlow)
 
 ZuLength FlowReferenceArea::setOpenGridPosition(BlockArea* area, bool moveFlow)
 {
-    if (!isLineGridAvailable())
+    // The grid is looked for in steps, cheapest first: the flow's alignment, the edge, then the grid root's pitch,
+    // which walks the ancestors. Most edges snap to nothing.
+    if (getDisplayAlign() != name::auto_)
         return 0.0f;
     const QmSide before(QmSide_before);
     const ZuLength start = area->getPositionRange().value;
@@ -172,7 +174,7 @@ ZuLength FlowReferenceArea::setOpenGridPosition(BlockArea* area, bool moveFlow)
             edge = start - area->getBorderPlusPadding(before) - area->getSpace(before).range.value;
     }
     // An edge at the very start of the flow is not snapped.
-    if (!(edge > ZuLength::tolerance()))
+    if (!(edge > ZuLength::tolerance()) || !hasLineGridPitch())
         return 0.0f;
     const ZuLength shift = area->getGridPosition(edge) - edge;
     if (std::isnan(shift) || ZuLength::nearlyZero(shift))
@@ -188,6 +190,15 @@ ZuLength FlowReferenceArea::setOpenGridPosition(BlockArea* area, bool moveFlow)
 }
 
 namespace {
+
+// Whether the close edge of an area can snap at all: a line by its baseline, a block by its box.
+bool snapsAtClose(const BlockArea* area)
+{
+    if (area->isLineArea())
+        return area->getTrait(fp::line_snap).getNameValue() == name::baseline;
+    const ZuName snap = area->getBoxSnap();
+    return snap == name::border_box || snap == name::margin_box;
+}
 
 // The shift that puts a line's dominant baseline on the next grid line at or below it. The grid lines lie `gd`
 // apart from the root's font offset of that baseline; the opening shift is left out of the search and put back.
@@ -282,7 +293,8 @@ ZuLength boxShift(const BlockArea* area)
 
 ZuLength FlowReferenceArea::setCloseGridPosition(BlockArea* area, bool moveFlow)
 {
-    if (!isLineGridAvailable())
+    // As at the open edge, the grid root is looked for only behind an edge that snaps.
+    if (getDisplayAlign() != name::auto_ || !snapsAtClose(area) || !hasLineGridPitch())
         return 0.0f;
     const ZuLength shift = area->isLineArea() ? baselineShift(area) : boxShift(area);
     if (std::isnan(shift) || ZuLength::nearlyZero(shift))

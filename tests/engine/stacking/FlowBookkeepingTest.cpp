@@ -1,11 +1,16 @@
 // The running content amount of a flow: open, content and close items of the blocks stacked in it.
 #include "StackingFixture.h"
 #include "areas/EllipsingTextArea.h"
+#include "areas/LineArea.h"
+#include "common/ZuNames.h"
+#include "properties/FPNames.h"
 
 #include <cmath>
 
 namespace GyrEngine::testing {
 namespace {
+
+namespace name = ZuCommonNS::name;
 
 TEST_F(StackingTest, ABlockTakesItsSpacesAndContentAndStoresWhereItsContentStarts)
 {
@@ -85,6 +90,54 @@ TEST_F(StackingTest, AnEllipsisLineNeitherMovesTheAmountNorGetsAPosition)
 
     EXPECT_TRUE(amount().isAllZero());
     EXPECT_FLOAT_EQ(ellipsis->getPositionRange().value, -1.0f);
+}
+
+// A grid root of its own whose pitch is its line height, holding the flow.
+class GridRegion : public ProbeArea
+{
+public:
+    using ProbeArea::ProbeArea;
+    bool isLineGridRoot() const override { return true; }
+};
+
+TEST_F(StackingTest, ASnappedLineOpensOnTheGridOnlyWhereTheFlowHasOne)
+{
+    auto region = ZuCommonNS::makeZu<GridRegion>(document.get());
+    region->reference = true;
+    region->setTrait(fp::line_grid_mode, ZuValue(ZuName(name::new_)));
+    region->setTrait(fp::line_height, ZuValue(ZuLength(12.0f)));
+    region->appendChild(flow.get());
+    struct Case
+    {
+        ZuName displayAlign;
+        ZuName lineSnap;
+        float opensAt; // where the line and the paragraph it starts begin once the line's edge is snapped
+    };
+    const Case cases[] = {
+        {name::auto_, name::baseline, 12.0f}, // its edge at 5 goes on to the grid line at 12
+        {name::auto_, name::none, 5.0f},      // a line that does not snap stays put
+        {name::center, name::baseline, 5.0f}, // an aligned flow has no grid
+    };
+    for (const Case& c : cases) {
+        flow->setTrait(fp::display_align, ZuValue(c.displayAlign));
+        flow->contentAmount() = QmLengthRange::fixed(0.0f);
+        BlockArea* first = block(flow.get());
+        flow->addOpenItem(first);
+        flow->addCloseItem(first, false);
+        BlockArea* paragraph = block(flow.get(), 5.0f);
+        flow->addOpenItem(paragraph);
+        auto line = ZuCommonNS::makeZu<LineArea>(document.get(), nullptr);
+        paragraph->appendChild(line.get());
+        line->setTrait(fp::line_snap, ZuValue(c.lineSnap));
+        flow->addOpenItem(line.get());
+        EXPECT_FLOAT_EQ(line->getPositionRange().value, c.opensAt) << c.displayAlign << " " << c.lineSnap;
+        EXPECT_FLOAT_EQ(line->getOpenGridOffset(), c.opensAt - 5.0f);
+        EXPECT_FLOAT_EQ(paragraph->getPositionRange().value, c.opensAt); // it starts with the line
+        EXPECT_FLOAT_EQ(amount().value, c.opensAt);
+        flow->removeChild(first);
+        flow->removeChild(paragraph);
+    }
+    region->removeChild(flow.get());
 }
 
 TEST(LineGrid, ABaselineGoesToTheFirstGridLineItDoesNotPass)
