@@ -362,10 +362,9 @@ private:
     };
 
     // The two runs that nearly every edge along a line makes, resolved and laid out again without the general
-    // walks, with the same writes in the same order and the same spaces read: the close edge of a text area, whose
-    // text fences it off from what comes before, and an open edge just after a fenced close edge (a text area's,
-    // nearly always), the two making the whole run. Answers false, having changed nothing, for any other item and
-    // where a near-force space would leave the run.
+    // walks, with the same writes and the same spaces read: the close edge of a text area, whose text fences it off
+    // from what comes before, and an open edge just after a fenced close edge (a text area's, nearly always), the
+    // two making the whole run. Answers false, having changed nothing, for any other item.
     bool resolveRunAtText()
     {
         if (!m_item.isInline() || m_toEnd)
@@ -393,7 +392,7 @@ private:
         const QmSpace previousSpace = spaceOf(previous);
         const QmSpace itemSpace = spaceOf(m_item);
         if (previousSpace.precedence == s_nearForce || itemSpace.precedence == s_nearForce)
-            return false;
+            return resolveNearForcePair(previous, previousSpace, itemSpace);
         const bool reset = visitSpace(m_item, itemSpace);
         m_start = previous;
         m_run.push_back({previous, previousSpace});
@@ -401,6 +400,30 @@ private:
         if (!keepForcingSpaces())
             chooseSpace();
         relayAfter(m_run[0]);
+        return true;
+    }
+
+    // The pair of a fenced close edge and the open edge just after it where either carries a near-force space, as
+    // justification gives the boundaries of its texts: such a space takes no part in the choice, so both spaces stay.
+    // A near-force close edge alone leaves the run, which is then the open edge by itself and is laid out from the
+    // close edge's end; otherwise the run starts at the close edge. Answers false, having changed nothing, where the
+    // walk on from the close edge would not come to this item.
+    bool resolveNearForcePair(const ProgressItem& previous, const QmSpace& previousSpace, const QmSpace& itemSpace)
+    {
+        if (!(previous.getNextItem() == m_item))
+            return false;
+        const bool reset = visitSpace(m_item, itemSpace);
+        setSuppressed(m_item, reset ? spaceOf(m_item) : itemSpace, false);
+        if (previousSpace.precedence == s_nearForce && itemSpace.precedence != s_nearForce) {
+            setSuppressed(previous, previousSpace, false);
+            if (QmLengthRange* ownerAmount = m_item.getOwnerContentAmount())
+                *ownerAmount = amountBefore(m_item);
+            return true;
+        }
+        RunEdge close{previous, previousSpace};
+        if (setSuppressed(previous, previousSpace, false))
+            close.space = spaceOf(previous);
+        relayAfter(close);
         return true;
     }
 

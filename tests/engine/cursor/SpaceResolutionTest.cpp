@@ -263,6 +263,10 @@ TEST_F(WordsOnALine, TheSpacesBetweenTwoWordsResolveAsTheSecondOpens)
         {"the later wins a tie", cursorSpace(5.0f), cursorSpace(5.0f), false, true, 20.0f},
         {"a forcing space stays alone", cursorSpace(6.0f), force, false, true, 20.0f},
         {"a near-force space leaves the run", cursorSpace(6.0f), nearForce, true, true, 26.0f},
+        {"a near-force end space leaves it too", nearForce, cursorSpace(6.0f), true, true, 23.0f},
+        {"two near-force spaces both stay", nearForce, nearForce, true, true, 23.0f},
+        {"a near-force space that lost before stays", cursorSpace(6.0f), suppressed(nearForce), true, true, 26.0f},
+        {"a near-force space beside a forcing one", nearForce, force, true, true, 23.0f},
         {"a retained space competes as any", cursorSpace(2.0f), cursorSpace(7.0f, false), false, true, 20.0f},
     };
     for (const Case& c : cases) {
