@@ -780,47 +780,121 @@ void PageDrawer::paintCollapsedBand(cairo_t* cr, const BorderBand& band, const B
     std::array<double, 4> rgba;
     if (band.style == name::none || band.style == name::hidden || !rgbaOf(band.color, rgba))
         return;
-    // A solid horizontal band that is a rectangle of the page, in cairo's fixed units, may wait.
+    // A solid band that is a rectangle of the page along its own direction, in cairo's fixed units, may wait.
     std::array<std::array<double, 2>, 4> page;
     for (std::size_t i = 0; i < page.size(); ++i) {
         double x = band.corners[i][0], y = band.corners[i][1];
         cairo_user_to_device(cr, &x, &y);
         page[i] = {std::nearbyint(x * 256.0) / 256.0, std::nearbyint(y * 256.0) / 256.0};
     }
-    const bool rectangle = page[0][1] == page[1][1] && page[2][1] == page[3][1] && page[0][0] == page[3][0] &&
-                           page[1][0] == page[2][0] && page[0][0] != page[1][0] && page[0][1] != page[3][1];
-    if (mayWait && band.horizontal && band.style == name::solid && rectangle) {
-        const double left = std::min(page[0][0], page[1][0]), right = std::max(page[0][0], page[1][0]);
-        const double top = std::min(page[0][1], page[3][1]), bottom = std::max(page[0][1], page[3][1]);
-        if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom)) {
-            if (m_band.waiting && m_band.color == rgba && m_band.top == top && m_band.bottom == bottom &&
-                m_band.right == left) {
-                m_band.right = right;
-                return;
-            }
-            showWaitingBand(cr);
-            m_band = {left, top, right, bottom, rgba, true};
+    // The corners run outer start, outer end, inner end, inner start: along the band from the first to the second.
+    const std::size_t along = band.horizontal ? 1 : 0, across = band.horizontal ? 0 : 1;
+    const bool rectangle = page[0][along] == page[1][along] && page[2][along] == page[3][along] &&
+                           page[0][across] == page[3][across] && page[1][across] == page[2][across] &&
+                           page[0][across] != page[1][across] && page[0][along] != page[3][along];
+    if (mayWait && band.style == name::solid && rectangle) {
+        const BandRect rect{std::min(page[0][0], page[2][0]), std::min(page[0][1], page[2][1]),
+                            std::max(page[0][0], page[2][0]), std::max(page[0][1], page[2][1])};
+        // Only an opaque vertical band waits: where it runs on across a row's rule, the two overlap.
+        if (std::isfinite(rect.left) && std::isfinite(rect.right) && std::isfinite(rect.top) &&
+            std::isfinite(rect.bottom) && (band.horizontal || rgba[3] >= 1.0)) {
+            waitBand(cr, rect, rgba, band.horizontal);
             return;
         }
     }
-    // Painted now, before the band waiting, which only a paint of the same colour may pass.
-    if (m_band.waiting && !(m_band.color == rgba))
+    // Painted now, before the bands waiting, which only a paint of the same colour may pass.
+    if (m_bands.waiting() && !(m_bands.color == rgba))
         showWaitingBand(cr);
     cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], rgba[3]);
     paintBorderSide(cr, BorderSide{GyrEngine::QmSide(), band.corners, band.width, band.horizontal}, band.style, lines);
 }
 
-void PageDrawer::showWaitingBand(cairo_t* cr)
+bool PageDrawer::WaitingBands::crosses(const BandRect& above, const BandRect& below) const
 {
-    if (!m_band.waiting)
+    return std::any_of(crossed.begin(), crossed.end(), [&](const BandRect& rule) {
+        return rule.top == above.bottom && rule.bottom == below.top && rule.left <= below.left &&
+               below.right <= rule.right;
+    });
+}
+
+void PageDrawer::waitBand(cairo_t* cr, const BandRect& rect, const std::array<double, 4>& color, bool horizontal)
+{
+    if (m_bands.waiting() && !(m_bands.color == color))
+        showWaitingBand(cr);
+    m_bands.color = color;
+    m_bands.passedText = true;
+    if (horizontal) {
+        BandRect& rule = m_bands.horizontal;
+        if (m_bands.horizontalWaits && rule.top == rect.top && rule.bottom == rect.bottom && rule.right == rect.left) {
+            rule.right = rect.right;
+            return;
+        }
+        // A rule that does not run on is painted, and the vertical bands waiting may cross it.
+        if (m_bands.horizontalWaits)
+            paintWaitingRule(cr);
+        rule = rect;
+        m_bands.horizontalWaits = true;
         return;
-    m_band.waiting = false;
+    }
+    const auto line = std::find_if(m_bands.vertical.begin(), m_bands.vertical.end(), [&](const BandRect& waiting) {
+        return waiting.left == rect.left && waiting.right == rect.right;
+    });
+    if (line == m_bands.vertical.end()) {
+        m_bands.vertical.push_back(rect);
+        return;
+    }
+    if (line->bottom == rect.top || m_bands.crosses(*line, rect)) {
+        line->bottom = rect.bottom;
+        return;
+    }
+    fillBandRect(cr, *line, color);
+    *line = rect;
+}
+
+void PageDrawer::fillBandRect(cairo_t* cr, const BandRect& rect, const std::array<double, 4>& color)
+{
+    m_bands.passedText = false;
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_rgba(cr, m_band.color[0], m_band.color[1], m_band.color[2], m_band.color[3]);
-    cairo_rectangle(cr, m_band.left, m_band.top, m_band.right - m_band.left, m_band.bottom - m_band.top);
+    cairo_set_source_rgba(cr, color[0], color[1], color[2], color[3]);
+    cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+void PageDrawer::paintBandBetweenTexts(cairo_t* cr)
+{
+    // The rule along the row so far, which the next cell's band then starts again; a vertical band only where no
+    // rule waits.
+    if (m_bands.horizontalWaits) {
+        paintWaitingRule(cr);
+    } else if (!m_bands.vertical.empty()) {
+        fillBandRect(cr, m_bands.vertical.back(), m_bands.color);
+        m_bands.vertical.pop_back();
+    }
+}
+
+void PageDrawer::paintWaitingRule(cairo_t* cr)
+{
+    // Only the last few painted are kept: a vertical band crosses the rule of the row where it ends, painted a
+    // few rules before.
+    constexpr std::size_t kept = 16;
+    fillBandRect(cr, m_bands.horizontal, m_bands.color);
+    if (m_bands.crossed.size() == kept)
+        m_bands.crossed.erase(m_bands.crossed.begin());
+    m_bands.crossed.push_back(m_bands.horizontal);
+    m_bands.horizontalWaits = false;
+}
+
+void PageDrawer::showWaitingBand(cairo_t* cr)
+{
+    if (m_bands.horizontalWaits)
+        fillBandRect(cr, m_bands.horizontal, m_bands.color);
+    for (const BandRect& line : m_bands.vertical)
+        fillBandRect(cr, line, m_bands.color);
+    m_bands.horizontalWaits = false;
+    m_bands.vertical.clear();
+    m_bands.crossed.clear();
 }
 
 void PageDrawer::drawDiagonalBorders(cairo_t* cr, const Area& area)
@@ -869,11 +943,11 @@ void PageDrawer::drawCollapsedBorders(cairo_t* cr, const Area& cell, const Round
     const std::vector<BorderBand> bands = collapsedBorderBands(cell);
     if (bands.empty())
         return;
-    // The cell's bands follow the text before them. That text may pass a band waiting from the cell before if both
-    // are of one colour; otherwise the band shows first.
+    // The cell's bands follow the text before them. That text may pass the bands waiting from the cells before if
+    // all are of one colour; otherwise they show first.
     const GlyphPaint& text = m_waiting.paint;
     if (!m_waiting.glyphs.empty() &&
-        !(m_band.waiting && text.color == m_band.color && !(text.strokeWidth > 0.0) && !text.shadowsOf))
+        !(m_bands.waiting() && text.color == m_bands.color && !(text.strokeWidth > 0.0) && !text.shadowsOf))
         showWaitingBand(cr);
     showText(cr);
     // A cell in a rounded corner of its table paints its straight bands outside the corner, and the corner as the
@@ -1245,6 +1319,8 @@ void PageDrawer::showText(cairo_t* cr, const WaitingText::Mark& end)
 {
     if (end.glyphs == 0)
         return;
+    if (m_bands.passedText)
+        paintBandBetweenTexts(cr);
     cairo_save(cr);
     cairo_set_matrix(cr, &m_waiting.matrix);
     cairo_set_font_face(cr, m_waiting.face);

@@ -16,9 +16,11 @@
 // text first, so the order of painting stays that of the areas.
 //
 // For the same reason the solid rule that a row of collapsed table cells draws along one edge, a band from each
-// cell, is filled once: a cell's horizontal band waits for the next cell's to continue it. Only paints of the band's
-// own colour pass it meanwhile (the cell's other bands, its text), and two paints of one colour look the same in
-// either order; anything else shows it first, with the waiting text.
+// cell, is filled once: a cell's horizontal band waits for the next cell's to continue it. So does the opaque rule
+// down the grid line between two columns, a band from each row: the next row's continues it across the row's rule,
+// which it then covers a second time in the same colour. Only paints of the bands' own colour pass them meanwhile
+// (the cells' other bands, their text), and two paints of one colour look the same in either order; anything else
+// shows them first, with the waiting text.
 #pragma once
 
 #include "ImageDrawer.h"
@@ -176,17 +178,43 @@ private:
     void showText(cairo_t* cr);
     void showText(cairo_t* cr, const WaitingText::Mark& end);
 
-    // A horizontal band of solid collapsed border waiting to be continued, on the page (cairo's device space) in
-    // cairo's own fixed units of 1/256 of a point, so that bands meet exactly where cairo would join them.
-    struct WaitingBand
+    // A rectangle of solid collapsed border on the page (cairo's device space), in cairo's own fixed units of 1/256
+    // of a point, so that bands meet exactly where cairo would join them.
+    struct BandRect
     {
         double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-        std::array<double, 4> color{};
-        bool waiting = false;
     };
+    // The bands waiting to be continued, all of one colour: along a row, the horizontal band of the cells so far;
+    // down the grid lines between columns, opaque vertical bands, which the next row's continue across the
+    // horizontal band between the two rows.
+    struct WaitingBands
+    {
+        std::array<double, 4> color{};
+        bool horizontalWaits = false;
+        BandRect horizontal;
+        std::vector<BandRect> vertical;
+        // The last horizontal bands of the colour painted while others waited, the gaps a vertical band may cross.
+        std::vector<BandRect> crossed;
+        // Whether a band waits that was painted after the text shown last: the PDF surface joins text operations
+        // that follow each other into one text object, placing each run from the one before in rounded steps, so
+        // the next text shows only once a band has been painted between the two, as it was without waiting.
+        bool passedText = false;
+
+        bool waiting() const { return horizontalWaits || !vertical.empty(); }
+        // Whether a vertical band ending at `above` may run on across a painted horizontal band to `below`.
+        bool crosses(const BandRect& above, const BandRect& below) const;
+    };
+    // Paints every band waiting.
     void showWaitingBand(cairo_t* cr);
+    void fillBandRect(cairo_t* cr, const BandRect& rect, const std::array<double, 4>& color);
+    // Paints one of the bands waiting, so that the text shown next is set apart from the text before it.
+    void paintBandBetweenTexts(cairo_t* cr);
+    // Paints the rule waiting along a row, which the vertical bands waiting may then cross.
+    void paintWaitingRule(cairo_t* cr);
     // Paints the band of a collapsed border now, or keeps it waiting where it may join the next cell's.
     void paintCollapsedBand(cairo_t* cr, const BorderBand& band, const BorderLines& lines, bool mayWait);
+    // Keeps a solid rectangle of a collapsed border waiting, joined to the band it continues where there is one.
+    void waitBand(cairo_t* cr, const BandRect& rect, const std::array<double, 4>& color, bool horizontal);
 
     std::map<std::pair<std::string, int>, cairo_font_face_t*> m_faces;
     // Each document font's face, found by the font (which the face keeps).
@@ -203,7 +231,7 @@ private:
     std::vector<std::pair<const char*, std::string>> m_tagsInGroups;
     std::string m_pageTitle;
     WaitingText m_waiting;
-    WaitingBand m_band;
+    WaitingBands m_bands;
     // The frame of the run whose text has shadows, before any of its glyphs are turned: their offsets lie in it.
     cairo_matrix_t m_textFrame{};
     // The ellipsis line of the block or flow being drawn, and the cut of the line being drawn beside it.

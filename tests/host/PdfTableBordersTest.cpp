@@ -1,8 +1,11 @@
 // Collapsed table borders as drawn: where borders of different widths meet, the winner runs through the joint; a
-// spanning cell leaves the stretches of its edge that a neighbour's border wins to that border.
+// spanning cell leaves the stretches of its edge that a neighbour's border wins to that border; the rules of a
+// table are filled in long stretches where they run on in one colour, and its texts keep their own places.
 #include "GyrCommand.h"
+#include "PdfOperations.h"
 #include "PdfReading.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <poppler.h>
@@ -121,6 +124,68 @@ TEST_F(GyrCommand, ARowsRuleShowsEachCellsColourAlongIt)
     EXPECT_EQ(page.at(221, 50), 0xFFFFFFu);
     EXPECT_EQ(page.at(45, 53), 0xFFFFFFu);
     EXPECT_EQ(page.at(45, 46.5), 0xFFFFFFu);
+}
+
+// Three rows of two 50pt columns, 30pt high, from the page's corner at (20, 20), a word in each cell and the cells'
+// borders 2pt wide, solid, all in `color`: the line between the columns runs at x 70, the rules between the rows at
+// y 50 and 80. The middle row's first cell has `middleFirst` as well.
+std::string threeRows(const std::string& color, const std::string& middleFirst = "")
+{
+    const std::string cell = R"(<fo:table-cell border="2pt solid"><fo:block>a</fo:block></fo:table-cell>)";
+    const std::string row = R"(<fo:table-row height="30pt">)";
+    return document(R"(<fo:table table-layout="fixed" width="100pt" border-collapse="collapse" color=")" + color +
+                    R"("><fo:table-column column-width="50pt" number-columns-repeated="2"/><fo:table-body>)" + row +
+                    cell + cell + "</fo:table-row>" + row + R"(<fo:table-cell border="2pt solid" )" + middleFirst +
+                    "><fo:block>a</fo:block></fo:table-cell>" + cell + "</fo:table-row>" + row + cell + cell +
+                    "</fo:table-row></fo:table-body></fo:table>");
+}
+
+TEST_F(GyrCommand, TheLineBetweenTwoColumnsIsFilledOnceDownTheRowsItCrosses)
+{
+    const fs::path input = write("grid.fo", threeRows("blue"));
+    const fs::path output = folder / "grid.pdf";
+    const Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const std::vector<PdfPath> lines = filledIn(pdfPaths(output.string()), {0, 0, 1});
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const PdfPath& p) { return p.showsAt({70, 35}) && p.showsAt({70, 95}); }));
+    const RenderedPage page(output.string());
+    for (const double y : {21.0, 35.0, 50.0, 65.0, 80.0, 95.0, 109.0})
+        EXPECT_EQ(page.at(70, y), blue) << y;
+    EXPECT_EQ(page.at(73, 35), 0xFFFFFFu);
+    // The text of each cell is shown on its own, placed where the cell puts it, not from the text before it.
+    const std::vector<PdfOperation> operations = pdfOperations(contentStreams(readFile(output)));
+    EXPECT_EQ(std::count_if(operations.begin(), operations.end(), [](const PdfOperation& o) { return o.op == "BT"; }),
+              6);
+}
+
+TEST_F(GyrCommand, TheLineBetweenTwoColumnsKeepsTheColoursOfItsRows)
+{
+    struct Case
+    {
+        const char* color;
+        const char* middleFirst;
+        // The line in the first, middle and last row, where it crosses the rule below the middle row, and that rule.
+        unsigned top, middle, bottom, crossing, rule;
+    };
+    const Case cases[] = {
+        // The middle row's wider red line wins its stretch of the line, and the joint below it, from the blue.
+        {"blue", R"(border-right="4pt solid red")", blue, red, blue, red, blue},
+        // A translucent line is painted once where it crosses the rules, as the rules are.
+        {"rgba(0, 0, 255, 0.5)", "", 0x7F7FFF, 0x7F7FFF, 0x7F7FFF, 0x7F7FFF, 0x7F7FFF},
+    };
+    for (const Case& c : cases) {
+        const fs::path input = write("colours.fo", threeRows(c.color, c.middleFirst));
+        const fs::path output = folder / "colours.pdf";
+        const Outcome outcome = run({input.string(), "-o", output.string()});
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+        const RenderedPage page(output.string());
+        EXPECT_EQ(page.at(70, 35), c.top) << c.color;
+        EXPECT_EQ(page.at(70, 65), c.middle) << c.color;
+        EXPECT_EQ(page.at(70, 95), c.bottom) << c.color;
+        EXPECT_EQ(page.at(70, 80), c.crossing) << c.color;
+        EXPECT_EQ(page.at(45, 80), c.rule) << c.color;
+    }
 }
 
 } // namespace
