@@ -394,13 +394,44 @@ private:
         if (previousSpace.precedence == s_nearForce || itemSpace.precedence == s_nearForce)
             return resolveNearForcePair(previous, previousSpace, itemSpace);
         const bool reset = visitSpace(m_item, itemSpace);
-        m_start = previous;
-        m_run.push_back({previous, previousSpace});
-        m_run.push_back({m_item, reset ? spaceOf(m_item) : itemSpace});
-        if (!keepForcingSpaces())
-            chooseSpace();
-        relayAfter(m_run[0]);
+        RunEdge close{previous, previousSpace};
+        RunEdge open{m_item, reset ? spaceOf(m_item) : itemSpace};
+        choosePair(close, open);
+        relayAfter(close);
         return true;
+    }
+
+    // What keepForcingSpaces and chooseSpace do to a run of two edges without a near-force space, written out for
+    // the two: the same spaces read, marked and stored, without the walks over the run's list.
+    void choosePair(RunEdge& close, RunEdge& open) const
+    {
+        const auto mark = [](RunEdge& edge, bool suppressed) {
+            if (setSuppressed(edge.item, edge.space, suppressed))
+                edge.space = spaceOf(edge.item);
+        };
+        constexpr std::int32_t force = QmSpace::s_forcePrecedence;
+        if (close.space.precedence == force || open.space.precedence == force) {
+            mark(close, close.space.precedence < s_nearForce);
+            mark(open, open.space.precedence < s_nearForce);
+            return;
+        }
+        Choice choice;
+        choice.consider(close.item, close.space, m_css);
+        choice.consider(open.item, open.space, m_css);
+        if (!choice.winner)
+            return;
+        const bool openWins = *choice.winner == open.item;
+        mark(close, openWins);
+        mark(open, !openWins);
+        RunEdge& winner = openWins ? open : close;
+        QmSpace space = winner.space;
+        space.range.minimum = choice.minimum;
+        space.range.maximum = choice.maximum;
+        if (m_css)
+            space.range.value = space.range.optimum;
+        space.suppressed = false;
+        if (storeSpace(winner.item, space, winner.space))
+            winner.space = spaceOf(winner.item);
     }
 
     // The pair of a fenced close edge and the open edge just after it where either carries a near-force space, as
