@@ -233,17 +233,24 @@ ZuLength TableCellArea::getBorder2PlusPaddingAfterConditional(bool discard) cons
         return discard ? ZuLength(0.0f) : getBorder2PlusPadding(QmSide(QmSide_after));
 
     float share = 0.0f;
-    const QmLengthConditional border(getTrait(fp::border_after_width), true);
-    if (border.discard == discard) {
+    const AfterDiscards discards = getAfterDiscards();
+    if (discards.border == discard) {
         float width = m_borderPadding.getBorderWidth(QmSide_after);
         if (!isBorderSeparate() && !std::isnan(width))
             width /= 2.0f;
         share = width;
     }
-    const QmLengthConditional padding(getTrait(fp::padding_after), true);
-    if (padding.discard == discard && !std::isnan(share))
+    if (discards.padding == discard && !std::isnan(share))
         share += float(getPadding(QmSide(QmSide_after)));
     return share;
+}
+
+TableCellArea::AfterDiscards TableCellArea::getAfterDiscards() const
+{
+    if (!m_afterDiscards)
+        m_afterDiscards = AfterDiscards{QmLengthConditional(getTrait(fp::border_after_width), true).discard,
+                                        QmLengthConditional(getTrait(fp::padding_after), true).discard};
+    return *m_afterDiscards;
 }
 
 // --- Extent and room.
@@ -349,8 +356,10 @@ QmLengthRange TableCellArea::getFirstLineBaselineBefore() const
 bool TableCellArea::isRelativeAlignBaseline() const
 {
     // relative-align first: it is seldom baseline, and the answer then needs no second trait.
-    return getTrait(fp::relative_align).getNameValue() == name::baseline &&
-           getTrait(fp::display_align).getNameValue() == name::auto_;
+    if (!m_relativeAlignBaseline)
+        m_relativeAlignBaseline = getTrait(fp::relative_align).getNameValue() == name::baseline &&
+                                  getTrait(fp::display_align).getNameValue() == name::auto_;
+    return *m_relativeAlignBaseline;
 }
 
 // --- Layout.

@@ -82,6 +82,17 @@ private:
     // model at its start: every piece of a table shares it, and the border shares of a cell ask for it after
     // every line and row.
     mutable std::optional<bool> m_borderSeparate;
+    // Whether the after border and padding are dropped at a break, read once from the cell's properties: the flow
+    // asks for the after share of its open cell after every line.
+    struct AfterDiscards
+    {
+        bool border;
+        bool padding;
+    };
+    AfterDiscards getAfterDiscards() const;
+    mutable std::optional<AfterDiscards> m_afterDiscards;
+    // isRelativeAlignBaseline's answer, which finishing a row asks twice of each cell.
+    mutable std::optional<bool> m_relativeAlignBaseline;
 };
 
 } // namespace GyrEngine

@@ -367,6 +367,55 @@ TEST(TableRows, ACellGivesUpHalfACollapsedBorderAndAWholeSeparatedOne)
     }
 }
 
+TEST(TableRows, ABreakDropsTheAfterBorderAndPaddingByTheirOwnConditionality)
+{
+    // A collapsed 4pt border gives up 2pt. Each share is asked again of the same area, in either order.
+    struct Case
+    {
+        const char* attributes;
+        float dropped;
+        float kept;
+    };
+    for (const Case& c : {Case{"", 5.0f, 0.0f}, Case{R"(padding-after.conditionality="retain")", 2.0f, 3.0f},
+                          Case{R"(border-after-width.conditionality="retain")", 3.0f, 2.0f}}) {
+        FormattedTable t =
+            format(table(R"(border-collapse="collapse")", row(cell(1, std::string(R"(border-after-style="solid" )"
+                                                                                  R"(border-after-width.length="4pt" )"
+                                                                                  R"(padding-after.length="3pt" )") +
+                                                                          c.attributes) +
+                                                              cell(1))));
+        ASSERT_NE(t.table, nullptr) << c.attributes;
+        const TableCellArea* area = t.cells().at(0);
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_FLOAT_EQ(area->getBorder2PlusPaddingAfterConditional(true), c.dropped) << c.attributes;
+            EXPECT_FLOAT_EQ(area->getBorder2PlusPaddingAfterConditional(false), c.kept) << c.attributes;
+        }
+    }
+}
+
+TEST(TableRows, CellsAlignedOnTheBaselineShareTheLowestFirstBaseline)
+{
+    // The second cell's first line is taller: the first cell's content moves down to its baseline, the third cell,
+    // aligned at the before edge, stays.
+    const std::string tall = R"(<fo:block line-height="40pt" font-size="30pt">x</fo:block>)";
+    FormattedTable t = format(
+        R"(<fo:table table-layout="fixed" width="240pt"><fo:table-column column-width="80pt" number-columns-repeated="3"/>)"
+        "<fo:table-body>" +
+        row(cell(1, R"(relative-align="baseline")") + R"(<fo:table-cell relative-align="baseline">)" + tall +
+            "</fo:table-cell>" + cell(1)) +
+        "</fo:table-body></fo:table>");
+    ASSERT_NE(t.table, nullptr);
+    std::vector<TableCellArea*> cells = t.cells();
+    ASSERT_EQ(cells.size(), 3u);
+    const float first =
+        float(cells[0]->getFirstLineBaselineBefore().value) + cells[0]->getPadding(QmSide(QmSide_before));
+    const float second =
+        float(cells[1]->getFirstLineBaselineBefore().value) + cells[1]->getPadding(QmSide(QmSide_before));
+    EXPECT_GT(cells[0]->getPadding(QmSide(QmSide_before)), 0.0f);
+    EXPECT_NEAR(first, second, 0.01f);
+    EXPECT_FLOAT_EQ(cells[2]->getPadding(QmSide(QmSide_before)), 0.0f);
+}
+
 TEST(TableRows, ARowCutOverThreePagesSettlesEveryPiece)
 {
     // 70 lines of 20pt in a row that pages of 600pt share; the cell beside them has 3, and its later pieces none.
