@@ -413,12 +413,42 @@ private:
             BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
         if (piece->isFinished())
             piece->setFlag(AreaFlag::Unfinished);
-        m_context.checkColumnOverAndPaginate(false, nullptr);
+        const bool pageOverfull =
+            reference && reference == m_context.getCurrentPageRegionReferenceArea() && overflows(*reference);
+        const bool paginated = m_context.checkColumnOverAndPaginate(false, nullptr);
+        if (!paginated && pageOverfull && !viewport.hasFlag(AreaFlag::FixedBPDim))
+            redoHeldPageBreak(*piece, next, *reference);
         if (!viewport.hasFlag(AreaFlag::FixedBPDim)) {
             piece->setBPDim(ZuLength::autoLength());
             next.setBPDim(ZuLength::autoLength());
         }
         return piece.get();
+    }
+
+    static bool overflows(const Area& flow)
+    {
+        return float(flow.getContentAmount().value) >
+               float(flow.getAmountLimit(nullptr)) + float(ZuLength::tolerance());
+    }
+
+    // The page flow overflows with the new piece but was not split: a re-layout reserved inside it holds the split
+    // for the layout it will redo. That re-layout is done now, as page making does one after each page it makes, and
+    // not once the box has ended, after the piece's columns were cut below the piece before, where no room is left.
+    // The piece belongs to the following page: until the re-layout moves it there, it is a page high, so that the
+    // page flow still overflows when the box ends again and splits the piece off anew. The re-layout that the set's
+    // split reserves from a column of its own, for the floats it carried into it, is not one of these: it lays out
+    // the columns that the piece will take on, and is left for later.
+    void redoHeldPageBreak(Area& piece, MultiColumnReferenceArea& next, const Area& pageFlow)
+    {
+        const Area* reserved = m_context.getReservedReflow();
+        if (!reserved || !reserved->isDescendantOf(&pageFlow))
+            return;
+        if (const Area* column = reserved->getParentArea(); column && column->getParentArea() == &next)
+            return;
+        const ZuLength room(pageFlow.getAmountLimit(nullptr));
+        piece.setBPDim(room);
+        next.setBPDim(room);
+        m_context.checkReservedReflow();
     }
 
     // Balanced columns end equally high: as high as the fullest of them.

@@ -1941,6 +1941,36 @@ TEST_F(CssNotes, ATableInABoxOfColumnsWithASideNoteInItsLastCellEnds)
     EXPECT_EQ(wordCounts(pages), wordsWritten(body));
 }
 
+// Mended: a table running over the two columns of a box, its last cell citing a side note, had every other page hold
+// nothing but its rows' empty pieces. Splitting the row reserves a re-layout from the cell, which holds the page's
+// split, so the piece of the box for the columns beyond the count stayed below the piece before, past the foot, and
+// its columns were cut there for no room. The box's end now does the reserved re-layout before it cuts them, with
+// the piece a page high, so that the page is made for it.
+TEST_F(CssNotes, ATableInABoxOfColumnsWithASideNoteLeavesNoPageOfEmptyRows)
+{
+    const std::string body = "<p>" + words(1001, 1013) + "</p><div style='columns: 2'><table><tbody><tr><td>" +
+                             words(1014, 1016) + "</td></tr><tr><td>" + words(1017, 1061) + "</td></tr><tr><td>" +
+                             words(1062, 1086) + "</td></tr><tr><td>" + words(1087, 1093) + " <span class='sn'>w1094x" +
+                             "</span> " + words(1095, 1099) + "</td></tr></tbody></table></div>";
+    for (const int height : {180, 190, 210}) {
+        SCOPED_TRACE(height);
+        formatter = nullptr;
+        const std::string css =
+            "@page { size: 220pt " + std::to_string(height) +
+            "pt; margin: 18pt; @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0;"
+            " font-size: 7pt; line-height: 9pt } }"
+            " body { margin: 0; font-family: 'Liberation Mono'; font-size: 11pt; line-height: 1.2 }"
+            " p { margin: 0 0 3pt 0 } td { border: 0.5pt solid black; padding: 2pt; vertical-align: top }"
+            " .sn { float: sidenote }";
+        const std::vector<PageViewportArea*> pages =
+            formatHtmlWithin("the table in a box of columns with a side note", std::chrono::seconds(60), css, body);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_FALSE(wordCounts({pages[i]}).empty()) << "page " << i + 1 << " of " << pages.size();
+    }
+}
+
 // Mended: in a body of two columns, a row went on to the next page with the rest of its second cell, and its third
 // cell, whole on the page before, cited a footnote that no longer fitted there. The page made for the row laid the
 // rest out again from that cell, which laid the row's later cells out again with it: the footnote was made anew on
