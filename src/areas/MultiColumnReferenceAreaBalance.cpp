@@ -109,9 +109,12 @@ QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int limit) cons
 
 void MultiColumnReferenceArea::finish()
 {
+    // A column numbered beyond the count waits for the next page and is cut again there: its edge is not one of
+    // this set, and stretched to it, its side floats went on a column high or more.
     ColumnReferenceArea* first = getFirstColumnInLastSpan(nullptr);
     for (ColumnReferenceArea* column = first; column; column = getNextColumn(column))
-        if (FlowReferenceArea* flow = column->getFlowReferenceArea())
+        if (FlowReferenceArea* flow = column->getFlowReferenceArea();
+            flow && column->getColumnNumber() <= column->getColumnCount())
             flow->expandSplitEdge();
 
     Area* parent = getParentArea();

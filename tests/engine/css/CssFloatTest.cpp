@@ -892,5 +892,30 @@ TEST_F(CssFloats, AFloatAtTheTopOfABoxLowOnThePageIsReportedOnlyWhenNoPageCouldH
     }
 }
 
+// Mended: a float sent on to the next column from the last column of a box on the first page stood on the second
+// page as high as the room left below the box on the first, past the foot of its column, and was reported as an
+// overflow. Finishing the set stretched the float's first piece to the edge of a column numbered beyond the count,
+// which waits for the next page and is cut again there. Only the columns of the set's own page reach its edge.
+TEST_F(CssFloats, AFloatSentOnToTheNextPageFromTheLastColumnKeepsItsOwnHeight)
+{
+    const std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 300pt 280pt; margin: 18pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 12pt; line-height: 1.3 }"
+        " p { margin: 0 0 3pt 0 } .fn { float: footnote }",
+        "<p> <span class='fn'></span></p><div style='columns: 3'><p> w0238 w0239 w0240 w0241 w0242 w0243 w0244"
+        " w0245 w0248 w0249 w0250 <span style='float: right; width: 42pt; -zu-float-move: next'>w0251 w0252</span>"
+        "</p></div>");
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<Area*> floats = areasNamed(pages[1], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 2u) << "the float goes on in two pieces on the second page";
+    for (const Area* piece : floats)
+        EXPECT_LE(pageEdges(piece)[3], pageEdges(piece->getParentArea())[3] + 0.01f) << "within its column";
+    const std::vector<unsigned> codes = takeCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 0);
+    const auto words = pagesOfWords(pages);
+    EXPECT_EQ(pageOf(words, "w0251"), 1);
+    EXPECT_EQ(pageOf(words, "w0252"), 1);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
