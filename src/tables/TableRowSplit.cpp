@@ -213,6 +213,10 @@ private:
         TableCellArea* cell = table.getOccupantTableCellArea(m_row.getTableRowNumber(), column);
         if (cell && cell->getTableColumnNumber() != column)
             return Verdict::Next;
+        // At the row's before edge a cell that begins in the row is cut nowhere, whatever its keep: the break
+        // search asks this at every row, and the keep is read only of cells coming down from above.
+        if (m_atRowStart && (!cell || cell->getTableRowNumber() == m_row.getTableRowNumber()))
+            return Verdict::Next;
 
         KeepStrength effective = m_keep;
         if (cell) {

@@ -86,9 +86,15 @@ TEST(TableRowSplit, ACellKeepsItsRowTogetherUnlessItsLimitVoidsTheKeep)
 
 TEST(TableRowSplit, AtTheRowTopOnlyACellComingDownFromAboveCanHoldTheBreak)
 {
-    Rows plain = rowsOf("<fo:table-row>" + cellOfLines(5) + cellOfLines(1) + "</fo:table-row>");
-    ASSERT_EQ(plain.rows.size(), 2u);
-    EXPECT_TRUE(plain.rows[1]->checkTableRowBreakable(nullptr, true, KeepStrength(KeepStrength::Always), false, false));
+    // Cells that begin in the row hold nothing there, whatever their keeps and heights.
+    for (const char* attributes : {"", R"(keep-together="always")", R"(block-progression-dimension="150pt")"}) {
+        Rows plain = rowsOf("<fo:table-row>" + cellOfLines(5, attributes) + cellOfLines(1) + "</fo:table-row>");
+        ASSERT_EQ(plain.rows.size(), 2u) << attributes;
+        EXPECT_TRUE(
+            plain.rows[1]->checkTableRowBreakable(nullptr, true, KeepStrength(KeepStrength::Always), false, false))
+            << attributes;
+        EXPECT_TRUE(plain.rows[1]->checkTableRowBreakable(nullptr, true, KeepStrength(), false, false)) << attributes;
+    }
 
     // A cell spanning both rows whose content keeps together reaches across the top of the second row.
     Rows spanning = rowsOf("<fo:table-row>" + cellOfLines(8, R"(number-rows-spanned="2" keep-together="always")") +
