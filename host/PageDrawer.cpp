@@ -809,12 +809,39 @@ void PageDrawer::paintCollapsedBand(cairo_t* cr, const BorderBand& band, const B
     paintBorderSide(cr, BorderSide{GyrEngine::QmSide(), band.corners, band.width, band.horizontal}, band.style, lines);
 }
 
+namespace {
+
+// A length of the page that covers more than a pixel at any resolution it is likely shown at (36 dpi and finer).
+constexpr double s_wholePixel = 2.0;
+
+} // namespace
+
 bool PageDrawer::WaitingBands::crosses(const BandRect& above, const BandRect& below) const
 {
-    return std::any_of(crossed.begin(), crossed.end(), [&](const BandRect& rule) {
-        return rule.top == above.bottom && rule.bottom == below.top && rule.left <= below.left &&
-               below.right <= rule.right;
+    // The rules along the gap, painted or waiting, each cell's stretch meeting the next one's, taken together from
+    // the one where the band starts.
+    const auto along = [&](const BandRect& rule) { return rule.top == above.bottom && rule.bottom == below.top; };
+    const auto reaches = [&](double from, const auto& wanted) {
+        if (horizontalWaits && along(horizontal) && wanted(horizontal))
+            return horizontal.right;
+        for (const BandRect& rule : crossed)
+            if (along(rule) && wanted(rule))
+                return rule.right;
+        return from;
+    };
+    double right = reaches(below.left, [&](const BandRect& rule) {
+        return rule.left <= below.left && below.left < rule.right;
     });
+    if (right == below.left)
+        return false;
+    for (double next = right;; right = next) {
+        next = reaches(right, [&](const BandRect& rule) { return rule.left == right && rule.right > right; });
+        if (next == right)
+            break;
+    }
+    // A renderer that sets each rectangle on whole pixels sets a band narrower than a pixel on the whole pixel where
+    // its left edge falls, which may lie past the end of the rules: the rules then leave that pixel of the gap open.
+    return below.right <= right && right - below.left >= s_wholePixel;
 }
 
 void PageDrawer::waitBand(cairo_t* cr, const BandRect& rect, const std::array<double, 4>& color, bool horizontal)
@@ -822,7 +849,6 @@ void PageDrawer::waitBand(cairo_t* cr, const BandRect& rect, const std::array<do
     if (m_bands.waiting() && !(m_bands.color == color))
         showWaitingBand(cr);
     m_bands.color = color;
-    m_bands.passedText = true;
     if (horizontal) {
         BandRect& rule = m_bands.horizontal;
         if (m_bands.horizontalWaits && rule.top == rect.top && rule.bottom == rect.bottom && rule.right == rect.left) {
@@ -836,14 +862,32 @@ void PageDrawer::waitBand(cairo_t* cr, const BandRect& rect, const std::array<do
         m_bands.horizontalWaits = true;
         return;
     }
+    // A vertical band was painted at once, setting the texts on either side of it apart. It waits only while the
+    // rule of its row waits, which is painted wherever the bands waiting are, as it was before: so bands are painted
+    // between two texts only where one was before.
+    if (!m_bands.horizontalWaits) {
+        fillBandRect(cr, rect, color);
+        return;
+    }
+    m_bands.passedText = true;
+    m_bands.lastDeferred = rect;
     const auto line = std::find_if(m_bands.vertical.begin(), m_bands.vertical.end(), [&](const BandRect& waiting) {
         return waiting.left == rect.left && waiting.right == rect.right;
     });
     if (line == m_bands.vertical.end()) {
+        // A page of many tables side by side could keep a line waiting for each of their columns, and every band
+        // would look through them all: past a few dozen the oldest is painted.
+        constexpr std::size_t mostLines = 64;
+        if (m_bands.vertical.size() == mostLines) {
+            fillBandRect(cr, m_bands.vertical.front(), color);
+            m_bands.vertical.erase(m_bands.vertical.begin());
+        }
         m_bands.vertical.push_back(rect);
         return;
     }
-    if (line->bottom == rect.top || m_bands.crosses(*line, rect)) {
+    // Each piece covers pixels of its own on such a renderer only where it is at least a pixel high; the line joined
+    // covers the same then.
+    if (rect.bottom - rect.top >= s_wholePixel && (line->bottom == rect.top || m_bands.crosses(*line, rect))) {
         line->bottom = rect.bottom;
         return;
     }
@@ -864,14 +908,17 @@ void PageDrawer::fillBandRect(cairo_t* cr, const BandRect& rect, const std::arra
 
 void PageDrawer::paintBandBetweenTexts(cairo_t* cr)
 {
-    // The rule along the row so far, which the next cell's band then starts again; a vertical band only where no
-    // rule waits.
-    if (m_bands.horizontalWaits) {
-        paintWaitingRule(cr);
-    } else if (!m_bands.vertical.empty()) {
-        fillBandRect(cr, m_bands.vertical.back(), m_bands.color);
-        m_bands.vertical.pop_back();
-    }
+    // The line of the vertical band that waited last: the rule along the row goes on waiting as it would have, and
+    // so do the lines of the bands before, the table's first edge among them.
+    auto line = std::find_if(m_bands.vertical.begin(), m_bands.vertical.end(), [&](const BandRect& waiting) {
+        return waiting.left == m_bands.lastDeferred.left && waiting.right == m_bands.lastDeferred.right;
+    });
+    if (line == m_bands.vertical.end())
+        line = m_bands.vertical.empty() ? line : m_bands.vertical.end() - 1;
+    if (line == m_bands.vertical.end())
+        return;
+    fillBandRect(cr, *line, m_bands.color);
+    m_bands.vertical.erase(line);
 }
 
 void PageDrawer::paintWaitingRule(cairo_t* cr)

@@ -16,11 +16,12 @@
 // text first, so the order of painting stays that of the areas.
 //
 // For the same reason the solid rule that a row of collapsed table cells draws along one edge, a band from each
-// cell, is filled once: a cell's horizontal band waits for the next cell's to continue it. So does the opaque rule
-// down the grid line between two columns, a band from each row: the next row's continues it across the row's rule,
-// which it then covers a second time in the same colour. Only paints of the bands' own colour pass them meanwhile
-// (the cells' other bands, their text), and two paints of one colour look the same in either order; anything else
-// shows them first, with the waiting text.
+// cell, is filled once: a cell's horizontal band waits for the next cell's to continue it. So does an opaque line
+// down a grid line between columns, a band from each row, where no text that follows needs it painted first (a
+// table's first edge): the next row's band continues it across the row's rule, which it then covers a second time
+// in the same colour. Only paints of the bands' own colour pass them meanwhile (the cells' other bands, their
+// text), and two paints of one colour look the same in either order; anything else shows them first, with the
+// waiting text.
 #pragma once
 
 #include "ImageDrawer.h"
@@ -195,10 +196,12 @@ private:
         std::vector<BandRect> vertical;
         // The last horizontal bands of the colour painted while others waited, the gaps a vertical band may cross.
         std::vector<BandRect> crossed;
-        // Whether a band waits that was painted after the text shown last: the PDF surface joins text operations
-        // that follow each other into one text object, placing each run from the one before in rounded steps, so
-        // the next text shows only once a band has been painted between the two, as it was without waiting.
+        // The PDF surface joins text operations that follow each other into one text object, placing each run
+        // from the one before in rounded steps: texts that a band painted at once set apart must stay apart, and
+        // texts that nothing set apart must stay together. Whether a vertical band waits that was painted after the
+        // text shown last, and that band: its line is painted before the next text shows.
         bool passedText = false;
+        BandRect lastDeferred;
 
         bool waiting() const { return horizontalWaits || !vertical.empty(); }
         // Whether a vertical band ending at `above` may run on across a painted horizontal band to `below`.
@@ -207,7 +210,8 @@ private:
     // Paints every band waiting.
     void showWaitingBand(cairo_t* cr);
     void fillBandRect(cairo_t* cr, const BandRect& rect, const std::array<double, 4>& color);
-    // Paints one of the bands waiting, so that the text shown next is set apart from the text before it.
+    // Paints the line of the vertical band that waited last, so that the text shown next is set apart from the
+    // text before it.
     void paintBandBetweenTexts(cairo_t* cr);
     // Paints the rule waiting along a row, which the vertical bands waiting may then cross.
     void paintWaitingRule(cairo_t* cr);

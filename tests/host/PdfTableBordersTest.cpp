@@ -126,64 +126,107 @@ TEST_F(GyrCommand, ARowsRuleShowsEachCellsColourAlongIt)
     EXPECT_EQ(page.at(45, 46.5), 0xFFFFFFu);
 }
 
-// Three rows of two 50pt columns, 30pt high, from the page's corner at (20, 20), a word in each cell and the cells'
-// borders 2pt wide, solid, all in `color`: the line between the columns runs at x 70, the rules between the rows at
-// y 50 and 80. The middle row's first cell has `middleFirst` as well.
-std::string threeRows(const std::string& color, const std::string& middleFirst = "")
+// Four rows of two 50pt columns, 30pt high, from the page's corner at (20, 20), the cells' borders solid, `width`
+// wide, all in `color`: the table's edges run at x 20 and 120, the line between the columns at 70, the rules between
+// the rows at y 50, 80 and 110. The cells of the first column hold a word, the second row's first cell has
+// `secondFirst` as well, and the second column is empty.
+std::string rowsOfTwo(const std::string& color, const std::string& width, const std::string& secondFirst = "")
 {
-    const std::string cell = R"(<fo:table-cell border="2pt solid"><fo:block>a</fo:block></fo:table-cell>)";
-    const std::string row = R"(<fo:table-row height="30pt">)";
+    const std::string border = R"(<fo:table-cell border=")" + width + R"( solid" )";
+    std::string body;
+    for (int row = 0; row < 4; ++row)
+        body += R"(<fo:table-row height="30pt">)" + border + (row == 1 ? secondFirst : "") +
+                "><fo:block>a</fo:block></fo:table-cell>" + border + "><fo:block/></fo:table-cell></fo:table-row>";
     return document(R"(<fo:table table-layout="fixed" width="100pt" border-collapse="collapse" color=")" + color +
-                    R"("><fo:table-column column-width="50pt" number-columns-repeated="2"/><fo:table-body>)" + row +
-                    cell + cell + "</fo:table-row>" + row + R"(<fo:table-cell border="2pt solid" )" + middleFirst +
-                    "><fo:block>a</fo:block></fo:table-cell>" + cell + "</fo:table-row>" + row + cell + cell +
-                    "</fo:table-row></fo:table-body></fo:table>");
+                    R"("><fo:table-column column-width="50pt" number-columns-repeated="2"/><fo:table-body>)" + body +
+                    "</fo:table-body></fo:table>");
 }
 
-TEST_F(GyrCommand, TheLineBetweenTwoColumnsIsFilledOnceDownTheRowsItCrosses)
+std::ptrdiff_t textObjects(const fs::path& pdf)
 {
-    const fs::path input = write("grid.fo", threeRows("blue"));
-    const fs::path output = folder / "grid.pdf";
+    const std::vector<PdfOperation> operations = pdfOperations(contentStreams(readFile(pdf)));
+    return std::count_if(operations.begin(), operations.end(), [](const PdfOperation& o) { return o.op == "BT"; });
+}
+
+TEST_F(GyrCommand, ALineDownATableIsFilledOnceAcrossTheRulesItCrossesWhereNoTextNeedsItBefore)
+{
+    struct Case
+    {
+        const char* width;
+        // The right edge ends where the rules it crosses end. A renderer that sets each rectangle on whole pixels
+        // gives a band narrower than a pixel a whole pixel from its left edge on, at times past the end of the
+        // rules, which the edge joined across them would fill: a narrow edge keeps a band for each row.
+        bool rightEdgeJoined;
+    };
+    for (const Case c : {Case{"2pt", true}, Case{"0.5pt", false}}) {
+        const fs::path input = write("grid.fo", rowsOfTwo("blue", c.width));
+        const fs::path output = folder / "grid.pdf";
+        const Outcome outcome = run({input.string(), "-o", output.string()});
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+        const std::vector<PdfPath> lines = filledIn(pdfPaths(output.string()), {0, 0, 1});
+        const auto oneFill = [&lines](PdfPoint a, PdfPoint b) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const PdfPath& p) { return p.showsAt(a) && p.showsAt(b); });
+        };
+        // The rows' middle stretches of the left edge are one band. The line between the columns is painted
+        // where it was, a band a row, before the text of the cell after it: the PDF surface places a text from the
+        // one before it when nothing was painted between them, in rounded steps.
+        EXPECT_TRUE(oneFill({20, 65}, {20, 95})) << c.width;
+        EXPECT_FALSE(oneFill({70, 65}, {70, 95})) << c.width;
+        EXPECT_EQ(oneFill({120, 65}, {120, 95}), c.rightEdgeJoined) << c.width;
+        EXPECT_EQ(textObjects(output), 4) << c.width;
+        const RenderedPage page(output.string());
+        for (const double x : {20.0, 70.0, 120.0})
+            for (const double y : {35.0, 50.0, 65.0, 80.0, 95.0, 110.0, 125.0})
+                EXPECT_EQ(page.at(x, y), blue) << c.width << " at " << x << ", " << y;
+        EXPECT_EQ(page.at(45, 65), 0xFFFFFFu) << c.width;
+    }
+}
+
+TEST_F(GyrCommand, CellsRuledOnlyAlongTheirRowShowTheirTextsTogetherAsBefore)
+{
+    // No band of the row is painted between the first two cells' texts, so they stay in one text object; the rule
+    // shows before the last one.
+    const std::string cell = R"(<fo:table-cell border-bottom="2pt solid"><fo:block>a</fo:block></fo:table-cell>)";
+    const fs::path input =
+        write("ruled.fo", document(R"(<fo:table table-layout="fixed" width="150pt" border-collapse="collapse" )"
+                                   R"(color="blue"><fo:table-column column-width="50pt" number-columns-repeated="3"/>)"
+                                   R"(<fo:table-body><fo:table-row height="30pt">)" +
+                                   cell + cell + cell + "</fo:table-row></fo:table-body></fo:table>"));
+    const fs::path output = folder / "ruled.pdf";
     const Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    const std::vector<PdfPath> lines = filledIn(pdfPaths(output.string()), {0, 0, 1});
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const PdfPath& p) { return p.showsAt({70, 35}) && p.showsAt({70, 95}); }));
+    EXPECT_EQ(textObjects(output), 2);
     const RenderedPage page(output.string());
-    for (const double y : {21.0, 35.0, 50.0, 65.0, 80.0, 95.0, 109.0})
-        EXPECT_EQ(page.at(70, y), blue) << y;
-    EXPECT_EQ(page.at(73, 35), 0xFFFFFFu);
-    // The text of each cell is shown on its own, placed where the cell puts it, not from the text before it.
-    const std::vector<PdfOperation> operations = pdfOperations(contentStreams(readFile(output)));
-    EXPECT_EQ(std::count_if(operations.begin(), operations.end(), [](const PdfOperation& o) { return o.op == "BT"; }),
-              6);
+    EXPECT_EQ(page.at(145, 50), blue);
 }
 
-TEST_F(GyrCommand, TheLineBetweenTwoColumnsKeepsTheColoursOfItsRows)
+TEST_F(GyrCommand, ALineDownATableKeepsTheColoursOfItsRows)
 {
     struct Case
     {
         const char* color;
-        const char* middleFirst;
-        // The line in the first, middle and last row, where it crosses the rule below the middle row, and that rule.
-        unsigned top, middle, bottom, crossing, rule;
+        const char* secondFirst;
+        // The left edge in the first, second and third row, where it crosses the rule below the second row, and
+        // that rule.
+        unsigned first, second, third, crossing, rule;
     };
     const Case cases[] = {
-        // The middle row's wider red line wins its stretch of the line, and the joint below it, from the blue.
-        {"blue", R"(border-right="4pt solid red")", blue, red, blue, red, blue},
-        // A translucent line is painted once where it crosses the rules, as the rules are.
+        // The second row's wider red edge wins its stretch of the edge, and the joint below it, from the blue.
+        {"blue", R"(border-left="4pt solid red")", blue, red, blue, red, blue},
+        // A translucent edge is painted once where it crosses the rules, as the rules are.
         {"rgba(0, 0, 255, 0.5)", "", 0x7F7FFF, 0x7F7FFF, 0x7F7FFF, 0x7F7FFF, 0x7F7FFF},
     };
     for (const Case& c : cases) {
-        const fs::path input = write("colours.fo", threeRows(c.color, c.middleFirst));
+        const fs::path input = write("colours.fo", rowsOfTwo(c.color, "2pt", c.secondFirst));
         const fs::path output = folder / "colours.pdf";
         const Outcome outcome = run({input.string(), "-o", output.string()});
         ASSERT_EQ(outcome.status, 0) << outcome.errors;
         const RenderedPage page(output.string());
-        EXPECT_EQ(page.at(70, 35), c.top) << c.color;
-        EXPECT_EQ(page.at(70, 65), c.middle) << c.color;
-        EXPECT_EQ(page.at(70, 95), c.bottom) << c.color;
-        EXPECT_EQ(page.at(70, 80), c.crossing) << c.color;
+        EXPECT_EQ(page.at(20, 35), c.first) << c.color;
+        EXPECT_EQ(page.at(20, 65), c.second) << c.color;
+        EXPECT_EQ(page.at(20, 95), c.third) << c.color;
+        EXPECT_EQ(page.at(20, 80), c.crossing) << c.color;
         EXPECT_EQ(page.at(45, 80), c.rule) << c.color;
     }
 }
