@@ -405,14 +405,10 @@ private:
     // the two: the same spaces read, marked and stored, without the walks over the run's list.
     void choosePair(RunEdge& close, RunEdge& open) const
     {
-        const auto mark = [](RunEdge& edge, bool suppressed) {
-            if (setSuppressed(edge.item, edge.space, suppressed))
-                edge.space = spaceOf(edge.item);
-        };
         constexpr std::int32_t force = QmSpace::s_forcePrecedence;
         if (close.space.precedence == force || open.space.precedence == force) {
-            mark(close, close.space.precedence < s_nearForce);
-            mark(open, open.space.precedence < s_nearForce);
+            markEdge(close, close.space.precedence < s_nearForce);
+            markEdge(open, open.space.precedence < s_nearForce);
             return;
         }
         Choice choice;
@@ -421,17 +417,9 @@ private:
         if (!choice.winner)
             return;
         const bool openWins = *choice.winner == open.item;
-        mark(close, openWins);
-        mark(open, !openWins);
-        RunEdge& winner = openWins ? open : close;
-        QmSpace space = winner.space;
-        space.range.minimum = choice.minimum;
-        space.range.maximum = choice.maximum;
-        if (m_css)
-            space.range.value = space.range.optimum;
-        space.suppressed = false;
-        if (storeSpace(winner.item, space, winner.space))
-            winner.space = spaceOf(winner.item);
+        markEdge(close, openWins);
+        markEdge(open, !openWins);
+        keepWinner(openWins ? open : close, choice);
     }
 
     // The pair of a fenced close edge and the open edge just after it where either carries a near-force space, as
@@ -744,9 +732,15 @@ private:
     {
         for (std::size_t i = 0; i < m_run.size(); ++i) {
             RunEdge& edge = m_run[i];
-            if (setSuppressed(edge.item, edge.space, edge.space.precedence < s_nearForce && !keeps(edge.item)))
-                edge.space = spaceOf(edge.item);
+            markEdge(edge, edge.space.precedence < s_nearForce && !keeps(edge.item));
         }
+    }
+
+    // Marks the space of one edge of the run suppressed or not, reading it back where it was written.
+    static void markEdge(RunEdge& edge, bool suppressed)
+    {
+        if (setSuppressed(edge.item, edge.space, suppressed))
+            edge.space = spaceOf(edge.item);
     }
 
     // The edge of the run that `item` stands on.
@@ -898,15 +892,20 @@ private:
         }
         const ProgressItem winner = *choice.winner;
         markRun([&](const ProgressItem& item) { return item == winner; });
-        RunEdge& edge = edgeOf(winner);
-        QmSpace space = edge.space;
+        keepWinner(edgeOf(winner), choice);
+    }
+
+    // The winning space stays, with the limits that the equal winners share.
+    void keepWinner(RunEdge& winner, const Choice& choice) const
+    {
+        QmSpace space = winner.space;
         space.range.minimum = choice.minimum;
         space.range.maximum = choice.maximum;
         if (m_css)
             space.range.value = space.range.optimum;
         space.suppressed = false;
-        if (storeSpace(winner, space, edge.space))
-            edge.space = spaceOf(winner);
+        if (storeSpace(winner.item, space, winner.space))
+            winner.space = spaceOf(winner.item);
     }
 
     // CSS block margins collapse: the largest positive and the most negative margin add up, and the result is
