@@ -137,7 +137,17 @@ void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& ro
 
 FObject* TableCellImpl::getFOTable(const FObject* fo) const
 {
-    return TableImpl::getAncestorFOTable(fo);
+    const ZuCommonNS::ZuNode* parent = fo->getParentNode();
+    const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
+    if (m_keptTable.table && m_keptTable.parent == parent && m_keptTable.moves == moves)
+        return m_keptTable.table;
+    FObject* table = TableImpl::getAncestorFOTable(fo);
+    // The table of a cell in a marker is the marker's, which the cell's ancestors do not tell.
+    bool direct = false;
+    for (const FObject* up = fo->getParentFO(); table && up && !up->isMarker() && !direct; up = up->getParentFO())
+        direct = up == table;
+    m_keptTable = direct ? KeptTable{parent, moves, table} : KeptTable{};
+    return table;
 }
 
 // --- The cell's own border and padding.

@@ -8,7 +8,12 @@
 #include "common/ZuName.h"
 #include "tables/BorderPadding.h"
 
+#include <cstdint>
 #include <limits>
+
+namespace ZuCommonNS {
+class ZuNode;
+}
 
 namespace GyrEngine {
 
@@ -60,7 +65,8 @@ public:
     bool isEmptyCell(FObject* fo);
     // Aligns the cell's first line on its alignment string.
     void processTextAlignStr(FObject* fo, FlowReferenceArea* cellArea);
-    // The table that holds the cell.
+    // The table that holds the cell. Border resolution and the grid ask it a few dozen times a cell: the answer is
+    // kept while the cell keeps its parent and no subtree moved.
     FObject* getFOTable(const FObject* fo) const;
 
     // --- Collapsed borders.
@@ -124,6 +130,15 @@ private:
     BorderPadding m_borderPadding;
     // rankingName as the first comparison since the last refinement read it; empty until then.
     mutable ZuName m_rankingName;
+    // getFOTable's answer, and the parent and count of subtree moves it holds for (a table found through a marker
+    // is not kept).
+    struct KeptTable
+    {
+        const ZuCommonNS::ZuNode* parent = nullptr;
+        std::uint64_t moves = 0;
+        FObject* table = nullptr;
+    };
+    mutable KeptTable m_keptTable;
     int m_columnNumber = 0;
     int m_rowNumber = 0;
     int m_columnSpan = 0;

@@ -237,3 +237,21 @@ TEST(TableGrid, ColumnsAreFoundByWhereTheirRepetitionsStartAndEnd)
     // A cell reads what its column gives.
     EXPECT_EQ(TableImpl::getOccupantFOTableCell(t, 1, 3)->findTableColumn(), repeated);
 }
+
+TEST(TableGrid, ACellAnswersTheTableItStandsInAfterItsRowMoves)
+{
+    auto formatted = formatTables(table(body({{cell("a")}})) + table(body({{cell("b")}})));
+    FObject* cell = FormattedTables::nth(formatted.table(0), ZuCommonNS::name::table_cell, 0);
+    ASSERT_TRUE(cell);
+    const TableCellImpl* impl = cell->getTableCellImpl();
+    EXPECT_EQ(impl->getFOTable(cell), formatted.table(0));
+    EXPECT_EQ(impl->getFOTable(cell), formatted.table(0));
+    // The row goes over to the second table's body, the cell with it.
+    FObject* row = cell->getParentFO();
+    FObject* otherBody = FormattedTables::nth(formatted.table(1), ZuCommonNS::name::table_body, 0);
+    ASSERT_TRUE(row && otherBody);
+    ZuCommonNS::ZuPtr<FObject> hold = row;
+    row->getParentNode()->removeChild(row);
+    otherBody->appendChild(row);
+    EXPECT_EQ(impl->getFOTable(cell), formatted.table(1));
+}
