@@ -168,9 +168,13 @@ void BlockViewportArea::settlePieces(BlockViewportArea& piece, Area& content, Ar
 BlockViewportArea* BlockViewportArea::splitFlowContent(FlowReferenceArea& flow, FObject* fo,
                                                        const FlowSplitOptions& options, KeepStrength keep)
 {
+    // A side float at the end of the content that reaches past the room is cut there when the flow around breaks
+    // the box: in XSL-FO by a forced split; CSS page making splits its pages without forcing them, so a CSS box is
+    // told so at any split once it has ended (the flow's split leaves out trial copies itself). A box still open
+    // goes on after the split, and the end of what it holds so far is no end of its content.
     const FlowSplitOptions flowOptions{.balance = options.balance,
                                        .rawContentTest = options.rawContentTest,
-                                       .cutSideFloatsAtEnd = options.force && !isCSS()};
+                                       .cutSideFloatsAtEnd = options.force || (isCSS() && isFinished())};
     FlowReferenceArea* next = flow.splitFlowReferenceArea(fo, flowOptions, keep);
     if (!next)
         return nullptr;

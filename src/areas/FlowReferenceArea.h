@@ -31,8 +31,9 @@ struct FlowSplitOptions
     bool forceSplit = false;
     // Test the raw content amount without the floats at the after edge.
     bool rawContentTest = false;
-    // A block viewport's content, split while a forced split of the flow around it breaks the viewport: a side float
-    // reaching past the room that a break can cut splits the content at its end, as in a forced split.
+    // A block viewport's content, split while the flow around it breaks the viewport (a forced split in XSL-FO, any
+    // split of a CSS box that has ended): a side float reaching past the room that a break can cut splits the
+    // content at its end, as in a forced split.
     bool cutSideFloatsAtEnd = false;
 };
 

@@ -368,9 +368,10 @@ bool FlowSplit::forcedSplitAtEnd()
     return false;
 }
 
-// The content of a block viewport is never split forced, but where a forced split of the flow around it breaks the
-// viewport, a side float of its own that reaches past the room, with all the rest within it, is cut at the end, as a
-// forced split of a page's or column's own flow cuts it: left whole, the viewport stood past the foot.
+// The content of a block viewport is never split forced, but where the flow around it breaks the viewport (a forced
+// split in XSL-FO, any split of a CSS box that has ended), a side float of its own that reaches past the room, with
+// all the rest within it, is cut at the end, as a forced split of a page's or column's own flow cuts it: left whole,
+// the viewport stood past the foot.
 bool FlowSplit::cutsOverflowingFloatOfViewport()
 {
     if (!m_options.cutSideFloatsAtEnd || isTrialCopy() || (m_context && m_context->m_dummyMode))

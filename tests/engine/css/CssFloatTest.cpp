@@ -917,5 +917,31 @@ TEST_F(CssFloats, AFloatSentOnToTheNextPageFromTheLastColumnKeepsItsOwnHeight)
     EXPECT_EQ(pageOf(words, "w0252"), 1);
 }
 
+// Mended: a float at the end of a paragraph in a box of its own flow (one that clips what overflows, or a paragraph
+// that turns only its direction), too tall for the room left below the paragraph, stood whole past the foot of the
+// page: the box went on no further, and its last lines were out of sight. It is cut at the foot, and the rest goes on
+// in the box's piece on the next page, as in the page's own flow.
+TEST_F(CssFloats, AFloatAtTheEndOfABoxOfItsOwnFlowIsCutAtTheFoot)
+{
+    for (const char* box : {"<div>", "<div style='overflow: hidden'>", "<div dir='rtl'>"}) {
+        SCOPED_TRACE(box);
+        // Two lines, three of the box's paragraph, and a float of one word a line from the fifth line on.
+        const std::vector<PageViewportArea*> pages = format(
+            ".f { float: left; width: 20pt }", "<p>a1</p><p>a2</p>" + std::string(box) +
+                                                   "<p>b1 b2 b3 b4 b5 b6 b7 b8 b9 b10 b11 b12 b13 b14 b15 b16 b17 b18 "
+                                                   "<span class='f'>f1 f2 f3 f4</span></p></div><p>c1</p>");
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(pages.size(), 2u);
+        for (std::size_t page = 0; page < pages.size(); ++page)
+            for (Area* line : areasNamed(pages[page], name::Line))
+                EXPECT_LE(pageEdges(line)[3], 125.01f)
+                    << '"' << lineText(line) << "\" past the foot of page " << page + 1;
+        const auto words = pagesOfWords(pages);
+        EXPECT_EQ(pageOf(words, "f1"), 0);
+        for (const char* word : {"f3", "f4", "c1"})
+            EXPECT_EQ(pageOf(words, word), 1) << word;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
