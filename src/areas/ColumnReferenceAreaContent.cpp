@@ -107,18 +107,22 @@ static float roomBesideAbsoluteFloats(const ColumnReferenceArea* column)
     return room;
 }
 
-// A normal flow's amount: with the column's footnotes below it, or, where absolute floats narrow the column, with
+// The content amount of the column's footnote reference area, which stands below its flow; nothing without one.
+static QmLengthRange columnFootnotesAmount(const ColumnReferenceArea* column)
+{
+    for (Area* child = column->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::FootnoteRef)
+            return child->getContentAmount();
+    return QmLengthRange(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+// A normal flow's amount with the column's footnotes below it, and, where absolute floats narrow the column, with
 // the offset those floats take once the flow is laid against the room they leave.
 static QmLengthRange normalFlowAmount(ColumnReferenceArea* column, FlowReferenceArea* flow, QmLengthRange amount)
 {
-    if (!column->hasChildAbsoluteFloatArea(nullptr) && !flow->hasChildAbsoluteFloatArea(nullptr)) {
-        for (Area* child = column->getFirstChildArea(); child; child = child->getNextSiblingArea())
-            if (child->getAreaName() == name::FootnoteRef) {
-                amount += child->getContentAmount();
-                break;
-            }
+    amount += columnFootnotesAmount(column);
+    if (!column->hasChildAbsoluteFloatArea(nullptr) && !flow->hasChildAbsoluteFloatArea(nullptr))
         return amount;
-    }
     const float room = roomBesideAbsoluteFloats(column);
     const QmLengthRange columnRange = column->getStoredBPDimRange();
     const QmLengthRange flowRange = flow->getStoredBPDimRange();

@@ -850,5 +850,37 @@ TEST(PageFloat, HiddenAndNestedFloats)
     }
 }
 
+// Columns balanced above a span, the last holding an after float of its own flow and the footnotes of the set
+// below it, are as tall as that column's text, float and footnotes together (mended: with a float in its flow the
+// column's footnotes were left out of its content, so the float's padding sufficed to set it over the last line).
+TEST(PageFloat, BalancedColumnsCountTheFootnotesBelowAColumnWithAnAfterFloat)
+{
+    for (const char* padding : {"0pt", "2pt", "6pt"}) {
+        SCOPED_TRACE(padding);
+        const auto formatted = formatFloats(inTwoColumns(floatDocument(
+            "<fo:block>a1 a2 a3 a4 a5 a6 a7 a8 a9 a10<fo:footnote kzn:footnote-position=\"column\"><fo:inline>n"
+            "</fo:inline><fo:footnote-body><fo:block>N1</fo:block></fo:footnote-body></fo:footnote> a11</fo:block>"
+            "<fo:block><fo:float kzn:float-y=\"after\"><fo:block-container padding=\"" +
+                std::string(padding) +
+                "\"><fo:block>Foot</fo:block></fo:block-container></fo:float> b1</fo:block>"
+                "<fo:block span=\"all\"/>",
+            245)));
+        ASSERT_EQ(formatted.pages.size(), 1u);
+        const auto floats = areasNamed(formatted.pages[0], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        // The lines of the float's own flow end above it.
+        const Area* flow = floats[0]->getParentArea();
+        ASSERT_TRUE(flow);
+        for (const Area* line : areasNamed(flow, name::Line)) {
+            if (line->getContainingReferenceArea() == flow) {
+                EXPECT_LE(pageBottom(line), pageTop(floats[0]) + 0.01f) << lineText(line);
+            }
+        }
+        const auto shown = allWords(formatted);
+        for (const char* word : {"a1", "a11", "b1", "Foot", "N1"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
