@@ -225,15 +225,9 @@ private:
                 m_row.isKeepGivingWay() ? KeepStrength() : cellKeepStrength(*cell, m_row, fitsWithin);
             if (fitsWithin)
                 return Verdict::Next;
-            if (strength == KeepStrength::Always) {
-                if (!m_atRowStart || cell->getTableRowNumber() != m_row.getTableRowNumber())
-                    return Verdict::Unbreakable;
-                effective = KeepStrength::Always;
-            } else if (!m_atRowStart && holdsAllItsContent(*cell)) {
+            if (strength == KeepStrength::Always || (!m_atRowStart && holdsAllItsContent(*cell)))
                 return Verdict::Unbreakable;
-            } else {
-                effective = std::max(strength, m_keep);
-            }
+            effective = std::max(strength, m_keep);
         }
         if (cell && cell == m_skipped)
             return Verdict::Next;
