@@ -109,12 +109,12 @@ QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int limit) cons
 
 void MultiColumnReferenceArea::finish()
 {
-    // A column numbered beyond the count waits for the next page and is cut again there: its edge is not one of
-    // this set, and stretched to it, its side floats went on a column high or more.
+    // A column numbered beyond the count waits for the next page and is cut again there: the set's edge is not its
+    // own, and stretched to it, its side floats would go on a column high or more.
+    const int count = getColumnCount();
     ColumnReferenceArea* first = getFirstColumnInLastSpan(nullptr);
     for (ColumnReferenceArea* column = first; column; column = getNextColumn(column))
-        if (FlowReferenceArea* flow = column->getFlowReferenceArea();
-            flow && column->getColumnNumber() <= column->getColumnCount())
+        if (FlowReferenceArea* flow = column->getFlowReferenceArea(); flow && column->getColumnNumber() <= count)
             flow->expandSplitEdge();
 
     Area* parent = getParentArea();
@@ -131,7 +131,6 @@ void MultiColumnReferenceArea::finish()
         if (swapped ? parent->isIPDimFixed() : parent->isBPDimFixed())
             balance = false;
     }
-    const int count = getColumnCount();
     for (ColumnReferenceArea* column = first; balance && column; column = getNextColumn(column))
         if (column->getColumnNumber() <= count && !column->isBalanceColumn())
             balance = false;
