@@ -403,7 +403,8 @@ private:
         if (!piece)
             return &viewport;
         Area* reference = viewport.getContainingReferenceArea();
-        if (viewport.hasFlag(AreaFlag::FixedBPDim) && reference) {
+        const bool fixedHeight = viewport.hasFlag(AreaFlag::FixedBPDim);
+        if (fixedHeight && reference) {
             QmSpace after;
             after.range = QmLengthRange::fixed(reference->getAmountLimit(nullptr) - viewport.getBPDimRange().value);
             after.init(QmSpace::SSFixed);
@@ -416,9 +417,9 @@ private:
         const bool pageOverfull =
             reference && reference == m_context.getCurrentPageRegionReferenceArea() && overflows(*reference);
         const bool paginated = m_context.checkColumnOverAndPaginate(false, nullptr);
-        if (!paginated && pageOverfull && !viewport.hasFlag(AreaFlag::FixedBPDim))
+        if (!paginated && pageOverfull && !fixedHeight)
             redoHeldPageBreak(*piece, next, *reference);
-        if (!viewport.hasFlag(AreaFlag::FixedBPDim)) {
+        if (!fixedHeight) {
             piece->setBPDim(ZuLength::autoLength());
             next.setBPDim(ZuLength::autoLength());
         }
