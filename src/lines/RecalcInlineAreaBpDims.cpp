@@ -146,13 +146,39 @@ bool holdsOnlyEmptyInlines(const LineArea* line)
     return empty;
 }
 
+// The line-height of `area` as a length; 0 where it is suppressed.
+float lineHeightLength(const Area* area)
+{
+    QmSpace lineHeight(area->getTrait(fp::line_height), QmSpace::SSNormal);
+    return lineHeight.suppressed ? 0.0f : float(lineHeight.range.value);
+}
+
 } // namespace
+
+const RecalcInlineAreaBpDims::TextTraits* RecalcInlineAreaBpDims::textTraits(const Area* area)
+{
+    // A text area answers both traits from its generating object, asked for itself and so for no area in
+    // particular, unless it holds them as attributes (or was loaded, and holds nothing else).
+    if (!area->isTextArea() || area->hasFlag(AreaFlag::Loaded))
+        return nullptr;
+    const FObject* object = area->getGeneratedByNode();
+    if (!object || !area->getAttributeValueNS({}, fp::alignment_baseline.toName()).isNull() ||
+        !area->getAttributeValueNS({}, fp::line_height.toName()).isNull())
+        return nullptr;
+    if (m_textTraits.object != object) {
+        m_textTraits.object = object;
+        m_textTraits.alignment = area->getTrait(fp::alignment_baseline).getNameValue();
+        m_textTraits.lineHeight = lineHeightLength(area);
+    }
+    return &m_textTraits;
+}
 
 bool RecalcInlineAreaBpDims::isDeferred(const Area* area)
 {
     if (!area->isInline())
         return false;
-    const ZuName alignment = area->getTrait(fp::alignment_baseline).getNameValue();
+    const TextTraits* text = textTraits(area);
+    const ZuName alignment = text ? text->alignment : area->getTrait(fp::alignment_baseline).getNameValue();
     if (alignment == name::before_edge) {
         beforeEdgeSeen = true;
         return deferBeforeEdge;
@@ -183,8 +209,8 @@ float RecalcInlineAreaBpDims::shiftFromLine(Area* area, bool css) const
 RecalcInlineAreaBpDims::Leading RecalcInlineAreaBpDims::halfLeading(const Area* area, const LineArea* line, bool css,
                                                                     float fontSize)
 {
-    QmSpace lineHeight(area->getTrait(fp::line_height), QmSpace::SSNormal);
-    float lh = lineHeight.suppressed ? 0.0f : float(lineHeight.range.value);
+    const TextTraits* text = textTraits(area);
+    float lh = text ? text->lineHeight : lineHeightLength(area);
     // CSS leads from the font's ascent and descent, so that a line of one font is exactly its line-height high;
     // XSL-FO from the font size.
     float leadFrom = fontSize;

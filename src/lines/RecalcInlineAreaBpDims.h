@@ -8,12 +8,14 @@
 #pragma once
 
 #include "common/ZuLength.h"
+#include "common/ZuName.h"
 
 namespace GyrEngine {
 
 using ZuCommonNS::ZuLength;
 
 class Area;
+class FObject;
 class LineArea;
 
 class RecalcInlineAreaBpDims
@@ -50,6 +52,18 @@ private:
     bool snapsBaseline(const LineArea* line);
     const LineArea* m_snapLine = nullptr;
     bool m_snapsBaseline = false;
+
+    // What a text area reads of its object: its alignment-baseline and its line-height as a length (0 where the
+    // line-height is suppressed). The runs of one object on a line answer alike, so they are read once for the
+    // object and kept while the walk meets its runs; null for an area that answers from attributes of its own.
+    struct TextTraits
+    {
+        const FObject* object = nullptr;
+        ZuCommonNS::ZuName alignment;
+        float lineHeight = 0.0f;
+    };
+    const TextTraits* textTraits(const Area* area);
+    TextTraits m_textTraits;
 
     // Notes the area's alignment to the before or after edge; true when this pass leaves such areas out.
     bool isDeferred(const Area* area);

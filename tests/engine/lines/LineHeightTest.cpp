@@ -4,11 +4,13 @@
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "areas/text/InlineArea.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "lines/RecalcInlineAreaBpDims.h"
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace GyrEngine {
 namespace {
@@ -99,6 +101,50 @@ TEST(LineHeight, AnAreaAlignedToTheBeforeEdgeWaitsForTheFirstPass)
     extents.deferBeforeEdge = false;
     extents.recalc(m.line.get());
     EXPECT_GE(m.line->getBPDimRange().value, 30.0f);
+}
+
+// The runs of one object answer alike, but a run that holds an alignment or a line-height of its own is measured
+// by it, wherever it stands among its object's runs.
+TEST(LineHeight, ARunOfTextHoldingTraitsOfItsOwnIsMeasuredByThem)
+{
+    struct Case
+    {
+        const char* name;
+        FPName trait;
+        ZuValue value;
+    };
+    const Case cases[] = {
+        {"alignment", fp::alignment_baseline, ZuValue(ZuName(ZuCommonNS::name::before_edge))},
+        {"line-height", fp::line_height, ZuValue(ZuLength(40.0f))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeasuredLine m("line-height");
+        FObject* text = findFO(m.parsed, ZuCommonNS::name::inline_)->getFirstChildFO();
+        ASSERT_NE(text, nullptr);
+        AreaTree* tree = m.parsed.formatter->getAreaTree();
+        std::vector<ZuPtr<TextArea>> runs;
+        for (int i = 0; i < 2; ++i) {
+            runs.push_back(ZuCommonNS::makeZu<TextArea>(tree, text));
+            m.box->appendChild(runs.back());
+            runs.back()->setBPDimRange(QmLengthRange::fixed(10.0f));
+            runs.back()->setBaselineAfter(2.0f);
+        }
+        RecalcInlineAreaBpDims extents(false);
+        extents.recalc(m.line.get());
+        EXPECT_FALSE(extents.beforeEdgeSeen);
+        const float plainHeight = m.line->getBPDimRange().value;
+
+        runs[1]->setTrait(c.trait, c.value);
+        RecalcInlineAreaBpDims again(false);
+        again.recalc(m.line.get());
+        if (c.trait == fp::alignment_baseline) {
+            EXPECT_TRUE(again.beforeEdgeSeen);
+        } else {
+            // 30pt more leading than its object's 12pt, half of it above and half below.
+            EXPECT_FLOAT_EQ(m.line->getBPDimRange().value, plainHeight + 28.0f);
+        }
+    }
 }
 
 } // namespace
