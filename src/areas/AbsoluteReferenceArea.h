@@ -187,6 +187,8 @@ private:
     // goes; `index` moves on past a note that stays.
     void endNoteRelocation(std::size_t& index, FloatReferenceArea* note, FContext* context);
     Area* searchNoteBreak(FloatReferenceArea* note, Area* first);
+    // The piece of this area's text that a note going on whole into `destination` left below its top, or null.
+    FlowReferenceArea* textPushedDownBy(FloatReferenceArea* note, AbsoluteReferenceArea& destination) const;
     Area* checkNote(FloatReferenceArea* note, Relocation& relocation);
     void splitNote(FloatReferenceArea* note, Area* at, Relocation& relocation);
     // Reports, once for its element, the first footnote of a note that stays here though it is taller than all of

@@ -484,12 +484,36 @@ bool AbsoluteReferenceArea::relocateNoteFloats(Relocation& relocation)
         }
         if (breakAt) {
             moved = true;
+            if (!relocation.noteTarget && note->isPlaced() && breakAt == first)
+                relocation.noteTarget = textPushedDownBy(note.get(), relocation.destination);
             if (breakNote(note.get(), breakAt, relocation))
                 continue;
         }
         endNoteRelocation(i, note.get(), context);
     }
     return moved;
+}
+
+// The text of this area that a note going on whole had pushed down: the piece that stays here of the flow that goes
+// on with the citation of the note's first footnote, when that piece reaches below the note's top. Laid out again
+// beside the note (at a footnote's end, as part of a re-layout), its lines found no room above the note and stood
+// below it; the note leaves, and they go up into the room it took.
+FlowReferenceArea* AbsoluteReferenceArea::textPushedDownBy(FloatReferenceArea* note,
+                                                           AbsoluteReferenceArea& destination) const
+{
+    Area* first = note->getFirstChildArea();
+    Area* citation = first ? first->getAnchorArea() : nullptr;
+    if (!citation || !citation->isDescendantOf(&destination))
+        return nullptr;
+    FlowReferenceArea* flow = asFlow(citation->getContainingReferenceArea());
+    while (flow && !flow->isDescendantOrSelfOf(this) && flow->isDescendantOrSelfOf(&destination))
+        flow = asFlow(flow->getPreviousContinued());
+    if (!flow || !flow->isDescendantOrSelfOf(this))
+        return nullptr;
+    const Area* text = flow->getLastChildNormalArea();
+    if (!text || float(text->getPageRect().bottom) <= float(note->getPageRect().top) + ZuLength::tolerance())
+        return nullptr;
+    return flow;
 }
 
 bool AbsoluteReferenceArea::moveFootnotesCitedPastTheBreak(Relocation& relocation)

@@ -1610,6 +1610,46 @@ TEST_F(CssNotes, AFootnoteStandsAtTheFootOfAPageThatAParagraphWithAFloatLeavesSh
     EXPECT_EQ(textsOf(linesOf(pages[0])), std::vector<std::string>{"w1x[1]"});
 }
 
+// Mended: a page laid out again beside a footnote that ends on it, below a bottom page float, left its text no room
+// above the two, and the lines stood below them, past the foot of the page; the footnote then went on whole with the
+// line of its call, and the lines before that stayed where they were. They go up into the room the footnote took.
+TEST_F(CssNotes, TextPushedBelowAFootnoteThatGoesOnWithItsCallGoesUpAgain)
+{
+    // The words of a generated document, whose widths (digits of one width) break these lines.
+    const auto numbered = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i) {
+            const std::string digits = std::to_string(i);
+            text += (i > from ? " w" : "w") + std::string(4 - digits.size(), '0') + digits;
+        }
+        return text;
+    };
+    const std::string css = "@page { size: 220pt 200pt; margin: 30pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+                            " body { margin: 0; font: 12pt/1.5 'Liberation Serif' } p { margin: 0 0 3pt 0 }"
+                            " .fn { float: footnote } ::footnote-call { content: '[' counter(footnote) ']' }"
+                            " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }";
+    const std::string body = "<div style='margin: 4pt 10pt; border: 0.5pt solid; padding: 2pt'><p>" + numbered(1, 50) +
+                             " <span class='fn'> " + numbered(51, 60) + "</span> " + numbered(61, 79) +
+                             " <span style='-zu-float: bottom page; width: 71pt; height: 55pt'>" + numbered(80, 81) +
+                             "</span> " + numbered(82, 94) + " <span class='fn'> " + numbered(95, 112) + "</span> " +
+                             numbered(113, 116) + " </p></div>";
+    const auto pages = formatHtml(css, body);
+    ASSERT_GE(pages.size(), 5u);
+    const PageViewportArea* floatPage = nullptr;
+    for (const PageViewportArea* page : pages) {
+        expectTextAboveTheFootnotes(page, 170.0f, 18.0f);
+        for (const Area* line : areasNamed(page, name::Line))
+            if (insideFloat(line) && lineText(line).rfind("w0080", 0) == 0)
+                floatPage = page;
+    }
+    ASSERT_NE(floatPage, nullptr);
+    const std::vector<PageLine> text = linesOf(floatPage);
+    EXPECT_THAT(textsOf(text), ElementsAre("w0088 w0089 w0090", "w0091 w0092 w0093"))
+        << "the page of the float keeps the lines before the call that went on";
+    ASSERT_FALSE(text.empty());
+    EXPECT_LT(text.front().top, 40.0f) << "at the top of the page";
+}
+
 // Mended: a footnote cited in a table cell in the second column of a box of two was weighed against the room the
 // cell's own content leaves, not the first column, filled to the room the page's first footnote left it, and where
 // the page's first footnote was carried over from the page before, against the room of the page of its call: both
