@@ -47,6 +47,9 @@ std::vector<FlowLine> flowLines(const Area* page)
     return lines;
 }
 
+// The foot of the page body that CssFloats::format lays out on: 145pt less the 20pt margin.
+constexpr float kBodyFoot = 125.0f;
+
 class CssFloats : public testing_css::CssDocumentFolder
 {
 protected:
@@ -357,7 +360,7 @@ TEST_F(CssFloats, AFloatSentOnFromAParagraphOfTheOtherDirectionGoesToTheNextColu
         const auto edges = pageEdges(floats.back());
         EXPECT_EQ(lineText(floats.back()), "N");
         EXPECT_GE(edges[0], 105.0f - 0.01f) << "the float stands in the second column";
-        EXPECT_LE(edges[3], 125.0f + 0.01f) << "the float stands above the foot";
+        EXPECT_LE(edges[3], kBodyFoot + 0.01f) << "the float stands above the foot";
         expectNoLineOverAFloat(pages[0]);
     }
 }
@@ -378,7 +381,7 @@ TEST_F(CssFloats, AKeptParagraphTallerThanItsColumnBreaksBeforeAFloatAfterIt)
         std::vector<FlowLine> lines = flowLines(pages[0]);
         ASSERT_GE(lines.size(), 6u);
         for (const FlowLine& line : lines)
-            EXPECT_LE(line.top + 20.0f, 125.0f) << line << " stands past the foot of the page's body";
+            EXPECT_LE(line.top + 20.0f, kBodyFoot) << line << " stands past the foot of the page's body";
         EXPECT_GT(lines.back().start, lines.front().start) << "the paragraph goes on in the second column";
     }
 }
@@ -821,7 +824,7 @@ TEST_F(CssFloats, ABoxOfItsOwnFormattingContextBesideAFloatTakesTheFullWidthOnTh
             // Beside the float the box starts at its end, 80pt from the page's edge.
             EXPECT_NEAR(edges[0], page == 0 ? 80.0f : c.start, 0.01f) << c.what << ", page " << page + 1;
             EXPECT_NEAR(edges[2], 180.0f, 0.01f) << c.what << ", page " << page + 1;
-            EXPECT_LE(edges[3], 125.01f) << c.what << ", page " << page + 1 << ": past the foot";
+            EXPECT_LE(edges[3], kBodyFoot + 0.01f) << c.what << ", page " << page + 1 << ": past the foot";
             if (page == 1) {
                 EXPECT_EQ(areasNamed(*box, name::Line).size(), 5u) << c.what << ": the second page is full";
             }
@@ -934,7 +937,7 @@ TEST_F(CssFloats, AFloatAtTheEndOfABoxOfItsOwnFlowIsCutAtTheFoot)
         EXPECT_EQ(pages.size(), 2u);
         for (std::size_t page = 0; page < pages.size(); ++page)
             for (Area* line : areasNamed(pages[page], name::Line))
-                EXPECT_LE(pageEdges(line)[3], 125.01f)
+                EXPECT_LE(pageEdges(line)[3], kBodyFoot + 0.01f)
                     << '"' << lineText(line) << "\" past the foot of page " << page + 1;
         const auto words = pagesOfWords(pages);
         EXPECT_EQ(pageOf(words, "f1"), 0);
