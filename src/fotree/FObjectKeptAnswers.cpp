@@ -590,7 +590,7 @@ std::uint64_t FObject::sharedAnswerKey(const AnswerChain& chain) const
 std::uint64_t FObject::sharedRefinementKey() const
 {
     if (threadAnswers().sharingPaused != 0 || !hasAttributes() || hasFlag(FOFlag::Refined) ||
-        hasFlag(FOFlag::ShorthandsExpanded) || getFOName() == name::character)
+        getFOName() == name::character)
         return 0;
     if (const FContext* context = getFContext(); context && !context->m_duplicateId.isEmpty())
         return 0;

@@ -16,14 +16,21 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-ParsedFO parseRefined(const std::string& rootAttributes, const std::string& flowContent, QmSettings* settings = nullptr)
+// `expandFirst`: each object has its shorthands expanded before it is refined, as a block entered in a page sequence
+// has.
+ParsedFO parseRefined(const std::string& rootAttributes, const std::string& flowContent, QmSettings* settings = nullptr,
+                      bool expandFirst = false)
 {
     ParsedFO parsed = parseFO(
         std::string("<fo:root") + foNamespaces + rootAttributes + ">" + inFlow(flowContent) + "</fo:root>", settings);
     // Refinement runs as each object is entered, ancestors first.
-    for (ZuNode* node = parsed.root(); node; node = nextInDocument(node))
-        if (auto* object = zu_cast<FObject>(node))
+    for (ZuNode* node = parsed.root(); node; node = nextInDocument(node)) {
+        if (auto* object = zu_cast<FObject>(node)) {
+            if (expandFirst)
+                object->expandShorthandProperties();
             object->refine();
+        }
+    }
     return parsed;
 }
 
@@ -145,23 +152,27 @@ TEST(FObjectRefined, ObjectsWithTheSameChainRefineAlikeAndEachReportsAndRegister
         {"an id", "", "", R"( padding="0.5em" id="twice")", {5.0f, 5.0f}, {{duplicate, 3}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ParsedFO parsed = parseRefined(R"( font-size="10pt")", std::string("\n<fo:block") + c.first + "><fo:block" +
-                                                                   c.block + "/></fo:block>\n<fo:block" + c.second +
-                                                                   "><fo:block" + c.block + "/></fo:block>");
-        FObject* firstWrapper = firstInFlow(parsed);
-        const FObject* blocks[] = {firstWrapper->getFirstChildFO(),
-                                   firstWrapper->getNextSiblingFO()->getFirstChildFO()};
-        for (int i = 0; i < 2; ++i) {
-            EXPECT_FLOAT_EQ(points(blocks[i]->getComputedProperty(fp::padding_after)), c.paddings[i]);
-            EXPECT_TRUE(blocks[i]->hasFlag(FOFlag::PaddingSpecified));
-            // The shorthand's longhands are among the block's own attributes, as its expansion left them.
-            EXPECT_TRUE(blocks[i]->hasExplicitProperty(FPName(fp::padding_before)));
+        for (bool expandFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (expandFirst ? ", shorthands expanded first" : ""));
+            ParsedFO parsed = parseRefined(R"( font-size="10pt")",
+                                           std::string("\n<fo:block") + c.first + "><fo:block" + c.block +
+                                               "/></fo:block>\n<fo:block" + c.second + "><fo:block" + c.block +
+                                               "/></fo:block>",
+                                           nullptr, expandFirst);
+            FObject* firstWrapper = firstInFlow(parsed);
+            const FObject* blocks[] = {firstWrapper->getFirstChildFO(),
+                                       firstWrapper->getNextSiblingFO()->getFirstChildFO()};
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_FLOAT_EQ(points(blocks[i]->getComputedProperty(fp::padding_after)), c.paddings[i]);
+                EXPECT_TRUE(blocks[i]->hasFlag(FOFlag::PaddingSpecified));
+                // The shorthand's longhands are among the block's own attributes, as its expansion left them.
+                EXPECT_TRUE(blocks[i]->hasExplicitProperty(FPName(fp::padding_before)));
+            }
+            std::vector<std::pair<std::uint32_t, int>> seen;
+            for (const ZuError& error : parsed.takeErrors())
+                seen.emplace_back(error.getCode(), error.getLineNumber());
+            EXPECT_EQ(seen, c.reports);
         }
-        std::vector<std::pair<std::uint32_t, int>> seen;
-        for (const ZuError& error : parsed.takeErrors())
-            seen.emplace_back(error.getCode(), error.getLineNumber());
-        EXPECT_EQ(seen, c.reports);
     }
 }
 
