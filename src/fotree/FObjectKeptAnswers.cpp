@@ -21,12 +21,15 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "fotree/PropertyStoreEpoch.h"
+#include "tables/BorderPadding.h"
+#include "tables/TableCellImpl.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace GyrEngine {
@@ -202,6 +205,8 @@ struct SharedRefinement
     std::uint32_t flagsAfter = 0;
     std::vector<Attribute> attributes;
     ZuPtr<ZuNamedValueMap> computed;
+    // A table cell's border and padding record, read from the values the pass left.
+    std::optional<BorderPadding> cellBorderPadding;
 };
 
 // Room for the refinements shared at once: the cells of a table's columns, of its header and of its body.
@@ -620,7 +625,8 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
             copy->set(property, value.clone());
         return copy;
     };
-    if (shared && shared->key == key) {
+    TableCellImpl* cell = getTableCellImpl();
+    if (shared && shared->key == key && shared->cellBorderPadding.has_value() == (cell != nullptr)) {
         // Readers that go through areas wait for the whole refinement, as they do for the pass.
         ZuCommonNS::ZuScopedLock refinement(&getRefinementLock());
         ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes();
@@ -635,6 +641,8 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
         }
         const std::uint32_t changed = shared->flagsBefore ^ shared->flagsAfter;
         setFlags((getFlags() & ~changed) | (shared->flagsAfter & changed));
+        if (cell)
+            cell->takeBorderPadding(*shared->cellBorderPadding);
         propertiesChanged();
         return;
     }
@@ -646,7 +654,9 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
         if (!shared || watch.seen() || answers.reports != reports)
             return;
     }
-    SharedRefinement kept{key, flagsBefore, getFlags(), {}, nullptr};
+    SharedRefinement kept{key, flagsBefore, getFlags(), {}, nullptr, std::nullopt};
+    if (cell)
+        kept.cellBorderPadding = cell->borderPadding();
     if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes()) {
         kept.attributes.reserve(static_cast<std::size_t>(attributes->getLength()));
         for (const auto& attribute : *attributes) {

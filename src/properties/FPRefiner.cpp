@@ -104,9 +104,12 @@ bool hasCorresponding(const FObject* fo, ZuWritingMode mode, FPName name)
 
 void FPRefiner::refineProperties()
 {
-    m_fo->refineSharing(*this, [](FPRefiner& refiner, FObject& fo) { RefinementPass(refiner, fo).run(); });
-    if (TableCellImpl* cell = m_fo->getTableCellImpl())
-        cell->readBorderPadding(m_fo);
+    m_fo->refineSharing(*this, [](FPRefiner& refiner, FObject& fo) {
+        RefinementPass(refiner, fo).run();
+        // Read as part of the pass, so that a cell given this refinement is given the record too.
+        if (TableCellImpl* cell = fo.getTableCellImpl())
+            cell->readBorderPadding(&fo);
+    });
     // Refinement also sets the marks that resolution reads (border, padding and font size specified).
     m_fo->propertiesChanged();
 }

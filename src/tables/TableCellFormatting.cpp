@@ -168,6 +168,12 @@ void TableCellImpl::readBorderPadding(const FObject* fo)
     m_rankingName = ZuName();
 }
 
+void TableCellImpl::takeBorderPadding(const BorderPadding& record)
+{
+    m_borderPadding = record;
+    m_rankingName = ZuName();
+}
+
 // --- Start.
 
 void TableCellImpl::startFormatting(FObject* fo)

@@ -60,6 +60,8 @@ public:
     void endFormatting(FObject* fo);
     // Takes the cell's own border and padding record from its computed properties (property refinement does).
     void readBorderPadding(const FObject* fo);
+    // Takes the record that reading a cell whose refinement this one was given left (FObject::refineSharing).
+    void takeBorderPadding(const BorderPadding& record);
 
     // No formatting-object child, or the cell or its column is not visible.
     bool isEmptyCell(FObject* fo);

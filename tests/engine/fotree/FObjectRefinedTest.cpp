@@ -4,6 +4,7 @@
 #include "fotree/FOFlags.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
+#include "tables/TableCellImpl.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -172,6 +173,33 @@ TEST(FObjectRefined, ObjectsWithTheSameChainRefineAlikeAndEachReportsAndRegister
             for (const ZuError& error : parsed.takeErrors())
                 seen.emplace_back(error.getCode(), error.getLineNumber());
             EXPECT_EQ(seen, c.reports);
+        }
+    }
+}
+
+TEST(FObjectRefined, ACellGivenTheRefinementOfAnotherHasTheBorderAndPaddingItsOwnValuesGive)
+{
+    // Three rows of one cell each, the same attributes in every cell: the second row's cell refines as the first's
+    // did, and the third's font size makes its widths and padding in em its own.
+    const std::string cell = R"(<fo:table-cell border="0.1em solid red" padding="0.5em"><fo:block/></fo:table-cell>)";
+    ParsedFO parsed = parseRefined(R"( font-size="10pt")",
+                                   "<fo:table><fo:table-body><fo:table-row>" + cell + "</fo:table-row><fo:table-row>" +
+                                       cell + R"(</fo:table-row><fo:table-row font-size="20pt">)" + cell +
+                                       "</fo:table-row></fo:table-body></fo:table>");
+    std::vector<const TableCellImpl*> cells;
+    for (ZuNode* node = parsed.root(); node; node = nextInDocument(node))
+        if (const auto* object = zu_cast<FObject>(node); object && object->getFOName() == name::table_cell)
+            cells.push_back(object->getTableCellImpl());
+    ASSERT_EQ(cells.size(), 3u);
+    const float sizes[] = {10.0f, 10.0f, 20.0f};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        for (QmSideEnum side : {QmSide_before, QmSide_after, QmSide_start, QmSide_end}) {
+            const BorderPadding& record = cells[i]->borderPadding();
+            EXPECT_EQ(record.getBorderStyle(side), ZuName(name::solid));
+            EXPECT_EQ(record.getBorderColor(side), ZuColor(ZuName(name::red)));
+            EXPECT_FLOAT_EQ(float(record.getOwnBorderWidth(side)), sizes[i] / 10);
+            EXPECT_FLOAT_EQ(float(record.getPadding(side)), sizes[i] / 2);
         }
     }
 }
