@@ -769,7 +769,9 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
         return m_answers && m_answersChain.ancestry == chain.ancestry &&
                m_answersChain.latestStore == chain.latestStore && m_answersMarks == marks;
     };
-    bool inherits = false;
+    const bool sharing = answers.sharingPaused == 0;
+    // The shared answer key of the chain, read with the stores when it is known for it already (see sharedAnswerKey).
+    std::optional<std::uint64_t> sharedKeyKnown;
     {
         ZuCommonNS::ZuScopedLock hold(locks().computed);
         // A value final in the stores is its own answer: nothing to keep, and no chain to walk.
@@ -779,10 +781,13 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
             if (const ZuValue* kept = m_answers->find(key))
                 return remember(*kept);
         }
-        inherits = leavesToInheritance(property);
+        if (sharing && m_sharedKeyChain.latestStore == chain.latestStore &&
+            m_sharedKeyChain.ancestry == chain.ancestry && m_sharedKeyMarks == marks &&
+            !(isCSS() && FirstLinePseudoElement::anyAlive()))
+            sharedKeyKnown = m_sharedKey;
     }
     // An object whose chain holds what another's held answers as that one did.
-    const std::uint64_t sharedKey = answers.sharingPaused == 0 ? sharedAnswerKey(chain) : 0;
+    const std::uint64_t sharedKey = !sharing ? 0 : sharedKeyKnown ? *sharedKeyKnown : sharedAnswerKey(chain);
     SharedAnswer* shared = sharedKey ? &sharedAnswerSlot(answers, sharedKey, std::uint32_t(key)) : nullptr;
     const auto keep = [&](const ZuValue& value) {
         ZuCommonNS::ZuScopedLock hold(locks().computed);
@@ -805,6 +810,12 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     // cost more than all the rest of the read.
     if (shared && shared->key == sharedKey && shared->property == std::uint32_t(key))
         return remember(shared->value);
+    // Asked only now: most reads that come this far take a shared answer.
+    bool inherits = false;
+    {
+        ZuCommonNS::ZuScopedLock hold(locks().computed);
+        inherits = leavesToInheritance(property);
+    }
     ContextDependenceWatch watch(answers, this);
     // Most answers resolved afresh are inherited by an object that has nothing of its own for them: they are asked
     // of the parent at once, without the steps that look again into the stores just read.
