@@ -53,6 +53,14 @@ public:
     bool largeAllocation = false;
 };
 
+// A probe that is a line grid root of its own: its grid's pitch is its line height.
+class GridRootProbe : public ProbeArea
+{
+public:
+    using ProbeArea::ProbeArea;
+    bool isLineGridRoot() const override { return true; }
+};
+
 struct AreaGeometryTest : ::testing::Test
 {
     // An area tree, whose factory makes the copies of areas.

@@ -239,17 +239,9 @@ TEST(AreaTransforms, ATransformedBlockCountsAsPositioned)
     EXPECT_TRUE(block->isAbsoluteOrFixedPositionedOrTransform());
 }
 
-// A grid root of its own mode, whose pitch is its line height.
-class GridRoot : public ProbeArea
-{
-public:
-    using ProbeArea::ProbeArea;
-    bool isLineGridRoot() const override { return true; }
-};
-
 TEST_F(AreaGeometryTest, PositionsSnapToTheFirstGridLineAtOrAfterThem)
 {
-    auto root = ZuCommonNS::makeZu<GridRoot>(document.get());
+    auto root = ZuCommonNS::makeZu<GridRootProbe>(document.get());
     root->reference = true;
     root->setTrait(fp::line_grid_mode, ZuValue(ZuName(name::new_)));
     root->setTrait(fp::line_height, pt(12));

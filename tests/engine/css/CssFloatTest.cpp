@@ -47,6 +47,15 @@ std::vector<FlowLine> flowLines(const Area* page)
     return lines;
 }
 
+// The words "wFROM" to "wTO", each followed by a space.
+std::string numberedWords(int from, int to)
+{
+    std::string text;
+    for (int i = from; i <= to; ++i)
+        text += "w" + std::to_string(i) + " ";
+    return text;
+}
+
 // The foot of the page body that CssFloats::format lays out on: 145pt less the 20pt margin.
 constexpr float kBodyFoot = 125.0f;
 
@@ -257,19 +266,14 @@ TEST_F(CssFloats, AFloatLevelWithItsLineStaysWhereItLeavesTheLineNoRoom)
 // over that float. It stays beside the side floats a probe of its own sides finds there.
 TEST_F(CssFloats, ALineAtTheFootOfTheRegionTheAbsoluteFloatsLeaveStandsBesideItsSideFloat)
 {
-    auto words = [](int from, int to) {
-        std::string text;
-        for (int i = from; i <= to; ++i)
-            text += "w" + std::to_string(i) + " ";
-        return text;
-    };
     std::vector<PageViewportArea*> pages = formatHtml(
         "@page { size: 420pt 595pt; margin: 36pt } body { margin: 0; font: 10pt/14pt 'Liberation Serif' } p { "
         "margin: 0 0 4pt 0 } .fn { float: footnote; font-size: 8pt; line-height: 10pt }",
-        "<p>w11 w12</p><p>" + words(30, 59) + "<span class='fn'>" + words(60, 89) + "</span> " + words(90, 113) +
-            "</p><p>" + words(125, 137) + "<span style='float: top; width: 310pt'>" + words(138, 160) +
+        "<p>w11 w12</p><p>" + numberedWords(30, 59) + "<span class='fn'>" + numberedWords(60, 89) + "</span> " +
+            numberedWords(90, 113) + "</p><p>" + numberedWords(125, 137) + "<span style='float: top; width: 310pt'>" +
+            numberedWords(138, 160) +
             "</span> w161 w162 <span style='float: left; width: 140pt; height: 377pt; margin: 2pt'>w163 w164</span> " +
-            words(172, 209) + "</p>");
+            numberedWords(172, 209) + "</p>");
     ASSERT_FALSE(pages.empty());
     for (PageViewportArea* page : pages)
         expectNoLineOverAFloat(page);
@@ -323,17 +327,11 @@ TEST_F(CssFloats, AFloatWiderThanItsBoxGoesBelowTheLineOfItsAnchor)
 // where it stood before, which nothing laid out again. The lines are laid out again beside it.
 TEST_F(CssFloats, AFloatTheBalancedColumnMovesUpHasTheLinesBesideItLaidOutAgain)
 {
-    auto words = [](int from, int to) {
-        std::string text;
-        for (int i = from; i <= to; ++i)
-            text += "w" + std::to_string(i) + " ";
-        return text;
-    };
     std::vector<PageViewportArea*> pages =
         format("@page { size: 200pt 300pt } body { font: 8pt/12pt 'Liberation Sans' } .f { float: left; width: 30pt; "
                "height: 40pt; -zu-float-move: auto-move }",
-               "<div style='columns: 2; column-gap: 10pt'><p dir='rtl'>" + words(1001, 1036) +
-                   "<span class='f'>F</span> " + words(1037, 1076) + "</p></div>");
+               "<div style='columns: 2; column-gap: 10pt'><p dir='rtl'>" + numberedWords(1001, 1036) +
+                   "<span class='f'>F</span> " + numberedWords(1037, 1076) + "</p></div>");
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_EQ(areasNamed(pages[0], name::RelativeFloat).size(), 1u);
     expectNoLineOverAFloat(pages[0]);

@@ -92,17 +92,9 @@ TEST_F(StackingTest, AnEllipsisLineNeitherMovesTheAmountNorGetsAPosition)
     EXPECT_FLOAT_EQ(ellipsis->getPositionRange().value, -1.0f);
 }
 
-// A grid root of its own whose pitch is its line height, holding the flow.
-class GridRegion : public ProbeArea
-{
-public:
-    using ProbeArea::ProbeArea;
-    bool isLineGridRoot() const override { return true; }
-};
-
 TEST_F(StackingTest, ASnappedLineOpensOnTheGridOnlyWhereTheFlowHasOne)
 {
-    auto region = ZuCommonNS::makeZu<GridRegion>(document.get());
+    auto region = ZuCommonNS::makeZu<GridRootProbe>(document.get());
     region->reference = true;
     region->setTrait(fp::line_grid_mode, ZuValue(ZuName(name::new_)));
     region->setTrait(fp::line_height, ZuValue(ZuLength(12.0f)));
