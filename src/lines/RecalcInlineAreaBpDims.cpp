@@ -173,6 +173,30 @@ const RecalcInlineAreaBpDims::TextTraits* RecalcInlineAreaBpDims::textTraits(con
     return &m_textTraits;
 }
 
+float RecalcInlineAreaBpDims::leadingFontSize(const Area* area)
+{
+    if (!area->isTextArea()) {
+        m_sizedArea = area;
+        m_sizedAreaFontSize = area->getFontSize();
+        return m_sizedAreaFontSize;
+    }
+    // A text area leads from the size its ascent and descent were taken at: its parent area's, or its own where it
+    // stands in an area that its object's parent did not make (the text of an fo:wrapper), so that such text leads
+    // as it would in an fo:inline. The parent was mostly measured just before its children.
+    const auto* text = static_cast<const TextArea*>(area);
+    const Area* parent = area->getParentArea();
+    if (!parent)
+        return 0.0f;
+    if (parent != m_sizedArea) {
+        m_sizedArea = parent;
+        m_sizedAreaFontSize = parent->getFontSize();
+    }
+    const float own = text->getFontSize();
+    if (own == m_sizedAreaFontSize || !text->standsOutsideItsParentObjectsArea())
+        return m_sizedAreaFontSize;
+    return own;
+}
+
 bool RecalcInlineAreaBpDims::isDeferred(const Area* area)
 {
     if (!area->isInline())
@@ -226,7 +250,7 @@ RecalcInlineAreaBpDims::Leading RecalcInlineAreaBpDims::halfLeading(const Area* 
     if (css) {
         // A first letter whose line-height was set for it stands on its line at its parent's size: its depths are
         // divided by how much larger it is, and it adds no negative leading above.
-        const Area* letter = area->isText() ? area->getParentArea() : area;
+        const Area* letter = area->isTextArea() ? area->getParentArea() : area;
         const auto* firstLetter = letter ? zu_cast<FirstLetterPseudoElement>(letter->getFObject()) : nullptr;
         if (firstLetter && firstLetter->lineHeightAdjusted) {
             const Area* around = letter->getParentArea();
@@ -274,15 +298,14 @@ bool RecalcInlineAreaBpDims::recalc(Area* area)
         return false;
     const float shift = !deferred && area->isInline() ? shiftFromLine(area, css) : 0.0f;
 
-    const Area* parent = area->getParentArea();
-    float fontSize = area->isText() ? (parent ? float(parent->getFontSize()) : 0.0f) : float(area->getFontSize());
+    float fontSize = leadingFontSize(area);
     const Leading leading = halfLeading(area, line, css, fontSize);
 
     if (!area->isInline() && !isLine) {
         above = below = leadedAbove = leadedBelow = 0.0f;
         return true;
     }
-    if (area->isText()) {
+    if (area->isTextArea()) {
         measureText(area, shift, leading);
         return true;
     }

@@ -65,6 +65,12 @@ private:
     const TextTraits* textTraits(const Area* area);
     TextTraits m_textTraits;
 
+    // The font size an area's half-leading is taken from. The size of the line or container measured last is kept,
+    // since the text areas inside it lead from it.
+    float leadingFontSize(const Area* area);
+    const Area* m_sizedArea = nullptr;
+    float m_sizedAreaFontSize = 0.0f;
+
     // Notes the area's alignment to the before or after edge; true when this pass leaves such areas out.
     bool isDeferred(const Area* area);
     // How far the baseline of an inline area lies from the line's: the offsets of the area and its inline

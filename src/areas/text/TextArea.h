@@ -244,6 +244,10 @@ public:
     void setTextWidthRange(int* stopPos = nullptr);
     // Sets the block-progression dimension and the baseline-after value.
     void setTextBaseline();
+    // Whether the run stands in an area that its object's parent did not make, as the text of an fo:wrapper does:
+    // its height is then that of its parent object's font at the run's own size, not its parent area's, and so is
+    // the size it leads from. A CSS run always stands in its parent's area.
+    bool standsOutsideItsParentObjectsArea() const;
     // Spacing of this run after `previous` on the line (letter and word spacing, autospace, punctuation spacing,
     // hanging punctuation and trimming); `lineEnd` when a line's end settles the gap.
     void setCharSpace(TextArea* previous, bool lineEnd);

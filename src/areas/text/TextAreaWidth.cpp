@@ -137,6 +137,15 @@ void TextArea::setTextWidthRange(int* stopPos)
     setJustifySpace(QmSide(QmSide_end));
 }
 
+bool TextArea::standsOutsideItsParentObjectsArea() const
+{
+    const FObject* fo = getFObject();
+    if (isCSS() || !fo)
+        return false;
+    const Area* parent = getParentArea();
+    return !parent || fo->getParentFO() != parent->getFObject();
+}
+
 void TextArea::setTextBaseline()
 {
     const QmSettings* settings = getSettings();
@@ -149,11 +158,9 @@ void TextArea::setTextBaseline()
         extents = font ? fontExtents(*font, size) : std::pair<ZuLength, ZuLength>(size * 0.8f, size * 0.2f);
     } else {
         const Area* parent = getParentArea();
-        const FObject* fo = getFObject();
-        const FObject* parentFO = fo ? fo->getParentFO() : nullptr;
-        if (!isCSS() && fo && (!parent || parentFO != parent->getFObject())) {
-            // The text stands in an area that its object's parent did not make: its height is that of the
-            // parent object's first font at the run's size.
+        if (standsOutsideItsParentObjectsArea()) {
+            // Its height is that of the parent object's first font at the run's size.
+            const FObject* parentFO = getFObject()->getParentFO();
             const GyrFont::QmFont* font =
                 parentFO ? parentFO->getFont(ZuScript(), QmLang(), 0xFFFF, GyrFont::QmFontManager::FallbackNone)
                          : nullptr;

@@ -185,8 +185,9 @@ TEST_F(CssFirstLineLayout, ALargeFirstLetterStandsWithinItsLineAndItsDepthCounts
                                   " p { margin: 0 } p::first-letter { font-size: 30pt }",
                                   "<p>Once upon a time a letter stood larger than its neighbours.</p>");
     ASSERT_FALSE(pages.empty());
-    Area* line = firstAreaNamed(pages[0], name::Line);
-    ASSERT_NE(line, nullptr);
+    const std::vector<Area*> lines = areasNamed(pages[0], name::Line);
+    ASSERT_GE(lines.size(), 2u);
+    Area* line = lines[0];
     Area* letter = nullptr;
     for (Area* inlineArea : areasNamed(pages[0], name::Inline))
         if (zu_cast<FirstLetterPseudoElement>(inlineArea->getFObject()))
@@ -197,6 +198,8 @@ TEST_F(CssFirstLineLayout, ALargeFirstLetterStandsWithinItsLineAndItsDepthCounts
     const float height = float(line->getBPDimValue());
     EXPECT_GE(height, altitude - 0.01f);
     EXPECT_LT(height, altitude + depth);
+    // The letter's own text reaches below the baseline no further than the paragraph's next line does.
+    EXPECT_NEAR(float(line->getBaselineAfter()), float(lines[1]->getBaselineAfter()), 0.01f);
 }
 
 // What the first line's text-transform does stays on the first line, whatever stands before the break, and a first

@@ -1,5 +1,6 @@
 // The block-progression extent of a line: its content's reach above and below the baseline, with half-leading,
 // by line-stacking-strategy.
+#include "../containers/ContainerFixture.h"
 #include "FOFixtures.h"
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
@@ -10,6 +11,7 @@
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace GyrEngine {
@@ -144,6 +146,39 @@ TEST(LineHeight, ARunOfTextHoldingTraitsOfItsOwnIsMeasuredByThem)
             // 30pt more leading than its object's 12pt, half of it above and half below.
             EXPECT_FLOAT_EQ(m.line->getBPDimRange().value, plainHeight + 28.0f);
         }
+    }
+}
+
+// A run of text leads from the size its ascent and descent were taken at. Measured by the area around it, it leads
+// as that area does: a run that font-size-adjust sets smaller stands in lines as high as the paragraph's own. The
+// text of an fo:wrapper, which makes no area, is measured by its own font and leads from its own size, as the same
+// text in an fo:inline does.
+TEST(LineHeight, ARunOfTextLeadsFromTheSizeItIsMeasuredAt)
+{
+    const auto lineHeight = [](const std::string& content) {
+        ParsedFO parsed = parseFO(
+            pageDocument(R"(<fo:block font-size="10pt" line-height="12pt" line-stacking-strategy="line-height">)" +
+                         content + "</fo:block>"));
+        const std::vector<PageViewportArea*> pages = formatPages(parsed);
+        const Area* line = pages.empty() ? nullptr : firstAreaNamed(pages[0], ZuCommonNS::name::Line);
+        return line ? float(line->getBPDimRange().value) : -1.0f;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        std::string sameAs;
+    };
+    const Case cases[] = {
+        {"adjusted", R"(aaa <fo:inline font-size-adjust="0.3">bbb</fo:inline>)", "aaa bbb"},
+        {"wrapper", R"(aaa <fo:wrapper font-size="20pt">bbb</fo:wrapper>)",
+         R"(aaa <fo:inline font-size="20pt">bbb</fo:inline>)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float expected = lineHeight(c.sameAs);
+        ASSERT_GT(expected, 0.0f);
+        EXPECT_NEAR(lineHeight(c.content), expected, 0.01f);
     }
 }
 
