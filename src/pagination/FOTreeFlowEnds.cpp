@@ -16,6 +16,7 @@ void FOTree::readFlowEnds(std::istream& in, const UnicodeString& baseUri)
 {
     ZuPtr<ZuCommonNS::ZuXmlParser> parser = ZuCommonNS::ZuXmlUtil::createXmlParser();
     parser->setFeature(ZuCommonNS::ZuXmlParser::FEATURE_NAMESPACES, true);
+    parser->setFeature(ZuCommonNS::ZuXmlParser::FEATURE_MARKUP_ONLY, true);
     parser->parse(in, baseUri);
     readFlowEnds(*parser);
 }
@@ -24,6 +25,7 @@ void FOTree::readFlowEnds(const UnicodeString& uri)
 {
     ZuPtr<ZuCommonNS::ZuXmlParser> parser = ZuCommonNS::ZuXmlUtil::createXmlParser();
     parser->setFeature(ZuCommonNS::ZuXmlParser::FEATURE_NAMESPACES, true);
+    parser->setFeature(ZuCommonNS::ZuXmlParser::FEATURE_MARKUP_ONLY, true);
     parser->parse(uri);
     readFlowEnds(*parser);
 }

@@ -151,3 +151,106 @@ TEST(XmlPullParser, RootNameReadsOnlyTheStart)
     EXPECT_EQ(ZuXmlUtil::makeQName(name("fo"), name("block")), UnicodeString(u"fo:block"));
     EXPECT_EQ(ZuXmlUtil::makeQName(ZuName(), name("block")), UnicodeString(u"block"));
 }
+
+namespace {
+
+ZuPtr<ZuXmlParser> namespacedParser(std::istream& in, bool markupOnly)
+{
+    ZuPtr<ZuXmlParser> parser = ZuXmlUtil::createXmlParser();
+    parser->setFeature(ZuXmlParser::FEATURE_NAMESPACES);
+    parser->setFeature(ZuXmlParser::FEATURE_ENTITIES);
+    parser->setFeature(ZuXmlParser::FEATURE_MARKUP_ONLY, markupOnly);
+    parser->parse(in, UnicodeString(u"mem:doc.fo"));
+    return parser;
+}
+
+// Each event with its names, depth and place, and the attributes and text it carries; or the error that ended the
+// read, with its code and line.
+std::vector<std::string> everything(const std::string& xml, bool markupOnly)
+{
+    std::istringstream in(xml);
+    ZuPtr<ZuXmlParser> parser = namespacedParser(in, markupOnly);
+    std::vector<std::string> seen;
+    try {
+        while (!parser->isEnd()) {
+            const int event = parser->next();
+            std::string item =
+                std::to_string(event) + " " + std::to_string(parser->getDepth()) + " " +
+                utf8(parser->getNamespaceUri().toString()) + "|" + utf8(parser->getLocalName().toString()) + " @" +
+                std::to_string(parser->getLineNumber()) + ":" + std::to_string(parser->getColumnNumber());
+            if (event == ZuXmlParser::EVENT_START_ELEMENT)
+                for (int i = 0; i < parser->getAttributeCount(); ++i)
+                    item += " " + utf8(parser->getAttributeLocalName(i).toString()) + "=" +
+                            utf8(parser->getAttributeValue(i));
+            if (event == ZuXmlParser::EVENT_TEXT)
+                item += " '" + utf8(parser->getText()) + "'";
+            seen.push_back(item);
+        }
+    } catch (const ZuError& error) {
+        seen.push_back("error " + std::to_string(error.getCode()) + " line " + std::to_string(error.getLineNumber()));
+    }
+    return seen;
+}
+
+std::vector<std::string> elementsOnly(std::vector<std::string> events)
+{
+    std::erase_if(events, [](const std::string& event) {
+        return event.starts_with(std::to_string(ZuXmlParser::EVENT_TEXT) + " ");
+    });
+    for (std::string& event : events)
+        if (event.starts_with(std::to_string(ZuXmlParser::EVENT_START_ELEMENT) + " "))
+            event = event.substr(0, event.find(' ', event.find('@')));
+    return events;
+}
+
+std::string manyReferences(const char* before, const char* after)
+{
+    std::string xml = "<!DOCTYPE r [<!ENTITY big '" + std::string(10000, 'x') + "'>]>\n<r>" + before;
+    for (int i = 0; i < 3000; ++i)
+        xml += "&big;";
+    return xml + after + "</r>";
+}
+
+std::string nested(int depth)
+{
+    std::string xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<d>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</d>";
+    return xml;
+}
+
+} // namespace
+
+TEST(XmlPullParser, MarkupOnlyGivesTheElementsAtTheirPlacesAndTheSameVerdictAsAFullRead)
+{
+    const std::string good = "<fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format' font-size='10pt'>\n"
+                             "  <fo:page-sequence master-reference='a'><fo:flow flow-name='b'>\n"
+                             "    <fo:block>text &amp; more<![CDATA[<x>]]></fo:block><?pi data?><!--c-->\n"
+                             "  </fo:flow></fo:page-sequence>\n</fo:root>";
+    const std::vector<std::string> full = everything(good, false);
+    const std::vector<std::string> markup = everything(good, true);
+    EXPECT_EQ(markup, elementsOnly(full)) << "the same elements at the same places, without attributes or text";
+    EXPECT_NE(markup, full);
+    EXPECT_EQ(markup.size(), 9u);
+
+    const std::string bad[] = {
+        "<r>\n<a></b>\n</r>",
+        "<r>\n<a b='1' b='2'/></r>",
+        "<r xmlns:p='urn:p'>\n<a p:b='1' p:b='2'/></r>",
+        "<r>\n<a>&undeclared;</a></r>",
+        "<r>\n<a>\x01</a></r>",
+        manyReferences("", ""),
+        manyReferences("<a v='", "'/>"),
+        nested(ZuXmlParser::DEFAULT_MAX_DEPTH + 1),
+    };
+    for (const std::string& xml : bad) {
+        SCOPED_TRACE(xml.substr(0, 60));
+        const std::vector<std::string> fullRead = everything(xml, false);
+        const std::vector<std::string> markupRead = everything(xml, true);
+        ASSERT_FALSE(markupRead.empty());
+        EXPECT_TRUE(markupRead.back().starts_with("error ")) << markupRead.back() << " / " << fullRead.back();
+        EXPECT_EQ(markupRead.back(), fullRead.back()) << "the same error at the same line";
+    }
+}

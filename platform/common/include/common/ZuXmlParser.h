@@ -71,6 +71,10 @@ public:
         // The kind of source is told from the content information and the extension: text/html, .html and .htm
         // read as HTML, everything else as XML.
         FEATURE_SNIFF_KIND = 9,
+        // Pulled XML reports its elements alone, each with its names and place but no attributes, and no text: for
+        // a read that looks only at how elements nest. The source is checked as fully as ever, its expansion
+        // limit included; only the values are not made.
+        FEATURE_MARKUP_ONLY = 10,
         FEATURE_COUNT
     };
 

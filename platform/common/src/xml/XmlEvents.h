@@ -68,6 +68,8 @@ struct SourceOptions
     bool externalEntities = false;
     bool processingInstructions = true;
     bool comments = false;
+    // Elements alone: no attribute values, no text (XML only).
+    bool markupOnly = false;
     int maxDepth = 1024;
     UnicodeString baseUri;
     // The charset the transport gave, and the one to assume for HTML that names none.

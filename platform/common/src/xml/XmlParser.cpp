@@ -244,6 +244,7 @@ void ZuXmlParser::start(std::unique_ptr<std::istream> owned, std::istream* in, c
     options.processingInstructions = building || getFeature(FEATURE_PROCESSING_INSTRUCTIONS);
     options.comments = !building && getFeature(FEATURE_COMMENTS);
     options.ignoreWhitespace = !building && getFeature(FEATURE_IGNORE_WHITESPACE);
+    options.markupOnly = !building && getFeature(FEATURE_MARKUP_ONLY);
     options.loadDtd = getFeature(FEATURE_LOAD_DTD);
     options.externalEntities = getFeature(FEATURE_EXTERNAL_ENTITIES);
     options.maxDepth = m_maxDepth;

@@ -352,6 +352,16 @@ void XmlSource::onStartElement(void* context, const xmlChar* localName, const xm
     } else {
         event.localName = self->m_names.qualified(prefix, localName);
     }
+    if (self->m_options.markupOnly) {
+        // The values count against the expansion limit as they would if they were made.
+        for (int i = 0; i < attributeCount; ++i) {
+            const xmlChar** entry = attributes + std::ptrdiff_t{5} * i;
+            if (!self->countExpansion(context, std::uint64_t(entry[4] - entry[3])))
+                return;
+        }
+        self->push(std::move(event));
+        return;
+    }
     event.attributes.reserve(std::size_t(namespaceCount) + std::size_t(attributeCount));
     // Namespace declarations first, as attributes of the namespace of declarations.
     for (int i = 0; i < namespaceCount; ++i) {
@@ -411,7 +421,7 @@ void XmlSource::onCharacters(void* context, const xmlChar* text, int length)
     if (stopped(context))
         return;
     XmlSource* self = from(context);
-    if (!self->countExpansion(context, std::uint64_t(length)))
+    if (!self->countExpansion(context, std::uint64_t(length)) || self->m_options.markupOnly)
         return;
     if (!self->m_hasPendingText) {
         self->m_hasPendingText = true;
