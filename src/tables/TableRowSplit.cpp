@@ -362,6 +362,22 @@ private:
         return limit;
     }
 
+    // The room the trial has once its split is tried, as its own search weighed it. On a CSS page that search
+    // fits the page's footnotes to each break it tries, cutting those cited above the break below their citations,
+    // while the room asked with no break keeps them whole: a cell beside the citation of a long footnote that fits
+    // above such a cut would count as one that cannot be cut, and its row as one that cannot break: the row would stand
+    // whole over the footnote. The room is therefore asked at the trial's last place to break.
+    static float roomAfterTrial(TableCellArea& trial)
+    {
+        if (trial.isCSS()) {
+            BlockProgressItem item(&trial, Item::Close);
+            for (item.previousItem(); !item.isNone() && item.getArea() && item.getArea() != &trial; item.previousItem())
+                if (item.getType() == Item::Open)
+                    return float(trial.getAmountLimit(item.getEditableArea()));
+        }
+        return float(trial.getAmountLimit(nullptr));
+    }
+
     // Splits the trial area at the room it has and takes the trial and its piece away again.
     void splitTrial(TableCellArea& trial, KeepStrength keep)
     {
@@ -372,7 +388,7 @@ private:
         options.forceSplit = true;
         ZuPtr<Area> piece = zu_cast<TableCellArea>(trial.splitFlowReferenceArea(nullptr, options, keep));
         if (!piece && content - limit > 0.0f)
-            m_failure = float(trial.getContentAmount().value) > float(trial.getAmountLimit(nullptr));
+            m_failure = float(trial.getContentAmount().value) > roomAfterTrial(trial);
         for (Area* made : {static_cast<Area*>(&trial), piece.get()})
             if (made)
                 if (ZuCommonNS::ZuNode* parent = made->getParentNode())

@@ -1218,6 +1218,38 @@ TEST_F(CssNotes, AFootnoteCitedInACellLaidOutLateInItsRowStandsOnThePageOfItsCal
     }
 }
 
+// Mended: the row going on from a page whose cell, laid out late, cites a footnote too long to stand whole below it
+// was weighed for the break against the footnote whole: the cell beside it, three lines that orphans and widows keep
+// together, could not be cut in the little room that left, and the row stood whole, its lines over the footnote that
+// was then cut below them. Cut below its citation, as every break in the row has it, the footnote leaves that cell
+// room to stand whole, and the row is cut above the footnote.
+TEST_F(CssNotes, ARowBesideALongFootnoteCitedInItsLaterCellIsCutAboveTheFootnote)
+{
+    const std::string sheet =
+        "@page { size: 340pt 200pt; margin: 14pt 66pt; @footnote { font: 7pt/9pt 'Liberation Sans' } }"
+        " body { margin: 0; font: 12pt/15.6pt 'Liberation Sans' } .fn { float: footnote }"
+        " td, th { border: 0.5pt solid; padding: 2pt; vertical-align: top }";
+    for (const bool header : {true, false}) {
+        std::string body = "<table>";
+        if (header)
+            body += "<thead><tr><th>h1x</th></tr></thead>";
+        body += "<tbody><tr><td>" + words(1003, 1013) + "</td><td>" + note(1042, 1072) + " " + words(1073, 1087) +
+                "</td></tr><tr><td>w1097x</td></tr></tbody></table>";
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = formatHtml(sheet, body);
+        ASSERT_GE(pages.size(), 2u);
+        std::map<std::string, int> counts = wordCounts(pages);
+        if (header) {
+            EXPECT_EQ(counts["h1x"], int(pages.size()));
+            counts.erase("h1x");
+        }
+        EXPECT_EQ(counts, wordsWritten(body));
+        for (const PageViewportArea* page : pages)
+            expectTextAboveTheFootnotes(page, 186.0f, 15.6f);
+    }
+}
+
 // Mended: a paragraph that clears floats cleared the side-note float of its own note, which the page's note master
 // makes: the master stands outside the order of the document, so its float was taken to come before the paragraph.
 // Each time the note stood level with its call, the paragraph was laid out again below it, and the note followed,
