@@ -241,7 +241,13 @@ ZuLength TableRowArea::getAmountLimit(Area* area) const
     const Area* table = getTableArea();
     if (!table)
         return AbsoluteReferenceArea::getAmountLimit(area);
-    return float(table->getAmountLimit(area)) - float(m_rowOffset.value);
+    float limit = float(table->getAmountLimit(area)) - float(m_rowOffset.value);
+    // While a piece is laid out its footer stands right after the header, inside the offset of every body row; a
+    // finished piece puts it last, below the body. A body row laid out again there leaves the footer its room below.
+    if (const auto* piece = zu_cast<TableArea>(const_cast<Area*>(table)); piece && isTableBody())
+        if (const TableRowArea* last = piece->getLastTableRowArea(); last && last != this && last->isTableFooter())
+            limit -= float(piece->getTableFooterHeight().value);
+    return limit;
 }
 
 namespace {

@@ -1250,6 +1250,33 @@ TEST_F(CssNotes, ARowBesideALongFootnoteCitedInItsLaterCellIsCutAboveTheFootnote
     }
 }
 
+// Mended: a side note at the end of the last cell of a row cut at the page asks for the cell to be laid out again,
+// which happens once the table's piece is finished and its footer stands last, below the body; the row's room was
+// counted as if the footer still stood above it, so the cell kept its last lines and the note's float on the page,
+// and the footer below the row stood over the footnote cited in the cell beside.
+TEST_F(CssNotes, ATableFooterStaysAboveTheFootnotesWhenASideNoteLaysItsCellOutAgain)
+{
+    const std::string sheet =
+        "@page { size: 260pt 360pt; margin: 18pt; @footnote { font: 7pt/9pt 'Liberation Serif' }"
+        " @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; font: 7pt/9pt 'Liberation Serif' } }"
+        " body { margin: 0; font: 12pt/14.4pt 'Liberation Serif' } .fn { float: footnote } .sn { float: sidenote }"
+        " td { border: 0.5pt solid; padding: 2pt; vertical-align: top }";
+    const std::string body = "<table style='width: 100%; table-layout: fixed'><tfoot><tr><td>f1x</td></tr></tfoot>"
+                             "<tbody><tr><td>" +
+                             words(1210, 1234) + "</td><td colspan='2'></td></tr><tr><td>w1248x</td><td>" +
+                             note(1276, 1281) + " " + words(1283, 1297) + "</td><td>" + words(1303, 1315) +
+                             "<span class='sn'></span></td></tr></tbody></table>";
+    const auto pages = formatHtml(sheet, body);
+    ASSERT_GE(pages.size(), 2u);
+    std::map<std::string, int> counts = wordCounts(pages);
+    // The footer stands again on every page of the table.
+    EXPECT_EQ(counts["f1x"], int(pages.size()));
+    counts.erase("f1x");
+    EXPECT_EQ(counts, wordsWritten(body));
+    for (const PageViewportArea* page : pages)
+        expectTextAboveTheFootnotes(page, 342.0f, 14.4f);
+}
+
 // Mended: a paragraph that clears floats cleared the side-note float of its own note, which the page's note master
 // makes: the master stands outside the order of the document, so its float was taken to come before the paragraph.
 // Each time the note stood level with its call, the paragraph was laid out again below it, and the note followed,
