@@ -1,5 +1,6 @@
-// The occupant grid: which cell covers each row and column of a table. Rows are kept by number and vanish when all
-// their slots are emptied, so the pages that the formatter frees give their share of the grid back.
+// The occupant grid: which cell covers each row and column of a table. Rows are held by number from the first that
+// holds a cell and give their slots back when all of them are emptied, so the pages that the formatter frees give
+// their share of the grid back.
 #include "common/ZuNames.h"
 #include "common/ZuStringUtil.h"
 #include "engine/FContext.h"
@@ -20,12 +21,40 @@ TableImpl::OccupantTableRow::~OccupantTableRow() = default;
 
 FObject* TableImpl::OccupantTableRow::get(int row, int column) const
 {
-    if (row < 1 || column < 1)
+    if (row < m_first || column < 1)
         return nullptr;
-    auto found = m_rows.find(row);
-    if (found == m_rows.end() || static_cast<std::size_t>(column) > found->second.size())
+    const auto at = static_cast<std::size_t>(row - m_first);
+    if (at >= m_rows.size())
         return nullptr;
-    return found->second[column - 1].cell.get();
+    const Slots& slots = m_rows[at];
+    if (static_cast<std::size_t>(column) > slots.size())
+        return nullptr;
+    return slots[static_cast<std::size_t>(column) - 1].cell.get();
+}
+
+TableImpl::OccupantTableRow::Slots& TableImpl::OccupantTableRow::slotsOf(int row)
+{
+    if (m_rows.empty()) {
+        m_first = row;
+        m_rows.emplace_back();
+    } else if (row < m_first) {
+        m_rows.insert(m_rows.begin(), static_cast<std::size_t>(m_first - row), Slots());
+        m_first = row;
+    } else if (static_cast<std::size_t>(row - m_first) >= m_rows.size()) {
+        m_rows.resize(static_cast<std::size_t>(row - m_first) + 1);
+    }
+    return m_rows[static_cast<std::size_t>(row - m_first)];
+}
+
+void TableImpl::OccupantTableRow::release(int row)
+{
+    Slots().swap(m_rows[static_cast<std::size_t>(row - m_first)]);
+    while (!m_rows.empty() && m_rows.front().empty()) {
+        m_rows.pop_front();
+        ++m_first;
+    }
+    while (!m_rows.empty() && m_rows.back().empty())
+        m_rows.pop_back();
 }
 
 namespace {
@@ -44,7 +73,9 @@ bool TableImpl::OccupantTableRow::set(int row, int column, FObject* cell, bool r
     if (row < 1 || column < 1)
         return false;
     m_rowCount = std::max(m_rowCount, row);
-    std::vector<OccupantTableCell>& slots = m_rows[row];
+    if (!cell && (row < m_first || static_cast<std::size_t>(row - m_first) >= m_rows.size()))
+        return false;
+    Slots& slots = slotsOf(row);
     if (slots.size() < static_cast<std::size_t>(column))
         slots.resize(column);
     OccupantTableCell& slot = slots[column - 1];
@@ -60,14 +91,19 @@ bool TableImpl::OccupantTableRow::set(int row, int column, FObject* cell, bool r
     }
     slot.cell = cell;
     if (!cell && std::none_of(slots.begin(), slots.end(), [](const OccupantTableCell& s) { return s.cell; }))
-        m_rows.erase(row);
+        release(row);
     return collision;
 }
 
 void TableImpl::OccupantTableRow::resize(int rows)
 {
-    if (m_rowCount > rows)
-        m_rows.erase(m_rows.upper_bound(rows), m_rows.end());
+    if (m_rowCount > rows && !m_rows.empty()) {
+        const int kept = std::max(0, rows - m_first + 1);
+        if (static_cast<std::size_t>(kept) < m_rows.size())
+            m_rows.resize(static_cast<std::size_t>(kept));
+        while (!m_rows.empty() && m_rows.back().empty())
+            m_rows.pop_back();
+    }
     m_rowCount = rows;
 }
 

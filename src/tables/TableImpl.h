@@ -14,6 +14,7 @@
 #include "tables/StringAlignIndex.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -46,8 +47,9 @@ public:
         ZuPtr<FObject> cell;
     };
 
-    // The grid of all rows: rows are kept sparsely, by number, and a row's vector is as long as the highest column
-    // written in it. A row whose slots are all emptied goes away, so freed pages give their share back.
+    // The grid of all rows: a row's vector is as long as the highest column written in it. Rows are held by
+    // number from the first one that holds a cell, so that a lookup is an index; a row whose slots are all emptied
+    // gives its slots back, and emptied rows at either end go, so freed pages give their share back.
     class OccupantTableRow
     {
     public:
@@ -68,7 +70,14 @@ public:
         int getRowCount() const { return m_rowCount; }
 
     private:
-        std::map<int, std::vector<OccupantTableCell>> m_rows;
+        using Slots = std::vector<OccupantTableCell>;
+        // The slots of a row, made (with any rows between it and those held) when the row is not held yet.
+        Slots& slotsOf(int row);
+        // Gives an emptied row's slots back and lets emptied rows at the ends go.
+        void release(int row);
+
+        std::deque<Slots> m_rows; // m_rows[k] holds row m_first + k
+        int m_first = 1;
         int m_rowCount = 0;
     };
 

@@ -255,3 +255,39 @@ TEST(TableGrid, ACellAnswersTheTableItStandsInAfterItsRowMoves)
     otherBody->appendChild(row);
     EXPECT_EQ(impl->getFOTable(cell), formatted.table(1));
 }
+
+TEST(TableGrid, RowsEmptiedAtEitherEndOrBetweenAnswerNothingAndTheOthersKeepTheirCells)
+{
+    auto formatted = formatTables(table(body({{cell("a"), cell("b")}})));
+    FObject* a = TableImpl::getOccupantFOTableCell(formatted.table(), 1, 1);
+    FObject* b = TableImpl::getOccupantFOTableCell(formatted.table(), 1, 2);
+    ASSERT_TRUE(a && b);
+
+    TableImpl::OccupantTableRow grid;
+    for (int row = 5; row <= 8; ++row)
+        grid.set(row, row % 2 ? 2 : 1, row % 2 ? b : a, true);
+    grid.set(5, 2, nullptr, true);  // the first row held
+    grid.set(6, 2, nullptr, true);  // a column past the row's slots
+    grid.set(7, 2, nullptr, true);  // a row between two held ones
+    grid.set(12, 1, nullptr, true); // a row never held
+    EXPECT_EQ(grid.getRowCount(), 12);
+    grid.set(2, 2, b, true); // below the first row held
+    const struct
+    {
+        int row, column;
+        FObject* cell;
+    } expected[] = {{1, 1, nullptr}, {2, 1, nullptr}, {2, 2, b},       {3, 2, nullptr}, {5, 1, nullptr},
+                    {6, 1, a},       {6, 2, nullptr}, {7, 2, nullptr}, {8, 1, a},       {9, 1, nullptr}};
+    for (const auto& slot : expected)
+        EXPECT_EQ(grid.get(slot.row, slot.column), slot.cell) << "row " << slot.row << " column " << slot.column;
+
+    grid.resize(6);
+    EXPECT_EQ(grid.get(8, 1), nullptr);
+    EXPECT_EQ(grid.get(6, 1), a);
+    grid.set(6, 1, nullptr, true);
+    grid.set(2, 2, nullptr, true);
+    EXPECT_EQ(grid.get(2, 2), nullptr);
+    grid.set(4, 1, a, true); // the grid is empty again
+    EXPECT_EQ(grid.get(4, 1), a);
+    EXPECT_EQ(grid.get(2, 2), nullptr);
+}
