@@ -165,6 +165,25 @@ bool TableCellArea::isBorderOverridden(QmSide side) const
            BorderPadding::Overridden::WhollyOverridden;
 }
 
+QmBorder::SideBorder TableCellArea::getBorderSide(QmSide side) const
+{
+    const QmSide relative = side.toRelative(getWritingMode());
+    if (!relative.isRelative())
+        return {0.0f, isBorderOverridden(side) ? ZuName(name::none) : ZuName(), ZuColor::noColor(), nullptr};
+    const auto index = QmSideEnum(relative.getIndex());
+    QmBorder::SideBorder result;
+    result.width = hasFlag(AreaFlag::Border) ? m_borderPadding.getOwnBorderWidth(index) : ZuLength(0.0f);
+    if (isBorderOverridden(side)) {
+        result.style = name::none;
+        result.color = ZuColor::noColor();
+    } else {
+        result.style = m_borderPadding.getBorderStyle(index);
+        result.color = m_borderPadding.getBorderColor(index);
+    }
+    result.partial = m_borderPadding.getPartialOverridden(index);
+    return result;
+}
+
 TableCellArea* TableCellArea::getAdjacentCell(QmSide side, int offset) const
 {
     const auto* table = zu_cast<TableArea>(getTableArea());

@@ -30,6 +30,8 @@ public:
     // Copies the whole BorderPadding; the repeated marker stays behind.
     ZuPtr<Area> clone(bool deep) const override;
     bool isBorderOverridden(QmSide side) const override;
+    // What the cell's QmBorder answers for a side, read from the record with the side made relative once.
+    QmBorder::SideBorder getBorderSide(QmSide side) const;
     bool isBorderSeparate() const override;
     // From the cell's formatting object; for an area read back from a file, from its traits (at least 1).
     int getTableColumnNumber() const override;

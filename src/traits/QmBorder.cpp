@@ -6,6 +6,7 @@
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
+#include "tables/TableCellArea.h"
 #include "tables/TableCellBorders.h"
 
 namespace GyrEngine {
@@ -73,6 +74,15 @@ const std::vector<bool>* QmBorder::getBorderPartialOverridden(QmSide side) const
     if (!area || area->getAreaName() != name::TableCell)
         return nullptr;
     return getCellPartialOverridden(area, side.toRelative(area->getWritingMode()));
+}
+
+QmBorder::SideBorder QmBorder::getBorderSide(QmSide side) const
+{
+    if (const Area* area = borderArea(); area && area->getAreaName() == name::TableCell)
+        if (const auto* cell = zu_cast<TableCellArea>(area))
+            return cell->getBorderSide(side);
+    const StyleAndColor line = getBorderStyleAndColor(side);
+    return {getBorderWidth(side, true), line.style, line.color, getBorderPartialOverridden(side)};
 }
 
 bool QmBorder::isReverseDiagonalDirection(DiagonalDirection direction) const

@@ -87,6 +87,18 @@ public:
     // A table cell's vector of the stretches of a side where a neighbour's border is drawn; null for other areas
     // and for sides that are not partly overridden. The vector lives as long as the cell area.
     virtual const std::vector<bool>* getBorderPartialOverridden(QmSide side) const;
+    // A side's width as drawn (`getBorderWidth(side, true)`), its style and colour and its part record together, as
+    // the operations above answer them. A renderer reads every side of every table cell and of its neighbours: a
+    // cell answers from its record, asked once whether a neighbour's border overrides the side. An owner that
+    // answers those operations itself gets them composed here.
+    struct SideBorder
+    {
+        ZuLength width = 0.0f;
+        ZuName style;
+        ZuColor color;
+        const std::vector<bool>* partial = nullptr;
+    };
+    SideBorder getBorderSide(QmSide side) const;
     // Whether the diagonal is drawn with the reverse-diagonal properties in the area's writing mode.
     virtual bool isReverseDiagonalDirection(DiagonalDirection direction) const;
     virtual ZuLength getDiagonalBorderWidth(DiagonalDirection direction) const;

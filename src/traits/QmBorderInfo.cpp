@@ -11,14 +11,14 @@ QmBorderInfo::QmBorderInfo(const QmBorder* border, QmSide side)
 {
     if (!border)
         return;
-    m_width = border->getBorderWidth(side, true);
-    const QmBorder::StyleAndColor line = border->getBorderStyleAndColor(side);
-    m_style = line.style;
-    m_color = line.color;
+    const QmBorder::SideBorder read = border->getBorderSide(side);
+    m_width = read.width;
+    m_style = read.style;
+    m_color = read.color;
     m_visible = float(m_width) > float(ZuLength::tolerance()) && m_style != name::none && m_style != name::hidden;
     if (!m_visible)
         m_width = 0.0f;
-    m_partial = border->getBorderPartialOverridden(side);
+    m_partial = read.partial;
 }
 
 ZuLength QmBorderInfo::getWidth(bool visibleOnly) const

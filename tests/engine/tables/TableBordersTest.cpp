@@ -416,6 +416,41 @@ TEST(CollapsedBorderPicture, SeparatedCellsGetOnlyTheirOwnBorders)
     EXPECT_TRUE(d.getMiddleAdjacent(TopLine).empty());
 }
 
+TEST(CollapsedBorderPicture, ASideReadWholeAnswersWhatItsQueriesAnswerOneByOne)
+{
+    // a spans two rows beside b, which wins its part of a's side, and c; the table has a border of its own, which
+    // the cells take over on some edges. Every side of every cell, upright and mirrored, in both border models.
+    const std::string rows = body(
+        {{cell("a", R"(number-rows-spanned="2" border="1pt solid black")"), cell("b", R"(border="3pt dashed red")")},
+         {cell("c", R"(border="0.5pt solid blue" border-bottom-width="0pt")")}});
+    for (const char* attributes : {R"(border="2pt solid green")", R"(border="0.2pt solid green" writing-mode="rl-tb")",
+                                   R"(border-collapse="separate")"}) {
+        const Borders table = format(rows, attributes);
+        for (const auto& [row, column] : {std::pair{1, 1}, {1, 2}, {2, 2}}) {
+            const TableCellArea* cell = findCell(table.formatted.pages.at(0), row, column);
+            ASSERT_TRUE(cell) << attributes << " cell " << row << "," << column;
+            const QmBorder* border = cell->getBorder();
+            ASSERT_TRUE(border);
+            for (const ZuName sideName : {name::top, name::bottom, name::left, name::right}) {
+                const QmSide side(sideName);
+                const QmBorder::SideBorder whole = border->getBorderSide(side);
+                const auto where = ::testing::Message()
+                                   << attributes << " cell " << row << "," << column << " " << side.getIndex();
+                EXPECT_FLOAT_EQ(whole.width, border->getBorderWidth(side, true)) << where;
+                EXPECT_EQ(whole.style, border->getBorderStyle(side)) << where;
+                EXPECT_EQ(whole.color, border->getBorderColor(side)) << where;
+                EXPECT_EQ(whole.partial, border->getBorderPartialOverridden(side)) << where;
+            }
+        }
+    }
+    const QmOutlineBorder outline(1.5f, name::dotted, ZuColor(0x00FF00));
+    const QmBorder::SideBorder whole = outline.getBorderSide(QmSide(name::left));
+    EXPECT_FLOAT_EQ(whole.width, 1.5f);
+    EXPECT_EQ(whole.style, name::dotted);
+    EXPECT_EQ(rgb(whole.color), 0x00FF00u);
+    EXPECT_FALSE(whole.partial);
+}
+
 // --- The outer halves of collapsed borders, which a CSS table's viewport keeps room for.
 
 TEST(CollapsedBorderEdges, TheViewportTakesHalfTheStartAndEndBordersAndKeepsTheContentInPlace)
