@@ -46,9 +46,10 @@ bool startsWithCarriedFootnote(const FlowReferenceArea& flow, const Area* holder
 // it: the holder of the page's footnotes, which take their room from every column. Null for any other flow.
 Area* pageFootnoteHolderOf(const FlowReferenceArea& flow);
 
-// Whether the absolute floats that shape `flow` are a CSS page's footnotes alone, each cited at `at` or after it:
-// content moved on from `at` takes them along, and they stand at the foot of the next page as they do here.
-bool shapedOnlyByFootnotesCitedFrom(const FlowReferenceArea& flow, const Area* at);
+// Whether the absolute floats that shape `flow` all go on with the content moved on from `at` and take the same room
+// where it goes as they do here: a CSS page's footnotes each cited at `at` or after it, and floats anchored there
+// that keep to their anchor, standing across the columns of the page that the content would meet first.
+bool shapedOnlyByFloatsGoingOnFrom(const FlowReferenceArea& flow, const Area* at);
 
 // A break before `at`, which nothing but its own ancestors precedes in `flow`, would leave the piece empty at the
 // top of a fresh column or page, with no float there to make room for: moving the same content on would meet the

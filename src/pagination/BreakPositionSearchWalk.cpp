@@ -13,6 +13,7 @@
 #include "pagination/BreakPositionSearch.h"
 #include "pagination/BreakPositionSearchAreas.h"
 #include "pagination/FOPageSequence.h"
+#include "pagination/Floater.h"
 #include "properties/FPNames.h"
 
 #include <algorithm>
@@ -102,27 +103,118 @@ BlockViewportArea* enclosingBlockViewport(Area* area)
 
 } // namespace
 
-bool breaksearch::shapedOnlyByFootnotesCitedFrom(const FlowReferenceArea& flow, const Area* at)
+namespace {
+
+// Whether a float standing in place beside its anchor goes on with it from `at`: one kept with its anchor, or one
+// that goes on when it does not fit. One that stays where it stands while its anchor goes on (moved above it, fixed,
+// or sent on by itself) is no such float.
+bool followsItsAnchorOn(const FloatReferenceArea& area, const Area* at)
 {
-    if (!at || !onlyFootnotesShape(flow))
+    if (area.getFloatMove() != FloatReferenceArea::InPlace || !area.isBreakNext(at))
         return false;
+    const ZuName move = Floater(&area).getFloatMove();
+    return move == name::keep || move == name::auto_next;
+}
+
+// The rectangle an area takes on its page, from the corner and signed extents of `Area::getPageRect`.
+ZuAreaRect pageBounds(const Area& area)
+{
+    const ZuAreaRect corner = area.getPageRect();
+    const float x = corner.left, y = corner.top, w = corner.right, h = corner.bottom;
+    return ZuAreaRect(std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h));
+}
+
+// Whether `at`, or a block it begins in `flow`, clears floats: it stands below any float that reaches into its column.
+bool beginsABlockThatClears(const Area& at, const FlowReferenceArea& flow)
+{
+    for (const Area* a = &at; a && a != &flow; a = a->getParentArea()) {
+        if (a != &at && !at.isLeadingIn(a))
+            break;
+        if (a->isLineArea() || a->hasFlag(AreaFlag::HasPrevious))
+            continue;
+        const ZuName clear = a->getResolvedFloatPosition(a->getTrait(fp::clear).getNameValue());
+        if (clear.getID() != 0 && clear != name::none)
+            return true;
+    }
+    return false;
+}
+
+// Whether a float of the page takes the same room from every column after `column` on the page as from `column`, for
+// text that begins with `at`: it stands across the whole of each (one column and gap further on at the inline end
+// each time), or, for a block that clears floats, it reaches into the last of them.
+bool coversTheColumnsAfter(const FloatReferenceArea& area, const ColumnReferenceArea& column, const Area& at,
+                           const FlowReferenceArea& flow)
+{
+    const auto* set = zu_cast<const MultiColumnReferenceArea>(column.getParentArea());
+    if (!set)
+        return false;
+    const float step = float(set->getColumnSpacing()) + float(column.getIPDimRange().value);
+    const int after = column.getColumnCount() - column.getColumnNumber();
+    if (!isNumber(step) || after < 1)
+        return false;
+    // Along the column progression, made to run forwards: the float's extent, where the next column begins, and
+    // where the last one begins and ends.
+    const ZuAreaRect here = pageBounds(column);
+    const ZuAreaRect covering = pageBounds(area);
+    float start = 0.0f, end = 0.0f, from = 0.0f, to = 0.0f;
+    switch (absoluteSide(column.getWritingMode(), QmSide_end)) {
+    case QmSide_right:
+        start = covering.left, end = covering.right, from = here.left, to = here.right;
+        break;
+    case QmSide_left:
+        start = -float(covering.right), end = -float(covering.left), from = -float(here.right), to = -float(here.left);
+        break;
+    case QmSide_bottom:
+        start = covering.top, end = covering.bottom, from = here.top, to = here.bottom;
+        break;
+    case QmSide_top:
+        start = -float(covering.bottom), end = -float(covering.top), from = -float(here.bottom), to = -float(here.top);
+        break;
+    default:
+        return false;
+    }
+    const float reach = step * float(after);
+    const float tolerance = ZuLength::tolerance();
+    if (!(start <= from + step + tolerance))
+        return false;
+    return beginsABlockThatClears(at, flow) ? end > from + reach + tolerance : end >= to + reach - tolerance;
+}
+
+} // namespace
+
+bool breaksearch::shapedOnlyByFloatsGoingOnFrom(const FlowReferenceArea& flow, const Area* at)
+{
+    if (!at)
+        return false;
+    const auto goesOn = [at](const Area* anchor) {
+        return anchor && (anchor == at || anchor->isDescendantOf(at) || at->isPrecedingOf(anchor));
+    };
+    // Moved on to the next page, the text takes its floats along. Moved on to a later column of the page, it finds a
+    // float of the page where it was, and the same room beside it only where the float takes it from those columns.
+    // Only CSS text: an XSL-FO block kept together beside such a float gives way where the break at its top is
+    // weighed, and refused that break, it stands whole over the float.
+    const ColumnReferenceArea* column = enclosingColumn(const_cast<FlowReferenceArea*>(&flow));
+    const bool nextPieceBeginsAPage = !column || flow.isLastColumn();
+    bool any = false;
     for (const Area* a = &flow; a; a = a->getParentArea()) {
         if (const auto* holder = zu_cast<const AbsoluteReferenceArea>(a)) {
+            for (const auto& registered : holder->getFloats()) {
+                any = true;
+                if (!flow.isCSS() || !followsItsAnchorOn(*registered, at) ||
+                    !(nextPieceBeginsAPage || coversTheColumnsAfter(*registered, *column, *at, flow)))
+                    return false;
+            }
             for (const auto& registered : holder->getFootnoteFloats()) {
-                for (const Area* child = registered->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-                    const auto* footnote = zu_cast<const FootnoteArea>(child);
-                    if (!footnote)
-                        continue;
-                    const Area* anchor = footnote->getAnchorArea();
-                    if (!anchor || !(anchor == at || anchor->isDescendantOf(at) || at->isPrecedingOf(anchor)))
+                any = true;
+                for (const Area* child = registered->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                    if (const auto* note = zu_cast<const FootnoteArea>(child); note && !goesOn(note->getAnchorArea()))
                         return false;
-                }
             }
         }
         if (a->getAreaName() == name::PageRegionRef)
             break;
     }
-    return true;
+    return any;
 }
 
 BreakPositionSearch::Outcome BreakPositionSearch::walk()

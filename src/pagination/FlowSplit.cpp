@@ -875,9 +875,10 @@ bool breaksearch::leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at)
         return false;
     if (flow.getAreaName() != name::PageRegionRef && !beginsAtTheTop(flow))
         return false;
-    // The page's footnotes cited in what would go on take the same room on the next page: they make none here.
+    // The page's footnotes and floats that go along with what would go on take the same room where it goes: they make
+    // none here.
     if (!ZuLength::nearlyZero(flow.getSideFloatAfterPosMax(at, false)) ||
-        (flow.hasOverlappingAbsoluteFloatArea(at) && !shapedOnlyByFootnotesCitedFrom(flow, at)))
+        (flow.hasOverlappingAbsoluteFloatArea(at) && !shapedOnlyByFloatsGoingOnFrom(flow, at)))
         return false;
     auto* first = zu_cast<RelativeFloatArea>(firstChildNamed(&flow, name::RelativeFloat));
     if (first && !isPending(first) && !(first->getFloatMove() == FloatReferenceArea::InPlace && first->isBreakNext(at)))

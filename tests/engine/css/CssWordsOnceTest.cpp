@@ -787,5 +787,27 @@ TEST_F(CssWordsOnce, ASideNoteInAColumnBoxLaidOutAgainLeavesNoPageEmpty)
     EXPECT_EQ(pagesShowingNoWord, 0) << "of " << pagesHandedOut << " pages";
 }
 
+// Mended: at the top of a fresh page, a paragraph that avoids breaks and cites a footnote did not fit below a page
+// float anchored in it; the break before the paragraph was not refused as one leaving the page empty, since the float
+// stood on the page, and the paragraph went on with the float and the footnote to meet the same room on the next
+// page, the page left empty. A float anchored in what would go on goes along as the footnote does, when it keeps to
+// its anchor or goes on when it does not fit, and takes the same room from the columns after this one on the page.
+TEST_F(CssWordsOnce, APageFloatAnchoredInTextTooTallForAFreshPageGoesOnWithItAndLeavesNoPageEmpty)
+{
+    const std::string style =
+        "@page { size: 420pt 200pt; margin: 18pt;" + noteAreas +
+        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 8pt; line-height: 1.2 } p { margin: 0 0 3pt 0 }"
+        " .fn { float: footnote } .box { border: 0.5pt solid black; padding: 2pt; font-size: 8pt }" +
+        footnoteCalls;
+    const std::string body =
+        "<p lang='de' style='hyphens: auto'>" + generated(1137, 1153) +
+        "</p><div style='columns: 3; column-gap: 10pt'><p style='break-inside: avoid; clear: both; margin-top: 12pt'>" +
+        generated(1154, 1202) + " <span class='box' style='-zu-float: top page; width: 336pt'>" +
+        generated(1219, 1219) + "</span>" + generated(1220, 1233) + " <span class='fn'>" + generated(1234, 1250) +
+        "</span></p><p>" + generated(1251, 1251) + "</p></div>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), wordsWrittenIn(body));
+    EXPECT_EQ(pagesShowingNoWord, 0) << "of " << pagesHandedOut << " pages";
+}
+
 } // namespace
 } // namespace GyrEngine::testing
