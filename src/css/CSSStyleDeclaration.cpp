@@ -58,6 +58,7 @@ void CSSPropertyDeclaration::setCssText(Formatter* formatter, const UnicodeStrin
 {
     auto parser = ZuCommonNS::makeZu<CSSParser>(text, nullptr, UnicodeString());
     parser->formatter = formatter;
+    resolution = {};
     parser->parseDeclaration(ZuPtr<CSSPropertyDeclaration>(this));
 }
 

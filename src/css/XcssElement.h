@@ -24,6 +24,7 @@
 #pragma once
 
 #include "css/CSSCounter.h"
+#include "css/CSSPropertyDeclaration.h"
 #include "css/NamedStrings.h"
 #include "fotree/FObject.h"
 #include "fotree/OverflowCondense.h"
@@ -197,11 +198,14 @@ public:
     void applyProperty();
     void applyPropertySub(bool writingModeOnly);
     static bool isWritingModePropertyName(FPName name);
-    // Maps a CSS name (and in a few cases its value) to the engine property to set.
-    // `declared` is the name as the sheet wrote it, which a name CSS does not know (a descriptor) is still read by.
-    void substituteProperty(FPName* name, ZuValue* value, ZuName declared) const;
-    // Removes the specified longhands of a shorthand about to be written.
-    void deleteShorthandProperties(ZuName shorthand);
+    // Maps a CSS name (and in a few cases its value) to the engine property to set; answers whether it rewrote
+    // the value. `declared` is the name as the sheet wrote it, which a name CSS does not know (a descriptor) is
+    // still read by.
+    bool substituteProperty(FPName* name, ZuValue* value, ZuName declared) const;
+    // The properties the declaration's names come to on this element, resolved once for each writing mode.
+    const CSSPropertyDeclaration::Resolution& resolvedNames(const CSSPropertyDeclaration& declaration) const;
+    // The longhands a shorthand about to be written clears first.
+    static void collectShorthandLonghands(ZuName shorthand, std::vector<FPName>& longhands);
     // Settles the element's writing-mode bits from its source and its direction and block progression.
     void refine_writingModeProperty();
     // Reconciles position, float and display (blockifies floated and absolutely positioned boxes).

@@ -79,21 +79,65 @@ void XcssElement::applyPropertySub(bool writingModeOnly)
     if (m_namespaceUri == name::ns_svg)
         return;
     for (const ZuPtr<CSSPropertyWithPriority>& record : m_cascadedProperties->records) {
-        if (writingModeOnly && !isWritingModePropertyName(FPName(record->declaration->name, false)))
+        if (writingModeOnly && !resolvedNames(*record->declaration).writingMode)
             continue;
         applyRecord(*record);
     }
 }
 
+const CSSPropertyDeclaration::Resolution& XcssElement::resolvedNames(const CSSPropertyDeclaration& declaration) const
+{
+    CSSPropertyDeclaration::Resolution& resolution = declaration.resolution;
+    const ZuWritingMode mode = getWritingMode();
+    const bool fontFace = isA(XcssFontFace::s_typeID);
+    if (!resolution.name.isEmpty() && resolution.name == declaration.name && resolution.mode == mode &&
+        resolution.fontFace == fontFace)
+        return resolution;
+
+    resolution.name = declaration.name;
+    resolution.mode = mode;
+    resolution.fontFace = fontFace;
+    resolution.writingMode = isWritingModePropertyName(FPName(declaration.name, false));
+    resolution.names.clear();
+    resolution.clearedLonghands.clear();
+    const auto resolve = [&](FPName property, ZuName declared, ZuValue value) {
+        CSSPropertyDeclaration::ResolvedName resolved;
+        resolved.declared = declared;
+        resolved.rewritesValue = substituteProperty(&property, &value, declared);
+        resolved.property = property;
+        resolved.component = FPName::getSubPartFromCompoundName(property.getAskedName());
+        resolution.names.push_back(resolved);
+    };
+    if (isExpandedShorthand(declaration.value)) {
+        collectShorthandLonghands(declaration.name, resolution.clearedLonghands);
+        for (const auto& [longhand, item] : *declaration.value.getNamedValueMap())
+            resolve(FPName(longhand, true), longhand, item);
+    } else {
+        resolve(cssPropertyName(declaration.name), declaration.name, declaration.value);
+    }
+    return resolution;
+}
+
 void XcssElement::applyRecord(const CSSPropertyWithPriority& record)
 {
     CSSPropertyDeclaration* declaration = record.declaration.get();
+    const CSSPropertyDeclaration::Resolution& resolution = resolvedNames(*declaration);
     if (isExpandedShorthand(declaration->value)) {
-        deleteShorthandProperties(declaration->name);
+        for (const FPName& longhand : resolution.clearedLonghands)
+            removeExplicitProperty(longhand);
+        std::size_t next = 0;
         for (const auto& [longhand, item] : *declaration->value.getNamedValueMap()) {
-            FPName property(longhand, true);
+            const CSSPropertyDeclaration::ResolvedName* resolved =
+                next < resolution.names.size() && resolution.names[next].declared == longhand
+                    ? &resolution.names[next]
+                    : nullptr;
+            ++next;
+            FPName property = resolved ? resolved->property : FPName(longhand, true);
             ZuValue value = item;
-            substituteProperty(&property, &value, longhand);
+            if (!resolved || resolved->rewritesValue) {
+                property = FPName(longhand, true);
+                substituteProperty(&property, &value, longhand);
+            }
             if (!property.isResolved())
                 propertyError(QmEngineErrorCode::CssUnknownProperty, declaration, longhand.toString());
             else if (isPropertyApplicable(property))
@@ -103,9 +147,13 @@ void XcssElement::applyRecord(const CSSPropertyWithPriority& record)
     }
 
     const ZuName declared = declaration->name;
-    FPName property = cssPropertyName(declared);
+    const CSSPropertyDeclaration::ResolvedName& resolved = resolution.names.front();
+    FPName property = resolved.property;
     ZuValue value = declaration->value;
-    substituteProperty(&property, &value, declared);
+    if (resolved.rewritesValue) {
+        property = cssPropertyName(declared);
+        substituteProperty(&property, &value, declared);
+    }
     if (!property.isResolved()) {
         // An unknown property is kept as an attribute, for selectors and generated content to read.
         setAttributeNS(name::ns_css, name::css, declared, value);
@@ -113,7 +161,7 @@ void XcssElement::applyRecord(const CSSPropertyWithPriority& record)
     }
     if (!isPropertyApplicable(property) || hasResultProperty(property))
         return;
-    const ZuName component = FPName::getSubPartFromCompoundName(property.getAskedName());
+    const ZuName component = resolved.component;
     if (property.getLocalName() != declared && !component.isEmpty()) {
         setAttributeEx(property.getNamespaceUri(), property.getPrefix(),
                        FPName::makeCompoundName(property.getLocalName(), component), value.toString());
@@ -133,7 +181,7 @@ CSSStyleSheet* XcssElement::getPropertySheet(ZuName property) const
 
 // --- Names.
 
-void XcssElement::substituteProperty(FPName* property, ZuValue* value, ZuName declared) const
+bool XcssElement::substituteProperty(FPName* property, ZuValue* value, ZuName declared) const
 {
     const ZuName local = property->isResolved() ? property->getLocalName() : declared;
     const ZuWritingMode mode = getWritingMode();
@@ -148,43 +196,44 @@ void XcssElement::substituteProperty(FPName* property, ZuValue* value, ZuName de
             const bool minimum = component == name::minimum;
             *property = cssPropertyName(alongWidth ? (minimum ? name::min_width : name::max_width)
                                                    : (minimum ? name::min_height : name::max_height));
-            return;
+            return false;
         }
         *property = cssPropertyName(QmSide::toAbsoluteName(local, mode));
-        return;
+        return false;
     }
     case name::background_position:
     case name::border_spacing:
     case name::size:
     case name::white_space:
         *property = foPropertyName(local);
-        return;
+        return false;
     case name::hyphens:
         *property = foPropertyName(name::hyphenate);
-        return;
+        return false;
     case name::hyphenate_character:
         *property = foPropertyName(name::hyphenation_character);
-        if (value->getNameValue() == name::auto_)
-            *value = ZuValue(UnicodeString(u"'\u2010'"));
-        return;
+        if (value->getNameValue() != name::auto_)
+            return false;
+        *value = ZuValue(UnicodeString(u"'\u2010'"));
+        return true;
     case name::hyphenate_before:
         *property = foPropertyName(name::hyphenation_remain_character_count);
-        return;
+        return false;
     case name::hyphenate_after:
         *property = foPropertyName(name::hyphenation_push_character_count);
-        return;
+        return false;
     case name::hyphenate_lines:
         *property = foPropertyName(name::hyphenation_ladder_count);
-        return;
+        return false;
     case name::table_column_span:
         *property = foPropertyName(name::number_columns_spanned);
-        return;
+        return false;
     case name::table_row_span:
         *property = foPropertyName(name::number_rows_spanned);
-        return;
+        return false;
     case name::text_decoration_line:
         *property = foPropertyName(name::text_decoration);
-        return;
+        return false;
     case name::bleed:
     case name::text_underline_position:
     // The sides of the CSS border-clip shorthand are the engine's own properties, under no CSS name.
@@ -193,16 +242,17 @@ void XcssElement::substituteProperty(FPName* property, ZuValue* value, ZuName de
     case name::border_clip_bottom:
     case name::border_clip_left:
         *property = extensionPropertyName(local);
-        return;
+        return false;
     case name::bookmark_state:
         *property = extensionPropertyName(name::outline_expand);
         *value = ZuValue(ZuName(value->getNameValue() == name::closed ? name::false_ : name::true_));
-        return;
+        return true;
     case name::bookmark_level:
         *property = extensionPropertyName(name::outline_level);
-        if (value->getNameValue() == name::none)
-            *value = ZuValue(0);
-        return;
+        if (value->getNameValue() != name::none)
+            return false;
+        *value = ZuValue(0);
+        return true;
     case name::language:
     case name::script:
     case name::serif:
@@ -214,25 +264,26 @@ void XcssElement::substituteProperty(FPName* property, ZuValue* value, ZuName de
     case name::text_decoration_color:
     case name::text_decoration_style:
         property->init(local, false, FPName::RESOLVE_ANY);
-        return;
+        return false;
     case name::src:
         // The source descriptor of @font-face is the font-face declaration's property, which CSS has no name for;
         // anywhere else src is no CSS property.
         if (isA(XcssFontFace::s_typeID))
             property->init(local, false, FPName::RESOLVE_ANY);
-        return;
+        return false;
     default:
         break;
     }
     // The relative sides and logical sizes become the absolute ones of the element's writing mode.
     if (const ZuName absolute = QmSide::toAbsoluteName(local, mode); !absolute.isEmpty())
         *property = cssPropertyName(absolute);
+    return false;
 }
 
-void XcssElement::deleteShorthandProperties(ZuName shorthand)
+void XcssElement::collectShorthandLonghands(ZuName shorthand, std::vector<FPName>& longhands)
 {
     static const ZuName sides[] = {name::top, name::right, name::bottom, name::left};
-    const auto remove = [this](ZuName longhand) { removeExplicitProperty(FPName(longhand, false)); };
+    const auto remove = [&](ZuName longhand) { longhands.emplace_back(longhand, false); };
     const auto removeSide = [&](ZuName side, std::initializer_list<ZuName> parts) {
         for (ZuName part : parts)
             remove(QmSide(side).concatName(part));

@@ -163,6 +163,31 @@ TEST(CssCascadeApply, RelativeSidesFollowTheFinalWritingMode)
     }
 }
 
+TEST(CssCascadeApply, ElementsOfTwoWritingModesShareARuleButNotItsSides)
+{
+    // One rule's declarations, applied in turn to elements of either writing mode: each takes the sides and the
+    // rewritten values of its own, whatever the element before it took.
+    CssDocument doc;
+    doc.sheet(u"p { padding-start: 5pt; hyphenate-character: auto } .v { block-progression: rl }");
+    struct Case
+    {
+        const char16_t* id;
+        bool vertical;
+    };
+    const Case cases[] = {{u"a", true}, {u"b", false}, {u"c", true}, {u"d", false}};
+    XcssElement* body = doc.add(nullptr, u"body");
+    body->applyCssRules(false, true);
+    for (const Case& c : cases) {
+        XcssElement* p = doc.add(body, u"p", c.id);
+        if (c.vertical)
+            p->setAttributeEx(ZuName(), ZuName(), name::class_, u"v");
+        p->applyCssRules(false, true);
+        EXPECT_EQ(specified(p, cssProperty(name::padding_top)), c.vertical ? "5pt" : "-") << utf8(c.id);
+        EXPECT_EQ(specified(p, cssProperty(name::padding_left)), c.vertical ? "-" : "5pt") << utf8(c.id);
+        EXPECT_EQ(specified(p, fp::hyphenation_character), "'\xE2\x80\x90'") << utf8(c.id);
+    }
+}
+
 TEST(CssCascadeApply, NamesAndValuesAreMappedToTheEngineVocabulary)
 {
     CssDocument doc;
