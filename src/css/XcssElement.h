@@ -216,6 +216,12 @@ public:
     // The computed value; `overflow` of a table row, inline table or caption is always the initial value.
     virtual ZuValue getComputedProperty(FPName name, const Area* area) const;
     ZuValue getComputedProperty(ZuName name, const Area* area) const;
+    // The computed value of a property that is not inherited and takes keywords (display, the float properties),
+    // as getComputedProperty answers it, read from the element's own stores when they hold all there is to it: the
+    // keyword the element was given, or the initial value when it was given none, with nothing computed by the
+    // cascade or written by layout. The cascade asks these of every element, most often straight after writing
+    // its properties, when no answer is kept yet and resolving one costs some thousand instructions.
+    ZuValue ownKeywordValue(FPName name) const;
     // Reports an error of a declaration once, with the place of its first token.
     void propertyError(QmEngineErrorCode code, CSSPropertyDeclaration* declaration, const UnicodeString& text) const;
     void issueError(QmEngineErrorCode code, const UnicodeString& arg0 = {}, const UnicodeString& arg1 = {},

@@ -519,6 +519,17 @@ ZuValue XcssElement::getComputedProperty(ZuName property, const Area* area) cons
     return getComputedProperty(FPName(property, true), area);
 }
 
+ZuValue XcssElement::ownKeywordValue(FPName property) const
+{
+    if (!hasComputedProperty(property) && !hasResultProperty(property)) {
+        if (!hasExplicitProperty(property))
+            return getInitialPropertyValue(property).normalizeUnit();
+        if (ZuValue specified = getExplicitProperty(property); specified.isName())
+            return specified;
+    }
+    return getComputedProperty(property, nullptr);
+}
+
 // --- Errors.
 
 void XcssElement::propertyError(QmEngineErrorCode code, CSSPropertyDeclaration* declaration,

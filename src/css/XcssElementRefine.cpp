@@ -194,16 +194,16 @@ ZuName XcssElement::getFloatProperty() const
 
 ZuName XcssElement::readFloatProperty() const
 {
-    if (const ZuName x = getComputedProperty(fp::float_x, nullptr).getNameValue(); !x.isEmpty() && x != name::none)
+    if (const ZuName x = ownKeywordValue(fp::float_x).getNameValue(); !x.isEmpty() && x != name::none)
         return x;
-    if (const ZuName y = getComputedProperty(fp::float_y, nullptr).getNameValue(); !y.isEmpty() && y != name::none)
+    if (const ZuName y = ownKeywordValue(fp::float_y).getNameValue(); !y.isEmpty() && y != name::none)
         return y;
-    const ZuName move = getComputedProperty(fp::float_move, nullptr).getNameValue();
+    const ZuName move = ownKeywordValue(fp::float_move).getNameValue();
     if (move == name::hide || move == name::sidenote || move == name::footnote)
         return move;
 
     static const FPName s_cssFloat = cssPropertyName(name::float_);
-    const ZuValue value = getComputedProperty(s_cssFloat, nullptr);
+    const ZuValue value = ownKeywordValue(s_cssFloat);
     // Mostly the value is one keyword, which is its only word.
     if (value.isName()) {
         const ZuName keyword = value.getNameValue();

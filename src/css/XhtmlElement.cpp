@@ -349,7 +349,7 @@ void XhtmlElement::applyDisplayModel(bool check)
         // A ruby is a ruby without a sheet to say so; any other element is inline.
         display = fixed ? fixed->display : getLocalNameLow() == name::ruby ? ZuName(name::ruby) : ZuName(name::inline_);
     } else {
-        display = getComputedProperty(fp::display, nullptr).getNameValue();
+        display = ownKeywordValue(fp::display).getNameValue();
         if (isInitialKeyword(display))
             display = getInitialPropertyValue(fp::display).getNameValue();
         else if (display == name::inherit)

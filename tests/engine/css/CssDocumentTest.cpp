@@ -170,6 +170,29 @@ TEST_F(CssDocumentFolder, ReservedElementsKeepTheirDisplayWithAWarning)
     EXPECT_EQ(document->getHead()->getDisplayModel()->getName(), name::none);
 }
 
+TEST_F(CssDocumentFolder, HtmlElementsTakeTheDisplayTheCascadeComputed)
+{
+    // Asked before their turn, as a row asks its cells: a floated or absolutely positioned cell is a block, whatever
+    // display it was given, and an element given none is inline.
+    load("doc/page.html", "<html><head><style>td.f { float: left } td.a { position: absolute } span.b { display: "
+                          "block }</style></head><body><table><tr><td id=c>c</td><td id=f class=f>f</td>"
+                          "<td id=a class=a>a</td></tr></table><span id=s>s</span><span id=b class=b>b</span>"
+                          "<q id=q>q</q></body></html>");
+    formatter->startFormatting();
+    struct Case
+    {
+        const char16_t* id;
+        ZuName display;
+    };
+    const Case cases[] = {{u"c", name::table_cell}, {u"f", name::block}, {u"a", name::block},
+                          {u"s", name::inline_},    {u"b", name::block}, {u"q", name::inline_}};
+    for (const Case& c : cases) {
+        XcssElement* element = byId(c.id);
+        ASSERT_NE(element, nullptr) << utf8(c.id);
+        EXPECT_EQ(element->getDisplayPropertyValue(), c.display) << utf8(c.id);
+    }
+}
+
 TEST_F(CssDocumentFolder, OnlyCssStyleElementsAreParsed)
 {
     XcssDocument* document =
