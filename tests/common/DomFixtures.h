@@ -104,4 +104,25 @@ inline std::string toXml(ZuNode* node)
     return out.str();
 }
 
+// One big entity referenced 3,000 times between `before` and `after`: no loop for the parser to see, but far more
+// text than the input holds, past the expansion limit wherever the references stand.
+inline std::string wideExpansion(const std::string& before = "", const std::string& after = "")
+{
+    std::string xml = "<!DOCTYPE r [<!ENTITY big '" + std::string(10000, 'x') + "'>]>\n<r>" + before;
+    for (int i = 0; i < 3000; ++i)
+        xml += "&big;";
+    return xml + after + "</r>";
+}
+
+// Elements nested `depth` deep.
+inline std::string deepDocument(int depth)
+{
+    std::string xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<d>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</d>";
+    return xml;
+}
+
 } // namespace domtest

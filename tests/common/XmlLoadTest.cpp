@@ -46,25 +46,6 @@ ZuError loadError(const std::string& xml)
     return ZuError();
 }
 
-// One big entity referenced many times: no loop for libxml2 to see, but far more text than the input holds.
-std::string wideExpansion()
-{
-    std::string xml = "<!DOCTYPE r [<!ENTITY big '" + std::string(10000, 'x') + "'>]>\n<r>";
-    for (int i = 0; i < 3000; ++i)
-        xml += "&big;";
-    return xml + "</r>";
-}
-
-std::string deepDocument(int depth)
-{
-    std::string xml;
-    for (int i = 0; i < depth; ++i)
-        xml += "<d>";
-    for (int i = 0; i < depth; ++i)
-        xml += "</d>";
-    return xml;
-}
-
 class TempFolder : public TestFolder
 {
 protected:

@@ -203,24 +203,6 @@ std::vector<std::string> elementsOnly(std::vector<std::string> events)
     return events;
 }
 
-std::string manyReferences(const char* before, const char* after)
-{
-    std::string xml = "<!DOCTYPE r [<!ENTITY big '" + std::string(10000, 'x') + "'>]>\n<r>" + before;
-    for (int i = 0; i < 3000; ++i)
-        xml += "&big;";
-    return xml + after + "</r>";
-}
-
-std::string nested(int depth)
-{
-    std::string xml;
-    for (int i = 0; i < depth; ++i)
-        xml += "<d>";
-    for (int i = 0; i < depth; ++i)
-        xml += "</d>";
-    return xml;
-}
-
 } // namespace
 
 TEST(XmlPullParser, MarkupOnlyGivesTheElementsAtTheirPlacesAndTheSameVerdictAsAFullRead)
@@ -241,9 +223,9 @@ TEST(XmlPullParser, MarkupOnlyGivesTheElementsAtTheirPlacesAndTheSameVerdictAsAF
         "<r xmlns:p='urn:p'>\n<a p:b='1' p:b='2'/></r>",
         "<r>\n<a>&undeclared;</a></r>",
         "<r>\n<a>\x01</a></r>",
-        manyReferences("", ""),
-        manyReferences("<a v='", "'/>"),
-        nested(ZuXmlParser::DEFAULT_MAX_DEPTH + 1),
+        wideExpansion(),
+        wideExpansion("<a v='", "'/>"),
+        deepDocument(ZuXmlParser::DEFAULT_MAX_DEPTH + 1),
     };
     for (const std::string& xml : bad) {
         SCOPED_TRACE(xml.substr(0, 60));
