@@ -853,6 +853,9 @@ private:
     ZuPtr<ZuNamedValueMap> m_results;
     FContextSave* m_savedContext = nullptr;
     bool m_zeroWidthSpaceSuppressed = false;
+    // Whether the chain of an object below was found through this one since the object's stores were last written:
+    // only a write to such an object can make a chain known on a thread go stale (see propertiesChanged).
+    mutable std::atomic<bool> m_chainsFoundBelow{false};
     mutable std::atomic<Locks*> m_locks{nullptr};
     std::unique_ptr<InitialLettersState> m_initialLetters;
 };

@@ -40,10 +40,11 @@ namespace {
 
 // How many times a property store of any object was written (and how many objects were made): the stamps.
 std::atomic<std::uint64_t> s_propertyEpoch{1};
-// How many times a property store of an object that held children was written. Only such a write changes the chain
-// of another object: an object without children is nobody's ancestor, a new one least of all, and a write to it
-// changes its own chain alone, which its own stamp tells. While this count and ZuNode::subtreeMoves() stand, an
-// object that keeps its parent and its stamp keeps its chain, whatever else is written meanwhile.
+// How many times a property store of an object was written while a chain known on some thread ran through it
+// (FObject::m_chainsFoundBelow). Only such a write makes a known chain of another object stale: one to an object that
+// no known chain passes (a cell whose content was not asked anything yet, an object without children) changes no
+// chain but its own, which its own stamp tells. While this count and ZuNode::subtreeMoves() stand, an object that
+// keeps its parent and its stamp keeps its chain, whatever else is written meanwhile.
 std::atomic<std::uint64_t> s_chainEpoch{1};
 
 // The marks of the flag word that resolution reads.
@@ -384,9 +385,12 @@ std::uint64_t FObject::newStoreStamp() noexcept
 
 void FObject::propertiesChanged() const noexcept
 {
-    m_storeStamp.store(newStoreStamp(), std::memory_order_relaxed);
-    // The chains of the objects below go stale with this one's stamp.
-    if (holdsChildren())
+    // The chains known below go stale with this one's stamp. A thread that finds a chain through the object marks it
+    // before it reads the stamps, and all four steps are in the one order of the process: either that thread reads
+    // the new stamp, or the mark is seen here.
+    m_storeStamp.store(newStoreStamp(), std::memory_order_seq_cst);
+    if (m_chainsFoundBelow.load(std::memory_order_seq_cst) &&
+        m_chainsFoundBelow.exchange(false, std::memory_order_seq_cst))
         s_chainEpoch.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -409,8 +413,9 @@ FObject::AnswerChain FObject::answerChain() const
     auto slotOf = [&memo](const FObject* object) -> KnownChain& {
         return memo.known[(reinterpret_cast<std::uintptr_t>(object) >> 4) % s_knownChains];
     };
+    // The stamps are read in the order that propertiesChanged writes them in (see there).
     auto standing = [&](const FObject* object) {
-        return AskedAt{chains, moves, object->getParentNode(), object->m_storeStamp.load(std::memory_order_relaxed)};
+        return AskedAt{chains, moves, object->getParentNode(), object->m_storeStamp.load(std::memory_order_seq_cst)};
     };
     auto isKnown = [&](const FObject* object, const KnownChain& slot) {
         return slot.object == object && slot.at == standing(object);
@@ -428,7 +433,15 @@ FObject::AnswerChain FObject::answerChain() const
     std::vector<const FObject*>& unknown = memo.unknown;
     unknown.clear();
     const FObject* above = this;
+    // Each object above is marked as one that a known chain runs through, so that a write to it makes the chain
+    // stale (propertiesChanged), before the stamps that the chain is found from are read.
+    auto markFoundThrough = [](const FObject* object) {
+        if (!object->m_chainsFoundBelow.load(std::memory_order_relaxed))
+            object->m_chainsFoundBelow.store(true, std::memory_order_seq_cst);
+    };
     for (; above; above = nearestObjectAbove(above)) {
+        if (above != this)
+            markFoundThrough(above);
         if (isKnown(above, slotOf(above)))
             break;
         // After a write above every chain below is unknown, and in a very deep tree walking up to the root for
@@ -437,6 +450,9 @@ FObject::AnswerChain FObject::answerChain() const
             return AnswerChain{};
         unknown.push_back(above);
     }
+    // The known chain met above is taken only if it still holds now that the objects are marked.
+    if (above && !isKnown(above, slotOf(above)))
+        return AnswerChain{};
     AnswerChain aboveChain;
     if (above)
         aboveChain = {slotOf(above).ancestry, slotOf(above).latestStore};
@@ -452,7 +468,7 @@ FObject::AnswerChain FObject::answerChain() const
             chain.ancestry = mix(chain.ancestry, node);
         if (above)
             chain.ancestry = mix(chain.ancestry, above);
-        chain.latestStore = std::max(chain.latestStore, object->m_storeStamp.load(std::memory_order_relaxed));
+        chain.latestStore = std::max(chain.latestStore, object->m_storeStamp.load(std::memory_order_seq_cst));
         slotOf(object) = {object, standing(object), chain.ancestry, chain.latestStore};
         aboveChain = chain;
         above = object;

@@ -201,6 +201,42 @@ TEST(FObjectKeptAnswers, AReadAfterAChangeSeesTheChange)
     EXPECT_EQ(family(), UnicodeString(u"Sans"));
 }
 
+// An answer whose chain was found through the known chain of an object above sees a write to that object, and
+// after each write the next one, however often the same object is written.
+TEST(FObjectKeptAnswers, EveryWriteAboveReachesAnswersFoundThroughAKnownChainAbove)
+{
+    ParsedFO parsed =
+        parseInFlow(R"( font-family="Serif")", R"(<fo:block><fo:block><fo:inline/></fo:block></fo:block>)");
+    FObject* root = parsed.root();
+    FObject* outer = firstInFlow(parsed);
+    FObject* inner = outer->getFirstChildFO();
+    FObject* inlineObject = findFO(parsed, name::inline_);
+    auto familyOf = [](const FObject* object) { return object->getComputedProperty(fp::font_family).toString(); };
+    auto text = [](const char16_t* value) { return ZuValue(UnicodeString(value)); };
+
+    // The inner block's chain is found first, the inline's from it.
+    EXPECT_EQ(familyOf(inner), UnicodeString(u"Serif"));
+    EXPECT_EQ(familyOf(inlineObject), UnicodeString(u"Serif"));
+    struct Write
+    {
+        FObject* object;
+        const char16_t* family;    // null: the object's own value is taken away
+        const char16_t* inherited; // what the inline answers then
+    };
+    const Write writes[] = {
+        {inner, u"Inner", u"Inner"}, {inner, nullptr, u"Serif"},  {root, u"Sans", u"Sans"},  {root, u"Mono", u"Mono"},
+        {outer, u"Outer", u"Outer"}, {outer, u"Again", u"Again"}, {root, u"Root", u"Again"},
+    };
+    for (const Write& write : writes) {
+        if (write.family)
+            write.object->setExplicitProperty(fp::font_family, text(write.family));
+        else
+            write.object->removeExplicitProperty(fp::font_family);
+        EXPECT_EQ(familyOf(inlineObject), UnicodeString(write.inherited)) << "after the write of " << &write - writes;
+    }
+    EXPECT_EQ(familyOf(outer), UnicodeString(u"Again"));
+}
+
 // An object being formatted holds what it inherited; a value of its own, written later in any store, comes first.
 TEST(FObjectKeptAnswers, AnObjectsOwnValueComesBeforeWhatItInherited)
 {
