@@ -263,6 +263,33 @@ TEST(ZuValue, CountedObjectsTravelInValues)
     EXPECT_EQ(map->getRefCount(), 1);
 }
 
+// An assignment leaves the value the one assigned, whatever kind each held before, and a counted object carried
+// by a value is let go once no value carries it.
+TEST(ZuValue, AssignmentOfEveryKindOverEveryKind)
+{
+    auto map = makeZu<ZuNamedValueMap>();
+    {
+        const ZuValue kinds[] = {ZuValue(),          ZuValue(7),
+                                 v(u"2.5pt"),        ZuValue(name::solid),
+                                 ZuValue(name::red), ZuValue::delimiter(u','),
+                                 v(u"'text'"),       v(u"1pt 2pt"),
+                                 ZuValue(map)};
+        for (const ZuValue& before : kinds) {
+            for (const ZuValue& assigned : kinds) {
+                ZuValue value = before;
+                value = assigned;
+                EXPECT_EQ(value, assigned) << utf8(before.toString()) << " then " << utf8(assigned.toString());
+                EXPECT_EQ(value.getUnit(), assigned.getUnit());
+                EXPECT_EQ(utf8(value.toString()), utf8(assigned.toString()));
+                ZuValue moved = std::move(value);
+                moved = ZuValue(1.5);
+                EXPECT_EQ(moved, ZuValue(1.5));
+            }
+        }
+    }
+    EXPECT_EQ(map->getRefCount(), 1);
+}
+
 // Texts that parse to a value whose value text parses back to the same value.
 class ZuValueTextForms : public testing::TestWithParam<const char16_t*>
 {

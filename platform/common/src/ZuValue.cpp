@@ -111,6 +111,18 @@ void ZuValue::retainBody() const noexcept
 
 ZuValue& ZuValue::operator=(const ZuValue& other) noexcept
 {
+    // Most values assigned, and most they replace, carry no body: those are copied as the copy constructor copies
+    // them, with no copy made on the way and nothing to release.
+    if (!hasBody() && !other.hasBody()) {
+        m_kind = other.m_kind;
+        m_unit = other.m_unit;
+        m_real = 0;
+        if (m_kind == Kind::real)
+            m_real = other.m_real;
+        else
+            m_integer = other.m_integer;
+        return *this;
+    }
     if (this != &other) {
         ZuValue copy(other);
         *this = std::move(copy);
@@ -121,7 +133,8 @@ ZuValue& ZuValue::operator=(const ZuValue& other) noexcept
 ZuValue& ZuValue::operator=(ZuValue&& other) noexcept
 {
     if (this != &other) {
-        releaseBody();
+        if (hasBody())
+            releaseBody();
         m_kind = other.m_kind;
         m_unit = other.m_unit;
         m_real = other.m_real;
