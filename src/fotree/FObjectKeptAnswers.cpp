@@ -793,14 +793,20 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
         // A value final in the stores is its own answer: nothing to keep, and no chain to walk.
         if (ZuValue stored = storedFinalValue(property); !stored.isNull())
             return remember(stored);
+        // A shared answer is what the object's own kept answer would be, since each is what resolving afresh gives:
+        // it is looked up first, as most reads that come this far find one and the object keeps none of those.
+        if (sharing && m_sharedKeyChain.latestStore == chain.latestStore &&
+            m_sharedKeyChain.ancestry == chain.ancestry && m_sharedKeyMarks == marks &&
+            !(isCSS() && FirstLinePseudoElement::anyAlive())) {
+            sharedKeyKnown = m_sharedKey;
+            if (const SharedAnswer& known = sharedAnswerSlot(answers, m_sharedKey, std::uint32_t(key));
+                m_sharedKey != 0 && known.key == m_sharedKey && known.property == std::uint32_t(key))
+                return remember(known.value);
+        }
         if (valid()) {
             if (const ZuValue* kept = m_answers->find(key))
                 return remember(*kept);
         }
-        if (sharing && m_sharedKeyChain.latestStore == chain.latestStore &&
-            m_sharedKeyChain.ancestry == chain.ancestry && m_sharedKeyMarks == marks &&
-            !(isCSS() && FirstLinePseudoElement::anyAlive()))
-            sharedKeyKnown = m_sharedKey;
     }
     // An object whose chain holds what another's held answers as that one did.
     const std::uint64_t sharedKey = !sharing ? 0 : sharedKeyKnown ? *sharedKeyKnown : sharedAnswerKey(chain);
