@@ -268,7 +268,7 @@ private:
             return {};
         if (common->isUnbreakable())
             return s_always;
-        const KeepCondition together(common->getTrait(fp::keep_together));
+        const KeepCondition together = KeepTraitMemo::read(common, fp::keep_together);
         if (m_item.isInline())
             return inlineKeepTogether(common, together);
 

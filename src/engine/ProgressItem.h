@@ -10,6 +10,9 @@
 #include "engine/KeepBreak.h"
 #include "traits/QmLengthRange.h"
 
+#include "properties/FPName.h"
+
+#include <array>
 #include <cstdint>
 
 namespace GyrEngine {
@@ -18,6 +21,38 @@ class Area;
 class FContext;
 class FObject;
 class NormalArea;
+
+// While one lives on a thread, the keep tests read each keep trait of a text or line area from its object once, for
+// all the areas of that object: a paragraph's itemiser asks the keep at every space, and the areas of a paragraph
+// share a few objects. An area's own attribute is still read every time. Only a walk that changes neither the
+// objects' properties nor the tree may hold one.
+class KeepTraitMemo
+{
+public:
+    KeepTraitMemo();
+    ~KeepTraitMemo();
+    KeepTraitMemo(const KeepTraitMemo&) = delete;
+    KeepTraitMemo& operator=(const KeepTraitMemo&) = delete;
+
+    // The keep trait of `area`, through the innermost memo of the thread when there is one.
+    static KeepCondition read(const Area* area, FPName property);
+
+private:
+    struct Entry
+    {
+        const FObject* fo = nullptr;
+        ZuCommonNS::ZuName property;
+        bool line = false;
+        KeepCondition keep;
+    };
+    // Held in place: most paragraphs, a table cell's above all, read only a few. A paragraph of more objects reads
+    // the rest directly rather than scan a long list.
+    static constexpr std::size_t s_capacity = 16;
+
+    KeepTraitMemo* m_outer;
+    std::size_t m_count = 0;
+    std::array<Entry, s_capacity> m_read;
+};
 
 class ProgressItem
 {

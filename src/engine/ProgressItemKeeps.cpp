@@ -17,14 +17,54 @@ using ZuCommonNS::ZuNode;
 namespace name = ZuCommonNS::name;
 using Type = ProgressItem::ItemType;
 
+namespace {
+
+thread_local KeepTraitMemo* s_keepMemo = nullptr;
+
+} // namespace
+
+KeepTraitMemo::KeepTraitMemo() : m_outer(s_keepMemo)
+{
+    s_keepMemo = this;
+}
+
+KeepTraitMemo::~KeepTraitMemo()
+{
+    s_keepMemo = m_outer;
+}
+
+KeepCondition KeepTraitMemo::read(const Area* area, FPName property)
+{
+    KeepTraitMemo* memo = s_keepMemo;
+    // A text or line area without an attribute of that name answers with its object's computed value: the same
+    // for every such area of the object. A loaded area answers from its attributes only.
+    const bool line = area->isLineArea();
+    const FObject* fo = memo && (line || area->isTextArea()) && !area->hasFlag(AreaFlag::Loaded) &&
+                                !area->hasAttributeNS({}, property.toName())
+                            ? area->getGeneratedByNode()
+                            : nullptr;
+    if (!fo)
+        return KeepCondition(area->getTrait(property));
+    const ZuCommonNS::ZuName key = property.toName();
+    for (std::size_t i = 0; i < memo->m_count; ++i) {
+        const Entry& entry = memo->m_read[i];
+        if (entry.fo == fo && entry.property == key && entry.line == line)
+            return entry.keep;
+    }
+    const KeepCondition keep(area->getTrait(property));
+    if (memo->m_count < s_capacity)
+        memo->m_read[memo->m_count++] = {fo, key, line, keep};
+    return keep;
+}
+
 KeepCondition ProgressItem::getKeep() const
 {
     if (!m_area)
         return {};
     if (m_type == Type::Open)
-        return KeepCondition(m_area->getTrait(fp::keep_with_previous));
+        return KeepTraitMemo::read(m_area, fp::keep_with_previous);
     if (m_type == Type::Close)
-        return KeepCondition(m_area->getTrait(fp::keep_with_next));
+        return KeepTraitMemo::read(m_area, fp::keep_with_next);
     return {};
 }
 

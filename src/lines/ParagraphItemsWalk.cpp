@@ -208,6 +208,8 @@ PIStatus ParagraphWalk::run()
     Area* first = m_line->getFirstChildArea();
     if (!first)
         return PIStatus::Broken;
+    // Itemising reads the keep at the end of every text; it changes no object and no tree.
+    KeepTraitMemo keeps;
     for (InlineProgressItem walk(first, ItemType::Open); !walk.isNone(); stepForward(walk)) {
         if (walk.getType() == ItemType::Open) {
             if (std::optional<PIStatus> refused = openEdge(walk))

@@ -223,5 +223,23 @@ TEST(KeepAtBreakInLine, ASpaceBeforeALetterPartsTheTextsAfterALetterOrDigitOnly)
     }
 }
 
+// Under a keep memo the areas of one object share its keeps, but an area's own keep still binds, and only its break.
+TEST(KeepAtBreakInLine, UnderAKeepMemoAnAreasOwnKeepStillBinds)
+{
+    TextsInLine texts({u"a ", u"b ", u"c"});
+    KeepTraitMemo memo;
+    const auto keepBefore = [&](int index) {
+        return InlineProgressItem(texts.texts[std::size_t(index)].get(), Type::Open).getKeepStrengthWithPrevious(nullptr);
+    };
+    EXPECT_EQ(keepBefore(1), INT_MIN);
+    EXPECT_EQ(keepBefore(2), INT_MIN);
+    texts.texts[2]->setTrait(fp::keep_with_previous, ZuValue(ZuName(name::always)));
+    texts.texts[0]->setTrait(fp::keep_with_next, ZuValue(std::int32_t(5)));
+    EXPECT_EQ(keepBefore(2), INT_MAX);
+    EXPECT_EQ(keepBefore(1), 5);
+    texts.line->setTrait(fp::keep_together, ZuValue(std::int32_t(8)));
+    EXPECT_EQ(keepBefore(1), 8);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
