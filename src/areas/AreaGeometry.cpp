@@ -1,11 +1,14 @@
 // Area geometry: dimension ranges derived from the containing reference area, positions summed up to the page or
 // to the fixed-positioning reference, relative offsets, the page rectangle and the leading and trailing tests.
 #include "areas/Area.h"
+#include "areas/AreaPageExtent.h"
 #include "areas/FlowReferenceArea.h"
 #include "common/ZuNames.h"
 #include "css/CssAreaQueries.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+
+#include <algorithm>
 
 namespace GyrEngine {
 
@@ -212,6 +215,16 @@ ZuAreaRect Area::getPageRect() const
         }
     }
     return ZuAreaRect(x, y, w, h);
+}
+
+ZuAreaRect pageExtent(const Area& area)
+{
+    const ZuAreaRect corner = area.getPageRect();
+    const float x = corner.left;
+    const float y = corner.top;
+    const float x2 = x + float(corner.right);
+    const float y2 = y + float(corner.bottom);
+    return ZuAreaRect(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // absolute floats leave, and the flow's amount limit. With `updateMove` floats that cannot stay are sent on to the
 // next column or page; once one goes on, every later side float of the flow follows it.
 #include "areas/AreaFlags.h"
+#include "areas/AreaPageExtent.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
@@ -165,18 +166,6 @@ void followNoteCall(RelativeFloatArea& floatArea, const Area& flow)
     for (QmSide side : {QmSide_before, QmSide_after, QmSide_start, QmSide_end})
         anchor->setPosition(side, 0.0f);
     InlineProgressItem(line, ProgressItem::ItemType::Open).recalcContentAmount();
-}
-
-// An area's extent on the page: (left, top, right, bottom), from the corner and signed extents of its page
-// rectangle.
-ZuAreaRect pageExtent(const Area& area)
-{
-    const ZuAreaRect corner = area.getPageRect();
-    const float x = corner.left;
-    const float y = corner.top;
-    const float x2 = x + float(corner.right);
-    const float y2 = y + float(corner.bottom);
-    return ZuAreaRect(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2));
 }
 
 // How far into a float piece its first line reaches, from the piece's top: the least room in which a break can cut

@@ -1,5 +1,6 @@
 // BreakPositionSearch: the walk over the flow's edges, the end of the walk and the answer.
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaPageExtent.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
@@ -116,14 +117,6 @@ bool followsItsAnchorOn(const FloatReferenceArea& area, const Area* at)
     return move == name::keep || move == name::auto_next;
 }
 
-// The rectangle an area takes on its page, from the corner and signed extents of `Area::getPageRect`.
-ZuAreaRect pageBounds(const Area& area)
-{
-    const ZuAreaRect corner = area.getPageRect();
-    const float x = corner.left, y = corner.top, w = corner.right, h = corner.bottom;
-    return ZuAreaRect(std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h));
-}
-
 // Whether `at`, or a block it begins in `flow`, clears floats: it stands below any float that reaches into its column.
 bool beginsABlockThatClears(const Area& at, const FlowReferenceArea& flow)
 {
@@ -154,8 +147,8 @@ bool coversTheColumnsAfter(const FloatReferenceArea& area, const ColumnReference
         return false;
     // Along the column progression, made to run forwards: the float's extent, where the next column begins, and
     // where the last one begins and ends.
-    const ZuAreaRect here = pageBounds(column);
-    const ZuAreaRect covering = pageBounds(area);
+    const ZuAreaRect here = pageExtent(column);
+    const ZuAreaRect covering = pageExtent(area);
     float start = 0.0f, end = 0.0f, from = 0.0f, to = 0.0f;
     switch (absoluteSide(column.getWritingMode(), QmSide_end)) {
     case QmSide_right:

@@ -1,0 +1,12 @@
+// Where an area stands on its page, as edges that can be compared.
+#pragma once
+
+#include "areas/Area.h"
+
+namespace GyrEngine {
+
+// The area's extent on its page as (left, top, right, bottom): the corner and signed extents of `Area::getPageRect`
+// made into its near and far edges, whichever way rotations turned them.
+ZuAreaRect pageExtent(const Area& area);
+
+} // namespace GyrEngine
