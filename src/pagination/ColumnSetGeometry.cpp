@@ -219,10 +219,14 @@ ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumnInLastSpan(ColumnRe
 
 int ColumnReferenceArea::getColumnNumber() const
 {
+    // The first column of a set is the usual answer (the flow's room asks for it after every line): the span is
+    // found only when there is a column before this one.
+    ColumnReferenceArea* before = MultiColumnReferenceArea::getPreviousColumn(this);
+    if (!before)
+        return 1;
     const int span = getColumnSpan();
     int number = 1;
-    for (ColumnReferenceArea* before = MultiColumnReferenceArea::getPreviousColumn(this);
-         before && before->getColumnSpan() == span; before = MultiColumnReferenceArea::getPreviousColumn(before))
+    for (; before && before->getColumnSpan() == span; before = MultiColumnReferenceArea::getPreviousColumn(before))
         ++number;
     return number;
 }
