@@ -104,14 +104,21 @@ inline std::string toXml(ZuNode* node)
     return out.str();
 }
 
-// One big entity referenced 3,000 times between `before` and `after`: no loop for the parser to see, but far more
-// text than the input holds, past the expansion limit wherever the references stand.
-inline std::string wideExpansion(const std::string& before = "", const std::string& after = "")
+// One big entity referenced 3,000 times: no loop for the parser to see, but far more text than the input holds,
+// past the expansion limit wherever the references stand. They stand in the root in `runs` equal runs, each
+// between `before` and `after`; in one attribute value they pass libxml2's own limit on the length of one value
+// first, in four they pass only the expansion limit.
+inline std::string wideExpansion(const std::string& before = "", const std::string& after = "", int runs = 1)
 {
-    std::string xml = "<!DOCTYPE r [<!ENTITY big '" + std::string(10000, 'x') + "'>]>\n<r>" + before;
-    for (int i = 0; i < 3000; ++i)
-        xml += "&big;";
-    return xml + after + "</r>";
+    constexpr int references = 3000;
+    std::string xml = "<!DOCTYPE r [<!ENTITY big '" + std::string(10000, 'x') + "'>]>\n<r>";
+    for (int run = 0; run < runs; ++run) {
+        xml += before;
+        for (int i = 0; i < references / runs; ++i)
+            xml += "&big;";
+        xml += after;
+    }
+    return xml + "</r>";
 }
 
 // Elements nested `depth` deep.

@@ -225,6 +225,8 @@ TEST(XmlPullParser, MarkupOnlyGivesTheElementsAtTheirPlacesAndTheSameVerdictAsAF
         "<r>\n<a>\x01</a></r>",
         wideExpansion(),
         wideExpansion("<a v='", "'/>"),
+        // Values each short enough for libxml2's own limit on one value: only the expansion count stops these.
+        wideExpansion("<a v='", "'/>", 4),
         deepDocument(ZuXmlParser::DEFAULT_MAX_DEPTH + 1),
     };
     for (const std::string& xml : bad) {
