@@ -285,6 +285,11 @@ TEST(ZuValue, AssignmentOfEveryKindOverEveryKind)
                 moved = ZuValue(1.5);
                 EXPECT_EQ(moved, ZuValue(1.5));
             }
+            ZuValue self = before;
+            const ZuValue& same = self;
+            self = same;
+            EXPECT_EQ(self, before) << utf8(before.toString()) << " assigned to itself";
+            EXPECT_EQ(utf8(self.toString()), utf8(before.toString()));
         }
     }
     EXPECT_EQ(map->getRefCount(), 1);

@@ -111,6 +111,9 @@ void ZuValue::retainBody() const noexcept
 
 ZuValue& ZuValue::operator=(const ZuValue& other) noexcept
 {
+    // A value assigned to itself stays as it is: the copy below clears the fields before it reads them.
+    if (this == &other)
+        return *this;
     // Most values assigned, and most they replace, carry no body: those are copied as the copy constructor copies
     // them, with no copy made on the way and nothing to release.
     if (!hasBody() && !other.hasBody()) {
@@ -123,10 +126,8 @@ ZuValue& ZuValue::operator=(const ZuValue& other) noexcept
             m_integer = other.m_integer;
         return *this;
     }
-    if (this != &other) {
-        ZuValue copy(other);
-        *this = std::move(copy);
-    }
+    ZuValue copy(other);
+    *this = std::move(copy);
     return *this;
 }
 
