@@ -201,8 +201,10 @@ public:
     virtual bool isCJKDistribute() const { return false; }
     virtual bool isSplitedFirstLetter() const { return false; }
     virtual bool isFitInnerContents() const { return false; }
-    // Text areas (the node's own isText tells character data, which areas never hold).
+    // Text areas. The node's own isText tells character data, which an area never holds: it is hidden here so that
+    // the area's test is the one asked.
     virtual bool isTextArea() const { return false; }
+    bool isText() const = delete;
     // Whether the area belongs to a CSS document.
     bool isCSS() const;
     // A special normal area: content that the progress cursor takes as one item.

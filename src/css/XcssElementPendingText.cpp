@@ -623,7 +623,7 @@ void XcssElement::correctCounterAtPage_collect(Area* area, std::list<ZuPtr<Area>
         if (auto* element = zu_cast<XcssElement>(next->getFObject()))
             elements->insert(ZuPtr<XcssElement>(element));
         if (next->isInline() && !next->isViewportArea()) {
-            Area* holder = next->isText() ? next->getParentArea() : next;
+            Area* holder = next->isTextArea() ? next->getParentArea() : next;
             auto* element = holder ? zu_cast<XcssElement>(holder->getFObject()) : nullptr;
             if (!element)
                 continue;

@@ -214,13 +214,12 @@ void fixPendingList(FContext& context, Area* page)
             for (Area* child = parent ? parent->getLastChildArea() : nullptr; child;
                  child = child->getPreviousSiblingArea()) {
                 FObject* childFO = child->getFObject();
-                if (child->isText() && childFO && childFO->getFOName() == name::page_number_citation_last) {
+                if (child->isTextArea() && childFO && childFO->getFOName() == name::page_number_citation_last) {
                     last = child;
                     break;
                 }
             }
-            // An entry is never left empty: a last child that is no text area has nothing left to fix.
-            if (last && zu_cast<TextArea>(last)) {
+            if (last) {
                 *entry = last;
                 ++entry;
             } else {

@@ -42,7 +42,7 @@ bool isCappedSpace(const QmSpace& space)
 // Whether a space at a boundary of this area may take over the stretch of the space beside it.
 bool carriesBoundaryStretch(const Area* area)
 {
-    return area->isText() ||
+    return area->isTextArea() ||
            (area->isNormalArea() && (area->isReferenceArea() || area->isSpecialNonReferenceNormalArea()));
 }
 

@@ -25,7 +25,7 @@ ZuLength alignmentAdjustBase(const Area& area)
         return lineHeight();
     if (area.isViewportArea())
         return area.getBPDimRange().value;
-    if (area.isText())
+    if (area.isTextArea())
         return area.getFontSize();
     return lineHeight();
 }
@@ -101,7 +101,7 @@ ZuLength InlineArea::getAlignmentBaselineOffset() const
 {
     const bool inlineViewport = getAreaName() == name::InlineViewport;
     const bool viewport = isViewportArea();
-    const bool text = isText();
+    const bool text = isTextArea();
 
     const ZuName alignmentBaseline = getTrait(fp::alignment_baseline).getNameValue();
     const bool baselineAuto = alignmentBaseline == name::auto_;

@@ -182,5 +182,25 @@ TEST(LineHeight, ARunOfTextLeadsFromTheSizeItIsMeasuredAt)
     }
 }
 
+// A percentage alignment-adjust on a run of text is taken of its font size (10pt), not of its line-height (12pt),
+// which an inline area's is taken of.
+TEST(LineHeight, APercentageAlignmentAdjustOnTextIsTakenOfItsFontSize)
+{
+    MeasuredLine m("line-height");
+    FObject* text = findFO(m.parsed, ZuCommonNS::name::inline_)->getFirstChildFO();
+    ASSERT_NE(text, nullptr);
+    ZuPtr<TextArea> run = ZuCommonNS::makeZu<TextArea>(m.parsed.formatter->getAreaTree(), text);
+    m.box->appendChild(run);
+    run->setBPDimRange(QmLengthRange::fixed(10.0f));
+    run->setBaselineAfter(2.0f);
+    run->setFontSize(10.0f, 1.0f);
+    const auto adjusted = [](InlineArea& area, double percent) {
+        area.setTrait(fp::alignment_adjust, ZuValue(percent, ZuCommonNS::ZuUnitType::percent));
+        return float(area.getAlignmentBaselineOffset());
+    };
+    EXPECT_NEAR(adjusted(*run, 50.0) - adjusted(*run, 0.0), 5.0f, 0.01f);
+    EXPECT_NEAR(adjusted(*m.box, 50.0) - adjusted(*m.box, 0.0), 6.0f, 0.01f);
+}
+
 } // namespace
 } // namespace GyrEngine

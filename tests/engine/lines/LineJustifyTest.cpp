@@ -66,6 +66,29 @@ TEST(LineJustify, WhatLetterSpacesStoppedAtTheirMaximumLeftGoesToTheWordSpaces)
     }
 }
 
+// The edges of an inline area stretch as the word spaces beside them do: the text inside it may take over their
+// stretch at its boundaries, so the inline reaches past its text at both ends once the line is justified.
+TEST(LineJustify, TheEdgesOfAnInlineStretchLikeTheWordSpacesBesideThem)
+{
+    TotalFitDocument doc(block(R"(text-align="justify" word-spacing.maximum="10pt")",
+                               "aaaa bbbb <fo:inline>cccc</fo:inline> dddd eeee ffff gggg hhhh iiii jjjj kkkk"),
+                         200);
+    ASSERT_GE(doc.lines.size(), 2u);
+    const InlineArea* box = nullptr;
+    for (const Area* child = doc.lines[0].area->getFirstChildArea(); child && !box; child = child->getNextSiblingArea())
+        if (!child->isTextArea())
+            box = ZuCommonNS::zu_cast<const InlineArea>(child);
+    ASSERT_NE(box, nullptr);
+    const auto* text = ZuCommonNS::zu_cast<const InlineArea>(box->getFirstChildArea());
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->isTextArea());
+    // Positions are the line's.
+    const float before = float(text->getPositionRange().value) - float(box->getPositionRange().value);
+    const float after = float(box->getIPDimRange().value) - before - float(text->getIPDimRange().value);
+    EXPECT_GT(before, 0.05f);
+    EXPECT_NEAR(after, before, 0.01f);
+}
+
 TEST(LineJustify, OtherAlignmentsKeepTheNaturalWidth)
 {
     for (const char* align : {"start", "center", "end"}) {
