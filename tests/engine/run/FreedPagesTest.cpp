@@ -209,7 +209,7 @@ std::vector<const FObject*> cellsInTree(Formatter& formatter)
 
 // The elements of an HTML table go with their pages, as the objects of a flow do, unless the document may still read
 // them: kept output, or a selector that counts or matches the siblings before its element (which would find fewer).
-// Cells of the last page, which is never freed, stay with the answers they keep.
+// Cells of the last page, which is never freed, stay.
 TEST(FreedPages, TheCellsOfAnHtmlTableGoWithTheirPagesUnlessTheirSiblingsAreRead)
 {
     std::string rows;
@@ -244,9 +244,12 @@ TEST(FreedPages, TheCellsOfAnHtmlTableGoWithTheirPagesUnlessTheirSiblingsAreRead
             EXPECT_EQ(cells.size(), 120u);
             continue;
         }
-        ASSERT_FALSE(cells.empty());
+        // The cells of the last page stay whole, the table's last cell among them. (Whether a cell holds answers
+        // of its own is no sign: a read that the shared answers of like cells serve keeps none in the cell.)
+        ASSERT_GE(cells.size(), 2u);
         EXPECT_LT(cells.size(), 40u);
-        EXPECT_TRUE(cells.back()->holdsKeptAnswers()) << "a cell of the last page";
+        EXPECT_EQ(ZuCommonNS::UnicodeString(u"cell"), cells.back()->getInnerTextEx(false)) << "a cell of the last page";
+        EXPECT_EQ(ZuCommonNS::UnicodeString(u"row 59"), cells[cells.size() - 2]->getInnerTextEx(false));
     }
 }
 
