@@ -219,8 +219,8 @@ ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumnInLastSpan(ColumnRe
 
 int ColumnReferenceArea::getColumnNumber() const
 {
-    // The first column of a set is the usual answer (the flow's room asks for it after every line): the span is
-    // found only when there is a column before this one.
+    // The first column of a set is the usual answer (the flow's room check asks for it at the start and end of
+    // every block and cell): the span is found only when there is a column before this one.
     ColumnReferenceArea* before = MultiColumnReferenceArea::getPreviousColumn(this);
     if (!before)
         return 1;
