@@ -684,9 +684,11 @@ protected:
     std::int32_t m_areaId = -1;
     std::uint32_t m_flags2 = 0;
     std::uint32_t m_flags3 = 0;
-    // Settling the relative offsets stored one or both of them as traits; until then, and for an area read back
-    // from a file, the traits themselves are asked.
-    bool m_storesRelativeOffsets = false;
+    // The relative offsets of the left and top sides, settled when first asked (AreaFlag2::RelativePositionComputed)
+    // and written as traits only by the attribute writer, so that the file is the same whenever they were settled.
+    // An area read back from a file answers from its traits instead.
+    ZuLength m_relativeLeft = 0.0f;
+    ZuLength m_relativeTop = 0.0f;
     ZuPtr<FObject> m_generatedBy;
     ZuNPtr<Area> m_previousContinued;
     ZuNPtr<Area> m_nextContinued;

@@ -40,8 +40,8 @@ bool isPageViewport(const Area* area)
     return area->getAreaName() == name::PageViewport;
 }
 
-// The relative offset traits of the left and top sides; the other sides name none. Rectangles ask for them at every
-// call, so each name is resolved once.
+// The relative offset traits of the left and top sides; the other sides name none. An area read back from a file
+// is asked for them by its rectangles at every call, so each name is resolved once.
 FPName relativeOffsetTrait(QmSide side)
 {
     static const FPName left(QmSide(QmSide_left).concatName(name::relative_position));
@@ -229,9 +229,17 @@ ZuAreaRect pageExtent(const Area& area)
 
 namespace {
 
-// Settles both relative offsets of a normal area once and stores those that are not 0 as its traits; answers
-// whether it stored any.
-bool settleRelativeOffsets(Area* area)
+// The relative offsets of a normal area's left and top sides.
+struct RelativeOffsets
+{
+    ZuLength x = 0.0f;
+    ZuLength y = 0.0f;
+};
+
+// Works out both relative offsets of a normal area. It writes nothing on the area: the offsets are settled while
+// the area is drawn or laid out, and a trait stored then would stand elsewhere among the attributes of its element
+// than one stored as the tree is written.
+RelativeOffsets settleRelativeOffsets(const Area* area)
 {
     const Area* parent = area->getParentArea();
     if (parent && zu_cast<FlowReferenceArea>(parent)) {
@@ -270,12 +278,7 @@ bool settleRelativeOffsets(Area* area)
         x = x + parent->getRelativePosition(QmSide_left);
         y = y + parent->getRelativePosition(QmSide_top);
     }
-    if (float(x) != 0.0f)
-        area->setTrait(fp::left_relative_offset, ZuValue(x));
-    if (float(y) != 0.0f)
-        area->setTrait(fp::top_relative_offset, ZuValue(y));
-    area->setFlag2(AreaFlag2::RelativePositionComputed);
-    return float(x) != 0.0f || float(y) != 0.0f;
+    return {x, y};
 }
 
 } // namespace
@@ -284,14 +287,19 @@ ZuLength Area::getRelativePosition(QmSide side) const
 {
     if (!isNormalArea())
         return 0.0f;
-    // Settled once; an area read back from a file carries its offsets as traits. Nearly every area has none, and
-    // the rectangles of every text area drawn ask for both, so an area that stored none answers without the
-    // lookup among its traits.
+    // Settled once and kept beside the flags, since the rectangles of every text area drawn ask for both; an area
+    // read back from a file carries its offsets as traits.
     if (!hasFlag(AreaFlag::Loaded)) {
-        if (!hasFlag2(AreaFlag2::RelativePositionComputed))
-            const_cast<Area*>(this)->m_storesRelativeOffsets = settleRelativeOffsets(const_cast<Area*>(this));
-        if (!m_storesRelativeOffsets)
-            return 0.0f;
+        if (!hasFlag2(AreaFlag2::RelativePositionComputed)) {
+            const RelativeOffsets offsets = settleRelativeOffsets(this);
+            Area* self = const_cast<Area*>(this);
+            self->m_relativeLeft = offsets.x;
+            self->m_relativeTop = offsets.y;
+            self->setFlag2(AreaFlag2::RelativePositionComputed);
+        }
+        if (side == QmSide_left)
+            return m_relativeLeft;
+        return side == QmSide_top ? m_relativeTop : ZuLength(0.0f);
     }
     const FPName trait = relativeOffsetTrait(side);
     if (!trait.isResolved())

@@ -259,7 +259,8 @@ ZuPtr<Area> Area::clone(bool deep) const
     copy->m_generatedBy = m_generatedBy;
     copy->m_flags2 = m_flags2 | AreaFlag2::Clone;
     copy->m_flags3 = m_flags3;
-    copy->m_storesRelativeOffsets = m_storesRelativeOffsets;
+    copy->m_relativeLeft = m_relativeLeft;
+    copy->m_relativeTop = m_relativeTop;
     copy->m_bpDim = m_bpDim;
     copy->m_ipDim = m_ipDim;
     copy->setAreaId();

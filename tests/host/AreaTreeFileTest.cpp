@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <poppler.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,6 +73,28 @@ TEST_F(GyrCommand, ASavedAreaTreeDrawsAsTheDocumentDid)
         ASSERT_EQ(expected.size(), 3u);
         EXPECT_TRUE(pagePixels(again) == expected) << "two passes: " << twoPasses;
         EXPECT_NE(firstPageText(again).find("Bordered"), std::string::npos);
+    }
+}
+
+// Drawing a page asks every area where it stands, relative offsets included: the tree written beside the PDF is
+// the tree written alone, byte for byte, relatively positioned blocks, lines and inlines included.
+TEST_F(GyrCommand, TheAreaTreeIsTheSameWrittenWithAPdfAndWithout)
+{
+    const std::string html =
+        R"(<html><body><p style="position: relative; left: 100pt; top: 10pt">Block</p><p>aa <span )"
+        R"(style="position: relative; left: -10pt; top: 30pt">Span</span> bb</p></body></html>)";
+    const std::vector<std::pair<std::string, std::string>> documents{{"doc.fo", document(s_flow)},
+                                                                     {"doc.html", html}};
+    for (const auto& [name, text] : documents) {
+        const fs::path input = write(name, text);
+        const fs::path alone = folder / "alone.xml", beside = folder / "beside.xml", pdf = folder / "doc.pdf";
+        const Outcome first = run({input.string(), "--area-tree", alone.string()});
+        ASSERT_EQ(first.status, 0) << first.errors;
+        const Outcome second = run({input.string(), "-o", pdf.string(), "--area-tree", beside.string()});
+        ASSERT_EQ(second.status, 0) << second.errors;
+        const std::string tree = readFile(alone);
+        EXPECT_NE(tree.find("left-relative-offset"), std::string::npos) << name;
+        EXPECT_TRUE(readFile(beside) == tree) << name;
     }
 }
 

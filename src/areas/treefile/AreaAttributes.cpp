@@ -362,8 +362,13 @@ private:
             set(fp::width, ZuValue(width));
         if (!height.isAuto())
             set(fp::height, ZuValue(height));
-        // Relative offsets are settled when first asked; ask, so that their traits are there to be written.
-        m_area.getRelativePosition(QmSide_left);
+        // The relative offsets, settled now if nothing asked before; 0 is not written.
+        const ZuLength left = m_area.getRelativePosition(QmSide_left);
+        const ZuLength top = m_area.getRelativePosition(QmSide_top);
+        if (float(left) != 0.0f)
+            set(fp::left_relative_offset, ZuValue(left));
+        if (float(top) != 0.0f)
+            set(fp::top_relative_offset, ZuValue(top));
     }
 
     void writeSpaces()
