@@ -295,6 +295,33 @@ TEST(ZuValue, AssignmentOfEveryKindOverEveryKind)
     EXPECT_EQ(map->getRefCount(), 1);
 }
 
+// A value that carries a body assigned to itself, over a value sharing its body, or over the list that holds it stays
+// what it was, and each counted object is let go once no value carries it.
+TEST(ZuValue, AssignmentOverASharedBodyOrTheListThatHoldsIt)
+{
+    auto map = makeZu<ZuNamedValueMap>();
+    {
+        ZuValue carried(map);
+        ZuValue& alias = carried;
+        carried = alias;
+        EXPECT_EQ(carried.getRCObject(), map.get());
+        ZuValue sharing = carried; // one body, carrying the map once
+        sharing = carried;
+        EXPECT_EQ(sharing.getRCObject(), map.get());
+        EXPECT_EQ(map->getRefCount(), 2);
+
+        ZuValue list = ZuValue::makeList();
+        list.addItem(ZuValue(map));
+        list.addItem(v(u"2pt"));
+        list = list.getNthItem(0); // the item outlives the list it replaces
+        EXPECT_EQ(list.getRCObject(), map.get());
+        EXPECT_EQ(map->getRefCount(), 3);
+        list = sharing.getNthItem(0); // a scalar is its own first item
+        EXPECT_EQ(map->getRefCount(), 2);
+    }
+    EXPECT_EQ(map->getRefCount(), 1);
+}
+
 // Texts that parse to a value whose value text parses back to the same value.
 class ZuValueTextForms : public testing::TestWithParam<const char16_t*>
 {
