@@ -434,9 +434,10 @@ FObject::AnswerChain FObject::answerChain() const
     unknown.clear();
     const FObject* above = this;
     // Each object above is marked as one that a known chain runs through, so that a write to it makes the chain
-    // stale (propertiesChanged), before the stamps that the chain is found from are read.
+    // stale (propertiesChanged), before the stamps that the chain is found from are read. A mark another thread set
+    // is read in the same one order, or a writer on a third thread could miss it while this one reads its old stamp.
     auto markFoundThrough = [](const FObject* object) {
-        if (!object->m_chainsFoundBelow.load(std::memory_order_relaxed))
+        if (!object->m_chainsFoundBelow.load(std::memory_order_seq_cst))
             object->m_chainsFoundBelow.store(true, std::memory_order_seq_cst);
     };
     for (; above; above = nearestObjectAbove(above)) {

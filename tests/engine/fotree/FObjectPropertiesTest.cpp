@@ -237,6 +237,39 @@ TEST(FObjectKeptAnswers, EveryWriteAboveReachesAnswersFoundThroughAKnownChainAbo
     EXPECT_EQ(familyOf(outer), UnicodeString(u"Again"));
 }
 
+// Writes to an object that two known chains run through, each write after a read of only one of them, and to an
+// object whose own chain was known before it had the child that is read, reach every answer found below.
+TEST(FObjectKeptAnswers, AWriteReachesEveryChainThroughTheObjectWhicheverWasFoundLast)
+{
+    ParsedFO parsed = parseInFlow(R"( font-family="Serif")", R"(<fo:block><fo:inline/><fo:inline/></fo:block>)"
+                                                              R"(<fo:block/>)");
+    FObject* parent = firstInFlow(parsed);
+    FObject* first = parent->getFirstChildFO();
+    FObject* second = first->getNextSiblingFO();
+    FObject* childless = parent->getNextSiblingFO();
+    auto familyOf = [](const FObject* object) { return object->getComputedProperty(fp::font_family).toString(); };
+    auto write = [](FObject* object, const char16_t* family) {
+        object->setExplicitProperty(fp::font_family, ZuValue(UnicodeString(family)));
+    };
+
+    EXPECT_EQ(familyOf(first), UnicodeString(u"Serif"));
+    EXPECT_EQ(familyOf(second), UnicodeString(u"Serif"));
+    write(parent, u"One");
+    EXPECT_EQ(familyOf(first), UnicodeString(u"One"));
+    write(parent, u"Two"); // only the first inline's chain was found again since the last write
+    EXPECT_EQ(familyOf(second), UnicodeString(u"Two"));
+    EXPECT_EQ(familyOf(first), UnicodeString(u"Two"));
+
+    EXPECT_EQ(familyOf(childless), UnicodeString(u"Serif"));
+    ZuPtr<ZuCommonNS::ZuNode> moved = parent->removeChild(second);
+    childless->appendChild(second);
+    write(childless, u"Late"); // written after the child came and before it was asked anything
+    EXPECT_EQ(familyOf(second), UnicodeString(u"Late"));
+    write(childless, u"Later");
+    EXPECT_EQ(familyOf(second), UnicodeString(u"Later"));
+    EXPECT_EQ(familyOf(first), UnicodeString(u"Two"));
+}
+
 // An object being formatted holds what it inherited; a value of its own, written later in any store, comes first.
 TEST(FObjectKeptAnswers, AnObjectsOwnValueComesBeforeWhatItInherited)
 {
