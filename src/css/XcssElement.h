@@ -206,6 +206,8 @@ public:
     const CSSPropertyDeclaration::Resolution& resolvedNames(const CSSPropertyDeclaration& declaration) const;
     // The longhands a shorthand about to be written clears first.
     static void collectShorthandLonghands(ZuName shorthand, std::vector<FPName>& longhands);
+    // Removes the specified values of those longhands, before the shorthand's own are written.
+    void deleteShorthandProperties(const std::vector<FPName>& longhands);
     // Settles the element's writing-mode bits from its source and its direction and block progression.
     void refine_writingModeProperty();
     // Reconciles position, float and display (blockifies floated and absolutely positioned boxes).

@@ -123,8 +123,7 @@ void XcssElement::applyRecord(const CSSPropertyWithPriority& record)
     CSSPropertyDeclaration* declaration = record.declaration.get();
     const CSSPropertyDeclaration::Resolution& resolution = resolvedNames(*declaration);
     if (isExpandedShorthand(declaration->value)) {
-        for (const FPName& longhand : resolution.clearedLonghands)
-            removeExplicitProperty(longhand);
+        deleteShorthandProperties(resolution.clearedLonghands);
         std::size_t next = 0;
         for (const auto& [longhand, item] : *declaration->value.getNamedValueMap()) {
             const CSSPropertyDeclaration::ResolvedName* resolved =
@@ -278,6 +277,12 @@ bool XcssElement::substituteProperty(FPName* property, ZuValue* value, ZuName de
     if (const ZuName absolute = QmSide::toAbsoluteName(local, mode); !absolute.isEmpty())
         *property = cssPropertyName(absolute);
     return false;
+}
+
+void XcssElement::deleteShorthandProperties(const std::vector<FPName>& longhands)
+{
+    for (const FPName& longhand : longhands)
+        removeExplicitProperty(longhand);
 }
 
 void XcssElement::collectShorthandLonghands(ZuName shorthand, std::vector<FPName>& longhands)
