@@ -148,6 +148,19 @@ std::map<std::string, int> wordsWritten(const std::string& body)
     return words;
 }
 
+// Each word written in the body stands once on the pages, but the words of a repeated table header or footer, which
+// stand on every page.
+void expectWordsOnceButRepeatedOnes(const std::vector<PageViewportArea*>& pages, const std::string& body,
+                                    std::initializer_list<const char*> repeated)
+{
+    std::map<std::string, int> counts = wordCounts(pages);
+    for (const char* word : repeated) {
+        EXPECT_EQ(counts[word], int(pages.size())) << word;
+        counts.erase(word);
+    }
+    EXPECT_EQ(counts, wordsWritten(body));
+}
+
 class CssNotes : public testing_css::CssDocumentFolder
 {
 protected:
@@ -1125,14 +1138,11 @@ TEST_F(CssNotes, ATableGoingOnOverPagesBesideFootnotesKeepsItsRowsAboveThem)
         const auto pages = format(body, "td, th { border: 0.5pt solid; padding: 0; vertical-align: top }"
                                         " table { border-collapse: collapse; width: 100% } th { line-height: 2 }");
         ASSERT_GE(pages.size(), 4u);
-        std::map<std::string, int> counts = wordCounts(pages);
         // The header row stands again on every page of the table.
-        for (const char* header : {"h1x", "h2x"})
-            if (c.header) {
-                EXPECT_EQ(counts[header], int(pages.size())) << header;
-                counts.erase(header);
-            }
-        EXPECT_EQ(counts, wordsWritten(body));
+        if (c.header)
+            expectWordsOnceButRepeatedOnes(pages, body, {"h1x", "h2x"});
+        else
+            expectWordsOnceButRepeatedOnes(pages, body, {});
         for (const PageViewportArea* page : pages)
             expectTextAboveTheFootnotes(page);
     }
@@ -1239,12 +1249,10 @@ TEST_F(CssNotes, ARowBesideALongFootnoteCitedInItsLaterCellIsCutAboveTheFootnote
         formatter = nullptr;
         const auto pages = formatHtml(sheet, body);
         ASSERT_GE(pages.size(), 2u);
-        std::map<std::string, int> counts = wordCounts(pages);
-        if (header) {
-            EXPECT_EQ(counts["h1x"], int(pages.size()));
-            counts.erase("h1x");
-        }
-        EXPECT_EQ(counts, wordsWritten(body));
+        if (header)
+            expectWordsOnceButRepeatedOnes(pages, body, {"h1x"});
+        else
+            expectWordsOnceButRepeatedOnes(pages, body, {});
         for (const PageViewportArea* page : pages)
             expectTextAboveTheFootnotes(page, 186.0f, 15.6f);
     }
@@ -1268,11 +1276,8 @@ TEST_F(CssNotes, ATableFooterStaysAboveTheFootnotesWhenASideNoteLaysItsCellOutAg
                              "<span class='sn'></span></td></tr></tbody></table>";
     const auto pages = formatHtml(sheet, body);
     ASSERT_GE(pages.size(), 2u);
-    std::map<std::string, int> counts = wordCounts(pages);
     // The footer stands again on every page of the table.
-    EXPECT_EQ(counts["f1x"], int(pages.size()));
-    counts.erase("f1x");
-    EXPECT_EQ(counts, wordsWritten(body));
+    expectWordsOnceButRepeatedOnes(pages, body, {"f1x"});
     for (const PageViewportArea* page : pages)
         expectTextAboveTheFootnotes(page, 342.0f, 14.4f);
 }
