@@ -22,6 +22,7 @@
 #include "graphics/GraphicArea.h"
 #include "properties/FPNames.h"
 #include "traits/QmBackground.h"
+#include "traits/CellBorderReads.h"
 #include "traits/QmBorder.h"
 #include "traits/QmSide.h"
 #include "traits/QmTextDecoration.h"
@@ -369,6 +370,8 @@ FT_Library freeType()
 
 } // namespace
 
+PageDrawer::PageDrawer() = default;
+
 PageDrawer::~PageDrawer()
 {
     for (auto& [key, face] : m_faces)
@@ -381,6 +384,9 @@ PageDrawer::~PageDrawer()
 
 void PageDrawer::drawPage(PdfDocument& pdf, const Area& page)
 {
+    // The cells of the pages drawn before may have been freed, and their places taken by this page's.
+    if (m_cellBorders)
+        m_cellBorders->clear();
     ZuAreaRect box = page.getBorderRect();
     double width = box.getWidth(), height = box.getHeight();
     if (!isDrawable(box)) {
@@ -987,7 +993,9 @@ void PageDrawer::drawDiagonalBorders(cairo_t* cr, const Area& area)
 void PageDrawer::drawCollapsedBorders(cairo_t* cr, const Area& cell, const RoundedBox& borderBox)
 {
     const BorderLines lines = BorderLines::of(cell);
-    const std::vector<BorderBand> bands = collapsedBorderBands(cell);
+    if (!m_cellBorders)
+        m_cellBorders = std::make_unique<GyrEngine::CellBorderReads>();
+    const std::vector<BorderBand> bands = collapsedBorderBands(cell, *m_cellBorders);
     if (bands.empty())
         return;
     // The cell's bands follow the text before them. That text may pass the bands waiting from the cells before if

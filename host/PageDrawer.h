@@ -35,6 +35,7 @@
 #include <cairo.h>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -42,6 +43,7 @@
 
 namespace GyrEngine {
 class Area;
+class CellBorderReads;
 class TextArea;
 } // namespace GyrEngine
 
@@ -71,7 +73,7 @@ struct GlyphPaint
 class PageDrawer
 {
 public:
-    PageDrawer() = default;
+    PageDrawer();
     PageDrawer(const PageDrawer&) = delete;
     PageDrawer& operator=(const PageDrawer&) = delete;
     ~PageDrawer();
@@ -236,6 +238,9 @@ private:
     std::string m_pageTitle;
     WaitingText m_waiting;
     WaitingBands m_bands;
+    // The sides and neighbours of the collapsed table cells of the page being drawn, which the cells around each
+    // read again: read once a page, since no cell of a page that is drawn is resolved again.
+    std::unique_ptr<GyrEngine::CellBorderReads> m_cellBorders;
     // The frame of the run whose text has shadows, before any of its glyphs are turned: their offsets lie in it.
     cairo_matrix_t m_textFrame{};
     // The ellipsis line of the block or flow being drawn, and the cut of the line being drawn beside it.

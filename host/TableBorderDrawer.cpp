@@ -4,6 +4,7 @@
 #include "common/ZuNames.h"
 #include "tables/TableCellArea.h"
 #include "traits/AdjacentCellInfoHelper.h"
+#include "traits/CellBorderReads.h"
 #include "traits/QmBorderInfoAdjacent.h"
 #include "traits/QmSide.h"
 
@@ -157,8 +158,9 @@ bool isFinite(const ZuAreaRect& rect)
 class CellBorders
 {
 public:
-    CellBorders(const GyrEngine::TableCellArea& cell, const ZuAreaRect& outer, const ZuAreaRect& inner)
-        : m_cell(cell), m_picture(cell.getBorder(), &cell), m_self(&cell, ZuCommonNS::ZuName(), 0)
+    CellBorders(const GyrEngine::TableCellArea& cell, const ZuAreaRect& outer, const ZuAreaRect& inner,
+                GyrEngine::CellBorderReads& reads)
+        : m_cell(cell), m_reads(reads), m_picture(cell.getBorder(), &cell, &reads), m_self(reads.cell(&cell))
     {
         // A collapsed border is centred on the grid line: half inside the cell, half outside.
         m_gridX[0] = (double(float(outer.left)) + float(inner.left)) / 2;
@@ -216,6 +218,7 @@ private:
     }
 
     const GyrEngine::TableCellArea& m_cell;
+    GyrEngine::CellBorderReads& m_reads;
     QmBorderInfoAdjacent m_picture;
     AdjacentCellInfoHelper m_self;
     double m_gridX[2];
@@ -249,7 +252,7 @@ bool CellBorders::hasUsableJunctions(const Side& side) const
 
 void CellBorders::addSide(const Side& side, std::vector<BorderBand>& bands) const
 {
-    const QmBorderInfo own(m_cell.getBorder(), QmSide(side.side));
+    const QmBorderInfo own = m_reads.side(&m_cell, QmSide(side.side));
     if (!own.isVisible())
         return;
     // A side shared with several neighbours is drawn where no neighbour's border is; without usable junctions
@@ -335,7 +338,7 @@ bool hasCollapsedBorders(const Area& area)
            ZuCommonNS::zu_cast<GyrEngine::TableCellArea>(&area);
 }
 
-std::vector<BorderBand> collapsedBorderBands(const Area& area)
+std::vector<BorderBand> collapsedBorderBands(const Area& area, GyrEngine::CellBorderReads& reads)
 {
     std::vector<BorderBand> bands;
     const auto* cell = ZuCommonNS::zu_cast<GyrEngine::TableCellArea>(&area);
@@ -345,7 +348,7 @@ std::vector<BorderBand> collapsedBorderBands(const Area& area)
     const ZuAreaRect inner = cell->getPaddingRect();
     if (!isFinite(outer) || !isFinite(inner))
         return bands;
-    const CellBorders borders(*cell, outer, inner);
+    const CellBorders borders(*cell, outer, inner, reads);
     for (const Side& side : s_sides)
         borders.addSide(side, bands);
     return bands;

@@ -16,6 +16,7 @@
 
 namespace GyrEngine {
 class Area;
+class CellBorderReads;
 } // namespace GyrEngine
 
 namespace GyrHost {
@@ -34,7 +35,8 @@ struct BorderBand
 // Whether the area is a table cell whose borders collapse with its neighbours'.
 bool hasCollapsedBorders(const GyrEngine::Area& area);
 
-// The bands the cell paints, joined at its corners and junctions with the borders that meet them.
-std::vector<BorderBand> collapsedBorderBands(const GyrEngine::Area& cell);
+// The bands the cell paints, joined at its corners and junctions with the borders that meet them. The cells' sides
+// and neighbours are read through `reads`, which the cells drawn after it may share while none of them changes.
+std::vector<BorderBand> collapsedBorderBands(const GyrEngine::Area& cell, GyrEngine::CellBorderReads& reads);
 
 } // namespace GyrHost

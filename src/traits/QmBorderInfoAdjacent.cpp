@@ -5,6 +5,7 @@
 #include "areas/Area.h"
 #include "common/ZuNames.h"
 #include "tables/TableCellArea.h"
+#include "traits/CellBorderReads.h"
 #include "traits/QmBorder.h"
 
 #include <stdexcept>
@@ -40,12 +41,6 @@ const Edge s_edges[4] = {
     {name::right, name::left, TopRightDown, BottomRightUp, name::top, name::bottom, TopRightRight, BottomRightRight, 0,
      false, RightLine, RightOutward, false},
 };
-
-// The border of a neighbour's side.
-QmBorderInfo borderOf(const AdjacentCellInfoHelper& cell, ZuName side)
-{
-    return QmBorderInfo(cell.getCell()->getBorder(), QmSide(side));
-}
 
 int firstAlong(const AdjacentCellInfoHelper& cell, const Edge& edge)
 {
@@ -89,35 +84,47 @@ constexpr ListEnds s_listEnds[12] = {
 
 } // namespace
 
-QmBorderInfoAdjacent::QmBorderInfoAdjacent(const QmBorder* border, const Area* area)
+QmBorderInfoAdjacent::QmBorderInfoAdjacent(const QmBorder* border, const Area* area, CellBorderReads* reads)
 {
-    const QmBorderInfo top(border, QmSide(QmSide_top));
-    const QmBorderInfo bottom(border, QmSide(QmSide_bottom));
-    const QmBorderInfo left(border, QmSide(QmSide_left));
-    const QmBorderInfo right(border, QmSide(QmSide_right));
+    const auto* cell = area && !area->isBorderSeparate() && area->getAreaName() == name::TableCell
+                           ? ZuCommonNS::zu_cast<TableCellArea>(area)
+                           : nullptr;
+    CellBorderReads afresh;
+    CellBorderReads& read = reads ? *reads : afresh;
+    // A collapsed cell's own border is read as its neighbours' pictures read it.
+    const bool ownCell = cell && border == cell->getBorder();
+    auto side = [&](QmSideEnum physical) {
+        return ownCell ? read.side(cell, QmSide(physical)) : QmBorderInfo(border, QmSide(physical));
+    };
+    const QmBorderInfo top = side(QmSide_top);
+    const QmBorderInfo bottom = side(QmSide_bottom);
+    const QmBorderInfo left = side(QmSide_left);
+    const QmBorderInfo right = side(QmSide_right);
     m_infos[TopLeftRight] = m_infos[TopRightLeft] = top;
     m_infos[BottomLeftRight] = m_infos[BottomRightLeft] = bottom;
     m_infos[TopLeftDown] = m_infos[BottomLeftUp] = left;
     m_infos[TopRightDown] = m_infos[BottomRightUp] = right;
 
-    const auto* cell = area && !area->isBorderSeparate() && area->getAreaName() == name::TableCell
-                           ? ZuCommonNS::zu_cast<TableCellArea>(area)
-                           : nullptr;
     if (cell) {
-        const AdjacentCellInfoHelper self(cell, ZuName(), 0);
+        const AdjacentCellInfoHelper& self = read.cell(cell);
         // The cell's own border of each upright edge, in the order top, bottom, left, right.
-        const QmBorderInfo* own[4] = {self.isMirroredV() ? &bottom : &top, self.isMirroredV() ? &top : &bottom,
-                                      self.isMirroredH() ? &right : &left, self.isMirroredH() ? &left : &right};
+        const QmBorderInfo* edges[4] = {self.isMirroredV() ? &bottom : &top, self.isMirroredV() ? &top : &bottom,
+                                        self.isMirroredH() ? &right : &left, self.isMirroredH() ? &left : &right};
         for (int edge = 0; edge < 4; ++edge)
-            addEdge(self, edge, *own[edge]);
+            addEdge(read, self, edge, *edges[edge]);
     }
     for (int k = 0; k < 16; ++k)
         if (m_infos[k].isVisible())
             m_visibleMask |= std::uint32_t(1) << k;
 }
 
-void QmBorderInfoAdjacent::addEdge(const AdjacentCellInfoHelper& self, int index, const QmBorderInfo& own)
+void QmBorderInfoAdjacent::addEdge(CellBorderReads& read, const AdjacentCellInfoHelper& self, int index,
+                                   const QmBorderInfo& own)
 {
+    // The border of a neighbour's side.
+    auto borderOf = [&](const AdjacentCellInfoHelper& neighbour, ZuName side) {
+        return read.side(neighbour.getCell(), QmSide(side));
+    };
     const Edge& edge = s_edges[index];
     const TableCellArea* cell = self.getCell();
     const ZuName across = self.r(edge.side);
@@ -138,13 +145,13 @@ void QmBorderInfoAdjacent::addEdge(const AdjacentCellInfoHelper& self, int index
         segment = borderOf(neighbour, self.r(side));
         if (segment.isVisible(edge.endUnit))
             return;
-        const AdjacentCellInfoHelper beyond(neighbour.getCell(), self.r(side), unitAcross(neighbour));
+        const AdjacentCellInfoHelper& beyond = read.neighbour(neighbour.getCell(), self.r(side), unitAcross(neighbour));
         if (beyond.getCell())
             segment = borderOf(beyond, self.r(beyondFacing));
     };
 
     // The neighbour at the start of the edge.
-    const AdjacentCellInfoHelper firstNeighbour(cell, across, 0);
+    const AdjacentCellInfoHelper& firstNeighbour = read.neighbour(cell, across, 0);
     if (firstNeighbour.getCell()) {
         if (QmBorderInfo& ownStart = m_infos[self.r(edge.ownStart)]; !ownStart.isVisible())
             ownStart = borderOf(firstNeighbour, self.r(edge.facing));
@@ -152,8 +159,7 @@ void QmBorderInfoAdjacent::addEdge(const AdjacentCellInfoHelper& self, int index
             continueCorner(firstNeighbour, edge.startCorner, edge.startSide, edge.endSide);
     }
     // The neighbour at its end: along an edge of one unit, the same neighbour, which is not looked for again.
-    const AdjacentCellInfoHelper lastNeighbour =
-        span == 1 ? firstNeighbour : AdjacentCellInfoHelper(cell, across, span - 1);
+    const AdjacentCellInfoHelper& lastNeighbour = span == 1 ? firstNeighbour : read.neighbour(cell, across, span - 1);
     if (lastNeighbour.getCell()) {
         if (nextAlong(lastNeighbour, edge) == next)
             continueCorner(lastNeighbour, edge.endCorner, edge.endSide, edge.startSide);
@@ -173,7 +179,7 @@ void QmBorderInfoAdjacent::addEdge(const AdjacentCellInfoHelper& self, int index
     positions.assign(static_cast<std::size_t>(units), ZuLength(0.0f));
     outward.assign(static_cast<std::size_t>(units - 1), QmBorderInfo());
     for (int i = 0; i < units; ++i) {
-        const AdjacentCellInfoHelper unit(cell, across, i);
+        const AdjacentCellInfoHelper& unit = read.neighbour(cell, across, i);
         const std::size_t at = static_cast<std::size_t>(i);
         line[at] = unit.getCell() && (*parts)[at] ? borderOf(unit, self.r(edge.facing)) : own;
         if (!unit.getCell())

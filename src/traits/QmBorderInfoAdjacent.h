@@ -6,7 +6,8 @@
 // it (line lists) with the junctions between them (their positions, and the borders leaving them outwards), and a
 // mask of the segments that show. Everything stored is physical (index 0 is the top-left corner). The picture is
 // made on demand and not kept: the cells' part records it points into live only as long as the table's areas.
-// A cell that separates its borders gets only its own four borders.
+// A cell that separates its borders gets only its own four borders. The pictures of neighbouring cells read the
+// same sides and neighbours: given one CellBorderReads, they read each once.
 #pragma once
 
 #include "traits/AdjacentCellInfoHelper.h"
@@ -19,13 +20,15 @@
 namespace GyrEngine {
 
 class Area;
+class CellBorderReads;
 class QmBorder;
 
 class QmBorderInfoAdjacent
 {
 public:
-    // `border` is the cell's own border (its area's QmBorder), `area` the cell area.
-    QmBorderInfoAdjacent(const QmBorder* border, const Area* area);
+    // `border` is the cell's own border (its area's QmBorder), `area` the cell area. The cells' sides and
+    // neighbours are read through `reads`, or afresh when none is given.
+    QmBorderInfoAdjacent(const QmBorder* border, const Area* area, CellBorderReads* reads = nullptr);
 
     // --- Corner segments.
     const QmBorderInfo& getInfo(BICELLADJACENT segment) const { return m_infos[segment & 15]; }
@@ -67,7 +70,7 @@ public:
 private:
     // One entry of a list at a position, or the corner segment it goes on with; null inside an inward list.
     const QmBorderInfo* entryAt(BICELLADJACENTMIDDLE list, int position, bool* isCorner = nullptr) const;
-    void addEdge(const AdjacentCellInfoHelper& self, int edge, const QmBorderInfo& own);
+    void addEdge(CellBorderReads& read, const AdjacentCellInfoHelper& self, int edge, const QmBorderInfo& own);
 
     std::array<QmBorderInfo, 16> m_infos;
     std::uint32_t m_visibleMask = 0;

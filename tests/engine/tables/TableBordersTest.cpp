@@ -8,6 +8,7 @@
 #include "tables/TableCellArea.h"
 #include "tables/TableRowArea.h"
 #include "tables/TableViewportArea.h"
+#include "traits/CellBorderReads.h"
 #include "traits/QmBorder.h"
 #include "traits/QmBorderInfoAdjacent.h"
 #include "traits/QmLengthConditional.h"
@@ -449,6 +450,69 @@ TEST(CollapsedBorderPicture, ASideReadWholeAnswersWhatItsQueriesAnswerOneByOne)
     EXPECT_EQ(whole.style, name::dotted);
     EXPECT_EQ(rgb(whole.color), 0x00FF00u);
     EXPECT_FALSE(whole.partial);
+}
+
+namespace {
+
+void collectCells(const Area* area, std::vector<const TableCellArea*>& cells)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (const auto* cell = ZuCommonNS::zu_cast<TableCellArea>(child))
+            cells.push_back(cell);
+        collectCells(child, cells);
+    }
+}
+
+} // namespace
+
+TEST(CollapsedBorderPicture, SharedReadsAnswerWhatEachCellAndSideAnswers)
+{
+    // Spans across rows and columns give neighbours at offsets other than the first and sides that several
+    // neighbours share; the mirrored and vertical writing modes turn which physical side lies across which. One
+    // set of reads serves every cell, as the drawing of a page shares it.
+    const std::string rows = body({{cell("a", R"(number-rows-spanned="2" border="1pt solid black")"),
+                                    cell("b", R"(border="3pt dashed red")"), cell("c", R"(border="0.2pt solid blue")")},
+                                   {cell("d", R"(number-columns-spanned="2" border="0.5pt solid green")")},
+                                   {cell("e", R"(border="2pt dotted red")"),
+                                    cell("f", R"(number-columns-spanned="2" border="4pt solid black")")}});
+    const std::string columns = "<fo:table-column column-width=\"50pt\" number-columns-repeated=\"3\"/>";
+    for (const char* attributes : {"", R"(writing-mode="rl-tb")", R"(writing-mode="tb-rl")"}) {
+        const Borders table =
+            format(columns + rows, std::string(R"(table-layout="fixed" width="150pt" )") + attributes);
+        std::vector<const TableCellArea*> cells;
+        collectCells(table.formatted.pages.at(0), cells);
+        ASSERT_EQ(cells.size(), 6u) << attributes;
+        CellBorderReads reads;
+        int partial = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const TableCellArea* cell : cells) {
+                for (const ZuName side : {name::top, name::bottom, name::left, name::right}) {
+                    const auto where = ::testing::Message()
+                                       << attributes << " cell " << cell->getTableRowNumber() << ","
+                                       << cell->getTableColumnNumber() << " " << QmSide(side).getIndex();
+                    const QmBorderInfo read = reads.side(cell, QmSide(side));
+                    const QmBorderInfo direct(cell->getBorder(), QmSide(side));
+                    EXPECT_EQ(read.isVisible(), direct.isVisible()) << where;
+                    EXPECT_FLOAT_EQ(read.getWidth(false), direct.getWidth(false)) << where;
+                    EXPECT_EQ(read.getStyle(false), direct.getStyle(false)) << where;
+                    EXPECT_EQ(read.getColor(false), direct.getColor(false)) << where;
+                    EXPECT_EQ(read.getPartial(), direct.getPartial()) << where;
+                    partial += pass == 0 && direct.getPartial();
+                    for (int offset = 0; offset < 2; ++offset) {
+                        const AdjacentCellInfoHelper& across = reads.neighbour(cell, side, offset);
+                        const AdjacentCellInfoHelper expected(cell, side, offset);
+                        EXPECT_EQ(across.getCell(), expected.getCell()) << where << " offset " << offset;
+                        EXPECT_EQ(across.colNum(), expected.colNum()) << where << " offset " << offset;
+                        EXPECT_EQ(across.rowNext(), expected.rowNext()) << where << " offset " << offset;
+                        EXPECT_EQ(across.isMirroredH(), expected.isMirroredH()) << where << " offset " << offset;
+                    }
+                }
+                EXPECT_EQ(reads.cell(cell).rowSpan(), AdjacentCellInfoHelper(cell, ZuName(), 0).rowSpan());
+            }
+        }
+        // a's side towards b and d and d's side towards b and c are each shared with two neighbours.
+        EXPECT_GE(partial, 2) << attributes;
+    }
 }
 
 // --- The outer halves of collapsed borders, which a CSS table's viewport keeps room for.
