@@ -675,19 +675,26 @@ void PageDrawer::endGroup(cairo_t* cr, double opacity)
 
 void PageDrawer::drawBackground(cairo_t* cr, const Area& area, const RoundedBox& borderBox)
 {
+    // Most areas that may have a background have none, neither a colour nor an image; their boxes are not looked for.
     const GyrEngine::QmBackground* background = area.getBackground();
+    if (!background)
+        return;
     // The colour fills the clip box of the bottom layer.
-    const int layers = background ? background->getLayersCount() : 0;
-    const ZuAreaRect box = layers > 0 ? background->getClipRect(layers - 1) : area.getPaddingRect();
-    if (isDrawable(box) && setColor(cr, area.getBackgroundColor())) {
-        showWaitingText(cr);
-        if (borderBox.isRounded())
-            borderBox.insetTo(float(box.left), float(box.top), float(box.right), float(box.bottom)).addPath(cr);
-        else
-            cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
-        cairo_fill(cr);
+    std::array<double, 4> rgba;
+    if (rgbaOf(area.getBackgroundColor(), rgba)) {
+        const int layers = background->getLayersCount();
+        const ZuAreaRect box = layers > 0 ? background->getClipRect(layers - 1) : area.getPaddingRect();
+        if (isDrawable(box)) {
+            showWaitingText(cr);
+            cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], rgba[3]);
+            if (borderBox.isRounded())
+                borderBox.insetTo(float(box.left), float(box.top), float(box.right), float(box.bottom)).addPath(cr);
+            else
+                cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
+            cairo_fill(cr);
+        }
     }
-    if (background && background->hasBackgroundImage()) {
+    if (background->hasBackgroundImage()) {
         showWaitingText(cr);
         m_images.drawBackground(cr, area, borderBox.isRounded() ? &borderBox : nullptr);
     }
