@@ -216,6 +216,9 @@ public:
     bool recalcContentPosition();
     void justifyDisplayAlign();
     QmLengthRange getContentAmount(bool sideFloatArg, bool withoutSideFloats) const;
+    // The same for an unfinished flow whose last unfinished normal area the caller has found already (`open`, null
+    // when there is none).
+    QmLengthRange getOpenContentAmount(const Area* open, bool sideFloatArg, bool withoutSideFloats) const;
     // The same with the floats at this column's after edge alone, not the room floats take in the columns after it.
     QmLengthRange getColumnContentAmount(bool sideFloatArg, bool withoutSideFloats) const;
     ZuLength getOverflowLimit() const;
@@ -266,7 +269,9 @@ private:
     void relocateAbsoluteBoxes();
     // Content amount and intrusion.
     QmLengthRange viewportAmount(const Area* viewport) const;
-    QmLengthRange contentAmount(bool sideFloatArg, bool withoutSideFloats, bool withColumns) const;
+    // The amount of the flow whose last unfinished normal area is `open` (null when there is none).
+    QmLengthRange contentAmount(const Area* open, bool sideFloatArg, bool withoutSideFloats, bool withColumns) const;
+    const Area* openArea() const;
     void refreshFlowIntrusionRect() const;
     void expandCutBlocks();
     bool expandViewportContent(Area* viewport, const QmLengthRange& remembered);

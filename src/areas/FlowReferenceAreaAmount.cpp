@@ -51,18 +51,28 @@ template <typename Visit> void forEachFlowBelow(const Area* area, Visit&& visit)
 
 QmLengthRange FlowReferenceArea::getContentAmount(bool sideFloatArg, bool withoutSideFloats) const
 {
-    return contentAmount(sideFloatArg, withoutSideFloats, true);
+    return contentAmount(openArea(), sideFloatArg, withoutSideFloats, true);
+}
+
+QmLengthRange FlowReferenceArea::getOpenContentAmount(const Area* open, bool sideFloatArg, bool withoutSideFloats) const
+{
+    return contentAmount(open, sideFloatArg, withoutSideFloats, true);
 }
 
 QmLengthRange FlowReferenceArea::getColumnContentAmount(bool sideFloatArg, bool withoutSideFloats) const
 {
-    return contentAmount(sideFloatArg, withoutSideFloats, false);
+    return contentAmount(openArea(), sideFloatArg, withoutSideFloats, false);
 }
 
-QmLengthRange FlowReferenceArea::contentAmount(bool sideFloatArg, bool withoutSideFloats, bool withColumns) const
+const Area* FlowReferenceArea::openArea() const
+{
+    return isFinished() ? nullptr : getLastUnfinishedNormalArea();
+}
+
+QmLengthRange FlowReferenceArea::contentAmount(const Area* open, bool sideFloatArg, bool withoutSideFloats,
+                                               bool withColumns) const
 {
     QmLengthRange r = m_contentAmount;
-    const Area* open = isFinished() ? nullptr : getLastUnfinishedNormalArea();
     if (open) {
         // The block still being filled is not in the bookkeeping yet.
         if (open->isViewportArea())

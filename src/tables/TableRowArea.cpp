@@ -253,10 +253,11 @@ ZuLength TableRowArea::getAmountLimit(Area* area) const
 namespace {
 
 // Whether an unfinished cell is still laid out in a multi-column container, which gives it no amount yet: the
-// walk goes down through the open block containers, and a container of fixed height ends it.
-bool insideOpenColumns(const TableCellArea& cell)
+// walk goes down from the cell's open area (its last unfinished normal area) through the open block containers, and
+// a container of fixed height ends it.
+bool insideOpenColumns(Area* open)
 {
-    for (Area* area = cell.getLastUnfinishedNormalArea(); zu_cast<BlockViewportArea>(area);) {
+    for (Area* area = open; zu_cast<BlockViewportArea>(area);) {
         Area* content = area->getFirstChildArea();
         if (!content || content->hasFlag(AreaFlag::FixedBPDim))
             return false;
@@ -287,9 +288,15 @@ QmLengthRange TableRowArea::getContentAmount() const
         if (cell->getRowspan() >= 2 &&
             !(finished && hasFlag(AreaFlag::HasNext) && cell->getTableRowNumber() == getTableRowNumber()))
             continue;
-        if (!finished && insideOpenColumns(*cell))
+        if (finished) {
+            result.toLargerEachValue(cellExtent(*cell, cell->getContentAmount(false, false)));
             continue;
-        result.toLargerEachValue(cellExtent(*cell, cell->getContentAmount(false, !finished)));
+        }
+        // The open area is looked for once, for both questions: the room check asks the open row's amount at the
+        // start and end of every block in it, and each search walks the cell's content back from its end.
+        Area* open = cell->getLastUnfinishedNormalArea();
+        if (!insideOpenColumns(open))
+            result.toLargerEachValue(cellExtent(*cell, cell->getOpenContentAmount(open, false, true)));
     }
 
     // Cells that came down from earlier rows and end here (or go on into a later piece) reach this far below the
