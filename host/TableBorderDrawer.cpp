@@ -252,7 +252,7 @@ bool CellBorders::hasUsableJunctions(const Side& side) const
 
 void CellBorders::addSide(const Side& side, std::vector<BorderBand>& bands) const
 {
-    const QmBorderInfo own = m_reads.side(&m_cell, QmSide(side.side));
+    const QmBorderInfo own = m_reads.cell(&m_cell).side(QmSide(side.side));
     if (!own.isVisible())
         return;
     // A side shared with several neighbours is drawn where no neighbour's border is; without usable junctions

@@ -13,54 +13,51 @@ int physicalSlot(QmSide side)
     return index >= QmSide_top && index <= QmSide_right ? index - QmSide_top : -1;
 }
 
-const AdjacentCellInfoHelper s_nowhere;
+const CellBorderReads::Cell s_nowhere;
 
 } // namespace
 
-CellBorderReads::Known& CellBorderReads::known(const TableCellArea* cell)
+QmBorderInfo CellBorderReads::Cell::side(QmSide side) const
 {
-    auto [at, added] = m_cells.try_emplace(cell);
-    if (added)
-        at->second.self = AdjacentCellInfoHelper(cell, ZuCommonNS::ZuName(), 0);
+    const TableCellArea* cell = getCell();
+    if (!cell)
+        return QmBorderInfo();
+    const int slot = physicalSlot(side);
+    if (slot < 0)
+        return QmBorderInfo(cell->getBorder(), side);
+    const auto bit = static_cast<std::uint8_t>(1u << slot);
+    if (!(m_sidesRead & bit)) {
+        m_sides[std::size_t(slot)] = QmBorderInfo(cell->getBorder(), side);
+        m_sidesRead |= bit;
+    }
+    return m_sides[std::size_t(slot)];
+}
+
+const CellBorderReads::Cell& CellBorderReads::cell(const TableCellArea* cell)
+{
+    if (!cell)
+        return s_nowhere;
+    auto at = m_cells.find(cell);
+    if (at == m_cells.end())
+        at = m_cells.emplace(cell, Cell(cell)).first;
     return at->second;
 }
 
-const AdjacentCellInfoHelper& CellBorderReads::cell(const TableCellArea* cell)
+const CellBorderReads::Cell& CellBorderReads::neighbour(const Cell& of, ZuCommonNS::ZuName side, int offset)
 {
-    return cell ? known(cell).self : s_nowhere;
-}
-
-const AdjacentCellInfoHelper& CellBorderReads::neighbour(const TableCellArea* cell, ZuCommonNS::ZuName side, int offset)
-{
+    const TableCellArea* cell = of.getCell();
     if (!cell)
         return s_nowhere;
     const QmSide across(side);
     const int slot = physicalSlot(across);
     if (offset != 0 || slot < 0)
         return this->cell(cell->getAdjacentCell(across, offset));
-    Known& entry = known(cell);
     const auto bit = static_cast<std::uint8_t>(1u << slot);
-    if (!(entry.nextFound & bit)) {
-        entry.next[std::size_t(slot)] = cell->getAdjacentCell(across, 0);
-        entry.nextFound |= bit;
+    if (!(of.m_nextFound & bit)) {
+        of.m_next[std::size_t(slot)] = &this->cell(cell->getAdjacentCell(across, 0));
+        of.m_nextFound |= bit;
     }
-    return this->cell(entry.next[std::size_t(slot)]);
-}
-
-QmBorderInfo CellBorderReads::side(const TableCellArea* cell, QmSide side)
-{
-    if (!cell)
-        return QmBorderInfo();
-    const int slot = physicalSlot(side);
-    if (slot < 0)
-        return QmBorderInfo(cell->getBorder(), side);
-    Known& entry = known(cell);
-    const auto bit = static_cast<std::uint8_t>(1u << slot);
-    if (!(entry.sidesRead & bit)) {
-        entry.sides[std::size_t(slot)] = QmBorderInfo(cell->getBorder(), side);
-        entry.sidesRead |= bit;
-    }
-    return entry.sides[std::size_t(slot)];
+    return *of.m_next[std::size_t(slot)];
 }
 
 } // namespace GyrEngine

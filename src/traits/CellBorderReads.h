@@ -26,31 +26,37 @@ class TableCellArea;
 class CellBorderReads
 {
 public:
-    // Where a cell stands and how its writing mode turns its picture; nothing for a null cell.
-    const AdjacentCellInfoHelper& cell(const TableCellArea* cell);
-    // The cell across `side` at `offset` rows or columns from the cell's first, as AdjacentCellInfoHelper(cell,
-    // side, offset) describes it.
-    const AdjacentCellInfoHelper& neighbour(const TableCellArea* cell, ZuCommonNS::ZuName side, int offset);
-    // The border of a side as QmBorderInfo(cell->getBorder(), side) reads it; no border for a null cell.
-    QmBorderInfo side(const TableCellArea* cell, QmSide side);
+    // A cell as read: where it stands and how its writing mode turns its picture, and its sides.
+    class Cell : public AdjacentCellInfoHelper
+    {
+    public:
+        Cell() = default;
+        // The border of a side as QmBorderInfo(getCell()->getBorder(), side) reads it; no border for no cell.
+        QmBorderInfo side(QmSide side) const;
+
+    private:
+        friend class CellBorderReads;
+        explicit Cell(const TableCellArea* cell) : AdjacentCellInfoHelper(cell, ZuCommonNS::ZuName(), 0) {}
+
+        // By physical side (top, bottom, left, right): the side as read, and the cell across it next to the
+        // cell's first row or column (the neighbour most pictures ask for).
+        mutable std::array<QmBorderInfo, 4> m_sides;
+        mutable std::uint8_t m_sidesRead = 0;
+        mutable std::array<const Cell*, 4> m_next{};
+        mutable std::uint8_t m_nextFound = 0;
+    };
+
+    // A cell area as read; no cell for null.
+    const Cell& cell(const TableCellArea* cell);
+    // The cell across `side` at `offset` rows or columns from the first of `cell` (one that this gave), as
+    // AdjacentCellInfoHelper(cell, side, offset) describes it.
+    const Cell& neighbour(const Cell& cell, ZuCommonNS::ZuName side, int offset);
 
     // Forgets every cell, before any of them is resolved again or freed.
     void clear() { m_cells.clear(); }
 
 private:
-    struct Known
-    {
-        AdjacentCellInfoHelper self;
-        // By physical side (top, bottom, left, right): the side as read, and the cell across it next to the
-        // cell's first row or column (the neighbour most pictures ask for).
-        std::array<QmBorderInfo, 4> sides;
-        std::array<const TableCellArea*, 4> next{};
-        std::uint8_t sidesRead = 0;
-        std::uint8_t nextFound = 0;
-    };
-    Known& known(const TableCellArea* cell);
-
-    std::unordered_map<const TableCellArea*, Known> m_cells;
+    std::unordered_map<const TableCellArea*, Cell> m_cells;
 };
 
 } // namespace GyrEngine

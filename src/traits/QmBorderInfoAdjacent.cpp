@@ -94,7 +94,7 @@ QmBorderInfoAdjacent::QmBorderInfoAdjacent(const QmBorder* border, const Area* a
     // A collapsed cell's own border is read as its neighbours' pictures read it.
     const bool ownCell = cell && border == cell->getBorder();
     auto side = [&](QmSideEnum physical) {
-        return ownCell ? read.side(cell, QmSide(physical)) : QmBorderInfo(border, QmSide(physical));
+        return ownCell ? read.cell(cell).side(QmSide(physical)) : QmBorderInfo(border, QmSide(physical));
     };
     const QmBorderInfo top = side(QmSide_top);
     const QmBorderInfo bottom = side(QmSide_bottom);
@@ -106,7 +106,7 @@ QmBorderInfoAdjacent::QmBorderInfoAdjacent(const QmBorder* border, const Area* a
     m_infos[TopRightDown] = m_infos[BottomRightUp] = right;
 
     if (cell) {
-        const AdjacentCellInfoHelper& self = read.cell(cell);
+        const CellBorderReads::Cell& self = read.cell(cell);
         // The cell's own border of each upright edge, in the order top, bottom, left, right.
         const QmBorderInfo* edges[4] = {self.isMirroredV() ? &bottom : &top, self.isMirroredV() ? &top : &bottom,
                                         self.isMirroredH() ? &right : &left, self.isMirroredH() ? &left : &right};
@@ -118,15 +118,13 @@ QmBorderInfoAdjacent::QmBorderInfoAdjacent(const QmBorder* border, const Area* a
             m_visibleMask |= std::uint32_t(1) << k;
 }
 
-void QmBorderInfoAdjacent::addEdge(CellBorderReads& read, const AdjacentCellInfoHelper& self, int index,
+void QmBorderInfoAdjacent::addEdge(CellBorderReads& read, const CellBorderReads::Cell& self, int index,
                                    const QmBorderInfo& own)
 {
+    using Cell = CellBorderReads::Cell;
     // The border of a neighbour's side.
-    auto borderOf = [&](const AdjacentCellInfoHelper& neighbour, ZuName side) {
-        return read.side(neighbour.getCell(), QmSide(side));
-    };
+    auto borderOf = [](const Cell& neighbour, ZuName side) { return neighbour.side(QmSide(side)); };
     const Edge& edge = s_edges[index];
-    const TableCellArea* cell = self.getCell();
     const ZuName across = self.r(edge.side);
     const int span = edge.horizontal ? self.colSpan() : self.rowSpan();
     const int first = firstAlong(self, edge);
@@ -139,19 +137,18 @@ void QmBorderInfoAdjacent::addEdge(CellBorderReads& read, const AdjacentCellInfo
     };
     // A corner segment outside the cell continues the neighbour's side there, or, where a neighbour of the
     // neighbour draws that stretch, that one's side facing it.
-    auto continueCorner = [&](const AdjacentCellInfoHelper& neighbour, BICELLADJACENT corner, ZuName side,
-                              ZuName beyondFacing) {
+    auto continueCorner = [&](const Cell& neighbour, BICELLADJACENT corner, ZuName side, ZuName beyondFacing) {
         QmBorderInfo& segment = m_infos[self.r(corner)];
         segment = borderOf(neighbour, self.r(side));
         if (segment.isVisible(edge.endUnit))
             return;
-        const AdjacentCellInfoHelper& beyond = read.neighbour(neighbour.getCell(), self.r(side), unitAcross(neighbour));
+        const Cell& beyond = read.neighbour(neighbour, self.r(side), unitAcross(neighbour));
         if (beyond.getCell())
             segment = borderOf(beyond, self.r(beyondFacing));
     };
 
     // The neighbour at the start of the edge.
-    const AdjacentCellInfoHelper& firstNeighbour = read.neighbour(cell, across, 0);
+    const Cell& firstNeighbour = read.neighbour(self, across, 0);
     if (firstNeighbour.getCell()) {
         if (QmBorderInfo& ownStart = m_infos[self.r(edge.ownStart)]; !ownStart.isVisible())
             ownStart = borderOf(firstNeighbour, self.r(edge.facing));
@@ -159,7 +156,7 @@ void QmBorderInfoAdjacent::addEdge(CellBorderReads& read, const AdjacentCellInfo
             continueCorner(firstNeighbour, edge.startCorner, edge.startSide, edge.endSide);
     }
     // The neighbour at its end: along an edge of one unit, the same neighbour, which is not looked for again.
-    const AdjacentCellInfoHelper& lastNeighbour = span == 1 ? firstNeighbour : read.neighbour(cell, across, span - 1);
+    const Cell& lastNeighbour = span == 1 ? firstNeighbour : read.neighbour(self, across, span - 1);
     if (lastNeighbour.getCell()) {
         if (nextAlong(lastNeighbour, edge) == next)
             continueCorner(lastNeighbour, edge.endCorner, edge.endSide, edge.startSide);
@@ -179,7 +176,7 @@ void QmBorderInfoAdjacent::addEdge(CellBorderReads& read, const AdjacentCellInfo
     positions.assign(static_cast<std::size_t>(units), ZuLength(0.0f));
     outward.assign(static_cast<std::size_t>(units - 1), QmBorderInfo());
     for (int i = 0; i < units; ++i) {
-        const AdjacentCellInfoHelper& unit = read.neighbour(cell, across, i);
+        const Cell& unit = read.neighbour(self, across, i);
         const std::size_t at = static_cast<std::size_t>(i);
         line[at] = unit.getCell() && (*parts)[at] ? borderOf(unit, self.r(edge.facing)) : own;
         if (!unit.getCell())

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "traits/AdjacentCellInfoHelper.h"
+#include "traits/CellBorderReads.h"
 #include "traits/QmBorderInfo.h"
 
 #include <array>
@@ -20,7 +21,6 @@
 namespace GyrEngine {
 
 class Area;
-class CellBorderReads;
 class QmBorder;
 
 class QmBorderInfoAdjacent
@@ -70,7 +70,7 @@ public:
 private:
     // One entry of a list at a position, or the corner segment it goes on with; null inside an inward list.
     const QmBorderInfo* entryAt(BICELLADJACENTMIDDLE list, int position, bool* isCorner = nullptr) const;
-    void addEdge(CellBorderReads& read, const AdjacentCellInfoHelper& self, int edge, const QmBorderInfo& own);
+    void addEdge(CellBorderReads& read, const CellBorderReads::Cell& self, int edge, const QmBorderInfo& own);
 
     std::array<QmBorderInfo, 16> m_infos;
     std::uint32_t m_visibleMask = 0;

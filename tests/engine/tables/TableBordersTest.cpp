@@ -490,7 +490,7 @@ TEST(CollapsedBorderPicture, SharedReadsAnswerWhatEachCellAndSideAnswers)
                     const auto where = ::testing::Message()
                                        << attributes << " cell " << cell->getTableRowNumber() << ","
                                        << cell->getTableColumnNumber() << " " << QmSide(side).getIndex();
-                    const QmBorderInfo read = reads.side(cell, QmSide(side));
+                    const QmBorderInfo read = reads.cell(cell).side(QmSide(side));
                     const QmBorderInfo direct(cell->getBorder(), QmSide(side));
                     EXPECT_EQ(read.isVisible(), direct.isVisible()) << where;
                     EXPECT_FLOAT_EQ(read.getWidth(false), direct.getWidth(false)) << where;
@@ -499,12 +499,20 @@ TEST(CollapsedBorderPicture, SharedReadsAnswerWhatEachCellAndSideAnswers)
                     EXPECT_EQ(read.getPartial(), direct.getPartial()) << where;
                     partial += pass == 0 && direct.getPartial();
                     for (int offset = 0; offset < 2; ++offset) {
-                        const AdjacentCellInfoHelper& across = reads.neighbour(cell, side, offset);
+                        const CellBorderReads::Cell& across = reads.neighbour(reads.cell(cell), side, offset);
                         const AdjacentCellInfoHelper expected(cell, side, offset);
                         EXPECT_EQ(across.getCell(), expected.getCell()) << where << " offset " << offset;
                         EXPECT_EQ(across.colNum(), expected.colNum()) << where << " offset " << offset;
                         EXPECT_EQ(across.rowNext(), expected.rowNext()) << where << " offset " << offset;
                         EXPECT_EQ(across.isMirroredH(), expected.isMirroredH()) << where << " offset " << offset;
+                        // The neighbour's sides as read are its own.
+                        const QmBorderInfo beyond = across.side(QmSide(side));
+                        const QmBorderInfo beyondDirect(expected.getCell() ? expected.getCell()->getBorder() : nullptr,
+                                                        QmSide(side));
+                        EXPECT_EQ(beyond.getColor(false), beyondDirect.getColor(false))
+                            << where << " offset " << offset;
+                        EXPECT_FLOAT_EQ(beyond.getWidth(false), beyondDirect.getWidth(false))
+                            << where << " offset " << offset;
                     }
                 }
                 EXPECT_EQ(reads.cell(cell).rowSpan(), AdjacentCellInfoHelper(cell, ZuName(), 0).rowSpan());
