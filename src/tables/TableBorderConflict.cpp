@@ -719,8 +719,12 @@ int TableCellImpl::compareBorderPrecedence(FObject* a, QmSide sideA, FObject* b,
     const bool specialB = b->hasFlag(FOFlag::BorderExtrasSpecified);
     if (specialA != specialB)
         return specialA ? 1 : -1;
-    const int rankA = QmBorder::getBorderPrecedenceByFOName(rankingName(a));
-    const int rankB = QmBorder::getBorderPrecedenceByFOName(rankingName(b));
+    const ZuName kindA = rankingName(a);
+    const ZuName kindB = rankingName(b);
+    if (kindA == kindB)
+        return 0;
+    const int rankA = QmBorder::getBorderPrecedenceByFOName(kindA);
+    const int rankB = QmBorder::getBorderPrecedenceByFOName(kindB);
     return rankA == rankB ? 0 : rankA > rankB ? 1 : -1;
 }
 

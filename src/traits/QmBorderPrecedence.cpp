@@ -43,6 +43,9 @@ int QmBorder::compareBorderPrecedenceByWidthStyle(ZuLength w1, ZuName s1, ZuLeng
     if (const int byStyle = compareBorderPrecedenceByHiddenNone(s1, s2))
         return byStyle;
     if (float(w1) == float(w2)) {
+        // Most borders that meet are of one style: it ranks as itself.
+        if (s1 == s2)
+            return 0;
         const int r1 = getBorderPrecedenceByStyle(s1);
         const int r2 = getBorderPrecedenceByStyle(s2);
         return r1 == r2 ? 0 : r1 > r2 ? 1 : -1;

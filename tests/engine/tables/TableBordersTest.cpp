@@ -95,6 +95,7 @@ TEST(BorderPrecedence, StylesWidthsAndObjectsRank)
         {1.0f, name::solid, 1.0f, name::double_, -1}, // equal widths: double ranks above solid
         {2.0f, name::solid, 1.0f, name::double_, 1},  // the wider wins
         {1.0f, name::wave, 1.0f, name::wavy, 0},      // one rank
+        {1.0f, name::solid, 1.0f, name::solid, 0},    // one style
         {1.0f, name::dashed, 1.0f, name::block, 1},   // a name that is no style ranks 0
         {NAN, name::solid, 1.0f, name::solid, -1},    // a width not known loses
         {3.0f, name::none, 1.0f, name::none, 1},      // two `none` borders go by width
