@@ -148,6 +148,16 @@ constexpr EdgeArm s_edgeArms[] = {
     {TopRight, Downward, 3, true},     {BottomRight, Upward, 3, false},
 };
 
+// For each corner and direction, the entry of s_edgeArms for that arm; -1 for an arm that leaves the cell.
+constexpr auto s_alongEdge = [] {
+    std::array<std::array<int, 4>, 4> table{};
+    for (auto& directions : table)
+        directions.fill(-1);
+    for (int k = 0; k < int(std::size(s_edgeArms)); ++k)
+        table[s_edgeArms[k].corner][s_edgeArms[k].direction] = k;
+    return table;
+}();
+
 bool isFinite(const ZuAreaRect& rect)
 {
     return std::isfinite(float(rect.left)) && std::isfinite(float(rect.top)) && std::isfinite(float(rect.right)) &&
@@ -229,9 +239,8 @@ Arm CellBorders::arm(Corner corner, Direction direction) const
 {
     const bool horizontal = direction == Leftward || direction == Rightward;
     Arm result{&m_picture.getInfo(s_arms[corner][direction]), horizontal, direction == Leftward || direction == Upward};
-    for (const EdgeArm& along : s_edgeArms) {
-        if (along.corner != corner || along.direction != direction)
-            continue;
+    if (const int k = s_alongEdge[corner][direction]; k >= 0) {
+        const EdgeArm& along = s_edgeArms[k];
         const Side& edge = s_sides[along.side];
         if (const int units = unitCount(edge); units > 0)
             result.info = &stretch(edge, along.atFirst ? 0 : units - 1);
