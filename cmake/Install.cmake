@@ -28,7 +28,7 @@ set(gyr_engine_headers
     settings/FormatterSettings.h settings/OptionGroups.h settings/OptionTable.h settings/PDFSettings.h
     settings/QmSettings.h
     tables/BorderPadding.h tables/TableCellArea.h
-    traits/AdjacentCellInfoHelper.h traits/QmAnnotation.h traits/QmBackground.h traits/QmBorder.h
+    traits/AdjacentCellInfoHelper.h traits/CellBorderReads.h traits/QmAnnotation.h traits/QmBackground.h traits/QmBorder.h
     traits/QmBorderInfo.h traits/QmBorderInfoAdjacent.h traits/QmCompoundRect.h traits/QmLengthRange.h
     traits/QmOverprint.h traits/QmSide.h traits/QmSpace.h traits/QmTextDecoration.h)
 
