@@ -38,8 +38,14 @@ ZuName FPName::makeCssName(ZuName prefix, ZuName localName)
 
 ZuName FPName::makeCssBaseName(ZuName name)
 {
+    // Both prefixes begin with a hyphen, which no plain keyword does: the cascade and every display model ask this
+    // of keywords such as `block` and `table-cell`, and need not build the prefixes' texts for them.
     const UnicodeString& text = textOf(name);
-    for (const UnicodeString& prefix : {UnicodeString(FPPrefix::CSS_VENDOR_PREFIX), textOf(FPPrefix::EXTENSION_CSS)}) {
+    if (text.isEmpty() || text.charAt(0) != u'-')
+        return name;
+    static const UnicodeString s_prefixes[] = {UnicodeString(FPPrefix::CSS_VENDOR_PREFIX),
+                                               textOf(FPPrefix::EXTENSION_CSS)};
+    for (const UnicodeString& prefix : s_prefixes) {
         if (text.startsWith(prefix))
             return ZuName(UnicodeString(text, prefix.length()));
     }

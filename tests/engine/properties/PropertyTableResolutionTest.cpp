@@ -257,6 +257,8 @@ TEST(PropertyTableResolution, CssNamesOfTheVocabularies)
     EXPECT_EQ(FPName::makeCssBaseName(n(u"-zu-meta")), name::meta);
     EXPECT_EQ(FPName::makeCssBaseName(n(u"-kzn-meta")), name::meta);
     EXPECT_EQ(FPName::makeCssBaseName(name::block), name::block);
+    EXPECT_EQ(FPName::makeCssBaseName(n(u"-moz-box")), n(u"-moz-box"));
+    EXPECT_EQ(FPName::makeCssBaseName(ZuName()), ZuName());
 
     UnicodeString hyphens(u"-epub-hyphens");
     EXPECT_TRUE(FPName::removeZuprefix(hyphens));
