@@ -7,6 +7,7 @@
 #include "areas/text/BidiProcCSSInlineOrBdoElement.h"
 #include "areas/text/BidiProcCSSNone.h"
 #include "areas/text/BidiProcFOReplaced.h"
+#include "common/ZuNameTable.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "css/CSSPropertyDeclaration.h"
@@ -35,11 +36,22 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
+// The name as selectors compare it. Most names are lower-case ASCII already (HTML's always are), which the root
+// locale's lower-casing leaves as they are: every element is made with its name, and lower-casing a copy and
+// interning the result cost more than the rest of making most elements.
 ZuName lowerCased(ZuName name)
 {
     if (name.isEmpty())
         return name;
-    UnicodeString text = name.toString();
+    const UnicodeString& shared = ZuCommonNS::ZuNameTable::getSharedNameString(name);
+    bool lowerAscii = true;
+    for (std::int32_t i = 0; i < shared.length() && lowerAscii; ++i) {
+        const char16_t c = shared.charAt(i);
+        lowerAscii = c < 0x80 && !(c >= u'A' && c <= u'Z');
+    }
+    if (lowerAscii)
+        return name;
+    UnicodeString text = shared;
     text.toLower(icu::Locale::getRoot());
     return ZuName(text);
 }

@@ -62,6 +62,15 @@ TEST(CssElement, NamesIdentityAndAnswersWithoutAModel)
     XcssElement* element = doc.add(nullptr, u"Chapter");
     EXPECT_EQ(element->getLocalName(), ZuName(u"Chapter"));
     EXPECT_EQ(element->getLocalNameLow(), ZuName(u"chapter"));
+    // Selectors compare names lower-cased by the root locale, also beyond ASCII and where part is lower-case.
+    for (const auto& [written, lowered] : {std::pair<const char16_t*, const char16_t*>{u"section", u"section"},
+                                           {u"data-X1", u"data-x1"},
+                                           {u"\u00C9tude", u"\u00E9tude"},
+                                           {u"\u00E9tude", u"\u00E9tude"}}) {
+        std::string shown;
+        UnicodeString(written).toUTF8String(shown);
+        EXPECT_EQ(doc.add(element, written)->getLocalNameLow(), ZuName(lowered)) << shown;
+    }
     EXPECT_TRUE(element->isA(FObject::s_typeID));
     EXPECT_EQ(element->getTypeID(), 0xA4A0328Du);
     EXPECT_EQ(element->getFOName(), name::none);
