@@ -88,6 +88,7 @@ void RuleIndex::clear()
     m_byPseudoElement.clear();
     m_byAttribute.clear();
     m_readsEarlierSiblings = false;
+    m_attributeKeysInNamespaces = false;
 }
 
 void RuleIndex::build(const std::vector<ZuPtr<StyleSheet>>& sheets, const Formatter* formatter)
@@ -250,7 +251,8 @@ RuleIndex::Key RuleIndex::subjectKey(const Selector* selector)
             conditional->selector ? subjectKey(conditional->selector.get()) : Key{KeyKind::anyElement, {}};
         // A type name narrows more than an attribute: `td[align]` is tried on cells only.
         if (inner.kind == KeyKind::anyElement && required.attribute)
-            return {KeyKind::attribute, required.attribute->name, required.attribute->nameLow};
+            return {KeyKind::attribute, required.attribute->name, required.attribute->nameLow,
+                    !required.attribute->prefix.isEmpty()};
         return inner;
     }
     case Selector::negative:
@@ -293,6 +295,7 @@ void RuleIndex::file(const Key& key, std::uint32_t order)
         m_byAttribute[key.name.getID()].push_back(order);
         if (key.otherName != key.name)
             m_byAttribute[key.otherName.getID()].push_back(order);
+        m_attributeKeysInNamespaces = m_attributeKeysInNamespaces || key.inAnyNamespace;
         return;
     }
 }
@@ -339,7 +342,8 @@ std::vector<const RuleIndex::Entry*> RuleIndex::candidates(XcssElement* element)
     if (!m_byAttribute.empty())
         if (const ZuCommonNS::ZuNamedNodeMap* attributes = element->getAttributes())
             for (const ZuCommonNS::ZuNamedNodeMap::Entry& attribute : *attributes)
-                appendBucket(m_byAttribute, attribute.getLocalName(), orders);
+                if (m_attributeKeysInNamespaces || attribute.getNamespaceUri().isEmpty())
+                    appendBucket(m_byAttribute, attribute.getLocalName(), orders);
 
     std::sort(orders.begin(), orders.end());
     orders.erase(std::unique(orders.begin(), orders.end()), orders.end());

@@ -101,6 +101,8 @@ private:
         ZuName name;
         // An attribute is filed under its name as written and lower-cased.
         ZuName otherName = {};
+        // Whether the attribute may stand in a namespace: its condition has a prefix (`*|lang`, `xml|lang`).
+        bool inAnyNamespace = false;
     };
     using Bucket = std::vector<std::uint32_t>;
 
@@ -123,6 +125,10 @@ private:
     std::unordered_map<std::uint32_t, Bucket> m_byPseudoElement;
     std::unordered_map<std::uint32_t, Bucket> m_byAttribute;
     bool m_readsEarlierSiblings = false;
+    // Whether a rule is filed under an attribute that a namespace prefix names; when none is, only the attributes
+    // outside any namespace can find rules by their names, and the element's properties, which it stores as
+    // attributes of their own namespaces, need not be looked up.
+    bool m_attributeKeysInNamespaces = false;
 };
 
 } // namespace GyrEngine

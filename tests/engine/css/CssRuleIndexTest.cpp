@@ -72,6 +72,12 @@ TEST(RuleIndex, UniversalSubjectsAreTriedEverywhereAndAttributeSubjectsWhereTheA
     EXPECT_EQ(candidateTexts(index, tree.div),
               (std::vector<std::string>{"*", "[lang]", ":first-child", ":not(.x)", "*|*", "ul > *", "[title=\"\"]",
                                         "[LANG=\"en\"]"}));
+    // The p's lang stands in the XML namespace, which an attribute selector without a prefix does not read; one
+    // with a prefix may read any namespace, and the p is offered it.
+    EXPECT_EQ(candidateTexts(index, tree.p1),
+              (std::vector<std::string>{"*", ":first-child", ":not(.x)", "*|*", "ul > *", "div p", "[title=\"\"]"}));
+    auto anyNamespace = resolvedSheet(u"[lang] {} [*|lang] {}");
+    EXPECT_EQ(candidateTexts(indexOf(anyNamespace.get()), tree.p1), (std::vector<std::string>{"[lang]", "[*|lang]"}));
     // A pseudo-element is offered the rules of its name as well.
     Element* before = tree.p1->add(tree.make(u"before", true));
     auto pseudo = resolvedSheet(u"::before {} p::before {} ::after {} span {}");
@@ -83,23 +89,27 @@ TEST(RuleIndex, MatchingThroughTheIndexFindsWhatTryingEveryRuleFinds)
 {
     Tree tree;
     tree.p1->add(tree.make(u"before", true));
-    auto sheet =
-        resolvedSheet(UnicodeString(s_rules) + u" ul li {} html ul li li {} body * li {} div > p + p {} p ~ span {} "
-                                               u"#main > .note, span:last-child {} li:nth-child(1) {} [class~=b] {} "
-                                               u"div ::before {} .note:before {} [title=\"\"] {} [href^=x] {} "
-                                               u"[lang|=en] {} [*|lang] {} [TITLE] {} p[title] {} [title][class] {} "
-                                               u":not([lang]) {} [lang]::before {}");
-    RuleIndex index = indexOf(sheet.get());
-    for (const ZuPtr<Element>& element : tree.keep) {
-        SCOPED_TRACE(utf8(element->getLocalName().toString()));
-        std::vector<std::pair<std::uint32_t, Selector*>> everyRule;
-        for (std::size_t order = 0; order < index.size(); ++order)
-            if (Selector* selector = index.entry(order).rule->selectorList->getMatchSelector(element.get()))
-                everyRule.emplace_back(static_cast<std::uint32_t>(order), selector);
-        std::vector<std::pair<std::uint32_t, Selector*>> indexed;
-        for (const RuleIndex::Match& match : index.match(element.get()))
-            indexed.emplace_back(match.entry->order, match.selector);
-        EXPECT_EQ(indexed, everyRule);
+    const UnicodeString rules =
+        UnicodeString(s_rules) + u" ul li {} html ul li li {} body * li {} div > p + p {} p ~ span {} "
+                                 u"#main > .note, span:last-child {} li:nth-child(1) {} [class~=b] {} "
+                                 u"div ::before {} .note:before {} [title=\"\"] {} [href^=x] {} "
+                                 u"[lang|=en] {} [TITLE] {} p[title] {} [title][class] {} :not([lang]) {} "
+                                 u"[lang]::before {}";
+    // With and without an attribute selector that reads other namespaces than none.
+    for (const UnicodeString& text : {rules, rules + u" [*|lang] {}"}) {
+        auto sheet = resolvedSheet(text);
+        RuleIndex index = indexOf(sheet.get());
+        for (const ZuPtr<Element>& element : tree.keep) {
+            SCOPED_TRACE(utf8(element->getLocalName().toString()));
+            std::vector<std::pair<std::uint32_t, Selector*>> everyRule;
+            for (std::size_t order = 0; order < index.size(); ++order)
+                if (Selector* selector = index.entry(order).rule->selectorList->getMatchSelector(element.get()))
+                    everyRule.emplace_back(static_cast<std::uint32_t>(order), selector);
+            std::vector<std::pair<std::uint32_t, Selector*>> indexed;
+            for (const RuleIndex::Match& match : index.match(element.get()))
+                indexed.emplace_back(match.entry->order, match.selector);
+            EXPECT_EQ(indexed, everyRule);
+        }
     }
 }
 
