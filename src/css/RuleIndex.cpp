@@ -357,7 +357,9 @@ std::vector<RuleIndex::Match> RuleIndex::match(XcssElement* element) const
 {
     std::vector<Match> matches;
     SelectorMatchScope scope;
-    for (const Entry* candidate : candidates(element))
+    const std::vector<const Entry*> tried = candidates(element);
+    matches.reserve(tried.size());
+    for (const Entry* candidate : tried)
         if (Selector* selector = candidate->rule->selectorList->getMatchSelector(element))
             matches.push_back({candidate, selector});
     return matches;

@@ -216,9 +216,11 @@ void XcssElement::applyCssRulesProperty(bool temporary)
             addRecord(declaration.get(), s_styleAttributeSpecificity, nullptr);
 
     std::vector<const CSSPropertyWithPriority*> collected;
-    if (temporary)
+    if (temporary) {
+        collected.reserve(m_cascadedProperties->records.size() - firstRecord);
         for (std::size_t i = firstRecord; i < m_cascadedProperties->records.size(); ++i)
             collected.push_back(m_cascadedProperties->records[i].get());
+    }
     applyProperty();
     m_cascadeDone = true;
     if (temporary)
@@ -234,10 +236,13 @@ XcssElement::keepCascade(std::vector<const CSSPropertyWithPriority*> collected) 
     auto kept = std::make_unique<KeptCascade>();
     kept->records = std::move(collected);
     kept->recordCount = m_cascadedProperties->records.size();
-    if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes())
+    if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes()) {
+        // The cascade has just written the element's properties, each an attribute.
+        kept->attributes.reserve(static_cast<std::size_t>(attributes->getLength()));
         for (const ZuCommonNS::ZuNamedNodeMap::Entry& attribute : *attributes)
             kept->attributes.push_back(
                 {attribute.getNamespaceUri(), attribute.getPrefix(), attribute.getLocalName(), attribute.getValue()});
+    }
     kept->writingMode = getWritingMode();
     if (const FObject* source = writingModeSource())
         kept->sourceWritingMode = source->getWritingMode();
