@@ -294,7 +294,7 @@ ZuName AttributeCondition::lookupName(XcssElement* element) const
 bool AttributeCondition::getElemAttribute(XcssElement* element, std::vector<UnicodeString>* values) const
 {
     ZuName attribute = lookupName(element);
-    if (prefix == u"*") {
+    if (readsEveryNamespace()) {
         if (ZuCommonNS::ZuNamedNodeMap* attributes = element->getAttributes())
             for (int i = 0; i < attributes->getLength(); ++i)
                 if (ZuCommonNS::ZuNode* node = attributes->item(i); node && node->getLocalName() == attribute)
@@ -308,7 +308,7 @@ bool AttributeCondition::getElemAttribute(XcssElement* element, std::vector<Unic
 bool AttributeCondition::hasElemAttribute(XcssElement* element) const
 {
     ZuName attribute = lookupName(element);
-    if (prefix != u"*")
+    if (!readsEveryNamespace())
         return element->hasAttributeNS(namespaceId, attribute);
     std::vector<UnicodeString> values;
     return getElemAttribute(element, &values);
@@ -352,6 +352,9 @@ bool AttributeCondition::match(XcssElement* element) const
 {
     if (presenceOnly && value.isEmpty())
         return hasElemAttribute(element);
+    // One namespace holds one attribute of the name, whose text (empty when there is none) is tested.
+    if (!readsEveryNamespace())
+        return testValue(element->getAttributeNS(namespaceId, lookupName(element)), element);
     std::vector<UnicodeString> values;
     getElemAttribute(element, &values);
     return std::any_of(values.begin(), values.end(), [&](const UnicodeString& t) { return testValue(t, element); });

@@ -142,6 +142,8 @@ protected:
     // Whether one attribute text passes the operator.
     virtual bool testValue(const UnicodeString& text, XcssElement* element) const;
     ZuName lookupName(XcssElement* element) const;
+    // Whether the prefix is `*`, which reads the attribute of the name in every namespace.
+    bool readsEveryNamespace() const { return prefix.length() == 1 && prefix.charAt(0) == u'*'; }
 };
 
 // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are a class name and its type id

@@ -216,6 +216,9 @@ TEST(CssSelectors, MatchAgainstTheTree)
         {u"[title]", &Tree::p1, true},
         {u"[title]", &Tree::p2, false},
         {u"[*|lang=en-US]", &Tree::p1, true},
+        {u"[*|lang=en]", &Tree::p1, false},
+        {u"[lang=en-US]", &Tree::p1, false}, // its lang stands in the XML namespace
+        {u"[lang=\"\"]", &Tree::p2, true},  // an absent attribute reads as the empty text
         {u":root", &Tree::html, true},
         {u":root", &Tree::body, false},
         {u":first-child", &Tree::html, false},
