@@ -142,7 +142,9 @@ void RuleIndex::addRule(CSSRule* rule, CSSStyleSheet* sheet, std::int32_t origin
         entry.styleSheet = rule->getOwningStyleSheet() ? rule->getOwningStyleSheet() : sheet;
         entry.origin = origin;
         entry.order = static_cast<std::uint32_t>(m_entries.size());
-        m_entries.push_back(entry);
+        for (const ZuPtr<Selector>& selector : style->selectorList->selectors)
+            entry.subjectNames.push_back(SelectorList::subjectName(selector.get()));
+        m_entries.push_back(std::move(entry));
         fileRule(m_entries.back());
         return;
     }
@@ -360,7 +362,7 @@ std::vector<RuleIndex::Match> RuleIndex::match(XcssElement* element) const
     const std::vector<const Entry*> tried = candidates(element);
     matches.reserve(tried.size());
     for (const Entry* candidate : tried)
-        if (Selector* selector = candidate->rule->selectorList->getMatchSelector(element))
+        if (Selector* selector = candidate->rule->selectorList->getMatchSelector(element, candidate->subjectNames))
             matches.push_back({candidate, selector});
     return matches;
 }

@@ -49,6 +49,10 @@ public:
         std::int32_t origin = 0;
         // Its position in the walk; entries are numbered from 0.
         std::uint32_t order = 0;
+        // For each of its selectors, the type name its subject requires (SelectorList::subjectName): a rule is
+        // filed under the names of all its selectors (`img[width], td[width]`), and tried on an element of one of
+        // them, only the selectors of that name need trying.
+        std::vector<ZuName> subjectNames;
     };
 
     // A rule that matched, with the matching selector of greatest specificity.

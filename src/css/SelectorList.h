@@ -1,6 +1,7 @@
 // SelectorList: the comma-separated selectors of a style rule, in source order.
 #pragma once
 
+#include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
 #include "css/CSSToken.h"
@@ -27,8 +28,15 @@ public:
     // The selectors' texts joined by ", ".
     UnicodeString getSelectorText() const;
     int getLength() const;
-    // The matching selector of greatest specificity; null when none matches.
+    // The matching selector of greatest specificity (the later of equal ones); null when none matches.
     Selector* getMatchSelector(XcssElement* element) const;
+    // The same answer, passing over each selector whose entry in `subjectNames` (one for each selector, see
+    // subjectName) is another name than the element's lower-cased one.
+    Selector* getMatchSelector(XcssElement* element, const std::vector<ZuCommonNS::ZuName>& subjectNames) const;
+    // The lower-cased type name that the selector's subject requires, when failing it is all that trying the
+    // selector on an element of another name would do (`td[width]`, `table td`); empty otherwise (`*`, `.x`,
+    // `p::before`, whose trial on its owner makes the pseudo-element).
+    static ZuCommonNS::ZuName subjectName(const Selector* selector);
     bool match(XcssElement* element) const { return getMatchSelector(element) != nullptr; }
     // Lets every selector resolve its namespace prefixes through the rule's sheet.
     void resolveNamespaceUri(CSSRule* rule);

@@ -4,6 +4,7 @@
 #include "css/CSSStyleSheet.h"
 #include "css/Selector.h"
 #include "css/SelectorList.h"
+#include "css/XcssElement.h"
 
 #include <cmath>
 #include <limits>
@@ -87,15 +88,57 @@ int SelectorList::getLength() const
 
 Selector* SelectorList::getMatchSelector(XcssElement* element) const
 {
+    return getMatchSelector(element, {});
+}
+
+Selector* SelectorList::getMatchSelector(XcssElement* element, const std::vector<ZuName>& subjectNames) const
+{
+    const bool named = subjectNames.size() == selectors.size();
+    const ZuName elementName = named ? element->getLocalNameLow() : ZuName();
     Selector* best = nullptr;
     SelectorSpecificity bestCounts;
     // Every selector is tried, also after one matched: matching creates pseudo-elements.
-    for (const ZuPtr<Selector>& selector : selectors)
+    for (std::size_t i = 0; i < selectors.size(); ++i) {
+        if (named && !subjectNames[i].isEmpty() && subjectNames[i] != elementName)
+            continue;
+        const ZuPtr<Selector>& selector = selectors[i];
         if (selector->match(element) && selector->specificity.compare(bestCounts) >= 0) {
             best = selector.get();
             bestCounts = selector->specificity;
         }
+    }
     return best;
+}
+
+ZuName SelectorList::subjectName(const Selector* selector)
+{
+    if (!selector)
+        return {};
+    switch (selector->getSelectorType()) {
+    case Selector::element: {
+        // The type selector compares the lower-cased names first, and a universal one matches any name.
+        const ElementCondition* condition = static_cast<const ElementSelector*>(selector)->condition.get();
+        return condition->universal ? ZuName() : condition->localNameLow;
+    }
+    case Selector::conditional:
+        // Its type selector is tried before its conditions.
+        return subjectName(static_cast<const ConditionalSelector*>(selector)->selector.get());
+    case Selector::descendant:
+    case Selector::child:
+    case Selector::sibling:
+    case Selector::directAdjacent: {
+        // The subject is tried first; only a pseudo-element subject makes something when it fails.
+        const auto* combinator = static_cast<const CombinatorSelector*>(selector);
+        if (!combinator->first || !combinator->second)
+            return {};
+        const std::int32_t subjectType = combinator->second->getSelectorType();
+        return subjectType == Selector::element || subjectType == Selector::conditional
+                   ? subjectName(combinator->second.get())
+                   : ZuName();
+    }
+    default:
+        return {};
+    }
 }
 
 void SelectorList::resolveNamespaceUri(CSSRule* rule)

@@ -89,12 +89,13 @@ TEST(RuleIndex, MatchingThroughTheIndexFindsWhatTryingEveryRuleFinds)
 {
     Tree tree;
     tree.p1->add(tree.make(u"before", true));
-    const UnicodeString rules =
-        UnicodeString(s_rules) + u" ul li {} html ul li li {} body * li {} div > p + p {} p ~ span {} "
-                                 u"#main > .note, span:last-child {} li:nth-child(1) {} [class~=b] {} "
-                                 u"div ::before {} .note:before {} [title=\"\"] {} [href^=x] {} "
-                                 u"[lang|=en] {} [TITLE] {} p[title] {} [title][class] {} :not([lang]) {} "
-                                 u"[lang]::before {}";
+    const UnicodeString rules = UnicodeString(s_rules) +
+                                u" ul li {} html ul li li {} body * li {} div > p + p {} p ~ span {} "
+                                u"#main > .note, span:last-child {} li:nth-child(1) {} [class~=b] {} "
+                                u"div ::before {} .note:before {} [title=\"\"] {} [href^=x] {} "
+                                u"[lang|=en] {} [TITLE] {} p[title] {} [title][class] {} :not([lang]) {} "
+                                u"[lang]::before {} span[title], p[title], li {} ul li, p ~ span, div > p::before {} "
+                                u"html p, body > div, li li {}";
     // With and without an attribute selector that reads other namespaces than none.
     for (const UnicodeString& text : {rules, rules + u" [*|lang] {}"}) {
         auto sheet = resolvedSheet(text);

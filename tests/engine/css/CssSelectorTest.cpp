@@ -218,7 +218,7 @@ TEST(CssSelectors, MatchAgainstTheTree)
         {u"[*|lang=en-US]", &Tree::p1, true},
         {u"[*|lang=en]", &Tree::p1, false},
         {u"[lang=en-US]", &Tree::p1, false}, // its lang stands in the XML namespace
-        {u"[lang=\"\"]", &Tree::p2, true},  // an absent attribute reads as the empty text
+        {u"[lang=\"\"]", &Tree::p2, true},   // an absent attribute reads as the empty text
         {u":root", &Tree::html, true},
         {u":root", &Tree::body, false},
         {u":first-child", &Tree::html, false},
@@ -256,6 +256,32 @@ TEST(CssSelectors, MatchAgainstTheTree)
         ASSERT_EQ(list->getLength(), 1);
         list->resolveNamespaceUri(nullptr);
         EXPECT_EQ(list->match(tree.*c.element), c.matches);
+    }
+}
+
+// A rule is tried on an element with the selectors whose subject may have the element's name: the others fail at
+// their subject and make nothing. A pseudo-element subject is always tried, since trying it on its owner makes it.
+TEST(CssSelectors, TheSubjectNameIsTheTypeNameTheSubjectRequires)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {{u"td", u"td"},
+                                                                 {u"TD", u"td"},
+                                                                 {u"td[width]", u"td"},
+                                                                 {u"table[border] td", u"td"},
+                                                                 {u"ul > li.x", u"li"},
+                                                                 {u"p + span", u"span"},
+                                                                 {u"p ~ span:first-child", u"span"},
+                                                                 {u"*", nullptr},
+                                                                 {u".x", nullptr},
+                                                                 {u"[title]", nullptr},
+                                                                 {u"div > *", nullptr},
+                                                                 {u"p::before", nullptr},
+                                                                 {u"div ::before", nullptr},
+                                                                 {u":not(p)", nullptr}};
+    for (const auto& [text, name] : cases) {
+        SCOPED_TRACE(utf8(text));
+        auto list = parsed(text);
+        ASSERT_EQ(list->getLength(), 1);
+        EXPECT_EQ(SelectorList::subjectName(list->selectors[0].get()), name ? ZuName(name) : ZuName());
     }
 }
 
