@@ -7,6 +7,7 @@
 #include "css/CSSParser.h"
 #include "css/CSSRule.h"
 #include "css/DisplayModel.h"
+#include "css/SelectorList.h"
 #include "css/SelectorMatchScope.h"
 #include "css/XcssElement.h"
 #include "properties/FPName.h"
@@ -684,9 +685,12 @@ Outcome descendantOutcome(const CombinatorSelector& selector, XcssElement* eleme
     if (!node)
         node = asElement(element->getParentNode());
     const bool marker = element->isA(s_markerType) && element->getLocalName() == ZuName(u"marker");
+    // An ancestor of another name than the one the ancestor part's subject requires fails that part at once.
+    const ZuName ancestorName = SelectorList::subjectName(selector.first.get());
     bool hopeless = false;
     for (; node; node = asElement(node->getParentNode())) {
-        if (!hopeless || node->isA(s_footnoteCallType)) {
+        if ((!hopeless || node->isA(s_footnoteCallType)) &&
+            (ancestorName.isEmpty() || node->getLocalNameLow() == ancestorName)) {
             const Outcome outcome = outcomeOf(selector.first.get(), node);
             if (outcome == Outcome::matched)
                 return Outcome::matched;
