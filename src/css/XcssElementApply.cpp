@@ -378,11 +378,11 @@ void XcssElement::refine_writingModeProperty()
         }
     }
 
+    // The inline direction the element gives, else the one it inherits.
     const bool inheritedRightToLeft = (static_cast<int>(inherited) & 1) != 0;
-    UnicodeString inlineDirection = inheritedRightToLeft ? u"rtl" : u"ltr";
-    if (!direction.isNull() && !isWideKeyword(direction.getNameValue()))
-        inlineDirection = keywordText(direction);
-    const bool rightToLeft = isRightToLeftKeyword(inlineDirection);
+    const bool rightToLeft = !direction.isNull() && !isWideKeyword(direction.getNameValue())
+                                 ? isRightToLeftKeyword(keywordText(direction))
+                                 : inheritedRightToLeft;
     const bool inheritedVertical = ZuCommonNS::isVertical(inherited);
 
     static const FPName blockProgression(name::block_progression, false);
