@@ -551,6 +551,9 @@ public:
                                       const QmCompoundRect& flowShape) const;
     ZuLength getNextSideFloatSpacePosSub(ZuLength position, ZuName clear, const QmCompoundRect& flowShape) const;
     ZuLength getNextSideFloatSpacePos(ZuLength position, ZuName clear, const QmCompoundRect& flowShape) const;
+    // The first of these for a band `extent` high in place of the area's own, clearing nothing.
+    bool getSideFloatSpaceOfBand(ZuLength position, float extent, ZuLength& start, ZuLength& end,
+                                 const QmCompoundRect& flowShape) const;
 
     // --- Rectangles (in the frame of the nearest reference area).
     ZuAreaRect getContentRect() const;

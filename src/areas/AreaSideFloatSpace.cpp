@@ -178,6 +178,18 @@ bool isIgnored(const RelativeFloatArea& f)
            move != FloatReferenceArea::Fixed;
 }
 
+// How high an area that has no size yet counts: one font size, or, for the first piece of a box that a layout of
+// it before found taller beside the floats, that height (see BlockViewportArea::askFloatsOverItsHeight).
+float unsizedExtent(const Area& area)
+{
+    const float fontSize = area.getFontSize();
+    const FObject* fo = area.getFObject();
+    if (!fo || !zu_cast<BlockViewportArea>(const_cast<Area*>(&area)) || area.hasFlag(AreaFlag::HasPrevious))
+        return fontSize;
+    const float found = fo->m_besideFloatsExtent;
+    return found > fontSize ? found : fontSize;
+}
+
 bool precedes(const ZuCommonNS::ZuNode* a, const ZuCommonNS::ZuNode* b)
 {
     return a && b && a->isPrecedingOf(b);
@@ -231,10 +243,13 @@ bool anchoredAfter(const Area& area, const RelativeFloatArea& f, const Area& flo
 class SideFloatSpace
 {
 public:
-    SideFloatSpace(const Area& area, const Area& flow, float position, ZuName clear)
+    // `extent`, when a number, is the band's extent in place of the one the area's own size gives.
+    SideFloatSpace(const Area& area, const Area& flow, float position, ZuName clear,
+                   float extent = ZuLength::autoLength())
         : m_area(area), m_flow(flow), m_frame(area, flow), m_pos(position), m_clear(clear),
           m_selfIsFloat(zu_cast<RelativeFloatArea>(&area) != nullptr), m_fontSize(area.getFontSize()),
-          m_unsized(std::isnan(float(area.getStoredBPDimRange().value)) && !area.isFinished() && !area.isLineArea())
+          m_unsized(std::isnan(float(area.getStoredBPDimRange().value)) && !area.isFinished() && !area.isLineArea()),
+          m_givenExtent(extent)
     {
     }
 
@@ -257,8 +272,10 @@ private:
     ZuName m_clear;
     const bool m_selfIsFloat;
     const float m_fontSize;
-    // Neither sized nor finished yet (a block still being laid out): it counts as one font size high.
+    // Neither sized nor finished yet (a block still being laid out): it counts as one font size high, or as high as
+    // a layout of it before found it to be.
     const bool m_unsized;
+    const float m_givenExtent;
     float m_extent = 0.0f;
     float m_q = 0.0f; // the end of the band, m_pos + m_extent
     float m_s = ZuLength::autoLength();
@@ -290,7 +307,9 @@ bool SideFloatSpace::measureExtent()
 {
     m_extent = m_area.getBPDimRange().value;
     if (!(m_extent > 0.0f) || (m_unsized && m_clear == name::none))
-        m_extent = m_fontSize;
+        m_extent = m_unsized ? unsizedExtent(m_area) : m_fontSize;
+    if (!std::isnan(m_givenExtent))
+        m_extent = m_givenExtent;
     if (m_area.isLineArea()) {
         m_extent += float(m_area.getSpace(QmSide_before).getLengthRange().value);
         if (!(m_extent > 0.0f))
@@ -403,7 +422,8 @@ bool SideFloatSpace::besideRelativeFloats()
     for (RelativeFloatArea* f = firstRelativeFloat(m_flow); f; f = nextRelativeFloat(*f)) {
         if (f == &m_area || !f->isPlaced())
             break;
-        if (m_unsized && m_extent != m_fontSize && !precedes(f->getFObject(), m_area.getFObject())) {
+        if (m_unsized && std::isnan(m_givenExtent) && m_extent != m_fontSize &&
+            !precedes(f->getFObject(), m_area.getFObject())) {
             m_extent = m_fontSize;
             m_q = m_pos + m_extent;
         }
@@ -731,6 +751,17 @@ bool Area::getSideFloatSpaceStartEndPos(ZuLength position, ZuName clear, ZuLengt
     if (!zu_cast<FlowReferenceArea>(flow))
         return true;
     return SideFloatSpace(*this, *flow, position, clear).run(start, end, flowShape);
+}
+
+bool Area::getSideFloatSpaceOfBand(ZuLength position, float extent, ZuLength& start, ZuLength& end,
+                                   const QmCompoundRect& flowShape) const
+{
+    start = ZuLength::autoLength();
+    end = ZuLength::autoLength();
+    const Area* flow = getContainingReferenceArea();
+    if (!zu_cast<FlowReferenceArea>(flow))
+        return true;
+    return SideFloatSpace(*this, *flow, position, name::none, extent).run(start, end, flowShape);
 }
 
 ZuLength Area::getNextSideFloatSpacePosSub(ZuLength position, ZuName clear, const QmCompoundRect& flowShape) const

@@ -6,9 +6,11 @@
 #include "areas/BoxSizing.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "css/DisplayModel.h"
 #include "css/XcssElement.h"
+#include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "pagination/PaginationValues.h"
 #include "properties/FPNames.h"
@@ -16,6 +18,7 @@
 #include "settings/QmSettings.h"
 #include "tables/TableArea.h"
 #include "traits/QmBackground.h"
+#include "traits/QmCompoundRect.h"
 
 #include <cmath>
 
@@ -178,10 +181,57 @@ void BlockViewportArea::finish()
     BlockArea::finish();
     if (!flow)
         return;
+    askFloatsOverItsHeight();
     const ZuLength excess = getIPDimRange().value - flow->getIPDimRange().value;
     if (excess > ZuLength::tolerance() && flow->isErrorIfOverflow())
         if (const FObject* setup = flow->getSetupBy())
             setup->issueAreaOverflow(getFObject(), excess, 0.0f, this, UnicodeString());
+}
+
+// A box beside side floats stands there as a block, narrowed for all its lines by what the floats take beside it; but
+// while it had no size it was probed one font size high, so a float lower in its band, below that probe, stands over
+// its lines. Once the first piece is finished and its height known, the floats are asked again over the whole band:
+// where they leave it less room there than the probe found, the height is kept on the object and the flow is laid
+// out again, in which the box is probed that high and goes where it fits. At most twice for a box, as each layout
+// may find it taller again where it stands narrower.
+void BlockViewportArea::askFloatsOverItsHeight()
+{
+    constexpr int kMaxRelayouts = 2;
+    FObject* fo = getFObject();
+    auto* flow = zu_cast<FlowReferenceArea>(getContainingReferenceArea());
+    FContext* context = getFContext();
+    if (!fo || !flow || !context || context->m_dummyMode || hasFlag(AreaFlag::HasPrevious) ||
+        fo->m_besideFloatsRelayouts >= kMaxRelayouts)
+        return;
+    const float fontSize = getFontSize();
+    const float probed = fo->m_besideFloatsExtent > fontSize ? fo->m_besideFloatsExtent : fontSize;
+    const float height = getBPDimRange().value;
+    if (!(height > probed + float(ZuLength::tolerance())) ||
+        !zu_cast<RelativeFloatArea>(flow->getChildNodeByName(name::RelativeFloat)))
+        return;
+    const ZuName displace = getTrait(fp::intrusion_displace).getNameValue();
+    if (displace.getID() != 0 && displace != name::auto_ && displace != name::block)
+        return;
+    QmCompoundRect region;
+    if (flow->hasOverlappingAbsoluteFloatArea(nullptr)) {
+        region = flow->getFlowIntrusionRect(nullptr);
+        if (region.isEmpty())
+            region = QmCompoundRect(ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f));
+    }
+    const float position = float(getPositionRange().value) - float(getBorderPlusPadding(QmSide_before));
+    ZuLength probeStart, probeEnd, start, end;
+    if (!getSideFloatSpaceOfBand(position, probed, probeStart, probeEnd, region))
+        return; // it stands where no position let it fit: nothing better to find
+    const auto orZero = [](ZuLength v) { return std::isnan(float(v)) ? 0.0f : float(v); };
+    const float tolerance = ZuLength::tolerance();
+    if (getSideFloatSpaceOfBand(position, height, start, end, region) &&
+        orZero(start) <= orZero(probeStart) + tolerance && orZero(end) <= orZero(probeEnd) + tolerance)
+        return;
+    if (!context->isReflowAvailable())
+        return;
+    fo->m_besideFloatsExtent = height;
+    ++fo->m_besideFloatsRelayouts;
+    context->reserveReflow(flow, false);
 }
 
 void BlockViewportArea::refinish()

@@ -53,6 +53,8 @@ public:
     void setContainerEndMark(bool mark) { m_containerEndMark = mark; }
 
 private:
+    // Asks the side floats of the flow again over the whole height of the finished box; see the definition.
+    void askFloatsOverItsHeight();
     bool carriesBoxTraits() const;
     void readDimensions(FObject* fo, bool fixedBP, bool fixedIP);
     void sizeBlockProgression(Area* content, FObject* fo, bool css, bool swapped);

@@ -35,6 +35,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <utility>
@@ -415,6 +416,12 @@ public:
     // --- Floats: marks read when the formatter frees float objects.
     bool m_floatMade = false;
     bool m_floatDiscarded = false;
+
+    // --- A box placed beside side floats as a block: how high it turned out once laid out, and how often its flow
+    // was laid out again for that. While it has no size of its own the intrusion search probes it this high in
+    // place of one font size (NaN: never found taller), so that the floats lower in its band count.
+    float m_besideFloatsExtent = std::numeric_limits<float>::quiet_NaN();
+    int m_besideFloatsRelayouts = 0;
 
     // --- Building the tree (the parser calls these).
     void setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& value) override;

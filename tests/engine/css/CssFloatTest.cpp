@@ -47,6 +47,30 @@ std::vector<FlowLine> flowLines(const Area* page)
     return lines;
 }
 
+// The lines of the page outside the floats that stand over a float, by their text.
+std::vector<std::string> linesOverFloats(const Area* page)
+{
+    std::vector<ZuAreaRect> floats;
+    for (Area* box : areasNamed(page, name::RelativeFloat))
+        floats.push_back(box->getPageRect());
+    std::vector<std::string> over;
+    for (Area* line : areasNamed(page, name::Line)) {
+        bool inFloat = false;
+        for (const Area* a = line->getParentArea(); a && !inFloat; a = a->getParentArea())
+            inFloat = a->isFloat();
+        if (inFloat)
+            continue;
+        const ZuAreaRect rect = line->getPageRect();
+        const float right = float(rect.left) + float(line->getIPDimRange().value);
+        const float bottom = float(rect.top) + float(line->getBPDimRange().value);
+        for (const ZuAreaRect& box : floats)
+            if (float(rect.left) < float(box.right) - 0.01f && right > float(box.left) + 0.01f &&
+                float(rect.top) < float(box.bottom) - 0.01f && bottom > float(box.top) + 0.01f)
+                over.push_back(lineText(line));
+    }
+    return over;
+}
+
 // The words "wFROM" to "wTO", each followed by a space.
 std::string numberedWords(int from, int to)
 {
@@ -102,28 +126,33 @@ TEST_F(CssFloats, AParagraphOfTheOtherDirectionStandsBesideTheFloats)
                 "<div class='left'>L</div><div class='right'>R</div><p dir='" + direction +
                 "'>aaaa bbbb cccc dddd eeee ffff gggg hhhh</p></div>");
         ASSERT_EQ(pages.size(), 1u);
-        std::vector<ZuAreaRect> floats;
-        for (Area* box : areasNamed(pages[0], name::RelativeFloat))
-            floats.push_back(box->getPageRect());
-        ASSERT_EQ(floats.size(), 2u);
-        const std::vector<Area*> lines = areasNamed(pages[0], name::Line);
-        int outside = 0;
-        for (const Area* line : lines) {
-            bool inFloat = false;
-            for (const Area* a = line->getParentArea(); a && !inFloat; a = a->getParentArea())
-                inFloat = a->isFloat();
-            if (inFloat)
-                continue;
-            ++outside;
-            const ZuAreaRect rect = line->getPageRect();
-            const float right = float(rect.left) + float(line->getIPDimRange().value);
-            const float bottom = float(rect.top) + float(line->getBPDimRange().value);
-            for (const ZuAreaRect& box : floats)
-                EXPECT_FALSE(float(rect.left) < float(box.right) - 0.01f && right > float(box.left) + 0.01f &&
-                             float(rect.top) < float(box.bottom) - 0.01f && bottom > float(box.top) + 0.01f)
-                    << '"' << lineText(line) << "\" over a float";
-        }
-        EXPECT_GE(outside, 2);
+        EXPECT_EQ(areasNamed(pages[0], name::RelativeFloat).size(), 2u);
+        EXPECT_GE(flowLines(pages[0]).size(), 2u);
+        EXPECT_THAT(linesOverFloats(pages[0]), ::testing::IsEmpty());
+    }
+}
+
+// Mended: a box beside the floats as a block was probed one font size high while it had no size, so a float lower
+// in its band (here the left one, which finds no room beside the right one and goes below it) stood over its lines.
+// Asked again over the box's height once it is laid out, the floats send it below the right one, beside the left.
+TEST_F(CssFloats, ABoxBesideTheFloatsKeepsClearOfAFloatLowerInItsBand)
+{
+    const std::string words = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";
+    for (const std::string& box :
+         {"<p dir='rtl'>" + words + "</p>", "<div style='overflow: hidden'>" + words + "</div>",
+          "<div style='columns: 2; column-gap: 4pt'>" + words + "</div>"}) {
+        SCOPED_TRACE(box);
+        formatter = nullptr;
+        std::vector<PageViewportArea*> pages =
+            format(".left { float: left; width: 100pt; height: 40pt } .right { float: right; width: 100pt; height: "
+                   "20pt }",
+                   "<div class='right'>R</div><div class='left'>L</div>" + box);
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(areasNamed(pages[0], name::RelativeFloat).size(), 2u);
+        EXPECT_THAT(linesOverFloats(pages[0]), ::testing::IsEmpty());
+        const std::vector<FlowLine> lines = flowLines(pages[0]);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_FLOAT_EQ(lines[0].top, 40.0f) << "the box stands below the right float, beside the left one";
     }
 }
 
@@ -346,10 +375,10 @@ TEST_F(CssFloats, AFloatSentOnFromAParagraphOfTheOtherDirectionGoesToTheNextColu
     for (const char* before : {"", "<span class='b'></span>"}) {
         SCOPED_TRACE(before);
         formatter = nullptr;
-        std::vector<PageViewportArea*> pages =
-            format(".b { float: left; width: 30pt; height: 5pt } .n { float: right; width: 30pt; -zu-float-move: next }",
-                   std::string("<div style='columns: 2; column-gap: 10pt'><p dir='rtl'>") + before +
-                       "aaaa <span class='n'>N</span></p></div>");
+        std::vector<PageViewportArea*> pages = format(
+            ".b { float: left; width: 30pt; height: 5pt } .n { float: right; width: 30pt; -zu-float-move: next }",
+            std::string("<div style='columns: 2; column-gap: 10pt'><p dir='rtl'>") + before +
+                "aaaa <span class='n'>N</span></p></div>");
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
         ASSERT_FALSE(floats.empty());

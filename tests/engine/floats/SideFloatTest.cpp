@@ -59,6 +59,43 @@ INSTANTIATE_TEST_SUITE_P(BothSides, SideFloats,
                          ::testing::Values(SideCase{"start", true}, SideCase{"left", true}, SideCase{"end", false},
                                            SideCase{"right", false}));
 
+// Mended: a block container beside the floats was probed one font size high while it had no size, so the start
+// float below the end one (it finds no room beside it) stood over the container's lines. Asked again over the
+// container's height once it is laid out, the floats send it below the end float, beside the start one.
+TEST(SideFloatDocument, ABlockContainerBesideTheFloatsKeepsClearOfAFloatLowerInItsBand)
+{
+    auto formatted = formatFloats(floatDocument("<fo:block>" + floatBox("float=\"end\"", 100, 20) +
+                                                floatBox("float=\"start\"", 100, 40) +
+                                                "</fo:block><fo:block-container><fo:block>aaaa bbbb cccc dddd eeee "
+                                                "ffff gggg hhhh</fo:block></fo:block-container>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    std::vector<ZuAreaRect> floats;
+    for (const Area* box : areasNamed(formatted.pages[0], name::RelativeFloat))
+        floats.push_back(box->getPageRect());
+    ASSERT_EQ(floats.size(), 2u);
+    std::vector<const Area*> lines;
+    for (const Area* line : areasNamed(formatted.pages[0], name::Line)) {
+        bool inFloat = false;
+        for (const Area* a = line->getParentArea(); a && !inFloat; a = a->getParentArea())
+            inFloat = a->isFloat();
+        if (!inFloat)
+            lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 4u) << "two words a line in the 60pt the start float leaves";
+    // Below the end float, which ends 20pt down the body (40pt down the page), and above the start float's foot.
+    EXPECT_GE(float(lines[0]->getPageRect().top), 40.0f);
+    EXPECT_LT(float(lines[0]->getPageRect().top), 60.0f);
+    for (const Area* line : lines) {
+        const ZuAreaRect rect = line->getPageRect();
+        const float right = float(rect.left) + float(line->getIPDimRange().value);
+        const float bottom = float(rect.top) + float(line->getBPDimRange().value);
+        for (const ZuAreaRect& box : floats)
+            EXPECT_FALSE(float(rect.left) < float(box.right) - 0.01f && right > float(box.left) + 0.01f &&
+                         float(rect.top) < float(box.bottom) - 0.01f && bottom > float(box.top) + 0.01f)
+                << lineText(line) << " over a float";
+    }
+}
+
 TEST(SideFloatDocument, ClearMovesTheBlockBelowTheFloat)
 {
     auto formatted = formatFloats(floatDocument("<fo:block>" + floatBox("float=\"start\"", 50, 50) +
@@ -169,10 +206,10 @@ TEST(SideFloatDocument, AFloatWaitingInABlockContainerThatEndsGoesOnToTheNextPag
     };
     for (const Case& c : {Case{"next", ""}, Case{"auto-next", kFourLines}}) {
         for (const char* container : {"<fo:block-container>", "<fo:block-container writing-mode=\"rl-tb\">"}) {
-            auto formatted = formatFloats(floatDocument(
-                c.before + container + "<fo:block>aaaa " +
-                floatBox("float=\"start\" kzn:float-move=\"" + std::string(c.move) + "\"", 50, 35) +
-                " bbbb</fo:block></fo:block-container><fo:block>after</fo:block>"));
+            auto formatted = formatFloats(
+                floatDocument(c.before + container + "<fo:block>aaaa " +
+                              floatBox("float=\"start\" kzn:float-move=\"" + std::string(c.move) + "\"", 50, 35) +
+                              " bbbb</fo:block></fo:block-container><fo:block>after</fo:block>"));
             ASSERT_EQ(formatted.pages.size(), 2u) << c.move << container;
             EXPECT_TRUE(areasNamed(formatted.pages[0], name::RelativeFloat).empty()) << c.move << container;
             const auto floats = areasNamed(formatted.pages[1], name::RelativeFloat);
@@ -237,10 +274,10 @@ TEST(SideFloatDocument, AFloatWaitingInABlockContainerThatEndsGoesOnToTheNextCol
     for (const Case& c : {Case{"next", "", afterBlock}, Case{"next", "", ""}, Case{"auto-next", kFourLines, ""}}) {
         for (const char* container : {"<fo:block-container>", "<fo:block-container writing-mode=\"rl-tb\">"}) {
             const std::string label = std::string(c.move) + container + c.after;
-            auto formatted = formatFloats(inTwoColumns(floatDocument(
-                c.before + container + "<fo:block>aaaa " +
-                floatBox("float=\"right\" kzn:float-move=\"" + std::string(c.move) + "\"", 50, 35) +
-                " bbbb</fo:block></fo:block-container>" + c.after)));
+            auto formatted = formatFloats(inTwoColumns(
+                floatDocument(c.before + container + "<fo:block>aaaa " +
+                              floatBox("float=\"right\" kzn:float-move=\"" + std::string(c.move) + "\"", 50, 35) +
+                              " bbbb</fo:block></fo:block-container>" + c.after)));
             ASSERT_EQ(formatted.pages.size(), 1u) << label;
             const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
             ASSERT_EQ(floats.size(), 1u) << label;
