@@ -53,6 +53,17 @@ Area* firstContinuedArea(const Area* flow)
     return area && area->hasFlag(AreaFlag::HasPrevious) ? area : nullptr;
 }
 
+// Whether a column's flow holds an area of some extent: one that holds only empty blocks and their margins shows
+// nothing, and moved on it would leave a page blank.
+bool showsContent(const ColumnReferenceArea& column)
+{
+    const FlowReferenceArea* flow = column.getFlowReferenceArea();
+    for (const Area* area = flow ? flow->getFirstChildArea() : nullptr; area; area = area->getNextSiblingArea())
+        if (area->isNormalArea() && float(area->getBPDimValue()) > ZuLength::tolerance())
+            return true;
+    return false;
+}
+
 void reopen(Area& area)
 {
     area.setFlag(AreaFlag::Unfinished);
@@ -387,13 +398,22 @@ BlockViewportArea* BlockViewportArea::moveLastColumn(MultiColumnReferenceArea& c
         return nullptr;
     }
 
-    last->clearFlag(AreaFlag::Overflowed);
+    // A last column that is itself a span moves on alone, unless it starts below the room, under a row that
+    // already runs past it (the row goes first), or shows nothing. Its keep with the span above is asked where it
+    // stands: at the top of its set, where the column is set next, a span counts as kept and could never move on.
+    const bool span = last->getAreaName() == name::SpanRef;
     const ZuLength before = last->getPosition(QmSide(QmSide_before));
+    if (span && (!(getAmountLimit(nullptr) > before) || !showsContent(*last))) {
+        last->clearFlag(AreaFlag::Overflowed);
+        return nullptr;
+    }
+    const bool spanKept = span && last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always;
+    last->clearFlag(AreaFlag::Overflowed);
     last->setPosition(QmSide(QmSide_before), 0.0f);
     // What starts the column keeps with the span above it: the span goes along and stands above the column. A
     // span that is the set's first column, or a last column that is itself a span, stays where it is.
     ColumnReferenceArea* moving = last;
-    if (last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always) {
+    if (span ? spanKept : last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always) {
         const bool afterSpan = previous->getAreaName() == name::SpanRef;
         if (afterSpan && MultiColumnReferenceArea::getPreviousColumn(previous)) {
             previous->setPosition(QmSide(QmSide_before), 0.0f);

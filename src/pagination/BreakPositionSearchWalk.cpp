@@ -854,9 +854,11 @@ BreakPositionSearch::Outcome BreakPositionSearch::endOfWalk(bool& rerun)
         if (m_limit <= kEps && m_columnNumber == 1 && grandparent &&
             grandparent->getPosition(QmSide(QmSide_before)) != 0.0f)
             return m_flow.getFirstChildNormalArea();
-    } else if (Area* parent = m_flow.getParentArea();
-               parent && parent->getAreaName() == name::ColumnRef && ancestorNamed(parent, name::BlockViewport)) {
-        parent->setFlag(AreaFlag::Overflowed);
+    } else if (auto* column = zu_cast<ColumnReferenceArea>(m_flow.getParentArea());
+               column && ancestorNamed(column, name::BlockViewport)) {
+        // A span over the columns is a column of its set too: the split of the block learns from the mark that
+        // its last column cannot be broken and moves it on whole.
+        column->setFlag(AreaFlag::Overflowed);
     }
     return std::nullopt;
 }

@@ -510,5 +510,68 @@ TEST_F(CssColumnSpan, TheFootnoteAreaOfACallOpeningASpanLeavesTheSpanAndItsFloat
     }
 }
 
+// Rows of one-word paragraphs in two columns, then a paragraph over both columns that ends the box and has no room
+// left at the page's foot (orphans and widows hold its lines together): it goes on whole to the next page. Mended:
+// the span's search found no break and marked only a plain column as not fitting, and the box's split, asking the
+// span's keep once it had set the span at the top of its set, found it kept with the row above; the span stood past
+// the foot.
+TEST_F(CssColumnSpan, ASpanEndingTheBoxWithNoRoomAtTheFootGoesOnToTheNextPage)
+{
+    struct Case
+    {
+        int paragraphs;
+        int spanLines;
+        const char* spanMargin;
+    };
+    for (const Case c : {Case{24, 2, "0"}, Case{20, 3, "6pt"}, Case{26, 2, "0"}}) {
+        SCOPED_TRACE(std::to_string(c.paragraphs) + " paragraphs, " + std::to_string(c.spanLines) + " lines");
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words);
+        std::string body = "<div class='c'>";
+        for (int i = 0; i < c.paragraphs; ++i)
+            body += "<p>" + take(1) + "</p>";
+        std::string span;
+        for (int i = 0; i < c.spanLines; ++i)
+            span += (i ? "<br>" : "") + take(1);
+        const std::string last = "w" + std::to_string(c.paragraphs + c.spanLines - 1) + "x";
+        body += "<p class='s' style='margin-top: " + std::string(c.spanMargin) + "'>" + span + "</p></div>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; line-height: 12pt;"
+                       " margin: 0 } div.c { columns: 2 } p { margin: 0 } p.s { column-span: all }",
+                       body);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+        const std::vector<const Area*> second = linesOf(pages[1]);
+        ASSERT_EQ(second.size(), size_t(c.spanLines));
+        EXPECT_EQ(lineText(second.back()), last);
+    }
+}
+
+// A paragraph that must not break, then an empty paragraph over both columns that its margin takes past the foot:
+// the span shows nothing, and with the longer paragraph it starts below the foot, under a row that already runs
+// past it. In neither case does it go on alone: moved, it left a page blank, and the row past the foot.
+TEST_F(CssColumnSpan, ASpanShowingNothingOrUnderARowPastTheFootDoesNotGoOnAlone)
+{
+    for (const int paragraph : {22, 25}) {
+        SCOPED_TRACE(paragraph);
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words, 1000);
+        std::string body = "<p style='break-after: avoid'>" + take(6) + "</p>";
+        body += "<div class='c'><p class='k'>" + take(paragraph) + "</p><p class='s'></p></div>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("@page { size: 300pt 280pt; margin: 30pt } body { margin: 0; font-family: 'DejaVu Serif';"
+                       " font-size: 11pt; line-height: 1.5 } p { margin: 0 0 3pt 0 } div.c { columns: 2 }"
+                       " p.k { break-inside: avoid } p.s { column-span: all }",
+                       body);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages, 30.0f, 250.0f);
+        for (size_t p = 0; p < pages.size(); ++p)
+            EXPECT_FALSE(linesOf(pages[p]).empty()) << "page " << p + 1 << " is blank";
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
