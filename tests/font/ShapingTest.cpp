@@ -2,6 +2,7 @@
 #include "FontFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,44 @@ TEST(Shaping, AShortTextIsShapedOncePerFontAndOptions)
     font->shape(kerned, kerning);
     EXPECT_EQ(first.getShapedRun(), second.getShapedRun());
     EXPECT_NE(first.getShapedRun(), kerned.getShapedRun());
+
+    // Every option that can change the glyphs keeps a run of its own, and so does every text; the same request made
+    // again, with options and text of its own, finds its run.
+    using ZuFontService_NS::FS_MakeTag;
+    const auto withOptions = [](const std::function<void(ShapeOptions&)>& change) {
+        ShapeOptions options;
+        change(options);
+        return options;
+    };
+    const std::vector<std::pair<UnicodeString, ShapeOptions>> requests = {
+        {u"word", ShapeOptions()},
+        {u"words", ShapeOptions()},
+        {u"wor", ShapeOptions()},
+        {u"Word", ShapeOptions()},
+        {u"word", withOptions([](ShapeOptions& o) { o.script = ZuCommonNS::ZuScript(USCRIPT_LATIN); })},
+        {u"word", withOptions([](ShapeOptions& o) { o.language = "en"; })},
+        {u"word", withOptions([](ShapeOptions& o) { o.language = "de"; })},
+        {u"word", withOptions([](ShapeOptions& o) { o.rightToLeft = true; })},
+        {u"word", withOptions([](ShapeOptions& o) { o.kerning = false; })},
+        {u"word", withOptions([](ShapeOptions& o) { o.ligatures = false; })},
+        {u"word", withOptions([](ShapeOptions& o) { o.features.setValue(FS_MakeTag('s', 'a', 'l', 't'), 1); })},
+        {u"word", withOptions([](ShapeOptions& o) { o.features.setValue(FS_MakeTag('s', 'a', 'l', 't'), 2); })},
+        // Values that agree in their low half are still two values.
+        {u"word", withOptions([](ShapeOptions& o) { o.features.setValue(FS_MakeTag('s', 'a', 'l', 't'), 0x10001); })},
+    };
+    std::vector<const GyrFont::ShapedRun*> runs;
+    for (const auto& [text, options] : requests) {
+        QmStringWithGlyphInfo glyphs(text);
+        font->shape(glyphs, options);
+        for (const GyrFont::ShapedRun* earlier : runs)
+            EXPECT_NE(glyphs.getShapedRun(), earlier) << "a run shared by another request";
+        runs.push_back(glyphs.getShapedRun());
+    }
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        QmStringWithGlyphInfo again(UnicodeString(requests[i].first));
+        font->shape(again, ShapeOptions(requests[i].second));
+        EXPECT_EQ(again.getShapedRun(), runs[i]) << "request " << i << " was shaped again";
+    }
 
     // Changing the records of one string leaves the shared glyphs of the other alone.
     second.setVerticalAdvances([](std::uint16_t) { return 100; });

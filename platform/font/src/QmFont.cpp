@@ -35,41 +35,95 @@ constexpr int s_standInAdvance = 500;
 constexpr int s_shortTextLength = 32;
 constexpr std::size_t s_shortCacheSize = 4096;
 
-// The cache key of a shaping request: the options, then the text, with its hash. The key is sized once and written
-// in place, the language tag unit by unit (a tag is ASCII), each feature as its tag's two halves and its value. The
-// hash is taken once: both generations are asked with it, and their buckets and rehashing read it back.
+// The cache key of a shaping request: its text and its options, with their hash. A kept key's options are those of
+// the run it is kept with (the run is never changed once kept, and goes with its key); a request looks for its run
+// with a probe that only points at its own text and options, so finding a kept run copies and allocates nothing.
+// The hash is taken once a request: both generations are asked with it, and their buckets and rehashing read it back.
 struct ShapeKey
 {
     UnicodeString text;
+    const ShapeOptions* options = nullptr;
     std::size_t hash = 0;
-
-    bool operator==(const ShapeKey& other) const noexcept { return hash == other.hash && text == other.text; }
 };
 
-ShapeKey shapeKey(const ShapeOptions& options, const UnicodeString& text)
+struct ShapeProbe
 {
-    const std::map<ZuFontService_NS::FS_Tag, int>& features = options.features.getFeatures();
-    const int32_t length = 2 + int32_t(options.language.size()) + 1 + 3 * int32_t(features.size()) + 1 + text.length();
-    ShapeKey key;
-    char16_t* unit = key.text.getBuffer(length);
-    if (!unit)
-        return key; // no room: an empty key, which nothing is kept under
-    *unit++ = char16_t(options.script.getCode() + 2);
-    *unit++ = char16_t((options.rightToLeft ? 1 : 0) | (options.kerning ? 2 : 0) | (options.ligatures ? 4 : 0));
+    const char16_t* units;
+    int32_t length;
+    const ShapeOptions& options;
+    std::size_t hash;
+};
+
+// FNV-1a over the options and the text: cheap for words, and every input that tells two requests apart goes in.
+std::size_t shapeHash(const ShapeOptions& options, const char16_t* units, int32_t length)
+{
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    const auto mix = [&hash](std::uint64_t value) {
+        hash ^= value;
+        hash *= 0x100000001B3ull;
+    };
+    mix(std::uint64_t(std::uint32_t(options.script.getCode())));
+    mix((options.rightToLeft ? 1 : 0) | (options.kerning ? 2 : 0) | (options.ligatures ? 4 : 0));
     for (const char byte : options.language)
-        *unit++ = char16_t(static_cast<unsigned char>(byte));
-    *unit++ = u'\0';
-    for (const auto& [tag, value] : features) {
-        *unit++ = char16_t(tag >> 16);
-        *unit++ = char16_t(tag & 0xFFFF);
-        *unit++ = char16_t(value & 0xFFFF);
-    }
-    *unit++ = u'\0';
-    text.extract(0, text.length(), unit);
-    key.text.releaseBuffer(length);
-    key.hash = std::size_t(key.text.hashCode());
-    return key;
+        mix(static_cast<unsigned char>(byte));
+    for (const auto& [tag, value] : options.features.getFeatures())
+        mix((std::uint64_t(tag) << 32) | std::uint32_t(value));
+    for (int32_t i = 0; i < length; ++i)
+        mix(units[i]);
+    return std::size_t(hash);
 }
+
+struct ShapeKeyHash
+{
+    using is_transparent = void;
+    std::size_t operator()(const ShapeKey& key) const noexcept { return key.hash; }
+    std::size_t operator()(const ShapeProbe& probe) const noexcept { return probe.hash; }
+};
+
+struct ShapeKeyEqual
+{
+    using is_transparent = void;
+    static bool same(const char16_t* units, int32_t length, const ShapeOptions& options, const ShapeKey& key)
+    {
+        return length == key.text.length() && std::equal(units, units + length, key.text.getBuffer()) &&
+               options == *key.options;
+    }
+    bool operator()(const ShapeKey& a, const ShapeKey& b) const
+    {
+        return a.hash == b.hash && same(a.text.getBuffer(), a.text.length(), *a.options, b);
+    }
+    bool operator()(const ShapeProbe& probe, const ShapeKey& key) const
+    {
+        return probe.hash == key.hash && same(probe.units, probe.length, probe.options, key);
+    }
+    bool operator()(const ShapeKey& key, const ShapeProbe& probe) const { return (*this)(probe, key); }
+};
+
+// What a thread needs to shape and need not make again for every text: HarfBuzz's buffer, reset to its defaults
+// before each text, and the list of features. A buffer that grew for a long text is let go after it, so a thread
+// keeps no more than a paragraph's worth.
+struct ShapingScratch
+{
+    static constexpr int s_keptUnits = 4096;
+
+    hb_buffer_t* buffer = hb_buffer_create();
+    std::vector<hb_feature_t> features;
+
+    ShapingScratch() = default;
+    ShapingScratch(const ShapingScratch&) = delete;
+    ShapingScratch& operator=(const ShapingScratch&) = delete;
+    ~ShapingScratch() { hb_buffer_destroy(buffer); }
+
+    void release(int units)
+    {
+        if (units <= s_keptUnits) {
+            hb_buffer_clear_contents(buffer);
+            return;
+        }
+        hb_buffer_destroy(buffer);
+        buffer = hb_buffer_create();
+    }
+};
 
 std::int16_t clamp16(std::int64_t value)
 {
@@ -242,17 +296,13 @@ private:
 struct QmFont::Caches
 {
     GlyphLookups glyphs;
-    struct KeyHash
-    {
-        std::size_t operator()(const ShapeKey& key) const noexcept { return key.hash; }
-    };
-    using ShortRuns = std::unordered_map<ShapeKey, ZuPtr<ShapedRun>, KeyHash>;
+    using ShortRuns = std::unordered_map<ShapeKey, ZuPtr<ShapedRun>, ShapeKeyHash, ShapeKeyEqual>;
     std::mutex lock;
     ShortRuns shortRuns;
     ShortRuns earlierRuns;
 
-    // The run kept under `key`, or null; one of the older generation moves to the newer. Called under the lock.
-    ZuPtr<ShapedRun> find(const ShapeKey& key)
+    // The run kept for `key`, or null; one of the older generation moves to the newer. Called under the lock.
+    ZuPtr<ShapedRun> find(const ShapeProbe& key)
     {
         if (auto found = shortRuns.find(key); found != shortRuns.end())
             return found->second;
@@ -265,10 +315,11 @@ struct QmFont::Caches
         shortRuns.insert(std::move(moved));
         return run;
     }
-    void keep(ShapeKey key, const ZuPtr<ShapedRun>& run)
+    // Keeps `run`, shaped from `text` with the options it holds.
+    void keep(const UnicodeString& text, std::size_t hash, const ZuPtr<ShapedRun>& run)
     {
         makeRoom();
-        shortRuns.emplace(std::move(key), run);
+        shortRuns.emplace(ShapeKey{text, &run->options, hash}, run);
     }
     // When the newer generation is full it becomes the older one, and the oldest go.
     void makeRoom()
@@ -411,17 +462,20 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
         glyphs.setShapedRun(std::move(run));
         return;
     }
-    ShapeKey key = text.length() <= s_shortTextLength ? shapeKey(options, text) : ShapeKey();
-    if (!key.text.isEmpty()) {
+    const bool kept = text.length() <= s_shortTextLength && text.getBuffer() != nullptr;
+    const std::size_t hash = kept ? shapeHash(options, text.getBuffer(), text.length()) : 0;
+    if (kept) {
         std::lock_guard<std::mutex> guard(m_caches->lock);
-        if (ZuPtr<ShapedRun> found = m_caches->find(key)) {
+        if (ZuPtr<ShapedRun> found = m_caches->find(ShapeProbe{text.getBuffer(), text.length(), options, hash})) {
             glyphs.setShapedRun(std::move(found));
             return;
         }
     }
 
+    thread_local ShapingScratch scratch;
     hb_font_t* font = m_face->impl().font;
-    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_t* buffer = scratch.buffer;
+    hb_buffer_reset(buffer);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.getBuffer()), text.length(), 0, text.length());
     replaceWhiteSpaceControls(buffer);
     hb_buffer_set_script(buffer, hbScript(options.script));
@@ -432,7 +486,8 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
                                                           : HB_DIRECTION_INVALID);
     hb_buffer_guess_segment_properties(buffer);
 
-    std::vector<hb_feature_t> features;
+    std::vector<hb_feature_t>& features = scratch.features;
+    features.clear();
     features.push_back(
         feature(m_spec.vertical ? HB_TAG('v', 'k', 'r', 'n') : HB_TAG('k', 'e', 'r', 'n'), options.kerning ? 1 : 0));
     features.push_back(feature(HB_TAG('l', 'i', 'g', 'a'), options.ligatures ? 1 : 0));
@@ -442,12 +497,12 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     hb_shape(font, buffer, features.data(), unsigned(features.size()));
 
     ZuPtr<ShapedRun> run = buildRun(buffer, font, text.length(), m_spec.vertical);
-    hb_buffer_destroy(buffer);
+    scratch.release(text.length());
     run->face = m_face;
     run->options = options;
-    if (!key.text.isEmpty()) {
+    if (kept) {
         std::lock_guard<std::mutex> guard(m_caches->lock);
-        m_caches->keep(std::move(key), run);
+        m_caches->keep(text, hash, run);
     }
     glyphs.setShapedRun(std::move(run));
 }
