@@ -123,6 +123,62 @@ TEST(TextRun, FontVariantsBecomeFeatures)
     EXPECT_FALSE(variants.isSet());
 }
 
+// Runs shaped one after another, each asking for something else than the one before, are each shaped with the
+// options of their own request.
+TEST(TextRun, EachRunOfASeriesIsShapedWithItsOwnOptions)
+{
+    QmFontManager manager;
+    QmFont* serif = installedFont(manager, u"DejaVu Serif");
+    ASSERT_NE(serif, nullptr);
+    struct Request
+    {
+        UScriptCode script = USCRIPT_LATIN;
+        const char* language = "en";
+        bool ligatures = true;
+        bool rightToLeft = false;
+        bool smallCaps = false;
+        int flags = QmText::Shape;
+        int ligaFeature = -1; // font-feature-settings' liga, -1 for none
+    };
+    const Request requests[] = {
+        {},
+        {.language = "de"},
+        {.language = "de", .ligatures = false},
+        {.ligaFeature = 0},
+        {.rightToLeft = true},
+        {.script = USCRIPT_ARABIC, .ligatures = false},
+        {.smallCaps = true},
+        {.smallCaps = true, .flags = QmText::Shape | QmText::EmulatedSmallCaps},
+        {},
+    };
+    for (const Request& request : requests) {
+        QmText run;
+        run.setFont(serif);
+        run.setScript(request.script);
+        run.setText(u"office", request.rightToLeft ? GyrFont::QmStringWithGlyphInfo::RightToLeft : 0);
+        QmText::FontVariants variants;
+        variants.setLigatures(request.ligatures ? QmText::FontVariants::LatinLigatures : 0);
+        if (request.smallCaps)
+            variants.setValue(ZuName(u"small-caps"), {});
+        FS_FontFeatureSettings features;
+        if (request.ligaFeature >= 0)
+            features.setValue(FS_MakeTag('l', 'i', 'g', 'a'), request.ligaFeature);
+        ZuError error;
+        ASSERT_TRUE(run.glyphSubstitution(nullptr, request.flags, error, variants, features,
+                                          ZuCommonNS::ZuLang(icu::Locale(request.language))));
+        const GyrFont::ShapeOptions* options = run.getTextWithGlyphInfo()->getShapeOptions();
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->script, ZuCommonNS::ZuScript(request.script));
+        EXPECT_EQ(options->language, request.language);
+        // Arabic keeps its ligatures whatever the switch says.
+        EXPECT_EQ(options->ligatures, request.ligatures || request.script == USCRIPT_ARABIC);
+        EXPECT_EQ(options->rightToLeft, request.rightToLeft);
+        EXPECT_EQ(options->features.getValue(FS_MakeTag('l', 'i', 'g', 'a')), request.ligaFeature);
+        const bool fontSmallCaps = request.smallCaps && !(request.flags & QmText::EmulatedSmallCaps);
+        EXPECT_EQ(options->features.getValue(FS_MakeTag('s', 'm', 'c', 'p')), fontSmallCaps ? 1 : -1);
+    }
+}
+
 TEST(TextRun, AMarkWithoutBaseIsReportedWhenAsked)
 {
     QmText run;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <font/FS_FontFeatureSettings.h>
 #include <font/QmFont.h>
 #include <font/QmStringWithGlyphInfo.h>
@@ -207,6 +208,55 @@ std::vector<int32_t> kashidaPlaces(const UnicodeString& text)
     return places;
 }
 
+// What shaping is asked for a run, and the options made of it. Runs come in long stretches of one object's text,
+// whose runs ask alike: a thread keeps its last request, and makes the options again only when something they are
+// made of differs. The language is kept (and so its locale, which is compared by address before its name).
+struct ShapingRequest
+{
+    ZuScript script;
+    QmLang lang;
+    bool rightToLeft;
+    bool emulatedSmallCaps;
+    QmText::FontVariants variants;
+    FS_FontFeatureSettings features;
+    GyrFont::ShapeOptions options;
+
+    ShapingRequest(ZuScript script, const QmLang& lang, bool rightToLeft, bool emulatedSmallCaps,
+                   const QmText::FontVariants& variants, const FS_FontFeatureSettings& features)
+        : script(script), lang(lang), rightToLeft(rightToLeft), emulatedSmallCaps(emulatedSmallCaps),
+          variants(variants), features(features)
+    {
+        options.script = script;
+        options.language = shapingLanguage(lang.getLocale());
+        // The direction is the run's own, as bidi resolution set it, not its script's: Hebrew under a left-to-right
+        // override reads left to right, and a bracket in a right-to-left run is mirrored.
+        options.rightToLeft = rightToLeft;
+        // Pair kerning is the caller's to add afterwards, where the script allows it.
+        options.kerning = (variants.getKerning() & QmText::FontVariants::ContextualKerning) != 0;
+        // Ligatures may be switched off only where they are a matter of taste; joining scripts need theirs.
+        if (script.isLatinGroup())
+            options.ligatures = (variants.getLigatures() & QmText::FontVariants::LatinLigatures) != 0;
+        else if (script == ZuScript(USCRIPT_HIRAGANA) || script == ZuScript(USCRIPT_KATAKANA))
+            options.ligatures = (variants.getLigatures() & QmText::FontVariants::KanaLigatures) != 0;
+        else if (script == ZuScript(USCRIPT_HANGUL))
+            options.ligatures = (variants.getLigatures() & QmText::FontVariants::JamoLigatures) != 0;
+        variants.addFeatures(options.features, emulatedSmallCaps);
+        for (const auto& [feature, value] : features.getFeatures())
+            options.features.setValue(feature, value);
+    }
+
+    bool asks(ZuScript otherScript, const QmLang& otherLang, bool otherRightToLeft, bool otherEmulatedSmallCaps,
+              const QmText::FontVariants& otherVariants, const FS_FontFeatureSettings& otherFeatures) const
+    {
+        const icu::Locale& locale = lang.getLocale();
+        const icu::Locale& otherLocale = otherLang.getLocale();
+        return script == otherScript && rightToLeft == otherRightToLeft &&
+               emulatedSmallCaps == otherEmulatedSmallCaps &&
+               (&locale == &otherLocale || std::strcmp(locale.getName(), otherLocale.getName()) == 0) &&
+               variants == otherVariants && features == otherFeatures;
+    }
+};
+
 } // namespace
 
 void QmText::FontVariants::setValue(ZuName name, const std::vector<int>& arguments)
@@ -339,25 +389,13 @@ bool QmText::glyphSubstitution(QmStringWithGlyphInfo* glyphs, int flags, ZuError
     if (!m_font || !(flags & Shape))
         return false;
 
-    GyrFont::ShapeOptions options;
-    options.script = m_script;
-    options.language = shapingLanguage(lang.getLocale());
-    // The direction is the run's own, as bidi resolution set it, not its script's: Hebrew under a left-to-right
-    // override reads left to right, and a bracket in a right-to-left run is mirrored.
-    options.rightToLeft = (target->getOptions() & QmStringWithGlyphInfo::RightToLeft) != 0;
-    // Pair kerning is the caller's to add afterwards, where the script allows it.
-    options.kerning = (variants.getKerning() & FontVariants::ContextualKerning) != 0;
-    // Ligatures may be switched off only where they are a matter of taste; joining scripts need theirs.
-    if (m_script.isLatinGroup())
-        options.ligatures = (variants.getLigatures() & FontVariants::LatinLigatures) != 0;
-    else if (m_script == ZuScript(USCRIPT_HIRAGANA) || m_script == ZuScript(USCRIPT_KATAKANA))
-        options.ligatures = (variants.getLigatures() & FontVariants::KanaLigatures) != 0;
-    else if (m_script == ZuScript(USCRIPT_HANGUL))
-        options.ligatures = (variants.getLigatures() & FontVariants::JamoLigatures) != 0;
-    variants.addFeatures(options.features, (flags & EmulatedSmallCaps) != 0);
-    for (const auto& [feature, value] : features.getFeatures())
-        options.features.setValue(feature, value);
-    m_font->shape(*target, options);
+    const bool rightToLeft = (target->getOptions() & QmStringWithGlyphInfo::RightToLeft) != 0;
+    const bool emulatedSmallCaps = (flags & EmulatedSmallCaps) != 0;
+    thread_local std::optional<ShapingRequest> lastRequest;
+    std::optional<ShapingRequest>& last = lastRequest;
+    if (!last || !last->asks(m_script, lang, rightToLeft, emulatedSmallCaps, variants, features))
+        last.emplace(m_script, lang, rightToLeft, emulatedSmallCaps, variants, features);
+    m_font->shape(*target, last->options);
     return true;
 }
 
