@@ -86,16 +86,17 @@ inline cairo_surface_t* renderPage(PopplerPage* page, double scale)
     return surface;
 }
 
-// The first page of the PDF at `path` rendered at four pixels a point, read by points.
+// A page of the PDF at `path`, the first unless `index` (from 0) names another, rendered at four pixels a point,
+// read by points.
 struct RenderedPage
 {
     static constexpr double s_scale = 4.0;
     cairo_surface_t* surface = nullptr;
 
-    explicit RenderedPage(const std::string& path)
+    explicit RenderedPage(const std::string& path, int index = 0)
     {
         if (PopplerDocument* document = openPdf(path)) {
-            if (PopplerPage* page = poppler_document_get_page(document, 0)) {
+            if (PopplerPage* page = poppler_document_get_page(document, index)) {
                 surface = renderPage(page, s_scale);
                 g_object_unref(page);
             }

@@ -231,4 +231,37 @@ TEST_F(GyrCommand, ALineDownATableKeepsTheColoursOfItsRows)
     }
 }
 
+TEST_F(GyrCommand, EachPageDrawsTheBordersOfItsOwnCells)
+{
+    // Ten tables of one shape, one a page, each ruled in a colour of its own: the cells of a page are laid out
+    // after those of the pages drawn before are freed, and may stand where they stood. Every page shows its own
+    // colour along its table's edge, the line between its columns and a rule between its rows.
+    const char* colours[] = {"#FF0000", "#008000", "#0000FF", "#000000", "#FF8000",
+                             "#800080", "#00FFFF", "#FF00FF", "#808000", "#008080"};
+    std::string tables;
+    for (const char* colour : colours) {
+        const std::string cell = std::string(R"(<fo:table-cell border="2pt solid )") + colour + R"(">)";
+        std::string rows;
+        for (int row = 0; row < 4; ++row)
+            rows += R"(<fo:table-row height="30pt">)" + cell + "<fo:block>w</fo:block></fo:table-cell>" + cell +
+                    "<fo:block/></fo:table-cell></fo:table-row>";
+        tables += std::string("<fo:table") + (tables.empty() ? "" : R"( break-before="page")") +
+                  R"( table-layout="fixed" width="100pt"><fo:table-column column-width="50pt")"
+                  R"( number-columns-repeated="2"/><fo:table-body>)" +
+                  rows + "</fo:table-body></fo:table>";
+    }
+    const fs::path input = write("pages.fo", document(tables));
+    const fs::path output = folder / "pages.pdf";
+    const Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    for (int index = 0; index < int(std::size(colours)); ++index) {
+        const unsigned colour = unsigned(std::stoul(colours[index] + 1, nullptr, 16));
+        const RenderedPage page(output.string(), index);
+        EXPECT_EQ(page.at(20, 35), colour) << "page " << index + 1;
+        EXPECT_EQ(page.at(70, 65), colour) << "page " << index + 1;
+        EXPECT_EQ(page.at(45, 50), colour) << "page " << index + 1;
+        EXPECT_EQ(page.at(120, 95), colour) << "page " << index + 1;
+    }
+}
+
 } // namespace
