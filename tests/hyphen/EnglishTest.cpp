@@ -93,6 +93,42 @@ TEST_F(English, PositionsCoverEveryWordOfAText)
     EXPECT_EQ(positions[0].point(), 7);
 }
 
+// The points of a word are remembered between questions: each answer must still be the one a hyphenator that was
+// never asked before gives, wherever the word stands, whatever touches it and whatever the limits.
+TEST_F(English, AWordAskedAgainGetsTheAnswerOfAFirstQuestion)
+{
+    HyphenationLimits strict = limits();
+    strict.hyphenateCapitalWords = false;
+    strict.hyphenateHyphenatedWords = false;
+    HyphenationLimits wide = limits(4, 4);
+    wide.minimumWordLength = 11;
+    const std::pair<const char16_t*, HyphenationLimits> questions[] = {
+        {u"pagination", limits()},
+        {u"a pagination", limits()},
+        {u"pre-pagination", limits()},
+        {u"pre-pagination", strict},
+        {u"pagination-pagination pagination", strict},
+        {u"PAGINATION pagination", limits()},
+        {u"PAGINATION pagination", strict},
+        {u"pagination encyclopedia", wide},
+        {u"pagination encyclopedia", limits(2, 1)},
+        {u"pagination\u2010 encyclopedia", strict},
+    };
+    for (const auto& [text, given] : questions) {
+        QmHyphenator fresh(folderPath());
+        const HyphenationEngine* freshEngine = fresh.getEngine(u"en", nullptr, nullptr);
+        std::vector<HyphenatePosition> expected, asked;
+        fresh.getHyphenatePosition(freshEngine, text, given, expected, nullptr);
+        hyphenator->getHyphenatePosition(engine, text, given, asked, nullptr);
+        std::vector<int> expectedPoints, askedPoints;
+        for (const HyphenatePosition& position : expected)
+            expectedPoints.push_back(position.point());
+        for (const HyphenatePosition& position : asked)
+            askedPoints.push_back(position.point());
+        EXPECT_EQ(askedPoints, expectedPoints) << utf8(text);
+    }
+}
+
 TEST_F(English, BreakingAWordTakesTheRightmostPointWithinTheLimits)
 {
     UnicodeString pre, post;

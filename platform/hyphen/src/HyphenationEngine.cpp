@@ -4,6 +4,7 @@
 #include "PatternSet.h"
 #include "TextFile.h"
 #include "Word.h"
+#include "WordPointsCache.h"
 
 #include <filesystem>
 
@@ -11,7 +12,8 @@ namespace GyrHyphen {
 
 HyphenationEngine::HyphenationEngine(const UnicodeString& source, std::unique_ptr<PatternSet> patterns,
                                      std::unique_ptr<ExceptionList> exceptions)
-    : m_source(source), m_patterns(std::move(patterns)), m_exceptions(std::move(exceptions))
+    : m_source(source), m_patterns(std::move(patterns)), m_exceptions(std::move(exceptions)),
+      m_wordPoints(std::make_unique<WordPointsCache>())
 {
 }
 

@@ -4,6 +4,7 @@
 #include "ExceptionList.h"
 #include "PatternSet.h"
 #include "Word.h"
+#include "WordPointsCache.h"
 #include "hyphen/HyphenationEngine.h"
 #include "hyphen/QmHyphenationDic.h"
 
@@ -22,7 +23,8 @@ bool isWordCharOf(const HyphenationEngine* engine, UChar32 c)
     return engine ? engine->isWordChar(c) : isLetterOrMark(c);
 }
 
-// Calls `visit` with each word of the text: a run of word characters, with the joiners and soft hyphens inside it.
+// Calls `visit` with the start and end of each word of the text: a run of word characters, with the joiners and
+// soft hyphens inside it.
 template <class Visit> void forEachWord(const HyphenationEngine* engine, const UnicodeString& text, Visit visit)
 {
     for (int i = 0; i < text.length();) {
@@ -41,8 +43,18 @@ template <class Visit> void forEachWord(const HyphenationEngine* engine, const U
             else
                 break;
         }
-        visit(Word(text, start, end));
+        visit(start, end);
     }
+}
+
+bool hardHyphenBefore(const UnicodeString& text, int start)
+{
+    return start > 0 && isHardHyphen(text.char32At(start - 1));
+}
+
+bool hardHyphenAfter(const UnicodeString& text, int end)
+{
+    return end < text.length() && isHardHyphen(text.char32At(end));
 }
 
 // Whether the limits let the word be hyphenated at all.
@@ -52,12 +64,9 @@ bool mayHyphenate(const Word& word, const UnicodeString& text, const Hyphenation
         return false;
     if (word.isCapitalWord() && !limits.hyphenateCapitalWords)
         return false;
-    if (!limits.hyphenateHyphenatedWords) {
-        bool hyphenBefore = word.start() > 0 && isHardHyphen(text.char32At(word.start() - 1));
-        bool hyphenAfter = word.end() < text.length() && isHardHyphen(text.char32At(word.end()));
-        if (hyphenBefore || hyphenAfter)
-            return false;
-    }
+    if (!limits.hyphenateHyphenatedWords &&
+        (hardHyphenBefore(text, word.start()) || hardHyphenAfter(text, word.end())))
+        return false;
     return true;
 }
 
@@ -111,9 +120,23 @@ HyphenatePosition positionOf(const UnicodeString& text, const Word& word, const 
     return position;
 }
 
+// Every point of the word that the limits allow, as positions of the text.
+std::vector<HyphenatePosition> positionsOf(const HyphenationEngine* engine, const QmHyphenationDic* dictionary,
+                                           const UnicodeString& text, const Word& word,
+                                           const HyphenationLimits& limits)
+{
+    std::vector<HyphenatePosition> positions;
+    if (!mayHyphenate(word, text, limits))
+        return positions;
+    for (const WordPoint& point : allowedPoints(engine, dictionary, word, limits))
+        positions.push_back(positionOf(text, word, point));
+    return positions;
+}
+
 } // namespace
 
-QmHyphenatorBase::QmHyphenatorBase(const UnicodeString& dictionaryPath) : m_dictionaryPath(dictionaryPath)
+QmHyphenatorBase::QmHyphenatorBase(const UnicodeString& dictionaryPath)
+    : m_dictionaryPath(dictionaryPath)
 {
     std::string folder;
     dictionaryPath.toUTF8String(folder);
@@ -139,7 +162,8 @@ bool QmHyphenatorBase::breakWordByHyphenation(const HyphenationEngine* engine, c
     pre.remove();
     post.remove();
     std::optional<HyphenatePosition> best;
-    forEachWord(engine, word, [&](const Word& part) {
+    forEachWord(engine, word, [&](int start, int end) {
+        const Word part(word, start, end);
         if (!mayHyphenate(part, word, limits))
             return;
         for (const WordPoint& point : allowedPoints(engine, dictionary, part, limits)) {
@@ -161,11 +185,26 @@ bool QmHyphenatorBase::getHyphenatePosition(const HyphenationEngine* engine, con
                                             const QmHyphenationDic* dictionary) const
 {
     positions.clear();
-    forEachWord(engine, text, [&](const Word& word) {
-        if (!mayHyphenate(word, text, limits))
+    forEachWord(engine, text, [&](int start, int end) {
+        if (dictionary || !engine) {
+            std::vector<HyphenatePosition> found =
+                positionsOf(engine, dictionary, text, Word(text, start, end), limits);
+            positions.insert(positions.end(), found.begin(), found.end());
             return;
-        for (const WordPoint& point : allowedPoints(engine, dictionary, word, limits))
-            positions.push_back(positionOf(text, word, point));
+        }
+        WordPointsCache::Key key;
+        key.units.setTo(text, start, end - start);
+        key.limits = limits;
+        if (!limits.hyphenateHyphenatedWords) {
+            key.hyphenBefore = hardHyphenBefore(text, start);
+            key.hyphenAfter = hardHyphenAfter(text, end);
+        }
+        engine->wordPoints().append(key, start, positions, [&] {
+            std::vector<HyphenatePosition> found = positionsOf(engine, nullptr, text, Word(text, start, end), limits);
+            for (HyphenatePosition& position : found)
+                position.position -= start;
+            return found;
+        });
     });
     return !positions.empty();
 }

@@ -3,8 +3,8 @@
 //
 // Engines are made by a hyphenator (QmHyphenatorBase::getEngine), which shares one engine among every language key
 // that finds the same file; a document's dictionary holds its engine with a counted reference. An engine never
-// changes after loading except for the cache in which it remembers the pattern points of each word it was asked
-// about, so it may serve several threads.
+// changes after loading except for the caches in which it remembers the pattern points of each word it was asked
+// about and the points each word of a text got under the limits of the question, so it may serve several threads.
 #pragma once
 
 #include "common/ZuPtr.h"
@@ -19,6 +19,7 @@ namespace GyrHyphen {
 
 class ExceptionList;
 class PatternSet;
+class WordPointsCache;
 
 class HyphenationEngine : public ZuCommonNS::ZuRCObject
 {
@@ -39,6 +40,7 @@ public:
 
     const PatternSet& patterns() const { return *m_patterns; }
     const ExceptionList& exceptions() const { return *m_exceptions; }
+    WordPointsCache& wordPoints() const { return *m_wordPoints; }
 
 private:
     HyphenationEngine(const UnicodeString& source, std::unique_ptr<PatternSet> patterns,
@@ -47,6 +49,7 @@ private:
     UnicodeString m_source;
     std::unique_ptr<PatternSet> m_patterns;
     std::unique_ptr<ExceptionList> m_exceptions;
+    std::unique_ptr<WordPointsCache> m_wordPoints;
 };
 
 } // namespace GyrHyphen
