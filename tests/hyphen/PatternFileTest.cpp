@@ -29,6 +29,27 @@ TEST_F(PatternFiles, AKeyFindsItsCountryThenNoCountryThenAnyFileOfItsLanguage)
     EXPECT_EQ(hyphenator.getEngine(u"qaa-QM", nullptr, nullptr), hyphenator.getEngine(u"qaa_qm", nullptr, nullptr));
 }
 
+// A language is found by its two-letter code, its three-letter code, the bibliographic code and a withdrawn
+// two-letter code alike; a two-letter code that is no other's stays itself.
+TEST_F(PatternFiles, EveryCodeOfALanguageFindsItsFile)
+{
+    write("hyph_he.dic", "UTF-8\n1b\n");
+    write("hyph_ro.dic", "UTF-8\n1c\n");
+    write("hyph_de.dic", "UTF-8\n1d\n");
+    write("hyph_qm.dic", "UTF-8\n1e\n");
+    QmHyphenatorCH hyphenator(folderPath());
+    const std::pair<const char16_t*, const char16_t*> codes[] = {
+        {u"heb", u"he"}, {u"iw", u"he"}, {u"IW-IL", u"he"}, {u"ron", u"ro"}, {u"rum", u"ro"}, {u"mo", u"ro"},
+        {u"deu", u"de"}, {u"ger-CH", u"de"}, {u"qm", u"qm"},
+    };
+    for (auto [code, language] : codes) {
+        HyphenationEngine* engine = hyphenator.getEngine(code, nullptr, nullptr);
+        EXPECT_NE(engine, nullptr) << utf8(code);
+        EXPECT_EQ(engine, hyphenator.getEngine(language, nullptr, nullptr)) << utf8(code);
+    }
+    EXPECT_EQ(hyphenator.getEngine(u"qmm", nullptr, nullptr), nullptr);
+}
+
 TEST_F(PatternFiles, APathLinkedToAnotherFileSharesItsEngineAndEachKeyKeepsItsOwn)
 {
     write("hyph_qaa.dic", "UTF-8\n1b\n");

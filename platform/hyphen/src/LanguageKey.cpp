@@ -44,17 +44,26 @@ bool isAsciiDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Three-letter codes to two-letter ones: ICU's table of ISO 639-2/T codes, with the bibliographic codes of
-// ISO 639-2/B and the withdrawn two-letter codes that documents still carry.
+// The codes that documents carry for languages that have a two-letter code of their own: the bibliographic codes of
+// ISO 639-2/B and the withdrawn two-letter codes.
+const std::map<std::string, std::string>& fixedShortCodes()
+{
+    static const std::map<std::string, std::string> table = {
+        {"alb", "sq"}, {"arm", "hy"}, {"baq", "eu"}, {"bur", "my"}, {"chi", "zh"}, {"cze", "cs"}, {"dut", "nl"},
+        {"fre", "fr"}, {"geo", "ka"}, {"ger", "de"}, {"gre", "el"}, {"ice", "is"}, {"mac", "mk"}, {"mao", "mi"},
+        {"may", "ms"}, {"per", "fa"}, {"rum", "ro"}, {"slo", "sk"}, {"tib", "bo"}, {"wel", "cy"}, {"iw", "he"},
+        {"in", "id"},  {"ji", "yi"},  {"jw", "jv"},  {"mo", "ro"},
+    };
+    return table;
+}
+
+// Three-letter codes to two-letter ones: the fixed codes, then ICU's table of ISO 639-2/T codes. Making the second
+// asks ICU about every language it knows, which costs more than loading a pattern file, so only a three-letter
+// code makes it: every code it adds has three letters.
 const std::map<std::string, std::string>& shortCodes()
 {
     static const std::map<std::string, std::string> table = [] {
-        std::map<std::string, std::string> codes = {
-            {"alb", "sq"}, {"arm", "hy"}, {"baq", "eu"}, {"bur", "my"}, {"chi", "zh"}, {"cze", "cs"}, {"dut", "nl"},
-            {"fre", "fr"}, {"geo", "ka"}, {"ger", "de"}, {"gre", "el"}, {"ice", "is"}, {"mac", "mk"}, {"mao", "mi"},
-            {"may", "ms"}, {"per", "fa"}, {"rum", "ro"}, {"slo", "sk"}, {"tib", "bo"}, {"wel", "cy"}, {"iw", "he"},
-            {"in", "id"},  {"ji", "yi"},  {"jw", "jv"},  {"mo", "ro"},
-        };
+        std::map<std::string, std::string> codes = fixedShortCodes();
         for (const char* const* code = icu::Locale::getISOLanguages(); *code; ++code) {
             icu::Locale locale(*code);
             std::string three = locale.getISO3Language();
@@ -70,7 +79,7 @@ const std::map<std::string, std::string>& shortCodes()
 
 std::string shortLanguageCode(const std::string& code)
 {
-    const auto& table = shortCodes();
+    const auto& table = code.size() == 3 ? shortCodes() : fixedShortCodes();
     auto entry = table.find(code);
     return entry == table.end() ? code : entry->second;
 }
