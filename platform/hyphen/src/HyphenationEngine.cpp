@@ -15,6 +15,8 @@ HyphenationEngine::HyphenationEngine(const UnicodeString& source, std::unique_pt
     : m_source(source), m_patterns(std::move(patterns)), m_exceptions(std::move(exceptions)),
       m_wordPoints(std::make_unique<WordPointsCache>())
 {
+    for (size_t c = 0; c < m_asciiWordChars.size(); ++c)
+        m_asciiWordChars[c] = isWordCharByRule(UChar32(c));
 }
 
 HyphenationEngine::~HyphenationEngine() = default;
@@ -56,7 +58,7 @@ std::pair<int, int> HyphenationEngine::getHyphenMin() const
     return {m_patterns->leftHyphenMin(), m_patterns->rightHyphenMin()};
 }
 
-bool HyphenationEngine::isWordChar(UChar32 c) const
+bool HyphenationEngine::isWordCharByRule(UChar32 c) const
 {
     return isLetterOrMark(c) || m_patterns->spells(foldLetter(c));
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <unicode/locid.h>
+#include <unicode/utf16.h>
 
 namespace GyrHyphen {
 
@@ -27,19 +28,28 @@ bool isWordCharOf(const HyphenationEngine* engine, UChar32 c)
 // soft hyphens inside it.
 template <class Visit> void forEachWord(const HyphenationEngine* engine, const UnicodeString& text, Visit visit)
 {
-    for (int i = 0; i < text.length();) {
-        if (!isWordCharOf(engine, text.char32At(i))) {
-            i = text.moveIndex32(i, 1);
+    const char16_t* units = text.getBuffer();
+    const int length = text.length();
+    // The character at i and the offset after it; a lone surrogate is a character of its own.
+    auto at = [&](int i, int& next) {
+        UChar32 c;
+        next = i;
+        U16_NEXT(units, next, length, c);
+        return c;
+    };
+    for (int i = 0, next = 0; i < length;) {
+        if (!isWordCharOf(engine, at(i, next))) {
+            i = next;
             continue;
         }
         int start = i;
         int end = i;
-        while (i < text.length()) {
-            UChar32 c = text.char32At(i);
+        while (i < length) {
+            UChar32 c = at(i, next);
             if (isWordCharOf(engine, c))
-                end = i = text.moveIndex32(i, 1);
+                end = i = next;
             else if (isJoiner(c) || isSoftHyphen(c))
-                i = text.moveIndex32(i, 1);
+                i = next;
             else
                 break;
         }
@@ -192,14 +202,14 @@ bool QmHyphenatorBase::getHyphenatePosition(const HyphenationEngine* engine, con
             positions.insert(positions.end(), found.begin(), found.end());
             return;
         }
-        WordPointsCache::Key key;
-        key.units.setTo(text, start, end - start);
-        key.limits = limits;
+        WordPointsCache::Question question;
+        question.limits = limits;
         if (!limits.hyphenateHyphenatedWords) {
-            key.hyphenBefore = hardHyphenBefore(text, start);
-            key.hyphenAfter = hardHyphenAfter(text, end);
+            question.hyphenBefore = hardHyphenBefore(text, start);
+            question.hyphenAfter = hardHyphenAfter(text, end);
         }
-        engine->wordPoints().append(key, start, positions, [&] {
+        const std::u16string_view units(text.getBuffer() + start, size_t(end - start));
+        engine->wordPoints().append(units, question, start, positions, [&] {
             std::vector<HyphenatePosition> found = positionsOf(engine, nullptr, text, Word(text, start, end), limits);
             for (HyphenatePosition& position : found)
                 position.position -= start;

@@ -10,7 +10,8 @@
 #include "hyphen/HyphenatePosition.h"
 #include "hyphen/HyphenationLimits.h"
 
-#include <unicode/unistr.h>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,27 +20,28 @@ namespace GyrHyphen {
 class WordPointsCache
 {
 public:
-    struct Key
+    // What a word's points depend on besides its units.
+    struct Question
     {
-        icu::UnicodeString units;
         HyphenationLimits limits;
         bool hyphenBefore = false;
         bool hyphenAfter = false;
 
-        bool operator==(const Key& other) const;
+        bool operator==(const Question& other) const;
     };
 
-    // Appends the points of the word that `key` names to `positions`, moved to start at `offset`; `compute` makes
-    // them (offsets from the word's start) the first time the word is asked about.
+    // Appends the points of the word `units` to `positions`, moved to start at `offset`; `compute` makes them
+    // (offsets from the word's start) the first time the word is asked about.
     template <class Compute>
-    void append(const Key& key, int offset, std::vector<HyphenatePosition>& positions, Compute compute)
+    void append(std::u16string_view units, const Question& question, int offset,
+                std::vector<HyphenatePosition>& positions, Compute compute)
     {
         ZuCommonNS::ZuScopedLock lock(m_lock);
-        auto known = m_points.find(key);
+        auto known = m_points.find(KeyView{units, question});
         if (known == m_points.end()) {
             if (m_points.size() >= s_rememberedWords)
                 m_points.clear();
-            known = m_points.emplace(key, compute()).first;
+            known = m_points.emplace(Key{std::u16string(units), question}, compute()).first;
         }
         for (const HyphenatePosition& point : known->second) {
             positions.push_back(point);
@@ -48,16 +50,41 @@ public:
     }
 
 private:
+    struct Key
+    {
+        std::u16string units;
+        Question question;
+    };
+    // A key to look up with, reading the word in place.
+    struct KeyView
+    {
+        std::u16string_view units;
+        const Question& question;
+    };
     struct KeyHash
     {
-        size_t operator()(const Key& key) const;
+        using is_transparent = void;
+        size_t operator()(const Key& key) const { return hash(key.units); }
+        size_t operator()(const KeyView& key) const { return hash(key.units); }
+        // The limits rarely differ between two questions: the word's units make the hash.
+        static size_t hash(std::u16string_view units) { return std::hash<std::u16string_view>()(units); }
+    };
+    struct KeyEqual
+    {
+        using is_transparent = void;
+        bool operator()(const Key& a, const Key& b) const { return a.units == b.units && a.question == b.question; }
+        bool operator()(const KeyView& a, const Key& b) const
+        {
+            return a.units == b.units && a.question == b.question;
+        }
+        bool operator()(const Key& a, const KeyView& b) const { return (*this)(b, a); }
     };
 
     // Beyond this many words the memory is cleared and filled again: results stay the same, memory stays bounded.
     static constexpr size_t s_rememberedWords = 1 << 17;
 
     ZuCommonNS::ZuMutex m_lock;
-    std::unordered_map<Key, std::vector<HyphenatePosition>, KeyHash> m_points;
+    std::unordered_map<Key, std::vector<HyphenatePosition>, KeyHash, KeyEqual> m_points;
 };
 
 } // namespace GyrHyphen

@@ -11,6 +11,7 @@
 #include "common/ZuRCObject.h"
 #include "hyphen/HyphenationDefs.h"
 
+#include <array>
 #include <memory>
 #include <unicode/umachine.h>
 #include <utility>
@@ -36,13 +37,18 @@ public:
     // The pattern file's least numbers of characters before and after a point; 0 where it gives none.
     std::pair<int, int> getHyphenMin() const;
     // Letters and combining marks of any script, and every character that the patterns spell words with.
-    bool isWordChar(UChar32 c) const;
+    bool isWordChar(UChar32 c) const
+    {
+        return c >= 0 && c < UChar32(m_asciiWordChars.size()) ? m_asciiWordChars[size_t(c)] : isWordCharByRule(c);
+    }
 
     const PatternSet& patterns() const { return *m_patterns; }
     const ExceptionList& exceptions() const { return *m_exceptions; }
     WordPointsCache& wordPoints() const { return *m_wordPoints; }
 
 private:
+    bool isWordCharByRule(UChar32 c) const;
+
     HyphenationEngine(const UnicodeString& source, std::unique_ptr<PatternSet> patterns,
                       std::unique_ptr<ExceptionList> exceptions);
 
@@ -50,6 +56,8 @@ private:
     std::unique_ptr<PatternSet> m_patterns;
     std::unique_ptr<ExceptionList> m_exceptions;
     std::unique_ptr<WordPointsCache> m_wordPoints;
+    // The answers of isWordChar for ASCII, which every word of prose asks for each of its letters.
+    std::array<bool, 128> m_asciiWordChars{};
 };
 
 } // namespace GyrHyphen
