@@ -1,7 +1,7 @@
 // The points of each word an engine was asked about, as offsets from the word's start.
 //
-// The line breakers ask for the points of a text area's words together with the words around it, once for each
-// area and again for each trial line, so a book asks about the same words many times over. What a word gets depends
+// The line breakers ask for the points of each text area's words together with the words of the areas around it,
+// and a book uses the same words again and again, so it asks about each word many times over. What a word gets depends
 // only on its own units, the engine, the limits and whether a hard hyphen touches it on either side; a document's
 // own exception dictionary is not part of the key, so its questions are answered afresh.
 #pragma once
