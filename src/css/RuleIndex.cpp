@@ -88,7 +88,7 @@ void RuleIndex::clear()
     m_byPseudoElement.clear();
     m_byAttribute.clear();
     m_readsEarlierSiblings = false;
-    m_attributeKeysInNamespaces = false;
+    m_prefixedAttributeKeys = false;
 }
 
 void RuleIndex::build(const std::vector<ZuPtr<StyleSheet>>& sheets, const Formatter* formatter)
@@ -160,10 +160,13 @@ void RuleIndex::fileRule(const Entry& entry)
         collectKeys(selector.get(), keys);
         m_readsEarlierSiblings = m_readsEarlierSiblings || readsEarlierSiblings(selector.get());
     }
-    // A rule filed twice under one key would only be found twice; candidates() drops such doubles anyway.
+    // A rule filed twice under one key would only be found twice; candidates() drops such doubles anyway. A prefixed
+    // attribute key is filed even after an unprefixed one of its name (`[lang], [*|lang]`), since it is what lets
+    // the attributes in a namespace find rules.
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const bool seen = std::any_of(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i),
-                                      [&](const Key& k) { return k.kind == keys[i].kind && k.name == keys[i].name; });
+        const bool seen = std::any_of(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), [&](const Key& k) {
+            return k.kind == keys[i].kind && k.name == keys[i].name && k.prefixed == keys[i].prefixed;
+        });
         if (!seen)
             file(keys[i], entry.order);
     }
@@ -297,7 +300,7 @@ void RuleIndex::file(const Key& key, std::uint32_t order)
         m_byAttribute[key.name.getID()].push_back(order);
         if (key.otherName != key.name)
             m_byAttribute[key.otherName.getID()].push_back(order);
-        m_attributeKeysInNamespaces = m_attributeKeysInNamespaces || key.inAnyNamespace;
+        m_prefixedAttributeKeys = m_prefixedAttributeKeys || key.prefixed;
         return;
     }
 }
@@ -344,7 +347,7 @@ std::vector<const RuleIndex::Entry*> RuleIndex::candidates(XcssElement* element)
     if (!m_byAttribute.empty())
         if (const ZuCommonNS::ZuNamedNodeMap* attributes = element->getAttributes())
             for (const ZuCommonNS::ZuNamedNodeMap::Entry& attribute : *attributes)
-                if (m_attributeKeysInNamespaces || attribute.getNamespaceUri().isEmpty())
+                if (m_prefixedAttributeKeys || attribute.getNamespaceUri().isEmpty())
                     appendBucket(m_byAttribute, attribute.getLocalName(), orders);
 
     std::sort(orders.begin(), orders.end());

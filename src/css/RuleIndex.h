@@ -105,8 +105,9 @@ private:
         ZuName name;
         // An attribute is filed under its name as written and lower-cased.
         ZuName otherName = {};
-        // Whether the attribute may stand in a namespace: its condition has a prefix (`*|lang`, `xml|lang`).
-        bool inAnyNamespace = false;
+        // Whether the attribute condition has a namespace prefix (`*|lang`, `xml|lang`), so that it may read an
+        // attribute in a namespace.
+        bool prefixed = false;
     };
     using Bucket = std::vector<std::uint32_t>;
 
@@ -129,10 +130,10 @@ private:
     std::unordered_map<std::uint32_t, Bucket> m_byPseudoElement;
     std::unordered_map<std::uint32_t, Bucket> m_byAttribute;
     bool m_readsEarlierSiblings = false;
-    // Whether a rule is filed under an attribute that a namespace prefix names; when none is, only the attributes
-    // outside any namespace can find rules by their names, and the element's properties, which it stores as
-    // attributes of their own namespaces, need not be looked up.
-    bool m_attributeKeysInNamespaces = false;
+    // Whether a rule is filed under a prefixed attribute key; when none is, only the attributes outside any namespace
+    // can find rules by their names, and the element's properties, which it stores as attributes of their own
+    // namespaces, need not be looked up.
+    bool m_prefixedAttributeKeys = false;
 };
 
 } // namespace GyrEngine

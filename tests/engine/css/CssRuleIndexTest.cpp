@@ -78,6 +78,9 @@ TEST(RuleIndex, UniversalSubjectsAreTriedEverywhereAndAttributeSubjectsWhereTheA
               (std::vector<std::string>{"*", ":first-child", ":not(.x)", "*|*", "ul > *", "div p", "[title=\"\"]"}));
     auto anyNamespace = resolvedSheet(u"[lang] {} [*|lang] {}");
     EXPECT_EQ(candidateTexts(indexOf(anyNamespace.get()), tree.p1), (std::vector<std::string>{"[lang]", "[*|lang]"}));
+    // Also when the prefixed selector follows an unprefixed one of the same name in one rule.
+    auto bothInOneRule = resolvedSheet(u"[lang], [*|lang] {}");
+    EXPECT_EQ(candidateTexts(indexOf(bothInOneRule.get()), tree.p1), (std::vector<std::string>{"[lang], [*|lang]"}));
     // A pseudo-element is offered the rules of its name as well.
     Element* before = tree.p1->add(tree.make(u"before", true));
     auto pseudo = resolvedSheet(u"::before {} p::before {} ::after {} span {}");
