@@ -114,12 +114,11 @@ struct ShapingScratch
     ShapingScratch& operator=(const ShapingScratch&) = delete;
     ~ShapingScratch() { hb_buffer_destroy(buffer); }
 
-    void release(int units)
+    // After shaping a text of `units` units: a buffer that grew for more than a paragraph is exchanged for a new one.
+    void letGoIfGrown(int units)
     {
-        if (units <= s_keptUnits) {
-            hb_buffer_clear_contents(buffer);
+        if (units <= s_keptUnits)
             return;
-        }
         hb_buffer_destroy(buffer);
         buffer = hb_buffer_create();
     }
@@ -301,12 +300,12 @@ struct QmFont::Caches
     ShortRuns shortRuns;
     ShortRuns earlierRuns;
 
-    // The run kept for `key`, or null; one of the older generation moves to the newer. Called under the lock.
-    ZuPtr<ShapedRun> find(const ShapeProbe& key)
+    // The run kept for `probe`, or null; one of the older generation moves to the newer. Called under the lock.
+    ZuPtr<ShapedRun> find(const ShapeProbe& probe)
     {
-        if (auto found = shortRuns.find(key); found != shortRuns.end())
+        if (auto found = shortRuns.find(probe); found != shortRuns.end())
             return found->second;
-        auto earlier = earlierRuns.find(key);
+        auto earlier = earlierRuns.find(probe);
         if (earlier == earlierRuns.end())
             return nullptr;
         ZuPtr<ShapedRun> run = earlier->second;
@@ -497,7 +496,7 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     hb_shape(font, buffer, features.data(), unsigned(features.size()));
 
     ZuPtr<ShapedRun> run = buildRun(buffer, font, text.length(), m_spec.vertical);
-    scratch.release(text.length());
+    scratch.letGoIfGrown(text.length());
     run->face = m_face;
     run->options = options;
     if (kept) {
