@@ -45,6 +45,13 @@ ZuName Area::getNamespaceUri() const
     return name::ns_area_tree;
 }
 
+bool Area::canHoldChild(const ZuCommonNS::ZuNode* child) const
+{
+    if (child->isElement() ? !child->isA<Area>() : child->isA<FObject>())
+        return false;
+    return ZuElement::canHoldChild(child);
+}
+
 bool Area::appendChildText(const UnicodeString&)
 {
     return false;

@@ -679,6 +679,12 @@ public:
     virtual int getRowspan() const { return 0; }
 
 protected:
+    // An area holds areas and character data, never a formatting object or another element: the ancestry of an
+    // object, which its kept property answers stand on, never runs through an area, and moving an area, as layout
+    // does all the time, changes no object's ancestors.
+    bool countsAsSubtreeMove() const override { return false; }
+    bool canHoldChild(const ZuCommonNS::ZuNode* child) const override;
+
     // Whether the area may be content that the formatting context lays out only to measure it (its dummy mode),
     // which some answers depend on. An area of a finished page never is, and the context is not asked for one: a
     // renderer reads finished pages, perhaps in another thread, and gets the same answers whatever layout is doing.

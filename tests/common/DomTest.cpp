@@ -4,6 +4,8 @@
 #include "common/ZuTreeIterator.h"
 #include "common/ZuValue.h"
 
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,16 @@ public:
 
 private:
     int* m_live;
+};
+
+// An element of a kind under which nothing stands whose ancestors anyone keeps.
+class Uncounted : public ZuElement
+{
+public:
+    explicit Uncounted(ZuDocument* document) : ZuElement(document, ZuName(), ZuName(), name("uncounted")) {}
+
+protected:
+    bool countsAsSubtreeMove() const override { return false; }
 };
 
 } // namespace
@@ -335,4 +347,48 @@ TEST(Dom, ADocumentsNodesDieBeforeItWhileItIsWhole)
         root->appendChild(ZuPtr<ZuElement>(new Member(document)))->appendChild(ZuPtr<ZuElement>(new Member(document)));
     root.reset();
     document.reset();
+}
+
+// A move of a subtree is what can change the ancestors of the nodes below it: a node with children attached or
+// detached, or a node attached again, which may come back under a parent that moved while it was away. A new node
+// attached, a node without children taken out, and any move of a kind that says nothing kept stands below it, do
+// not count.
+TEST(Dom, SubtreeMovesCountWhatCanChangeTheAncestorsOfANode)
+{
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    ZuPtr<ZuElement> root = element(document, "root");
+    document->appendChild(root);
+    ZuPtr<ZuElement> parent = element(document, "parent");
+    ZuPtr<ZuElement> leaf = element(document, "leaf");
+    ZuPtr<ZuElement> other = element(document, "other");
+    ZuPtr<ZuElement> uncounted(new Uncounted(document));
+    ZuPtr<ZuElement> uncountedLeaf(new Uncounted(document));
+    struct Step
+    {
+        const char* what;
+        std::function<void()> edit;
+        std::uint64_t counted;
+    };
+    const Step steps[] = {
+        {"a new node without children attached", [&] { root->appendChild(parent); }, 0},
+        {"a new leaf attached", [&] { parent->appendChild(leaf); }, 0},
+        {"a new node attached", [&] { root->appendChild(other); }, 0},
+        {"a node with children moved", [&] { other->appendChild(parent); }, 2},
+        {"a leaf taken out", [&] { parent->removeChild(leaf); }, 0},
+        {"a leaf attached again", [&] { parent->appendChild(leaf); }, 1},
+        {"a leaf moved", [&] { root->appendChild(leaf); }, 1},
+        {"a node with children taken out", [&] { root->removeChild(other); }, 1},
+        {"an uncounted node attached", [&] { root->appendChild(uncounted); }, 0},
+        {"under it, a new uncounted leaf", [&] { uncounted->appendChild(uncountedLeaf); }, 0},
+        {"the uncounted node with children moved", [&] { leaf->appendChild(uncounted); }, 0},
+        {"the uncounted leaf moved", [&] { root->appendChild(uncountedLeaf); }, 0},
+        {"a node above the uncounted one moved", [&] { other->appendChild(leaf); }, 2},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = ZuNode::subtreeMoves();
+        step.edit();
+        EXPECT_EQ(ZuNode::subtreeMoves() - before, step.counted) << step.what;
+    }
+    EXPECT_EQ(uncounted->getParentNode(), leaf.get());
+    EXPECT_EQ(leaf->getParentNode(), other.get());
 }

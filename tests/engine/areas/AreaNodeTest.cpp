@@ -168,6 +168,39 @@ TEST(AreaNode, AnAreaKeepsItsMarkerAliveAndForgetsWhatIsFreed)
     EXPECT_FALSE(area->hasFlag(AreaFlag::HasNext));
 }
 
+// An area holds areas and character data alone. The ancestry of a formatting object, which its kept property answers
+// stand on, never runs through an area, so moving areas does not count as a move of a subtree, while moving objects
+// does.
+TEST(AreaNode, AnAreaHoldsNoFormattingObjectAndMovingAreasKeepsTheAncestryOfEveryObject)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                              inFlow("<fo:block>text<fo:inline/></fo:block><fo:block/>") + "</fo:root>");
+    FObject* block = firstInFlow(parsed);
+    FObject* text = block->getFirstChildFO();
+    ASSERT_TRUE(text && text->isText());
+    AreaFixture f;
+    Area* page = f.page(1);
+    Area* line = f.add(name::Line, page);
+    f.add(name::Text, line);
+
+    const std::uint64_t before = ZuCommonNS::ZuNode::subtreeMoves();
+    Area* other = f.add(name::Block, page);
+    other->appendChild(line);
+    f.root->appendChild(page);
+    const ZuPtr<ZuCommonNS::ZuNode> away = page->removeChild(other);
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(ZuCommonNS::ZuNode::subtreeMoves(), before) << "areas with children moved";
+
+    EXPECT_EQ(line->appendChild(block), nullptr);
+    EXPECT_EQ(line->appendChild(text), nullptr);
+    EXPECT_EQ(line->appendChild(f.tree->createElementNS(ZuName(), ZuName(u"plain")).get()), nullptr);
+    EXPECT_EQ(text->getParentNode(), block);
+    EXPECT_NE(line->appendChild(f.tree->createTextNode(u"x").get()), nullptr);
+
+    block->getNextSiblingFO()->appendChild(block);
+    EXPECT_EQ(ZuCommonNS::ZuNode::subtreeMoves(), before + 2) << "an object with children moved";
+}
+
 TEST(AreaFactory, KindsStartWithTheirOwnState)
 {
     AreaFixture f;

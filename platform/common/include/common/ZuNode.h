@@ -130,7 +130,9 @@ public:
     void deleteAllChildNodes();
     // How often a node with children was attached or detached, or a node attached before was attached again, in
     // any tree of the process: besides a change of its own parent, the only way the ancestors of a node can change
-    // (a node that comes back to the parent it left may find that parent moved meanwhile). It never goes back.
+    // (a node that comes back to the parent it left may find that parent moved meanwhile). Nodes of a kind whose
+    // subtrees hold nothing whose ancestors anyone keeps (countsAsSubtreeMove) move without counting. It never goes
+    // back.
     static std::uint64_t subtreeMoves() noexcept;
 
     // Hooks through which the parser builds the tree. The default accepts the child; a document's element
@@ -154,6 +156,10 @@ public:
     void finishLoading() const;
 
 protected:
+    // Whether attaching or detaching this node counts among subtreeMoves. A kind of node that answers false promises
+    // that no node whose ancestors are kept on the strength of that count ever stands in its subtree, itself
+    // included: moving it then changes no ancestry that anyone keeps.
+    virtual bool countsAsSubtreeMove() const { return true; }
     // Whether a node of that kind may be a child here. Text and elements may sit under elements; the document
     // takes elements and processing instructions; attributes and text take nothing.
     virtual bool canHoldChild(const ZuNode* child) const;

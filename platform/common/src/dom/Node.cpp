@@ -425,7 +425,7 @@ void ZuNode::link(ZuNode* child, ZuNode* before)
     }
     // A node attached before (it has its place among siblings still) comes back under a parent whose ancestors may
     // have changed while it was away, which its parent link alone does not tell.
-    if (child->m_firstChild || child->m_order != 0)
+    if ((child->m_firstChild || child->m_order != 0) && child->countsAsSubtreeMove())
         s_subtreeMoves.fetch_add(1, std::memory_order_relaxed);
     child->m_order = before ? low + (high - low) / 2 : low + ORDER_STEP;
 
@@ -439,7 +439,7 @@ void ZuNode::link(ZuNode* child, ZuNode* before)
 
 void ZuNode::unlink(ZuNode* child)
 {
-    if (child->m_firstChild)
+    if (child->m_firstChild && child->countsAsSubtreeMove())
         s_subtreeMoves.fetch_add(1, std::memory_order_relaxed);
     (child->m_previous ? child->m_previous->m_next : m_firstChild) = child->m_next;
     (child->m_next ? child->m_next->m_previous : m_lastChild) = child->m_previous;
