@@ -542,11 +542,13 @@ ZuValue Area::getFOTrait(FPName property) const
         if (FObject* background = getBackgroundSetupBy())
             source = background;
     }
+    ZuValue value = source->getComputedPropertyAfterRefinement(property, this);
+    if (!isCurrentColorValue(value))
+        return value;
+    // The value and the colour it stands for are read under one hold of the lock.
     ZuCommonNS::ZuScopedLock lock(&source->getRefinementLock());
-    ZuValue value = source->getComputedProperty(property, this);
-    if (isCurrentColorValue(value))
-        value = source->getComputedProperty(fp::color, this);
-    return value;
+    value = source->getComputedProperty(property, this);
+    return isCurrentColorValue(value) ? source->getComputedProperty(fp::color, this) : value;
 }
 
 // The rules of getFOTrait for reference areas that are no line areas; nothing when the general rule applies.

@@ -557,10 +557,20 @@ public:
     // --- Computed properties.
     // The value of the property for `area` (null: the context's), asked by `requester`, in table column
     // `columnNumber` (0: none).
-    ZuValue getComputedProperty(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
+    ZuValue getComputedProperty(FPName name, const Area* area, const FObject* requester, int columnNumber) const
+    {
+        return computedProperty(name, area, requester, columnNumber, false);
+    }
     ZuValue getComputedProperty(FPName name, const Area* area = nullptr) const
     {
-        return getComputedProperty(name, area, this, 0);
+        return computedProperty(name, area, this, 0, false);
+    }
+    // getComputedProperty(name, area) for a reader that waits for a refinement of the object under way on another
+    // thread (one that reads through an area), holding the refinement lock. The answer this thread gave last, which
+    // reads no store, is taken without the lock, as a read made just before that refinement began would take it.
+    ZuValue getComputedPropertyAfterRefinement(FPName name, const Area* area) const
+    {
+        return computedProperty(name, area, this, 0, true);
     }
     ZuValue getComputedPropertyByName(ZuName name) const override;
     void setComputedProperty(FPName name, const ZuValue& value);
@@ -760,6 +770,9 @@ private:
     // (inheritedPropertyValue): no layout result, no cached value, no explicit value and no rule of resolution that
     // answers first.
     bool leavesToInheritance(FPName name) const;
+    // getComputedProperty, holding the refinement lock past the thread's last answers when asked to.
+    ZuValue computedProperty(FPName name, const Area* area, const FObject* requester, int columnNumber,
+                             bool waitForRefinement) const;
     // getComputedProperty without the kept answers.
     ZuValue resolveComputedProperty(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
     // What the kept answers are valid for: the chain of ancestors and the latest store written along it.

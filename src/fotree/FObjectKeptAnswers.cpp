@@ -752,15 +752,17 @@ bool FObject::holdsKeptAnswers() const
     return m_answers && !m_answers->empty();
 }
 
-ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FObject* requester,
-                                     int columnNumber) const
+ZuValue FObject::computedProperty(FPName property, const Area* area, const FObject* requester, int columnNumber,
+                                  bool waitForRefinement) const
 {
     ThreadAnswers& answers = threadAnswers();
     // An answer being resolved for keeping covers the stores of its object and its ancestors only.
     if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
         answers.dependsOnContext = true;
-    if (!keepsAnswer(property, columnNumber, requester == this))
+    if (!keepsAnswer(property, columnNumber, requester == this)) {
+        ZuCommonNS::ZuScopedLock refinement(waitForRefinement ? &getRefinementLock() : nullptr);
         return resolveComputedProperty(property, area, requester, columnNumber);
+    }
 
     const ZuName key = property;
     const std::uint64_t epoch = currentEpoch();
@@ -770,6 +772,8 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     RecentAnswer& recent = recentAnswerSlot(answers, this, key);
     if (recent.answers(this, std::uint32_t(key), marks, standing))
         return recent.value;
+    // Everything past the thread's last answers reads the stores, which a refinement under way rewrites.
+    ZuCommonNS::ZuScopedLock refinement(waitForRefinement ? &getRefinementLock() : nullptr);
     const AnswerChain chain = answerChain();
     if (chain.latestStore == 0)
         return resolveComputedProperty(property, area, requester, columnNumber);

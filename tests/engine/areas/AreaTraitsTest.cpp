@@ -99,6 +99,30 @@ TEST(AreaTraits, TheCurrentColourIsTheObjectsColour)
     EXPECT_EQ(area->getColor(), ZuColor::fromRGB(255, 0, 0));
 }
 
+// A trait read again is answered from the thread's last answer while that stands: a write above reaches it, and a
+// current colour is still taken of the object's colour, not given as it was kept.
+TEST(AreaTraits, ATraitReadAgainSeesAWriteAboveAndTakesTheCurrentColourEachTime)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                              inFlow(R"(<fo:block color="red" font-family="Serif"><fo:inline/></fo:block>)") +
+                              "</fo:root>");
+    FObject* block = firstInFlow(parsed);
+    FObject* inlineObject = findFO(parsed, name::inline_);
+    AreaFixture f;
+    Area* area = f.add(name::Inline, nullptr, inlineObject);
+    auto family = [&] { return area->getTrait(fp::font_family).toString(); };
+
+    EXPECT_EQ(family(), UnicodeString(u"Serif"));
+    EXPECT_EQ(family(), UnicodeString(u"Serif"));
+    block->setExplicitProperty(fp::font_family, ZuValue(UnicodeString(u"Sans")));
+    EXPECT_EQ(family(), UnicodeString(u"Sans"));
+    EXPECT_EQ(family(), UnicodeString(u"Sans"));
+
+    inlineObject->setComputedProperty(fp::border_before_color, ZuValue(ZuColor::currentColor()));
+    for (int read = 0; read < 2; ++read)
+        EXPECT_EQ(area->getTrait(fp::border_before_color).getColorValue(), ZuColor::fromRGB(255, 0, 0)) << read;
+}
+
 TEST(AreaTraits, PiecesAndTheirPositionsAnswerFromTheArea)
 {
     AreaFixture f;
