@@ -139,11 +139,25 @@ ZuLength FlowReferenceArea::getFloatAmount(Area* area, bool withColumns) const
     return amount;
 }
 
+namespace {
+
+// Whether `area` lies in `flow`.
+bool standsIn(const Area* area, const Area* flow)
+{
+    for (const Area* a = area; a; a = a->getParentArea())
+        if (a == flow)
+            return true;
+    return false;
+}
+
+} // namespace
+
 ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloats) const
 {
     ZuLength max = 0.0f;
     bool moved = false;
     const auto precedes = [](const Area* a, const Area* b) { return a && b && a != b && a->isPrecedingOf(b); };
+    const bool inCell = getAreaName() == name::TableCell;
     for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
         if (child->getAreaName() != name::RelativeFloat)
             continue;
@@ -171,6 +185,13 @@ ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloa
             continue;
         const ZuLength pos = floatArea->getPosition(QmSide_before);
         if (std::isnan(float(pos)))
+            continue;
+        // In a table cell, a float in place whose anchor went on with the rest of the cell, to a later piece or out
+        // of the pages, waits for the anchor to be met again: it stands where the anchor stood and takes no room
+        // here, where it would make the row, and the footer below it, run past the room. The rest of a float cut at
+        // an earlier piece stands in place too, with its anchor in that piece before.
+        if (inCell && anchor && floatArea->getFloatMove() == FloatReferenceArea::InPlace &&
+            !standsIn(anchor, this) && !anchor->isPrecedingOf(this))
             continue;
         if (before && anchor && !(anchor != before && anchor->isPrecedingOf(before)))
             continue;

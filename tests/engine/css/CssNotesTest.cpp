@@ -1282,6 +1282,51 @@ TEST_F(CssNotes, ATableFooterStaysAboveTheFootnotesWhenASideNoteLaysItsCellOutAg
         expectTextAboveTheFootnotes(page, 342.0f, 14.4f);
 }
 
+// Mended: the float of a side note whose call goes on with the rest of its cell to the next page stayed in the cell
+// where the call had stood, below the lines kept, and the cell counted its foot as content; the row grew past the
+// room the table's footer leaves, so the footer stood past the foot of the page. The float waits for its note to be
+// met again and takes no room, whether the note is cut from the middle of a cell spanning two rows or stands empty
+// at the end of a cell.
+TEST_F(CssNotes, ATableFooterStaysInThePageWhenASideNoteGoesOnWithItsCall)
+{
+    struct Case
+    {
+        const char* name;
+        std::string page;
+        std::string body;
+        float bodyFoot;
+        float lineHeight;
+    };
+    const std::string footer = "<table style='width: 100%; table-layout: fixed'><tfoot><tr><td>f1x</td></tr></tfoot>";
+    const Case cases[] = {
+        {"a note in a cell over two rows",
+         "@page { size: 260pt 360pt; margin: 18pt; @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0;"
+         " margin: 0; font: 7pt/9pt 'Liberation Serif' } } body { margin: 0; font: 12pt/14.4pt 'Liberation Serif' }",
+         footer + "<tbody><tr><td>" + words(248, 253) + "</td><td rowspan='3'>" + words(300, 305) + " " +
+             words(319, 333) + " <span class='sn'> " + words(342, 343) + "</span> w344x</td></tr><tr><td> </td><td>" +
+             words(374, 375) + " " + words(383, 393) + " w395x w396x</td></tr></tbody></table>",
+         342.0f, 14.4f},
+        {"an empty note at the end of a cell",
+         "@page { size: 400pt 320pt; margin: 30pt 66pt; @sidenote { float: end page; width: 50pt;"
+         " -zu-float-offset-x: -58pt; margin: 0; font: 7pt/9pt 'Liberation Serif' } }"
+         " body { margin: 0; font: 9pt/10.8pt 'Liberation Mono' }",
+         footer + "<tbody><tr><td></td><td colspan='2'> " + words(501, 504) + " " + words(525, 541) +
+             " </td></tr><tr><td> " + words(558, 584) + " " + words(586, 591) + " </td><td>" + words(605, 639) +
+             " <span class='sn'></span></td></tr></tbody></table>",
+         290.0f, 10.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sheet = c.page + " .sn { float: sidenote } td { border: 0.5pt solid; padding: 2pt;"
+                                           " vertical-align: top }";
+        const auto pages = formatHtml(sheet, c.body);
+        ASSERT_GE(pages.size(), 2u);
+        expectWordsOnceButRepeatedOnes(pages, c.body, {"f1x"});
+        for (const PageViewportArea* page : pages)
+            expectTextAboveTheFootnotes(page, c.bodyFoot, c.lineHeight);
+    }
+}
+
 // Mended: a paragraph that clears floats cleared the side-note float of its own note, which the page's note master
 // makes: the master stands outside the order of the document, so its float was taken to come before the paragraph.
 // Each time the note stood level with its call, the paragraph was laid out again below it, and the note followed,
