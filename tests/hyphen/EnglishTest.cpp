@@ -129,6 +129,23 @@ TEST_F(English, AWordAskedAgainGetsTheAnswerOfAFirstQuestion)
     }
 }
 
+// Words are remembered up to a bounded number and length: a run of letters longer than any word the patterns
+// hyphenate is answered afresh each time and never copied into the engine's memory.
+TEST_F(English, ARunOfLettersTooLongToHyphenateIsNotRemembered)
+{
+    const UnicodeString text = UnicodeString(u"pagination ") + UnicodeString(100000, u'a', 100000) + u" pagination";
+    std::vector<HyphenatePosition> first, again;
+    EXPECT_TRUE(hyphenator->getHyphenatePosition(engine, text, limits(), first, nullptr));
+    EXPECT_TRUE(hyphenator->getHyphenatePosition(engine, text, limits(), again, nullptr));
+    EXPECT_EQ(engine->rememberedWords(), 1u);
+    ASSERT_EQ(first.size(), again.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i].point(), again[i].point());
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front().point(), 3); // pag-ination
+    EXPECT_GT(first.back().point(), 100011);
+}
+
 TEST_F(English, BreakingAWordTakesTheRightmostPointWithinTheLimits)
 {
     UnicodeString pre, post;

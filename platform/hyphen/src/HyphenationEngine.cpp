@@ -58,6 +58,11 @@ std::pair<int, int> HyphenationEngine::getHyphenMin() const
     return {m_patterns->leftHyphenMin(), m_patterns->rightHyphenMin()};
 }
 
+size_t HyphenationEngine::rememberedWords() const
+{
+    return m_wordPoints->size();
+}
+
 bool HyphenationEngine::isWordCharByRule(UChar32 c) const
 {
     return isLetterOrMark(c) || m_patterns->spells(foldLetter(c));

@@ -45,6 +45,8 @@ public:
     const PatternSet& patterns() const { return *m_patterns; }
     const ExceptionList& exceptions() const { return *m_exceptions; }
     WordPointsCache& wordPoints() const { return *m_wordPoints; }
+    // How many words of texts the engine remembers the points of.
+    size_t rememberedWords() const;
 
 private:
     bool isWordCharByRule(UChar32 c) const;
