@@ -24,14 +24,14 @@ namespace GyrHyphen {
 class WordPointsCache
 {
 public:
-    // What a word's points depend on besides its units.
+    // What a word's points depend on besides its units: every limit, and whether a hard hyphen touches the word.
     struct Question
     {
         HyphenationLimits limits;
         bool hyphenBefore = false;
         bool hyphenAfter = false;
 
-        bool operator==(const Question& other) const;
+        bool operator==(const Question&) const = default;
     };
 
     // Appends the points of the word `units` to `positions`, moved to start at `offset`; `compute` makes them

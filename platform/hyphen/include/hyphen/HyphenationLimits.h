@@ -14,6 +14,9 @@ struct HyphenationLimits
     // words, whose points were chosen one by one.
     bool remainFromDictionary = false;
     bool pushFromDictionary = false;
+
+    // Equal limits give every word the same points.
+    bool operator==(const HyphenationLimits&) const = default;
 };
 
 } // namespace GyrHyphen
