@@ -141,6 +141,31 @@ TEST(Shaping, ArabicLettersJoin)
     EXPECT_EQ(alone.getGlyphPositions()[0].glyphID, font->getGlyphIDCacheInfo(0x633).glyphID);
 }
 
+// A script named by the caller keeps the caller's direction: Hebrew or Arabic at an even level reads left to
+// right, so a bracket keeps its own glyph there (it was mirrored), and Arabic letters still join.
+TEST(Shaping, TheDirectionIsTheCallersWhateverTheScript)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    for (const bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        ShapeOptions options;
+        options.script = USCRIPT_HEBREW;
+        options.rightToLeft = rightToLeft;
+        QmStringWithGlyphInfo bracket(u"(");
+        font->shape(bracket, options);
+        EXPECT_EQ(bracket.getGlyphPositions()[0].glyphID, font->getGlyphIDCacheInfo(rightToLeft ? U')' : U'(').glyphID);
+    }
+    QmFont* arabic = installedFont(manager, u"Noto Naskh Arabic");
+    ASSERT_NE(arabic, nullptr);
+    ShapeOptions leftToRight;
+    leftToRight.script = USCRIPT_ARABIC;
+    QmStringWithGlyphInfo word(u"\u0633\u0644\u0627");
+    arabic->shape(word, leftToRight);
+    EXPECT_NE(word.getGlyphPositions()[0].glyphID, arabic->getGlyphIDCacheInfo(0x633).glyphID);
+}
+
 // A word shaped again after many others is found among the words kept: it shares the first shaping's glyphs, and
 // those are the glyphs a shaping of its own gives. Words passed over longer ago than the cache reaches are shaped
 // afresh, to the same glyphs.

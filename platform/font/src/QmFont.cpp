@@ -477,12 +477,17 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     hb_buffer_reset(buffer);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.getBuffer()), text.length(), 0, text.length());
     replaceWhiteSpaceControls(buffer);
-    hb_buffer_set_script(buffer, hbScript(options.script));
+    const hb_script_t script = hbScript(options.script);
+    hb_buffer_set_script(buffer, script);
     if (!options.language.empty())
         hb_buffer_set_language(buffer, hb_language_from_string(options.language.c_str(), -1));
-    hb_buffer_set_direction(buffer, m_spec.vertical       ? HB_DIRECTION_TTB
-                                    : options.rightToLeft ? HB_DIRECTION_RTL
-                                                          : HB_DIRECTION_INVALID);
+    // A run whose script the caller names is set in the caller's direction, never in the one its script implies: a
+    // Hebrew or Arabic run at an even level reads left to right, and its brackets keep their own glyphs. A text
+    // measured with no script takes both script and direction from its letters.
+    hb_buffer_set_direction(buffer, m_spec.vertical               ? HB_DIRECTION_TTB
+                                    : options.rightToLeft         ? HB_DIRECTION_RTL
+                                    : script != HB_SCRIPT_INVALID ? HB_DIRECTION_LTR
+                                                                  : HB_DIRECTION_INVALID);
     hb_buffer_guess_segment_properties(buffer);
 
     std::vector<hb_feature_t>& features = scratch.features;

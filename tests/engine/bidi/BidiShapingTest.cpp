@@ -6,6 +6,7 @@
 #include "font/QmStringWithGlyphInfo.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -29,6 +30,40 @@ std::uint32_t firstGlyphOf(const FormattedFlow& doc, const UnicodeString& text, 
     return 0;
 }
 
+// The brackets of the first page in logical order, each followed by its level ("(0)0"). Every bracket must show
+// the glyph of the character its level asks for: its mirror at an odd level, itself at an even one.
+std::string bracketLevelsOf(const FormattedFlow& doc)
+{
+    std::vector<const Area*> texts;
+    collectTexts(doc.pages.at(0), texts);
+    std::string out;
+    for (const Area* area : texts) {
+        const auto* run = static_cast<const TextArea*>(area);
+        const GyrFont::QmStringWithGlyphInfo* glyphs = run->getTextWithGlyphInfo();
+        const GyrFont::QmFont* font = run->getFont(false);
+        if (!glyphs || !font)
+            continue;
+        const UnicodeString& text = glyphs->getText();
+        for (int i = 0; i < text.length(); ++i) {
+            const UChar32 c = text.char32At(i);
+            if (u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE) == U_BPT_NONE)
+                continue;
+            const int level = run->getBidiLevel();
+            out += char(c);
+            out += std::to_string(level);
+            const UChar32 shown = (level & 1) != 0 ? u_charMirror(c) : c;
+            const std::span<const GyrFont::ShapedGlyph> cluster = glyphs->getClusterGlyphs(i);
+            if (cluster.empty()) {
+                ADD_FAILURE() << "bracket " << i << " of " << utf8(text) << " has no glyph";
+                continue;
+            }
+            EXPECT_EQ(cluster.front().glyphID, font->getGlyphIDCacheInfo(shown).glyphID)
+                << char(c) << " at level " << level << " in " << utf8(text);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(BidiShaping, ABracketUnderARightToLeftOverrideTakesTheMirroredGlyph)
@@ -46,5 +81,42 @@ TEST(BidiShaping, ABracketUnderARightToLeftOverrideTakesTheMirroredGlyph)
         const std::uint32_t glyph = firstGlyphOf(doc, u"(", &font);
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(glyph, font->getGlyphIDCacheInfo(c.shown).glyphID);
+    }
+}
+
+// Mended: a neutral takes its script from the text around it, and a left-to-right run of Hebrew script was shaped
+// with the direction guessed from that script, so brackets at the paragraph's level 0 between Hebrew words were
+// drawn mirrored, ")with brackets(". The brackets' levels follow the pairing rule of the bidi algorithm, and each
+// is shaped in the direction of its own level.
+TEST(BidiShaping, BracketsTakeTheirLevelsAndAreMirroredOnlyAtOddOnes)
+{
+    struct Case
+    {
+        const char* name;
+        bool rightToLeft; // the paragraph's direction
+        const char* content;
+        const char* brackets; // each bracket in logical order and its level
+    };
+    const Case cases[] = {
+        {"left-to-right text between Hebrew words", false, "שלום (with brackets) עולם", "(0)0"},
+        {"the same in a right-to-left paragraph", true, "שלום (with brackets) עולם", "(1)1"},
+        {"Hebrew text in a left-to-right paragraph", false, "שלום (עם סוגריים) עולם", "(1)1"},
+        {"Latin text around Hebrew", false, "one (שלום) two", "(0)0"},
+        {"numbers after a Hebrew word", false, "שלום (123) end", "(1)1"},
+        {"mixed text after a Latin word", false, "one (שלום two) three", "(0)0"},
+        {"an unpaired bracket between Hebrew words", false, "שלום (עולם", "(1"},
+        {"an unpaired bracket between a Latin and a Hebrew word", false, "one (שלום", "(0"},
+        {"nested pairs of Hebrew", false, "אב (גד [הו] זח) abc", "(1[1]1)1"},
+        {"Hebrew under a left-to-right override", false,
+         R"(<fo:bidi-override unicode-bidi="bidi-override" direction="ltr">שלום (עולם)</fo:bidi-override>)", "(0)0"},
+        {"Latin under a right-to-left override", false,
+         R"(x <fo:bidi-override unicode-bidi="bidi-override" direction="rtl">(one)</fo:bidi-override> y)", "(1)1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string block = std::string(R"(<fo:block font-family="DejaVu Sans">)") + c.content + "</fo:block>";
+        FormattedFlow doc(
+            c.rightToLeft ? R"(<fo:block-container writing-mode="rl-tb">)" + block + "</fo:block-container>" : block);
+        EXPECT_EQ(bracketLevelsOf(doc), c.brackets);
     }
 }
