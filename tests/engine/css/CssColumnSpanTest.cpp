@@ -549,18 +549,19 @@ TEST_F(CssColumnSpan, ASpanEndingTheBoxWithNoRoomAtTheFootGoesOnToTheNextPage)
     }
 }
 
-// A paragraph that must not break, then an empty paragraph over both columns that its margin takes past the foot:
-// the span shows nothing, and with the longer paragraph it starts below the foot, under a row that already runs
-// past it. In neither case does it go on alone: moved, it left a page blank, and the row past the foot.
+// A paragraph that must not break, then a paragraph over both columns: empty, its margin takes it past the foot and
+// it shows nothing; after the longer paragraph it starts below the foot, under a row that already runs past it,
+// empty or with words of its own. In no case does it go on alone: moved, it left a page blank, or the row it left
+// behind stood past the foot.
 TEST_F(CssColumnSpan, ASpanShowingNothingOrUnderARowPastTheFootDoesNotGoOnAlone)
 {
-    for (const int paragraph : {22, 25}) {
-        SCOPED_TRACE(paragraph);
+    for (const auto& [paragraph, spanWords] : {std::pair{22, 0}, std::pair{25, 0}, std::pair{25, 2}}) {
+        SCOPED_TRACE(std::to_string(paragraph) + " words, span of " + std::to_string(spanWords));
         formatter = nullptr;
         std::map<std::string, int> words;
         NumberedWords take(words, 1000);
         std::string body = "<p style='break-after: avoid'>" + take(6) + "</p>";
-        body += "<div class='c'><p class='k'>" + take(paragraph) + "</p><p class='s'></p></div>";
+        body += "<div class='c'><p class='k'>" + take(paragraph) + "</p><p class='s'>" + take(spanWords) + "</p></div>";
         const std::vector<PageViewportArea*> pages =
             formatHtml("@page { size: 300pt 280pt; margin: 30pt } body { margin: 0; font-family: 'DejaVu Serif';"
                        " font-size: 11pt; line-height: 1.5 } p { margin: 0 0 3pt 0 } div.c { columns: 2 }"
