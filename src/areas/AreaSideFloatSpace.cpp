@@ -740,28 +740,31 @@ float NextSideFloatPosition::endOfRelativeFloats() const
     return best;
 }
 
+// The room beside the side floats of the flow that holds `area`, for a band `extent` high (NaN: the area's own);
+// outside a flow no float intrudes, and the whole width is left.
+bool sideFloatSpaceOf(const Area& area, ZuLength position, ZuName clear, float extent, ZuLength& start, ZuLength& end,
+                      const QmCompoundRect& flowShape)
+{
+    start = ZuLength::autoLength();
+    end = ZuLength::autoLength();
+    const Area* flow = area.getContainingReferenceArea();
+    if (!zu_cast<FlowReferenceArea>(flow))
+        return true;
+    return SideFloatSpace(area, *flow, position, clear, extent).run(start, end, flowShape);
+}
+
 } // namespace
 
 bool Area::getSideFloatSpaceStartEndPos(ZuLength position, ZuName clear, ZuLength& start, ZuLength& end,
                                         const QmCompoundRect& flowShape) const
 {
-    start = ZuLength::autoLength();
-    end = ZuLength::autoLength();
-    const Area* flow = getContainingReferenceArea();
-    if (!zu_cast<FlowReferenceArea>(flow))
-        return true;
-    return SideFloatSpace(*this, *flow, position, clear).run(start, end, flowShape);
+    return sideFloatSpaceOf(*this, position, clear, ZuLength::autoLength(), start, end, flowShape);
 }
 
 bool Area::getSideFloatSpaceOfBand(ZuLength position, float extent, ZuLength& start, ZuLength& end,
                                    const QmCompoundRect& flowShape) const
 {
-    start = ZuLength::autoLength();
-    end = ZuLength::autoLength();
-    const Area* flow = getContainingReferenceArea();
-    if (!zu_cast<FlowReferenceArea>(flow))
-        return true;
-    return SideFloatSpace(*this, *flow, position, name::none, extent).run(start, end, flowShape);
+    return sideFloatSpaceOf(*this, position, name::none, extent, start, end, flowShape);
 }
 
 ZuLength Area::getNextSideFloatSpacePosSub(ZuLength position, ZuName clear, const QmCompoundRect& flowShape) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "areas/Area.h"
+#include "common/ZuNames.h"
 
 #include <map>
 #include <string>
@@ -22,6 +23,48 @@ inline std::string lineText(const Area* line)
         }
     }
     return text;
+}
+
+// Whether an area stands inside a float.
+inline bool standsInFloat(const Area* area)
+{
+    for (const Area* a = area->getParentArea(); a; a = a->getParentArea())
+        if (a->isFloat())
+            return true;
+    return false;
+}
+
+// The areas named `areaName` below `area`, in order, appended to `found`.
+inline void addAreasNamed(const Area* area, ZuCommonNS::ZuName areaName, std::vector<const Area*>& found)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() == areaName)
+            found.push_back(child);
+        addAreasNamed(child, areaName, found);
+    }
+}
+
+// The texts of the lines of `page` outside the floats that stand over one of its side floats, once for each float.
+inline std::vector<std::string> linesOverFloats(const Area* page)
+{
+    std::vector<const Area*> floats, lines;
+    addAreasNamed(page, ZuCommonNS::name::RelativeFloat, floats);
+    addAreasNamed(page, ZuCommonNS::name::Line, lines);
+    std::vector<std::string> over;
+    for (const Area* line : lines) {
+        if (standsInFloat(line))
+            continue;
+        const ZuAreaRect rect = line->getPageRect();
+        const float right = float(rect.left) + float(line->getIPDimRange().value);
+        const float bottom = float(rect.top) + float(line->getBPDimRange().value);
+        for (const Area* box : floats) {
+            const ZuAreaRect f = box->getPageRect();
+            if (float(rect.left) < float(f.right) - 0.01f && right > float(f.left) + 0.01f &&
+                float(rect.top) < float(f.bottom) - 0.01f && bottom > float(f.top) + 0.01f)
+                over.push_back(lineText(line));
+        }
+    }
+    return over;
 }
 
 // The names of `area` and of the areas below it that are not finished, appended to `open`: a page is handed out

@@ -36,39 +36,12 @@ std::vector<FlowLine> flowLines(const Area* page)
 {
     std::vector<FlowLine> lines;
     for (Area* line : areasNamed(page, name::Line)) {
-        bool inFloat = false;
-        for (const Area* a = line->getParentArea(); a && !inFloat; a = a->getParentArea())
-            inFloat = a->isFloat();
-        if (inFloat)
+        if (standsInFloat(line))
             continue;
         const ZuAreaRect rect = line->getPageRect();
         lines.push_back({lineText(line), float(rect.top), float(rect.left)});
     }
     return lines;
-}
-
-// The lines of the page outside the floats that stand over a float, by their text.
-std::vector<std::string> linesOverFloats(const Area* page)
-{
-    std::vector<ZuAreaRect> floats;
-    for (Area* box : areasNamed(page, name::RelativeFloat))
-        floats.push_back(box->getPageRect());
-    std::vector<std::string> over;
-    for (Area* line : areasNamed(page, name::Line)) {
-        bool inFloat = false;
-        for (const Area* a = line->getParentArea(); a && !inFloat; a = a->getParentArea())
-            inFloat = a->isFloat();
-        if (inFloat)
-            continue;
-        const ZuAreaRect rect = line->getPageRect();
-        const float right = float(rect.left) + float(line->getIPDimRange().value);
-        const float bottom = float(rect.top) + float(line->getBPDimRange().value);
-        for (const ZuAreaRect& box : floats)
-            if (float(rect.left) < float(box.right) - 0.01f && right > float(box.left) + 0.01f &&
-                float(rect.top) < float(box.bottom) - 0.01f && bottom > float(box.top) + 0.01f)
-                over.push_back(lineText(line));
-    }
-    return over;
 }
 
 // The words "wFROM" to "wTO", each followed by a space.

@@ -69,31 +69,16 @@ TEST(SideFloatDocument, ABlockContainerBesideTheFloatsKeepsClearOfAFloatLowerInI
                                                 "</fo:block><fo:block-container><fo:block>aaaa bbbb cccc dddd eeee "
                                                 "ffff gggg hhhh</fo:block></fo:block-container>"));
     ASSERT_EQ(formatted.pages.size(), 1u);
-    std::vector<ZuAreaRect> floats;
-    for (const Area* box : areasNamed(formatted.pages[0], name::RelativeFloat))
-        floats.push_back(box->getPageRect());
-    ASSERT_EQ(floats.size(), 2u);
+    ASSERT_EQ(areasNamed(formatted.pages[0], name::RelativeFloat).size(), 2u);
     std::vector<const Area*> lines;
-    for (const Area* line : areasNamed(formatted.pages[0], name::Line)) {
-        bool inFloat = false;
-        for (const Area* a = line->getParentArea(); a && !inFloat; a = a->getParentArea())
-            inFloat = a->isFloat();
-        if (!inFloat)
+    for (const Area* line : areasNamed(formatted.pages[0], name::Line))
+        if (!standsInFloat(line))
             lines.push_back(line);
-    }
     ASSERT_EQ(lines.size(), 4u) << "two words a line in the 60pt the start float leaves";
     // Below the end float, which ends 20pt down the body (40pt down the page), and above the start float's foot.
     EXPECT_GE(float(lines[0]->getPageRect().top), 40.0f);
     EXPECT_LT(float(lines[0]->getPageRect().top), 60.0f);
-    for (const Area* line : lines) {
-        const ZuAreaRect rect = line->getPageRect();
-        const float right = float(rect.left) + float(line->getIPDimRange().value);
-        const float bottom = float(rect.top) + float(line->getBPDimRange().value);
-        for (const ZuAreaRect& box : floats)
-            EXPECT_FALSE(float(rect.left) < float(box.right) - 0.01f && right > float(box.left) + 0.01f &&
-                         float(rect.top) < float(box.bottom) - 0.01f && bottom > float(box.top) + 0.01f)
-                << lineText(line) << " over a float";
-    }
+    EXPECT_THAT(linesOverFloats(formatted.pages[0]), ::testing::IsEmpty());
 }
 
 TEST(SideFloatDocument, ClearMovesTheBlockBelowTheFloat)
