@@ -192,6 +192,22 @@ bool breakBeforeTakesAnchorOn(const Area* anchor)
     return flow && flow->getColumnCount() <= 1 && !block->isLeadingIn(flow);
 }
 
+// Whether the block holding `anchor` (the anchor itself or its line) is the first content of its page: a break
+// before it would leave the page empty and meet the float on the next page just as it stands here. A block at the
+// top of a later column follows the columns before it.
+bool leadsItsPage(Area* anchor)
+{
+    auto* block = zu_cast<BlockArea>(anchor);
+    if (!block && anchor)
+        block = zu_cast<BlockArea>(anchor->getContainingLineArea());
+    if (!block)
+        return false;
+    for (const Area* area = block->getParentArea(); area; area = area->getParentArea())
+        if (area->getAreaName() == name::ColumnRef && area->getColumnNumber() > 1)
+            return false;
+    return block->isFirstOnPage();
+}
+
 } // namespace
 
 // Starting an absolute float: a zero-size anchor where the object stands, then the float area registered in its
@@ -661,6 +677,13 @@ void Floater::breakBefore()
     FObject* blockFO = block ? block->getFObject() : nullptr;
     if (!blockFO)
         return;
+    // At the top of its page the block has nowhere better to go: the keep gives way, and the float follows its
+    // anchor from now on, as when the block could not move.
+    if (leadsItsPage(anchor)) {
+        m_fo->setExplicitProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+        m_fo->setComputedProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+        return;
+    }
     ZuPtr<Area> holdBlock = block;
     ZuPtr<Area> holdAnchor = anchor;
     Area* formerReference = m_floatArea->getContainingReferenceArea();

@@ -824,6 +824,41 @@ TEST(PageFloat, AKeptFloatAtTheEndOfAParagraphGoingOnIntoTheNextColumnLeavesItsL
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// An after page float kept with its anchor's line, behind a column float on that line that goes on to the next
+// column: the page float may not pass it, so it took the line on to the next page, where the column float went on
+// again and the line, now the first thing of its page, was taken on once more, page after page, until the
+// re-layouts were given up (14850). Mended: at the top of its page the line stays and the float goes on alone.
+TEST(PageFloat, AKeptPageFloatHeldBackByAColumnFloatLeavesNoEmptyPages)
+{
+    std::string words;
+    for (int i = 1; i <= 60; ++i)
+        words += "a" + std::to_string(i) + " ";
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"fo( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)fo"
+        R"fo(<fo:simple-page-master master-name="page" page-width="400pt" page-height="160pt" margin="20pt">)fo"
+        R"fo(<fo:region-body column-count="3" column-gap="10pt"/></fo:simple-page-master></fo:layout-master-set>)fo"
+        R"fo(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:block>)fo" +
+        words +
+        R"fo(</fo:block><fo:block>b1 )fo"
+        R"fo(<fo:float kzn:float-y="after" kzn:float-reference="column" kzn:float-move="keep">)fo"
+        R"fo(<fo:block-container height="20pt"><fo:block>c1</fo:block></fo:block-container></fo:float>)fo"
+        R"fo(<fo:float kzn:float-y="after" kzn:float-reference="page" kzn:float-move="keep">)fo"
+        R"fo(<fo:block-container height="30pt"><fo:block>p1</fo:block></fo:block-container></fo:float>)fo"
+        R"fo(</fo:block></fo:flow></fo:page-sequence></fo:root>)fo";
+    const auto formatted = formatFloats(xml);
+    EXPECT_TRUE(std::none_of(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
+        return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
+    }));
+    ASSERT_LE(formatted.pages.size(), 3u);
+    for (const Area* page : formatted.pages)
+        EXPECT_FALSE(pageWords(page).empty());
+    const auto shown = allWords(formatted);
+    EXPECT_EQ(shown.size(), 63u);
+    for (const char* word : {"a60", "b1", "c1", "p1"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
 // and an absolute float of its page otherwise.
 TEST(PageFloat, HiddenAndNestedFloats)
