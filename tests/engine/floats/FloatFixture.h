@@ -61,19 +61,10 @@ inline FormattedFloats formatFloats(const std::string& xml)
 }
 
 // The areas of that name below `area`, in document order.
-inline void collectAreas(const Area* area, ZuCommonNS::ZuName name, std::vector<const Area*>& found)
-{
-    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        if (child->getAreaName() == name)
-            found.push_back(child);
-        collectAreas(child, name, found);
-    }
-}
-
 inline std::vector<const Area*> areasNamed(const Area* area, ZuCommonNS::ZuName name)
 {
     std::vector<const Area*> found;
-    collectAreas(area, name, found);
+    addAreasNamed(area, name, found);
     return found;
 }
 
