@@ -305,6 +305,7 @@ private:
         if (equalHeight)
             equaliseColumns(*lastSet, swapped);
         m_context.finishArea();
+        restackHeldPieces(*lastSet);
 
         m_flow = tallestFlow(*lastSet);
     }
@@ -363,6 +364,25 @@ private:
             columns = next;
         }
         return columns;
+    }
+
+    // The pieces of the box held on the page of the piece before, measured at the top of the flow for their
+    // layout, stand below that piece again once the columns are laid out, so that the page's flow overflows and page
+    // making moves them on to the pages they belong to.
+    void restackHeldPieces(const MultiColumnReferenceArea& lastSet) const
+    {
+        const Area* piece = lastSet.getParentArea();
+        if (!zu_cast<BlockViewportArea>(piece))
+            return;
+        Area* reference = nullptr;
+        for (; piece; piece = piece->getPreviousContinued()) {
+            const Area* earlier = piece->getPreviousContinued();
+            if (!earlier || piece->getContainingPage() != earlier->getContainingPage())
+                break;
+            reference = piece->getContainingReferenceArea();
+        }
+        if (reference && reference->getAreaName() == name::PageRegionRef)
+            BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
     }
 
     // The new viewport piece stayed on the page of the piece it continues because page breaks are held, in the

@@ -450,6 +450,36 @@ TEST_F(CssColumnSpan, AContinuationThatTakesNothingAtThePageTopIsTheLastMeasured
     EXPECT_LE(pieces, 8);
 }
 
+// A column float that goes on to the next column lays that column out again, and page breaks are held in that
+// layout: the pieces of the box past the first page stayed on it, measured at its top, and nothing moved them on,
+// so the whole box stood on the first page, its pages one over the other. They go on to the pages after.
+TEST_F(CssColumnSpan, AColumnFloatSentOnLeavesTheRestOfItsBoxToThePagesAfter)
+{
+    struct Case
+    {
+        const char* boxStyle;
+        const char* floatStyle;
+        int before;
+    };
+    const Case cases[] = {
+        {"", "-zu-float: top column; -zu-float-move: next", 0},
+        {"", "-zu-float: top; -zu-float-move: next", 12},
+        {"direction: rtl; columns: 3", "-zu-float: top column; -zu-float-move: auto-move", 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.floatStyle);
+        std::map<std::string, int> words;
+        NumberedWords take(words);
+        std::string body = std::string("<div class='c' style='") + c.boxStyle + "'><p>" + take(c.before) +
+                           " <span style='" + c.floatStyle + "; width: 60pt'>" + take(6) + "</span> " + take(200) +
+                           "</p></div>";
+        const std::vector<PageViewportArea*> pages = formatHtmlPastMessages(s_pageCss, body);
+        EXPECT_GE(pages.size(), 3u);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+    }
+}
+
 // A heading over both columns that asks for a page break before it: the break is made where something stands on
 // the page before it, and is already made where nothing does (the first content of the document, or of a page
 // that a break before the box began). Mended: a box that opened with such a heading left its page blank.
