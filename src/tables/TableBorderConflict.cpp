@@ -756,6 +756,10 @@ FObject* TableCellImpl::getFOTableColumnWithBorder(FObject* table, int column, i
     }
     if (!single || !spanning)
         return single ? single : spanning;
+    // A cell of one column, or one whose span one column element covers, finds the same element twice: comparing
+    // it with itself can only choose it.
+    if (single == spanning)
+        return single;
     switch (compareBorderPrecedence(single, side, spanning, side, precedenceMode, false, false)) {
     case -1:
         return spanning;
