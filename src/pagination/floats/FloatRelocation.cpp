@@ -646,9 +646,14 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
             return child;
     auto* footnote = zu_cast<FootnoteArea>(footnoteArea);
     Area* citation = footnote ? footnote->getAnchorArea() : nullptr;
-    if (citation && (citation->isPrecedingOf(this) || citation->isDescendantOf(this)))
-        return found;
-    return nullptr;
+    if (!citation || !(citation->isPrecedingOf(this) || citation->isDescendantOf(this)))
+        return nullptr;
+    // A break that the search could find only past the room (not even the footnote's first lines fit below the
+    // text) would keep those lines here, over the text: the footnote goes on whole.
+    if (found != footnoteArea &&
+        BlockProgressItem(found, Item::Open).getAmountAtBreak().value > room + float(ZuLength::tolerance()))
+        return footnoteArea;
+    return found;
 }
 
 namespace {

@@ -449,11 +449,15 @@ bool AbsoluteReferenceArea::hasPendingFloatReferenceArea() const
             if (const Area* first = notes->getFirstChildArea(); first && first->getNextSiblingArea())
                 return true;
         const float most = getFootnoteMaxHeight(true);
-        if (!(isNumber(most) && most > ZuLength::tolerance()))
+        if (!isNumber(most))
             continue;
         float end = amountAt(notes, Item::Close);
-        if (end > most)
+        // Where nothing of the footnotes may stand (the text leaves no room below their citations), those the note
+        // holds wait for the next page.
+        if (end > most && (most > ZuLength::tolerance() || end > ZuLength::tolerance()))
             return true;
+        if (!(most > ZuLength::tolerance()))
+            continue;
         if (isNumber(end))
             end += float(getFootnoteBlockProgressSpace(notes));
         const Area* lastNote = zu_cast<Area>(notes->getLastChild());

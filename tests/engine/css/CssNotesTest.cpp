@@ -497,6 +497,34 @@ TEST_F(CssNotes, AFootnoteCitedInABoxThatAvoidsBreaksIsCutBelowTheBox)
     }
 }
 
+// A paragraph kept whole that fills its page leaves no room for a line of its footnote below it, past the space
+// before the footnotes: the footnote goes on whole to the next page. Mended: the footnote, which could stand
+// nowhere on the page, was taken to wait for none, and the document ended with it over the paragraph; with text after
+// the paragraph, its first lines were kept on the page, over the paragraph's last line.
+TEST_F(CssNotes, AFootnoteWithNoRoomBelowAKeptParagraphGoesOnWhole)
+{
+    const std::string sheet = "@page { size: 200pt 145pt; margin: 20pt } body { margin: 0; font: 10pt/20pt"
+                              " 'Liberation Mono' } p { margin: 0 } .fn { float: footnote; font-size: 8pt;"
+                              " line-height: 10pt }";
+    std::string kept = "<p style='break-inside: avoid'>w1x w2x w3x<span class='fn'>";
+    for (int i = 101; i < 141; ++i)
+        kept += " w" + std::to_string(i) + "x";
+    kept += "</span>";
+    for (int i = 10; i < 30; ++i)
+        kept += " w" + std::to_string(i) + "x";
+    kept += "</p>";
+    const std::string bodies[] = {kept, kept + "<p>w7x w8x</p>"};
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = formatHtml(sheet, body);
+        EXPECT_GE(pages.size(), 2u);
+        for (const PageViewportArea* page : pages)
+            expectTextAboveTheFootnotes(page);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    }
+}
+
 // A footnote cut where the room below its citation ends, in a later column of a column set, left its rest in the
 // note, past the note's extent: the room counted from the whole page's text let the rest stay, so its lines ran
 // below the body and off the page. The rest goes on to the next page with the footnotes after it.
