@@ -39,8 +39,8 @@ TEST_F(PatternFiles, EveryCodeOfALanguageFindsItsFile)
     write("hyph_qm.dic", "UTF-8\n1e\n");
     QmHyphenatorCH hyphenator(folderPath());
     const std::pair<const char16_t*, const char16_t*> codes[] = {
-        {u"heb", u"he"}, {u"iw", u"he"}, {u"IW-IL", u"he"}, {u"ron", u"ro"}, {u"rum", u"ro"}, {u"mo", u"ro"},
-        {u"deu", u"de"}, {u"ger-CH", u"de"}, {u"qm", u"qm"},
+        {u"heb", u"he"}, {u"iw", u"he"},  {u"IW-IL", u"he"},  {u"ron", u"ro"}, {u"rum", u"ro"},
+        {u"mo", u"ro"},  {u"deu", u"de"}, {u"ger-CH", u"de"}, {u"qm", u"qm"},
     };
     for (auto [code, language] : codes) {
         HyphenationEngine* engine = hyphenator.getEngine(code, nullptr, nullptr);
@@ -123,6 +123,7 @@ TEST_F(PatternFiles, PatternsAreReadAsThePatternLibraryReadsThem)
     };
     for (const Case& c : {Case{"digits in a row", "UTF-8\na21b\nc12d\n", "a-b cd"},
                           Case{"a pattern given twice", "UTF-8\na1b\nc2d\na2b\nc1d\n", "ab c-d"},
+                          Case{"a pattern given twice with its digit elsewhere", "UTF-8\na1b\nc1d\n1ab\n", "ab c-d"},
                           Case{"dots at a word's start and end", "UTF-8\n.a1b\nc1d.\n.c2d\n", "a-b cd"}}) {
         SCOPED_TRACE(c.what);
         write("hyph_qaa.dic", c.file);
@@ -174,9 +175,12 @@ TEST_F(PatternFiles, DamagedFilesGiveAnErrorAndNoEngine)
         {"no patterns", "UTF-8\nLEFTHYPHENMIN 2\n"},
         {"invalid UTF-8", "UTF-8\na1\xC3\n"},
         {"dot inside", "UTF-8\na.1b\n"},
+        {"dot inside beyond ASCII", "UTF-8\n\xC3\xA4.1b\n"},
         {"digits only", "UTF-8\n12\n"},
         {"respelling without equals", "UTF-8\na1b/ab,1,2\n"},
         {"respelling beyond its pattern", "UTF-8\na1b/a=b,2,5\n"},
+        {"respelling beyond its pattern beyond ASCII", "UTF-8\n\xC3\xA4"
+                                                       "1b/\xC3\xA4=b,2,5\n"},
         {"respelling with one number", "UTF-8\na1b/a=b,1\n"},
         {"huge minimum", "UTF-8\nLEFTHYPHENMIN 500\na1b\n"},
         {"overlong pattern", "UTF-8\n" + std::string(200, 'a') + "1b\n"},

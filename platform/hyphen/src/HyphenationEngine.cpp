@@ -26,7 +26,7 @@ ZuCommonNS::ZuPtr<HyphenationEngine> HyphenationEngine::load(const UnicodeString
 {
     std::string path;
     patternFile.toUTF8String(path);
-    auto patterns = std::make_unique<PatternSet>(PatternFile::read(path, patternFile), patternFile);
+    auto patterns = std::make_unique<PatternSet>(PatternFile::read(path, patternFile));
     ZuCommonNS::ZuPtr<HyphenationEngine> engine(
         new HyphenationEngine(patternFile, std::move(patterns), std::make_unique<ExceptionList>()));
 

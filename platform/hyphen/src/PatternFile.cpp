@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <unicode/utf16.h>
@@ -20,28 +21,32 @@ constexpr std::streamsize s_largestFile = 32 << 20;
 // Hyphen minimums are small counts of characters; the library stores them in a char.
 constexpr int s_largestHyphenMin = 30;
 
-constexpr std::string_view s_spaces = " \t\r\f\v";
+// The spaces around a line's words: " \t\r\f\v".
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view trim(std::string_view text)
 {
-    size_t first = text.find_first_not_of(s_spaces);
-    if (first == std::string_view::npos)
-        return {};
-    size_t last = text.find_last_not_of(s_spaces);
-    return text.substr(first, last - first + 1);
+    size_t first = 0;
+    while (first < text.size() && isSpace(text[first]))
+        ++first;
+    size_t last = text.size();
+    while (last > first && isSpace(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
 }
 
 // The word that starts `text` after any spaces, taken off its front; empty when there is none.
 std::string_view takeWord(std::string_view& text)
 {
-    size_t start = text.find_first_not_of(s_spaces);
-    if (start == std::string_view::npos) {
-        text = {};
-        return {};
-    }
-    size_t end = text.find_first_of(s_spaces, start);
-    if (end == std::string_view::npos)
-        end = text.size();
+    size_t start = 0;
+    while (start < text.size() && isSpace(text[start]))
+        ++start;
+    size_t end = start;
+    while (end < text.size() && !isSpace(text[end]))
+        ++end;
     std::string_view word = text.substr(start, end - start);
     text.remove_prefix(end);
     return word;
@@ -91,7 +96,11 @@ public:
         std::sort(m_alphabet.begin(), m_alphabet.end());
         m_alphabet.erase(std::unique(m_alphabet.begin(), m_alphabet.end()), m_alphabet.end());
         m_file.m_alphabet = std::move(m_alphabet);
-        for (const std::string& kept : m_lines) {
+        size_t size = 0;
+        for (std::string_view kept : m_lines)
+            size += kept.size() + 1;
+        m_file.m_cleanText.reserve(size);
+        for (std::string_view kept : m_lines) {
             if (kept.empty())
                 continue;
             m_file.m_cleanText.append(kept);
@@ -141,7 +150,7 @@ private:
                 m_file.m_leftHyphenMin = value;
             else if (keyword == "RIGHTHYPHENMIN")
                 m_file.m_rightHyphenMin = value;
-            emit(std::string(keyword) + ' ' + std::to_string(value));
+            emitMade(std::string(keyword) + ' ' + std::to_string(value));
         } else if (keyword == "NEXTLEVEL") {
             emit(keyword);
             m_patternLines.clear();
@@ -149,15 +158,15 @@ private:
             if (argument.empty())
                 return;
             decoded(argument);
-            emit(std::string(keyword) + ' ' + std::string(argument));
+            emitMade(std::string(keyword) + ' ' + std::string(argument));
         } else {
             checkPattern(keyword);
             // Of two patterns of the same letters in one level the later counts, as the pattern library reads them;
             // the earlier is left out, since the library would lose what it made of it (a German file has 134).
-            std::string letters(keyword.substr(0, keyword.find('/')));
-            std::erase_if(letters, [](char c) { return c >= '0' && c <= '9'; });
-            if (auto [earlier, isNew] = m_patternLines.try_emplace(letters, m_lines.size()); !isNew) {
-                m_lines[earlier->second].clear();
+            if (auto [earlier, isNew] =
+                    m_patternLines.try_emplace(keyword.substr(0, keyword.find('/')), m_lines.size());
+                !isNew) {
+                m_lines[earlier->second] = {};
                 earlier->second = m_lines.size();
             }
             emit(keyword);
@@ -181,16 +190,47 @@ private:
     // German one has "blut11harn1stoff").
     void checkPattern(std::string_view bytes)
     {
+        // A pattern of ASCII letters in a UTF-8 file, as nearly every pattern is, is its own text: it is read as
+        // it stands, without decoding it.
+        if (m_file.m_charset->isUtf8() && isAscii(bytes)) {
+            if (bytes.size() > s_longestLine)
+                fail(u"the line is longer than any pattern");
+            const size_t slash = bytes.find('/');
+            const int coreLength = int(slash == std::string_view::npos ? bytes.size() : slash);
+            const int length = checkCore(coreLength, [&](int& i) { return UChar32(bytes[size_t(i++)]); });
+            if (slash != std::string_view::npos)
+                checkRespelling(bytes.substr(slash + 1), length);
+            return;
+        }
         UnicodeString pattern = decoded(bytes);
         int slash = pattern.indexOf(u'/');
-        // The pattern's core is what stands before the slash of a respelling.
         const int coreLength = slash < 0 ? pattern.length() : slash;
         const char16_t* units = pattern.getBuffer();
+        const int length = checkCore(coreLength, [&](int& i) {
+            UChar32 c;
+            U16_NEXT(units, i, coreLength, c);
+            return c;
+        });
+        if (slash >= 0) {
+            std::string respelling;
+            UnicodeString(pattern, slash + 1).toUTF8String(respelling);
+            checkRespelling(respelling, length);
+        }
+    }
+
+    static bool isAscii(std::string_view bytes)
+    {
+        return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
+    }
+
+    // Checks the pattern's core, what stands before the slash of a respelling, whose characters `next` reads one at
+    // a time from an index it moves on; answers how many characters other than digits it has.
+    template <class Next> int checkCore(int coreLength, Next next)
+    {
         int length = 0;
         int letters = 0;
         for (int i = 0; i < coreLength;) {
-            UChar32 c;
-            U16_NEXT(units, i, coreLength, c);
+            const UChar32 c = next(i);
             if (c >= u'0' && c <= u'9')
                 continue;
             if (c == u'.') {
@@ -199,21 +239,21 @@ private:
             } else if (c == u'/' || c == u'=' || c == u',') {
                 fail(u"a pattern holds a respelling mark");
             } else {
-                noteLetter(foldLetter(c));
+                noteLetter(c < 0x80 ? asciiLower(c) : foldLetter(c));
                 ++letters;
             }
             ++length;
         }
         if (letters == 0)
             fail(u"a pattern has no letters");
-        if (slash >= 0)
-            checkRespelling(UnicodeString(pattern, slash + 1), length);
+        return length;
     }
 
-    void checkRespelling(const UnicodeString& respelling, int patternLength)
+    // What foldLetter gives an ASCII character.
+    static UChar32 asciiLower(UChar32 c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; }
+
+    void checkRespelling(std::string_view text, int patternLength)
     {
-        std::string text;
-        respelling.toUTF8String(text);
         std::vector<std::string_view> parts;
         for (std::string_view rest = text;;) {
             size_t comma = rest.find(',');
@@ -246,7 +286,9 @@ private:
         m_alphabet.push_back(folded);
     }
 
-    void emit(std::string_view line) { m_lines.emplace_back(line); }
+    // A line of the file as it stands, or one made of its parts.
+    void emit(std::string_view line) { m_lines.push_back(line); }
+    void emitMade(std::string line) { emit(m_madeLines.emplace_back(std::move(line))); }
 
     PatternFile& m_file;
     const UnicodeString& m_source;
@@ -256,10 +298,43 @@ private:
     // unique at the end.
     std::vector<UChar32> m_alphabet;
     std::vector<bool> m_basicLetters = std::vector<bool>(0x10000);
-    // The lines the library will read, in order (one left out is empty), and the line of each pattern's letters in
-    // the current level.
-    std::vector<std::string> m_lines;
-    std::unordered_map<std::string, size_t> m_patternLines;
+    // A pattern's letters are what it spells without its digits: "a1b" and "a2b" are patterns of the same letters.
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    struct LettersHash
+    {
+        size_t operator()(std::string_view pattern) const
+        {
+            size_t hash = 14695981039346656037u;
+            for (char c : pattern) {
+                if (!isDigit(c))
+                    hash = (hash ^ (unsigned char)c) * 1099511628211u;
+            }
+            return hash;
+        }
+    };
+    struct LettersEqual
+    {
+        bool operator()(std::string_view a, std::string_view b) const
+        {
+            for (size_t i = 0, j = 0;; ++i, ++j) {
+                while (i < a.size() && isDigit(a[i]))
+                    ++i;
+                while (j < b.size() && isDigit(b[j]))
+                    ++j;
+                if (i == a.size() || j == b.size())
+                    return i == a.size() && j == b.size();
+                if (a[i] != b[j])
+                    return false;
+            }
+        }
+    };
+
+    // The lines the library will read, in order (one left out is empty): views of the file's bytes, or of the lines
+    // made from their parts, which keep their places as more are made. And the line of each pattern's letters in
+    // the current level, found by the pattern as the file spells it.
+    std::vector<std::string_view> m_lines;
+    std::deque<std::string> m_madeLines;
+    std::unordered_map<std::string_view, size_t, LettersHash, LettersEqual> m_patternLines;
 };
 
 PatternFile PatternFile::parse(std::string_view bytes, const UnicodeString& source)

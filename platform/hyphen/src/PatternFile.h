@@ -23,7 +23,8 @@ public:
     static PatternFile read(const std::string& path, const UnicodeString& source);
     static PatternFile parse(std::string_view bytes, const UnicodeString& source);
 
-    const std::string& cleanText() const { return m_cleanText; }
+    // The checked lines the pattern library is to read, taken by the pattern set.
+    std::string takeCleanText() { return std::move(m_cleanText); }
     std::unique_ptr<Charset> takeCharset() { return std::move(m_charset); }
     int leftHyphenMin() const { return m_leftHyphenMin; }
     int rightHyphenMin() const { return m_rightHyphenMin; }

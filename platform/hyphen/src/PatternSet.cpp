@@ -39,24 +39,29 @@ void freeRespellings(char** rep, int* pos, int* cut, size_t size)
 
 } // namespace
 
-PatternSet::PatternSet(PatternFile file, const UnicodeString& source)
-    : m_charset(file.takeCharset()), m_leftHyphenMin(file.leftHyphenMin()), m_rightHyphenMin(file.rightHyphenMin()),
-      m_alphabet(file.alphabet())
+PatternSet::PatternSet(PatternFile file)
+    : m_patternText(file.takeCleanText()), m_charset(file.takeCharset()), m_leftHyphenMin(file.leftHyphenMin()),
+      m_rightHyphenMin(file.rightHyphenMin()), m_alphabet(file.alphabet())
 {
-    std::string text = file.cleanText();
-    if (FILE* stream = fmemopen(text.data(), text.size(), "r")) {
+}
+
+_HyphenDict* PatternSet::dictionary() const
+{
+    if (m_loaded)
+        return m_dictionary;
+    m_loaded = true;
+    // The library reads a stream and fails on none: every line it reads was checked when the file was read.
+    if (FILE* stream = fmemopen(m_patternText.data(), m_patternText.size(), "r")) {
         m_dictionary = hnj_hyphen_load_file(stream);
         std::fclose(stream);
     }
-    if (!m_dictionary)
-        throw ZuError(static_cast<std::uint32_t>(HyphenErrorCode::DictionaryCorrupt),
-                      u"The hyphenation patterns of '" + source + u"' cannot be loaded.", UnicodeString(), -1, -1,
-                      source);
+    m_patternText = std::string();
     // The library would apply the file's minimums itself; the caller's counts decide instead.
     for (HyphenDict* level = m_dictionary; level; level = level->nextlevel) {
         level->lhmin = 1;
         level->rhmin = 1;
     }
+    return m_dictionary;
 }
 
 PatternSet::~PatternSet()
@@ -89,12 +94,15 @@ std::vector<WordPoint> PatternSet::hyphenate(const Word& word) const
     std::string bytes;
     if (!m_charset->encode(word.folded(), bytes))
         return {};
+    _HyphenDict* const patterns = dictionary();
+    if (!patterns)
+        return {};
     // The library marks a point after letter i with an odd digit at hyphens[i] (letters, not bytes, in UTF-8).
     std::vector<char> hyphens(bytes.size() + 5, 0);
     char** rep = nullptr;
     int* pos = nullptr;
     int* cut = nullptr;
-    hnj_hyphen_hyphenate2(m_dictionary, bytes.data(), int(bytes.size()), hyphens.data(), nullptr, &rep, &pos, &cut);
+    hnj_hyphen_hyphenate2(patterns, bytes.data(), int(bytes.size()), hyphens.data(), nullptr, &rep, &pos, &cut);
     std::vector<WordPoint> points;
     int letters = word.letterCount();
     for (int i = 0; i + 1 < letters; ++i) {

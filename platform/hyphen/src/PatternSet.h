@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,11 +39,13 @@ struct WordPoint
     const Respelling* respelling = nullptr; // null for a plain point
 };
 
+// The pattern library builds its tables of a file's patterns when the first word is hyphenated: a document whose
+// lines are broken one by one asks for the engine of its language to read the words it may hold, but may hyphenate
+// none of them.
 class PatternSet
 {
 public:
-    // Throws a ZuError when the pattern library refuses the checked file.
-    PatternSet(PatternFile file, const UnicodeString& source);
+    explicit PatternSet(PatternFile file);
     ~PatternSet();
     PatternSet(const PatternSet&) = delete;
     PatternSet& operator=(const PatternSet&) = delete;
@@ -62,13 +65,18 @@ private:
     };
 
     std::vector<WordPoint> hyphenate(const Word& word) const;
+    // The library's tables, built on the first call; null only when no stream could be opened on the patterns.
+    _HyphenDict* dictionary() const;
     std::optional<WordPoint> respelledPoint(const Word& word, int start, int cut, const char* spelling) const;
     const Respelling* keep(Respelling respelling) const;
 
     // Beyond this many words the memory is cleared and filled again: results stay the same, memory stays bounded.
     static constexpr size_t s_rememberedWords = 1 << 17;
 
-    _HyphenDict* m_dictionary = nullptr;
+    // The checked patterns until the library has read them, then the library's tables. Both under m_lock.
+    mutable std::string m_patternText;
+    mutable bool m_loaded = false;
+    mutable _HyphenDict* m_dictionary = nullptr;
     std::unique_ptr<Charset> m_charset;
     int m_leftHyphenMin = 0;
     int m_rightHyphenMin = 0;
