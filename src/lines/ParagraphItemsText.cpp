@@ -311,7 +311,10 @@ void FindBreakPosInParagraphText::findHyphenationPoints()
     limits.hyphenateCapitalWords = m_traits->hyphenateCapitalWords || m_capitals;
     limits.pushFromDictionary = m_traits->pushFromDictionary;
     limits.remainFromDictionary = m_traits->remainFromDictionary;
-    m_traits->hyphenation->getHyphenatePosition(m_traits->engine, m_combinedText, limits, m_positions, m_dictionary);
+    // The items read only the points inside the area's own text: the words of the context around it, which their
+    // own areas itemise, are not asked about.
+    m_traits->hyphenation->getHyphenatePosition(m_traits->engine, m_combinedText, m_prefixLength,
+                                                m_prefixLength + m_ownLength, limits, m_positions, m_dictionary);
 }
 
 void FindBreakPosInParagraphText::itemsAtTextStart()

@@ -73,12 +73,12 @@ bool QmHyphenation::breakWordByHyphenation(const UnicodeString& word, const ZuCo
                                   dictionary);
 }
 
-bool QmHyphenation::getHyphenatePosition(const Engine* engine, const UnicodeString& text,
+bool QmHyphenation::getHyphenatePosition(const Engine* engine, const UnicodeString& text, int from, int to,
                                          const GyrHyphen::HyphenationLimits& limits,
                                          std::vector<GyrHyphen::HyphenatePosition>& positions,
                                          const GyrHyphen::QmHyphenationDic* dictionary) const
 {
-    return m_hyphenator->getHyphenatePosition(engine, text, limits, positions, dictionary);
+    return m_hyphenator->getHyphenatePosition(engine, text, from, to, limits, positions, dictionary);
 }
 
 bool QmHyphenation::checkNonEolWord(const Engine* engine, const UnicodeString& word) const

@@ -66,8 +66,8 @@ public:
     bool breakWordByHyphenation(const UnicodeString& word, const ZuCommonNS::QmLang& language, int maxPos, int minPos,
                                 const GyrHyphen::HyphenationLimits& limits, UnicodeString& pre, UnicodeString& post,
                                 const GyrHyphen::QmHyphenationDic* dictionary, Formatter* formatter) const;
-    // Every allowed point of every word of `text`; true when there is one.
-    bool getHyphenatePosition(const Engine* engine, const UnicodeString& text,
+    // Every allowed point of every word of `text` that reaches into its units [from, to); true when there is one.
+    bool getHyphenatePosition(const Engine* engine, const UnicodeString& text, int from, int to,
                               const GyrHyphen::HyphenationLimits& limits,
                               std::vector<GyrHyphen::HyphenatePosition>& positions,
                               const GyrHyphen::QmHyphenationDic* dictionary) const;

@@ -93,6 +93,44 @@ TEST_F(English, PositionsCoverEveryWordOfAText)
     EXPECT_EQ(positions[0].point(), 7);
 }
 
+// Asked about a part of a text, the hyphenator answers for the words that reach into it, each found as in the
+// whole text: a word running in from before the part, past a joiner or a soft hyphen or from a letter beyond the
+// basic plane, keeps the points of the whole word, and every point inside the part is the whole text's.
+TEST_F(English, APartOfATextGetsThePointsOfTheWholeTextInsideIt)
+{
+    const UnicodeString texts[] = {
+        u"The pagination of windows, WINDOWS and pre-pagination.",
+        u"pagi\u200Dnation win\u00ADdows\u200D encyclopedia",
+        u"x\U00010437pagination typography \U00010437",
+    };
+    auto points = [](const std::vector<HyphenatePosition>& positions, int from, int to) {
+        std::vector<int> inside;
+        for (const HyphenatePosition& position : positions)
+            if (position.point() > from && position.point() <= to)
+                inside.push_back(position.point());
+        return inside;
+    };
+    // Four letters before a point tell a word from the same word found from its second or third letter on.
+    for (const HyphenationLimits& given : {limits(2, 2), limits(4, 2)}) {
+        for (const UnicodeString& text : texts) {
+            std::vector<HyphenatePosition> whole;
+            hyphenator->getHyphenatePosition(engine, text, given, whole, nullptr);
+            ASSERT_FALSE(whole.empty()) << utf8(text);
+            for (int from = 0; from <= text.length(); ++from) {
+                for (int to = from; to <= text.length(); ++to) {
+                    std::vector<HyphenatePosition> part;
+                    hyphenator->getHyphenatePosition(engine, text, from, to, given, part, nullptr);
+                    ASSERT_EQ(points(part, from, to), points(whole, from, to))
+                        << utf8(text) << " " << from << " " << to;
+                    // Nothing is answered that the whole text does not have.
+                    for (const HyphenatePosition& position : part)
+                        EXPECT_FALSE(points(whole, position.point() - 1, position.point()).empty());
+                }
+            }
+        }
+    }
+}
+
 // The points of a word are remembered between questions: each answer must still be the one a hyphenator that was
 // never asked before gives, wherever the word stands, whatever touches it and whatever the limits.
 TEST_F(English, AWordAskedAgainGetsTheAnswerOfAFirstQuestion)

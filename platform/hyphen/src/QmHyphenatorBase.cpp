@@ -24,9 +24,10 @@ bool isWordCharOf(const HyphenationEngine* engine, UChar32 c)
     return engine ? engine->isWordChar(c) : isLetterOrMark(c);
 }
 
-// Calls `visit` with the start and end of each word of the text: a run of word characters, with the joiners and
-// soft hyphens inside it.
-template <class Visit> void forEachWord(const HyphenationEngine* engine, const UnicodeString& text, Visit visit)
+// Calls `visit` with the start and end of each word of the text that reaches into the units [from, to): a run of
+// word characters, with the joiners and soft hyphens inside it.
+template <class Visit>
+void forEachWord(const HyphenationEngine* engine, const UnicodeString& text, int from, int to, Visit visit)
 {
     const char16_t* units = text.getBuffer();
     const int length = text.length();
@@ -37,7 +38,20 @@ template <class Visit> void forEachWord(const HyphenationEngine* engine, const U
         U16_NEXT(units, next, length, c);
         return c;
     };
-    for (int i = 0, next = 0; i < length;) {
+    // The words are those a walk from the text's start finds: it stands between words where the character before
+    // is neither a word character nor one a word holds inside it, so the walk starts at the first such place
+    // before `from`.
+    int begin = std::clamp(from, 0, length);
+    U16_SET_CP_START(units, 0, begin);
+    while (begin > 0) {
+        int before = begin;
+        UChar32 c;
+        U16_PREV(units, 0, before, c);
+        if (!isWordCharOf(engine, c) && !isJoiner(c) && !isSoftHyphen(c))
+            break;
+        begin = before;
+    }
+    for (int i = begin, next = 0; i < length && i < to;) {
         if (!isWordCharOf(engine, at(i, next))) {
             i = next;
             continue;
@@ -53,8 +67,14 @@ template <class Visit> void forEachWord(const HyphenationEngine* engine, const U
             else
                 break;
         }
-        visit(start, end);
+        if (end > from)
+            visit(start, end);
     }
+}
+
+template <class Visit> void forEachWord(const HyphenationEngine* engine, const UnicodeString& text, Visit visit)
+{
+    forEachWord(engine, text, 0, text.length(), visit);
 }
 
 bool hardHyphenBefore(const UnicodeString& text, int start)
@@ -74,8 +94,7 @@ bool mayHyphenate(const Word& word, const UnicodeString& text, const Hyphenation
         return false;
     if (word.isCapitalWord() && !limits.hyphenateCapitalWords)
         return false;
-    if (!limits.hyphenateHyphenatedWords &&
-        (hardHyphenBefore(text, word.start()) || hardHyphenAfter(text, word.end())))
+    if (!limits.hyphenateHyphenatedWords && (hardHyphenBefore(text, word.start()) || hardHyphenAfter(text, word.end())))
         return false;
     return true;
 }
@@ -132,8 +151,7 @@ HyphenatePosition positionOf(const UnicodeString& text, const Word& word, const 
 
 // Every point of the word that the limits allow, as positions of the text.
 std::vector<HyphenatePosition> positionsOf(const HyphenationEngine* engine, const QmHyphenationDic* dictionary,
-                                           const UnicodeString& text, const Word& word,
-                                           const HyphenationLimits& limits)
+                                           const UnicodeString& text, const Word& word, const HyphenationLimits& limits)
 {
     std::vector<HyphenatePosition> positions;
     if (!mayHyphenate(word, text, limits))
@@ -145,8 +163,7 @@ std::vector<HyphenatePosition> positionsOf(const HyphenationEngine* engine, cons
 
 } // namespace
 
-QmHyphenatorBase::QmHyphenatorBase(const UnicodeString& dictionaryPath)
-    : m_dictionaryPath(dictionaryPath)
+QmHyphenatorBase::QmHyphenatorBase(const UnicodeString& dictionaryPath) : m_dictionaryPath(dictionaryPath)
 {
     std::string folder;
     dictionaryPath.toUTF8String(folder);
@@ -194,8 +211,16 @@ bool QmHyphenatorBase::getHyphenatePosition(const HyphenationEngine* engine, con
                                             const HyphenationLimits& limits, std::vector<HyphenatePosition>& positions,
                                             const QmHyphenationDic* dictionary) const
 {
+    return getHyphenatePosition(engine, text, 0, text.length(), limits, positions, dictionary);
+}
+
+bool QmHyphenatorBase::getHyphenatePosition(const HyphenationEngine* engine, const UnicodeString& text, int from,
+                                            int to, const HyphenationLimits& limits,
+                                            std::vector<HyphenatePosition>& positions,
+                                            const QmHyphenationDic* dictionary) const
+{
     positions.clear();
-    forEachWord(engine, text, [&](int start, int end) {
+    forEachWord(engine, text, from, to, [&](int start, int end) {
         if (dictionary || !engine) {
             std::vector<HyphenatePosition> found =
                 positionsOf(engine, dictionary, text, Word(text, start, end), limits);

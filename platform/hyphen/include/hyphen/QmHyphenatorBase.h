@@ -57,6 +57,12 @@ public:
     bool getHyphenatePosition(const HyphenationEngine* engine, const UnicodeString& text,
                               const HyphenationLimits& limits, std::vector<HyphenatePosition>& positions,
                               const QmHyphenationDic* dictionary) const;
+    // The same for the words that reach into the units [from, to) of `text` alone, each found and hyphenated as a
+    // word of the whole text: a caller that reads the points of one part, with the text around it as context,
+    // asks about the words of that part and not those of its context.
+    bool getHyphenatePosition(const HyphenationEngine* engine, const UnicodeString& text, int from, int to,
+                              const HyphenationLimits& limits, std::vector<HyphenatePosition>& positions,
+                              const QmHyphenationDic* dictionary) const;
 
     // Whether the word is listed as one that must not end a line; asked with the empty word, whether any is listed.
     bool checkNonEolWord(const HyphenationEngine* engine, const UnicodeString& word) const;
