@@ -20,6 +20,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
+#include "fotree/elements/FOCharacter.h"
 #include "properties/FPNames.h"
 #include "text/BidiDocument.h"
 #include "text/QmBidiManager.h"
@@ -428,6 +429,16 @@ BidiProcIF* BidiProcTextFO::changeBidiLevel(int level, int offset, bool override
     auto* text = zu_cast<TextFO>(m_fo);
     if (!holder || !text || isSameBidiLevelFO(holder, level))
         return this;
+
+    // An fo:character stands as one object: its text is its character property, which refinement puts back, and
+    // its properties and inline area are its own. It changes level whole, as an object that stands as one
+    // character does; a cut would leave it its character and draw that again in a text of its parent's.
+    if (text->isA(FOCharacter::s_typeID)) {
+        if (offset >= 1)
+            return continueAtNext(this, level, changed);
+        changed = relevel(m_fo, level, true);
+        return this;
+    }
 
     // The node keeps what comes before the cut; the rest goes into a new node of the new level after it.
     const icu::UnicodeString whole = getBidiText(true);

@@ -40,6 +40,13 @@ const BidiCase bidiCases[] = {
     {"an element cut after real content", R"(x <fo:inline>abc שלום</fo:inline>)", "x (abc )[1:(שלום)]", "x|abc|שלום"},
     {"a block inside a cut element goes into a copy of its own",
      R"(x <fo:inline>abc שלום<fo:block>y</fo:block>def</fo:inline>)", "x (abc )[1:(שלום)]((y)def)", "x|abc|שלום"},
+    // An fo:character changes level whole: cut, it kept its character and the rest drew it once more.
+    {"an fo:character right after a right-to-left run", R"(שלום<fo:character character="x"/> z)", "[1:שלום]x z",
+     "שלום|x|z"},
+    {"a right-to-left fo:character in left-to-right text", R"(ab <fo:character character="ש"/> cd)",
+     "ab [1:ש] cd", "ab|ש|cd"},
+    {"an fo:character inside a right-to-left run", R"(p שלום<fo:character character="ש"/>עולם q)",
+     "p [1:שלוםשעולם] q", "p|עולם|ש|שלום|q"},
 };
 
 } // namespace
