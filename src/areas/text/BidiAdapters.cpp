@@ -90,11 +90,43 @@ bool isBlockFromChild(FObject* fo)
     return fo->isBidiWall() || fo->isBidiBlock() || fo->isBidiBlockEtc() || fo->isBlock() || fo->isBlockInsideModel();
 }
 
+namespace {
+
+// The body of a footnote is laid out away from the line its citation stands in: it takes no part in that
+// paragraph and does not end it either, so the text after the footnote goes on in the same paragraph.
+bool isPassedOver(const FObject* fo, const BidiProcIF* adapter)
+{
+    if (adapter || fo->isCSS())
+        return false;
+    const auto* parent = zu_cast<FObject>(fo->getParentNode());
+    return parent && !parent->isCSS() && parent->isInline() && parent->isOutOfLine();
+}
+
+// The adapter of the first object from `node` on among its siblings that is not passed over; `found` tells
+// whether there was one (whose adapter may be null: it takes no part and so ends the run).
+BidiProcIF* adapterFrom(ZuCommonNS::ZuNode* node, bool asUnit, bool& found)
+{
+    found = false;
+    for (; node; node = node->getNextSibling()) {
+        auto* fo = zu_cast<FObject>(node);
+        if (!fo)
+            continue;
+        BidiProcIF* adapter = fo->asBidiProcIF(asUnit);
+        if (isPassedOver(fo, adapter))
+            continue;
+        found = true;
+        return adapter;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 BidiProcIF* nextAdapterAfter(FObject* fo, bool asUnit)
 {
-    for (ZuCommonNS::ZuNode* sibling = fo->getNextSibling(); sibling; sibling = sibling->getNextSibling())
-        if (auto* next = zu_cast<FObject>(sibling))
-            return next->asBidiProcIF(asUnit);
+    bool found = false;
+    if (BidiProcIF* next = adapterFrom(fo->getNextSibling(), asUnit, found); found)
+        return next;
     auto* parent = zu_cast<FObject>(fo->getParentNode());
     if (!parent || isBlockFromChild(parent))
         return nullptr;
@@ -127,8 +159,9 @@ BidiProcIF* nextOfElement(BidiProcIF* self, FObject* fo, bool asUnit)
 {
     if (self->isPostVisit())
         return nextAdapterAfter(fo, asUnit);
-    if (FObject* child = fo->getFirstChildFO())
-        return child->asBidiProcIF(asUnit);
+    bool found = false;
+    if (BidiProcIF* child = adapterFrom(fo->getFirstChild(), asUnit, found); found)
+        return child;
     self->setVisitState(false);
     return self;
 }

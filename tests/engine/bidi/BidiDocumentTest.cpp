@@ -47,6 +47,12 @@ const BidiCase bidiCases[] = {
      "ab [1:ש] cd", "ab|ש|cd"},
     {"an fo:character inside a right-to-left run", R"(p שלום<fo:character character="ש"/>עולם q)",
      "p [1:שלוםשעולם] q", "p|עולם|ש|שלום|q"},
+    // A footnote's body is no end of the paragraph its citation stands in: ended there, the words after the
+    // citation made a run of their own, set to the right of the words before it.
+    {"a footnote inside a right-to-left run",
+     "p שלום <fo:footnote><fo:inline>9</fo:inline><fo:footnote-body><fo:block>n</fo:block></fo:footnote-body>"
+     "</fo:footnote> עולם q",
+     "p [1:שלום [2:((9)((n)))] עולם] q", "p|עולם|9|שלום|q"},
 };
 
 } // namespace
