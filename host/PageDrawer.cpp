@@ -492,12 +492,20 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         m_ellipsisLine = last;
     else if (area.isReferenceArea())
         m_ellipsisLine = nullptr;
+    // Side floats stand first among the children of their flow, yet lie over the blocks that flow round them: they
+    // are drawn after the flow's other children, so that those blocks' backgrounds do not cover them.
+    bool sideFloats = false;
     for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        if (m_ellipsisLine && !m_cut.active && child->getAreaName() == name::Line)
+        if (child->getAreaName() == name::RelativeFloat)
+            sideFloats = true;
+        else if (m_ellipsisLine && !m_cut.active && child->getAreaName() == name::Line)
             drawLine(cr, *child);
         else
             drawArea(cr, *child);
     }
+    for (const Area* child = sideFloats ? area.getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::RelativeFloat)
+            drawArea(cr, *child);
     m_ellipsisLine = outerEllipsis;
     // Text drawn inside the clip is shown before the clip is lifted.
     if (visible)

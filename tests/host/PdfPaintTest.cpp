@@ -151,3 +151,31 @@ TEST_F(GyrCommand, TheBordersOfAnEmptyBlockArePainted)
 }
 
 } // namespace
+
+namespace {
+
+// A side float lies over the background of the block whose lines flow round it, in either family, whichever of
+// the two its flow holds first.
+TEST_F(GyrCommand, ASideFloatIsPaintedOverTheBackgroundOfTheBlockBesideIt)
+{
+    const std::string html = "<html><head><style>@page { size: 300pt 200pt; margin: 20pt } body { margin: 0 } "
+                             "div { background: #0000FF } span { float: right; width: 50pt; height: 40pt; "
+                             "background: #FF0000 }</style></head><body><div><span></span>"
+                             "Words that flow round the float.</div></body></html>";
+    const std::string fo = document(R"(<fo:block background-color="#0000FF"><fo:float float="end">)"
+                                    R"(<fo:block-container width="50pt" height="40pt" background-color="#FF0000">)"
+                                    "<fo:block/></fo:block-container></fo:float>Words that flow round the float."
+                                    "</fo:block>");
+    for (const auto& [name, text] : {std::pair{"float.html", html}, std::pair{"float.fo", fo}}) {
+        const fs::path input = write(name, text);
+        const fs::path output = folder / (std::string(name) + ".pdf");
+        const Outcome outcome = run({input.string(), "-o", output.string()});
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+        // The float stands at the end of the 260pt content box, the block's background at its start.
+        const RenderedPage page(output.string());
+        EXPECT_EQ(page.at(255, 30), 0xFF0000u) << name;
+        EXPECT_EQ(page.at(25, 30), 0x0000FFu) << name;
+    }
+}
+
+} // namespace
