@@ -105,6 +105,9 @@ public:
     bool isSideNote() const;
     bool isNote() const;
     static bool isNote(const FObject* fo);
+    // The call a CSS note left right after itself (a footnote call, else a side-note call), or null. Bidi
+    // resolution may since have wrapped the call in overrides of its level, which are looked through.
+    static FObject* noteCallAfter(const FObject& fo, bool footnote);
     bool finishFloatArea() const { return false; }
 
     // --- Starting and ending floats.

@@ -48,6 +48,23 @@ bool isCallOf(const ZuCommonNS::ZuNode* node, bool footnote)
                     : zu_cast<SidenoteCallPseudoElement>(const_cast<ZuCommonNS::ZuNode*>(node)) != nullptr;
 }
 
+} // namespace
+
+FObject* Floater::noteCallAfter(const FObject& fo, bool footnote)
+{
+    for (ZuCommonNS::ZuNode* node = fo.getNextSibling(); node;) {
+        if (isCallOf(node, footnote))
+            return zu_cast<FObject>(node);
+        const auto* inserted = zu_cast<FObject>(node);
+        if (!inserted || !inserted->isAutoIns())
+            return nullptr;
+        node = inserted->getFirstChild();
+    }
+    return nullptr;
+}
+
+namespace {
+
 // A zero-size anchor, begun and finished at once, in the current area (inline on an open line).
 Area* leaveAnchor(FContext& context, FObject* fo)
 {
@@ -286,7 +303,7 @@ bool Floater::startNote(bool footnote)
     auto* document = zu_cast<XcssDocument>(m_fo->getOwnerDocument());
     if (!document)
         return skip();
-    if (!isCallOf(m_fo->getNextSibling(), footnote)) {
+    if (!noteCallAfter(*m_fo, footnote)) {
         ZuPtr<XcssElement> call = document->createPseudoElement(kind.callName);
         ZuCommonNS::ZuNode* parent = m_fo->getParentNode();
         if (call && parent) {

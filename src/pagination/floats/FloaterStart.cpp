@@ -78,8 +78,8 @@ bool Floater::restartFloat()
         if (!context->m_repeatingHeaderFooter)
             return startFootnote();
         // A repeated table header or footer does not make its footnotes again: formatting goes on after the call.
-        auto* call = ZuCommonNS::zu_cast<FObject>(m_fo->getNextSibling());
-        if (m_fo->isCSS() && call && call->getLocalName() == name::footnote_call) {
+        FObject* call = m_fo->isCSS() ? noteCallAfter(*m_fo, true) : nullptr;
+        if (call) {
             context->setCurrentFO(m_fo, true);
             m_fo->afterFormatting();
             context->setCurrentFO(call, true);

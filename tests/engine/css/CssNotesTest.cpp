@@ -819,6 +819,23 @@ TEST_F(CssNotes, AFirstLineLaidOutAgainKeepsItsFootnoteNumberAndItsFloatOnce)
                          {"n1x", 1}, {"t1x", 1}, {"w1x", 1}, {"w2x", 1}, {"w3x", 1}, {"w4x", 1}, {"w5x", 1}}));
 }
 
+// Mended: right to left, the call of a footnote in a table cell stood on its line once for each time the cell was laid
+// out. Bidi resolution wraps the call in an override of its level, and the note, meeting that override after itself
+// in place of its call, made a call anew each time.
+TEST_F(CssNotes, AFootnoteCitedRightToLeftInATableCellLeavesOneCall)
+{
+    for (const char* direction : {"rtl", "ltr"}) {
+        const auto pages = format(std::string("<div dir='") + direction +
+                                  "'><table><tr><td>w1x w2x<span class='fn'>n1x</span></td></tr></table></div>");
+        ASSERT_EQ(pages.size(), 1u) << direction;
+        std::string text;
+        for (const std::string& line : textsOf(linesOf(pages[0])))
+            text += line + " ";
+        EXPECT_EQ(std::count(text.begin(), text.end(), '['), 1) << direction << ": " << text;
+        EXPECT_THAT(textsOf(linesOf(pages[0], name::Footnote)), ElementsAre("1) n1x")) << direction;
+    }
+}
+
 // Mended: a styled first line that ends in the generated content of an element after a footnote lost the rest of its
 // paragraph. The generated content was left out of the count that finds where the second line goes on, with the
 // note's call and marker, though the content holds it as the copy does; only the call and marker are left out now.
