@@ -65,8 +65,11 @@ bool FlowReferenceArea::isSizedToContent() const
     if (!fo)
         return false;
     const Area* parent = getParentArea();
+    // A span over the columns is a column of its set: its flow takes the set's width, as a column's takes the
+    // column's, and is not fitted to its content.
+    const bool inColumn = parent && parent->isA(ColumnReferenceArea::s_typeID);
     if (fo->isCSS() && !isA(TableCellArea::s_typeID) && !(parent && parent->getAreaName() == name::BlockViewport) &&
-        fo->isReferenceAreaSetup() && fo->getParentFO() && !fo->isRoot() && !isColumnArea(parent))
+        fo->isReferenceAreaSetup() && fo->getParentFO() && !fo->isRoot() && !inColumn)
         return true;
     return (!fo->isCSS() && GyrEngine::isSizedToContent(fo->getFOName())) || isFitInnerContents();
 }

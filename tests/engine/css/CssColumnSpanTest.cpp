@@ -163,6 +163,38 @@ TEST_F(CssColumnSpan, ASpanAfterColumnsOfSeveralPagesFollowsTheirLastRow)
     }
 }
 
+void collectAreasNamed(const Area* area, ZuName name, std::vector<const Area*>& found)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() == name)
+            found.push_back(child);
+        collectAreasNamed(child, name, found);
+    }
+}
+
+// Mended: the flow of a span was fitted to its content, as the flow of a CSS box outside columns is, so that a
+// heading over the columns had its background only behind its words, and a span holding a float was narrower than
+// the columns by what its lines left free beside the float.
+TEST_F(CssColumnSpan, ASpanIsAsWideAsItsColumnSetWhateverItHolds)
+{
+    const char* spans[] = {"<h2 style='background: yellow'>w900x</h2>",
+                           "<h2><span style='float: right; width: 60pt'>w901x w902x</span>w903x w904x w905x</h2>"};
+    for (const char* span : spans) {
+        SCOPED_TRACE(span);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            formatHtml(s_pageCss, std::string("<div class='c'><p>w1x w2x w3x</p>") + span + "<p>w4x w5x</p></div>");
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<const Area*> found;
+        collectAreasNamed(pages[0], name::SpanRef, found);
+        ASSERT_EQ(found.size(), 1u);
+        const Area* flow = found[0]->getFirstChildArea();
+        ASSERT_NE(flow, nullptr);
+        EXPECT_FLOAT_EQ(float(flow->getIPDimRange().value), float(found[0]->getIPDimRange().value));
+        EXPECT_TRUE(takeErrors().empty());
+    }
+}
+
 // Two lists of several pages each around a heading over both columns, and another heading after them: the rows
 // after the first heading fill their pages as the rows before it do, not only the room that was left under it.
 TEST_F(CssColumnSpan, RowsAfterASpanFillTheFollowingPages)
