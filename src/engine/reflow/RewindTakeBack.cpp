@@ -28,6 +28,7 @@
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "pagination/notes/NoteAreaLookups.h"
+#include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
@@ -51,20 +52,6 @@ namespace {
 bool isViewportOfItsOwn(const Area* area)
 {
     return zu_cast<AbsoluteViewportArea>(area) != nullptr; // fixed viewports too
-}
-
-// The region reference areas of a page, found through its page reference area and region viewports.
-template <class Visit> void forEachRegion(Area* page, Visit visit)
-{
-    for (Area* pageRef = page ? page->getFirstChildArea() : nullptr; pageRef; pageRef = pageRef->getNextSiblingArea()) {
-        if (pageRef->getAreaName() != name::PageRef)
-            continue;
-        for (Area* viewport = pageRef->getFirstChildArea(); viewport; viewport = viewport->getNextSiblingArea())
-            if (viewport->getAreaName() == name::RegionViewport)
-                for (Area* region = viewport->getFirstChildArea(); region; region = region->getNextSiblingArea())
-                    if (region->getAreaName() == name::RegionRef)
-                        visit(viewport, region);
-    }
 }
 
 // The footnote float of a CSS page's region or column: the note float of the footnote master, not of the side notes.
@@ -303,20 +290,22 @@ void Rewinder::dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& n
 }
 
 // Side notes of the page that were made from the restart position on go; they are made again with their anchors.
+// They stand where the notes' own lookups put them, in the side regions' viewports (not their reference areas),
+// and both sides may be one area.
 void Rewinder::removeSideNotes()
 {
     Area* parent = m_flow->getParentArea();
     Area* up = parent && parent->getParentArea() ? parent->getParentArea()->getParentArea() : nullptr;
     Area* page = up ? up->getContainingPage() : nullptr;
+    if (!page)
+        return;
     const FObject* restartFO = m_restart->getFObject();
-    forEachRegion(page, [&](Area* viewport, Area* region) {
-        const FObject* regionFO = viewport->getFORegion();
-        const ZuName kind = regionFO ? regionFO->getFOName() : ZuName();
-        if (kind != name::region_start && kind != name::region_end)
-            return;
-        Area* notes = childNamed(region, name::SideNoteRef);
+    Area* start = SideNoteReferenceArea::getSideNoteRegion(page, name::start);
+    Area* end = SideNoteReferenceArea::getSideNoteRegion(page, name::end);
+    for (Area* region : {start, end == start ? nullptr : end}) {
+        Area* notes = SideNoteReferenceArea::getSideNoteReferenceArea(region);
         if (!notes)
-            return;
+            continue;
         for (Area* child = notes->getFirstChildArea(); child;) {
             Area* next = child->getNextSiblingArea();
             const FObject* fo = child->getFObject();
@@ -326,7 +315,7 @@ void Rewinder::removeSideNotes()
         }
         if (!notes->getFirstChild())
             region->removeChild(notes);
-    });
+    }
 }
 
 // The area up to which following content goes: the flow, or the page's own flow when the flow lies in it, which
