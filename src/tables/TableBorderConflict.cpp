@@ -140,10 +140,11 @@ bool hasOwnBorder(const FObject* cellFO, QmSide side)
     return cell && cell->borderPadding().hasBorder(sideIndex(side));
 }
 
-// Whether a grid slot shows no cell: a hidden cell, or no cell in a row already counted.
-bool isCellEmptyOrHidden(const FObject* table, int row, int column)
+// Whether a grid slot shows no cell, given its occupant: a hidden cell, or no cell in a row already counted (a row
+// not counted yet may still bring one).
+bool isCellEmptyOrHidden(const FObject* table, int row, const FObject* occupant)
 {
-    if (const FObject* occupant = TableImpl::getOccupantFOTableCell(table, row, column)) {
+    if (occupant) {
         const TableCellImpl* cell = occupant->getTableCellImpl();
         return !cell || !cell->isCellVisible();
     }
@@ -381,9 +382,7 @@ void CellResolver::resolveInline(QmSide side)
             winner = Winner{m_rowGroup, side, false};
         challengeTable(winner, side, false, false);
     } else {
-        FObject* first = m_cell.hasEmptyAdjacent(m_fo, side, 0, m_firstBodyRow)
-                             ? nullptr
-                             : m_cell.getAdjacentFOTableCell(m_fo, side, nullptr, 0, m_firstBodyRow);
+        FObject* first = m_cell.getFirstAdjacentUnlessEmpty(m_fo, side, 0, m_firstBodyRow);
         if (first) {
             if (m_cell.isPartialAdjacent(m_fo, side, first, m_firstBodyRow) &&
                 m_cell.hasMixedAdjacentBorder(m_fo, side, 0, m_firstBodyRow)) {
@@ -445,9 +444,7 @@ void CellResolver::resolveBefore()
                               (previous->isTableBody() || m_row->isTableBody());
         if (crossing || (!m_area->hasFlag(AreaFlag::HasPrevious) && !m_row->isTableFooter())) {
             const TableCellArea* above = m_tableArea->getOccupantTableCellArea(previousNumber, m_c);
-            FObject* first = m_cell.hasEmptyAdjacent(m_fo, side, previousNumber, m_firstBodyRow)
-                                 ? nullptr
-                                 : m_cell.getAdjacentFOTableCell(m_fo, side, nullptr, previousNumber, m_firstBodyRow);
+            FObject* first = m_cell.getFirstAdjacentUnlessEmpty(m_fo, side, previousNumber, m_firstBodyRow);
             const TableCellImpl* firstCell = first ? first->getTableCellImpl() : nullptr;
             if (firstCell && firstCell->getRowNumber() <= previousNumber) {
                 const bool test = crossing && previous->isTableBody() && above && above->hasFlag(AreaFlag::HasNext);
@@ -593,9 +590,7 @@ CellResolver::RowBelow CellResolver::rowBelow(int lastRow, TableRowArea* lastRow
 std::pair<FObject*, bool> CellResolver::cellBelow(const RowBelow& below) const
 {
     const QmSide side(QmSide_after);
-    FObject* first = m_cell.hasEmptyAdjacent(m_fo, side, below.number, m_firstBodyRow)
-                         ? nullptr
-                         : m_cell.getAdjacentFOTableCell(m_fo, side, nullptr, below.number, m_firstBodyRow);
+    FObject* first = m_cell.getFirstAdjacentUnlessEmpty(m_fo, side, below.number, m_firstBodyRow);
     bool test = false;
     if (first && below.crossing && below.area && below.area->isTableBody()) {
         const TableCellArea* cellArea = m_tableArea->getOccupantTableCellArea(below.number, m_c);
@@ -956,28 +951,41 @@ bool TableCellImpl::isPartialAdjacent(const FObject* fo, QmSide side, const FObj
     return otherFirst > first || neighbour->getLastRowNumber() < getLastRowNumber();
 }
 
-bool TableCellImpl::hasEmptyAdjacent(const FObject* fo, QmSide side, int row, int clip) const
+FObject* TableCellImpl::getFirstAdjacentUnlessEmpty(const FObject* fo, QmSide side, int row, int clip) const
 {
     const FObject* tableFO = getFOTable(fo);
     const TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
     if (!table)
+        return nullptr;
+    // Each slot across the side is read once, for both questions: whether it shows no cell, and which cell comes
+    // first.
+    FObject* first = nullptr;
+    auto emptyAt = [&](int r, int c) {
+        FObject* occupant = TableImpl::getOccupantFOTableCell(tableFO, r, c);
+        if (isCellEmptyOrHidden(tableFO, r, occupant))
+            return true;
+        if (!first && occupant)
+            first = occupant;
         return false;
+    };
     if (!alongRows(side)) {
+        if (side.getIndex() != QmSide_before && side.getIndex() != QmSide_after)
+            return nullptr;
         const int across = adjacentRow(*table, tableFO, *this, side, row);
         if (across < 1)
-            return false;
+            return nullptr;
         for (int c = m_columnNumber; c < m_columnNumber + m_columnSpan; ++c)
-            if (isCellEmptyOrHidden(tableFO, across, c))
-                return true;
-        return false;
+            if (emptyAt(across, c))
+                return nullptr;
+        return first;
     }
     const int column = adjacentColumn(*table, *this, side);
     if (column < 1)
-        return false;
+        return nullptr;
     for (int r = clippedRow(*table, m_rowNumber, clip); r <= getLastRowNumber(); ++r)
-        if (isCellEmptyOrHidden(tableFO, r, column))
-            return true;
-    return false;
+        if (emptyAt(r, column))
+            return nullptr;
+    return first;
 }
 
 bool TableCellImpl::hasPartialAdjacent(const FObject* fo, QmSide side, int row, int clip) const

@@ -94,7 +94,8 @@ public:
     FObject* getAdjacentFOTableCell(const FObject* fo, QmSide side, const TableCellImpl* after, int row,
                                     int clip) const;
     bool isPartialAdjacent(const FObject* fo, QmSide side, const FObject* other, int clip) const;
-    bool hasEmptyAdjacent(const FObject* fo, QmSide side, int row, int clip) const;
+    // The first neighbour across a side, or null where a slot across it shows no cell (empty, or a hidden cell).
+    FObject* getFirstAdjacentUnlessEmpty(const FObject* fo, QmSide side, int row, int clip) const;
     bool hasPartialAdjacent(const FObject* fo, QmSide side, int row, int clip) const;
     bool hasLargeAdjacent(const FObject* fo, QmSide side, int row, int clip) const;
     bool hasMixedAdjacentBorder(const FObject* fo, QmSide side, int row, int clip) const;

@@ -240,6 +240,31 @@ TEST(CollapsedBorders, ASpanningCellSharesItsSideWithTheNeighboursThatWin)
     EXPECT_EQ(*wedge.at(1, 1).getPartialOverridden(end), (std::vector<bool>{false, false}));
 }
 
+TEST(CollapsedBorders, AHiddenCellAcrossASideLeavesTheCellItsOwnBorder)
+{
+    // a spans both columns above b and c, whose 3pt borders beat its 1pt one; a hidden c shows no cell, so b
+    // alone does not take a's after side.
+    struct Case
+    {
+        const char* c;
+        Overridden overridden;
+        float width;
+        std::uint32_t colour;
+    };
+    for (const Case& test :
+         {Case{R"(border="3pt solid red")", Overridden::WhollyOverridden, 3.0f, 0xFF0000u},
+          Case{R"(border="3pt solid red" visibility="hidden")", Overridden::NotOverridden, 1.0f, 0x000000u}}) {
+        SCOPED_TRACE(test.c);
+        const std::string rows = body({{cell("a", R"(number-columns-spanned="2" border="1pt solid black")")},
+                                       {cell("b", R"(border="3pt solid red")"), cell("c", test.c)}});
+        auto borders = format("<fo:table-column/><fo:table-column/>" + rows);
+        const BorderPadding& a = borders.at(1, 1);
+        EXPECT_EQ(a.getOverridden(after), test.overridden);
+        EXPECT_FLOAT_EQ(a.getBorderWidth(after), test.width);
+        EXPECT_EQ(rgb(a.getBorderColor(after)), test.colour);
+    }
+}
+
 TEST(CollapsedBorders, InsetAndOutsetAreMappedForTheCollapsingModel)
 {
     auto borders = format(body({{cell("a", R"(border-top="2pt inset red" border-bottom="2pt outset red")")}}));
