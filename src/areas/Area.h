@@ -714,6 +714,9 @@ protected:
 private:
     // The part of setFlagsAttribute that links the area to its other pieces and a float to its anchor.
     void setPieceAttributes();
+    void setAnchorAttribute();
+    // The stand-ins of the flag words and the piece links, as finishing the area again writes them.
+    void reserveFlagWordsAndPieces();
     // The parts of finishTraitsOnLoad: the ids, what the area's kind keeps in fields, the spaces.
     void registerLoadedIds();
     void finishKindOnLoad();

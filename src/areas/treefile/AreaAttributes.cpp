@@ -70,13 +70,6 @@ void setTextAttribute(Area& area, FPName property, const UnicodeString& text)
     area.setAttributeNS({}, property.toName(), ZuValue(text));
 }
 
-// Puts a stand-in for an attribute that is written later, so that it keeps the place it gets now.
-void reserveAttribute(Area& area, FPName property)
-{
-    if (!area.hasAttributeNS({}, property.toName()))
-        area.setAttributeNS({}, property.toName(), ZuValue(std::int32_t(0)));
-}
-
 ZuValue trueValue()
 {
     return ZuValue(name::true_);
@@ -729,10 +722,7 @@ void Area::setFlagsAttribute(FlagWords words)
     if (words == FlagWords::Reserved && !hasFlag(AreaFlag::Loaded)) {
         // Writing the words as text costs more than the rest of finishing an area again; a stand-in holds their
         // place in the order of the attributes until the writer completes them.
-        reserveAttribute(*this, fp::flags);
-        if (ZuCommonNS::zu_cast<TextArea>(this))
-            reserveAttribute(*this, fp::text_flags_word);
-        setPieceAttributes();
+        reserveFlagWordsAndPieces();
         return;
     }
     char16_t buffer[3 * 9];
@@ -753,7 +743,78 @@ void Area::setFlagsAttribute(FlagWords words)
     setPieceAttributes();
 }
 
-void Area::setPieceAttributes()
+namespace {
+
+// What the attribute of a piece link holds, as finishing an area again finds it.
+struct HeldLink
+{
+    void read(const ZuValue& value)
+    {
+        present = true;
+        // Exactly what ZuValue(std::int32_t) makes, so that assigning the same again would change nothing.
+        isId = value.getKind() == ZuValue::Kind::integer && value.getUnit() == ZuCommonNS::ZuUnitType::number;
+        heldId = isId ? value.getIntegerValue() : 0;
+    }
+    bool holds(std::int32_t id) const { return present && isId && heldId == id; }
+
+    bool present = false;
+    bool isId = false;
+    std::int32_t heldId = 0;
+};
+
+} // namespace
+
+// Puts a stand-in for each flag word that is not there yet, so that it keeps the place it gets now, and writes the
+// piece links as setPieceAttributes does, in the same order and with the same results, from one pass over the
+// attributes in place of a search for each name: nearly every area is finished again several times (each text of a
+// paragraph as the line it stands on is cut and as its line is justified), and its stand-ins and links are then
+// there already. A link that holds its piece's id already is left as it is, which is what writing it would leave.
+void Area::reserveFlagWordsAndPieces()
+{
+    const ZuName flagsName = fp::flags.toName();
+    const ZuName textFlagsName = fp::text_flags_word.toName();
+    const ZuName previousName = fp::previous_piece.toName();
+    const ZuName nextName = fp::next_piece.toName();
+    const bool text = ZuCommonNS::zu_cast<TextArea>(this) != nullptr;
+    bool hasFlags = false;
+    bool hasTextFlags = false;
+    HeldLink previousLink;
+    HeldLink nextLink;
+    if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes()) {
+        for (const ZuCommonNS::ZuNamedNodeMap::Entry& entry : *attributes) {
+            if (!entry.getNamespaceUri().isEmpty())
+                continue;
+            const ZuName local = entry.getLocalName();
+            if (local == flagsName)
+                hasFlags = true;
+            else if (local == textFlagsName)
+                hasTextFlags = true;
+            else if (local == previousName)
+                previousLink.read(entry.getValue());
+            else if (local == nextName)
+                nextLink.read(entry.getValue());
+        }
+    }
+    const ZuValue placeholder(std::int32_t(0));
+    if (!hasFlags)
+        setAttributeNS({}, flagsName, placeholder);
+    if (text && !hasTextFlags)
+        setAttributeNS({}, textFlagsName, placeholder);
+    setAnchorAttribute();
+    const auto link = [this](ZuName attribute, const Area* piece, const HeldLink& held) {
+        if (piece) {
+            const std::int32_t id = std::int32_t(piece->getAreaId());
+            if (!held.holds(id))
+                setAttributeNS({}, attribute, ZuValue(id));
+        } else if (held.present) {
+            removeAttributeNS({}, attribute);
+        }
+    };
+    link(previousName, getPreviousContinued(), previousLink);
+    link(nextName, getNextContinued(), nextLink);
+}
+
+void Area::setAnchorAttribute()
 {
     switch (getAreaName()) {
     case name::BeforeFloat:
@@ -766,7 +827,11 @@ void Area::setPieceAttributes()
     default:
         break;
     }
+}
 
+void Area::setPieceAttributes()
+{
+    setAnchorAttribute();
     if (Area* previous = getPreviousContinued())
         setAttributeNS({}, fp::previous_piece.toName(), ZuValue(std::int32_t(previous->getAreaId())));
     else

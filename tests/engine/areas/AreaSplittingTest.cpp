@@ -5,6 +5,7 @@
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -185,6 +186,54 @@ TEST(AreaSplitting, AnIdWhoseLastAreaIsThePieceMovesOnAndStaysOnTheFirst)
     EXPECT_EQ(fc->getIdLastAreaMap()->find(id), aPiece);
     EXPECT_EQ(aPiece->getID(0), id);
     EXPECT_EQ(t.a->getID(0), id);
+}
+
+// The attributes that layout keeps for the area-tree file as it finishes an area again and again: the stand-in of
+// the flag words holds its first place once, and the piece links follow the pieces as they are relinked.
+TEST(AreaSplitting, FinishingAgainKeepsTheFlagWordsInPlaceAndThePieceLinksCurrent)
+{
+    TwoBlocks t;
+    ZuPtr<Area> next = t.flow->splitArea(t.a2);
+    Area* aPiece = next->getFirstChildArea();
+    ASSERT_NE(aPiece, nullptr);
+    const auto attributeNames = [](const Area& area) {
+        std::vector<ZuName> names;
+        if (const ZuCommonNS::ZuNamedNodeMap* attributes = area.getAttributes())
+            for (const ZuCommonNS::ZuNamedNodeMap::Entry& entry : *attributes)
+                names.push_back(entry.getLocalName());
+        return names;
+    };
+    const auto link = [](const Area& area, FPName piece) {
+        return area.hasAttributeNS({}, piece.toName()) ? area.getAttributeValueNS({}, piece.toName()).getIntegerValue()
+                                                       : -1;
+    };
+    const std::vector<ZuName> flagsThenNext{fp::flags.toName(), fp::next_piece.toName()};
+
+    t.a->refinish();
+    t.a->refinish();
+    EXPECT_EQ(attributeNames(*t.a), flagsThenNext);
+    EXPECT_EQ(link(*t.a, fp::next_piece), aPiece->getAreaId());
+    EXPECT_EQ(link(*t.a, fp::previous_piece), -1);
+
+    t.a->setNextContinued(t.b);
+    t.a->refinish();
+    EXPECT_EQ(link(*t.a, fp::next_piece), t.b->getAreaId());
+
+    t.a->setNextContinued(nullptr);
+    t.a->setPreviousContinued(t.b1);
+    t.a->refinish();
+    EXPECT_EQ(link(*t.a, fp::next_piece), -1);
+    EXPECT_EQ(link(*t.a, fp::previous_piece), t.b1->getAreaId());
+    EXPECT_EQ(attributeNames(*t.a), (std::vector<ZuName>{fp::flags.toName(), fp::previous_piece.toName()}));
+
+    // A link that holds another kind of value than an id is written again as the id.
+    t.a->setAttributeNS({}, fp::previous_piece.toName(), ZuValue(double(t.b1->getAreaId())));
+    t.a->refinish();
+    EXPECT_TRUE(t.a->getAttributeValueNS({}, fp::previous_piece.toName()).isInteger());
+    EXPECT_EQ(link(*t.a, fp::previous_piece), t.b1->getAreaId());
+
+    aPiece->refinish();
+    EXPECT_EQ(link(*aPiece, fp::previous_piece), t.a->getAreaId());
 }
 
 } // namespace
