@@ -239,7 +239,7 @@ private:
             } else if (c == u'/' || c == u'=' || c == u',') {
                 fail(u"a pattern holds a respelling mark");
             } else {
-                noteLetter(c < 0x80 ? asciiLower(c) : foldLetter(c));
+                noteLetter(c < 0x80 ? foldAsciiLetter(c) : foldLetter(c));
                 ++letters;
             }
             ++length;
@@ -248,9 +248,6 @@ private:
             fail(u"a pattern has no letters");
         return length;
     }
-
-    // What foldLetter gives an ASCII character.
-    static UChar32 asciiLower(UChar32 c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; }
 
     void checkRespelling(std::string_view text, int patternLength)
     {

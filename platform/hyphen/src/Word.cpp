@@ -35,7 +35,7 @@ Word::Word(const UnicodeString& text, int start, int end) : m_start(start), m_en
             const bool upper = c >= u'A' && c <= u'Z';
             m_letters.push_back({i, i + 1, m_characterCount, false});
             ++m_characterCount;
-            m_folded.push_back(upper ? c - u'A' + u'a' : c);
+            m_folded.push_back(foldAsciiLetter(c));
             hasUpper = hasUpper || upper;
             hasLower = hasLower || (c >= u'a' && c <= u'z');
             ++i;

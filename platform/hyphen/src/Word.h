@@ -35,6 +35,11 @@ inline bool isHardHyphen(UChar32 c)
 bool isLetterOrMark(UChar32 c);
 bool isCombiningMark(UChar32 c);
 UChar32 foldLetter(UChar32 c);
+// What foldLetter gives an ASCII character, without asking ICU.
+inline UChar32 foldAsciiLetter(UChar32 c)
+{
+    return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c;
+}
 
 class Word
 {
