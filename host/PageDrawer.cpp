@@ -503,7 +503,8 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         else
             drawArea(cr, *child);
     }
-    for (const Area* child = sideFloats ? area.getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+    for (const Area* child = sideFloats ? area.getFirstChildArea() : nullptr; child;
+         child = child->getNextSiblingArea())
         if (child->getAreaName() == name::RelativeFloat)
             drawArea(cr, *child);
     m_ellipsisLine = outerEllipsis;

@@ -43,10 +43,10 @@ const BidiCase bidiCases[] = {
     // An fo:character changes level whole: cut, it kept its character and the rest drew it once more.
     {"an fo:character right after a right-to-left run", R"(שלום<fo:character character="x"/> z)", "[1:שלום]x z",
      "שלום|x|z"},
-    {"a right-to-left fo:character in left-to-right text", R"(ab <fo:character character="ש"/> cd)",
-     "ab [1:ש] cd", "ab|ש|cd"},
-    {"an fo:character inside a right-to-left run", R"(p שלום<fo:character character="ש"/>עולם q)",
-     "p [1:שלוםשעולם] q", "p|עולם|ש|שלום|q"},
+    {"a right-to-left fo:character in left-to-right text", R"(ab <fo:character character="ש"/> cd)", "ab [1:ש] cd",
+     "ab|ש|cd"},
+    {"an fo:character inside a right-to-left run", R"(p שלום<fo:character character="ש"/>עולם q)", "p [1:שלוםשעולם] q",
+     "p|עולם|ש|שלום|q"},
     // A footnote's body is no end of the paragraph its citation stands in: ended there, the words after the
     // citation made a run of their own, set to the right of the words before it.
     {"a footnote inside a right-to-left run",

@@ -163,15 +163,6 @@ TEST_F(CssColumnSpan, ASpanAfterColumnsOfSeveralPagesFollowsTheirLastRow)
     }
 }
 
-void collectAreasNamed(const Area* area, ZuName name, std::vector<const Area*>& found)
-{
-    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        if (child->getAreaName() == name)
-            found.push_back(child);
-        collectAreasNamed(child, name, found);
-    }
-}
-
 // Mended: the flow of a span was fitted to its content, as the flow of a CSS box outside columns is, so that a
 // heading over the columns had its background only behind its words, and a span holding a float was narrower than
 // the columns by what its lines left free beside the float.
@@ -186,7 +177,7 @@ TEST_F(CssColumnSpan, ASpanIsAsWideAsItsColumnSetWhateverItHolds)
             formatHtml(s_pageCss, std::string("<div class='c'><p>w1x w2x w3x</p>") + span + "<p>w4x w5x</p></div>");
         ASSERT_EQ(pages.size(), 1u);
         std::vector<const Area*> found;
-        collectAreasNamed(pages[0], name::SpanRef, found);
+        addAreasNamed(pages[0], name::SpanRef, found);
         ASSERT_EQ(found.size(), 1u);
         const Area* flow = found[0]->getFirstChildArea();
         ASSERT_NE(flow, nullptr);
