@@ -173,6 +173,35 @@ hb_feature_t feature(hb_tag_t tag, unsigned int value)
     return hb_feature_t{tag, value, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
 }
 
+// Whether a run of a right-to-left script that is to be set left to right holds a letter. Shaped left to right, such
+// a run would be taken for text already in visual order and joined backwards; a run of digits, spaces and marks
+// alone is set left to right as it stands.
+bool joinsBackwardsLeftToRight(hb_buffer_t* buffer, hb_script_t script)
+{
+    if (script == HB_SCRIPT_INVALID || hb_script_get_horizontal_direction(script) != HB_DIRECTION_RTL)
+        return false;
+    unsigned int count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    for (unsigned int i = 0; i < count; ++i)
+        if (u_isalpha(UChar32(info[i].codepoint)))
+            return true;
+    return false;
+}
+
+// Unicode functions that mirror nothing: a run shaped right to left only to be joined in logical order keeps the
+// glyphs of its brackets, as any text set left to right does.
+hb_unicode_funcs_t* unicodeWithoutMirroring()
+{
+    static hb_unicode_funcs_t* const funcs = [] {
+        hb_unicode_funcs_t* made = hb_unicode_funcs_create(hb_unicode_funcs_get_default());
+        hb_unicode_funcs_set_mirroring_func(
+            made, [](hb_unicode_funcs_t*, hb_codepoint_t c, void*) { return c; }, nullptr, nullptr);
+        hb_unicode_funcs_make_immutable(made);
+        return made;
+    }();
+    return funcs;
+}
+
 // Shaping's records for a text of `units` UTF-16 units: the record of each cluster's first unit describes the
 // cluster, the others continue it.
 ZuPtr<ShapedRun> buildRun(hb_buffer_t* buffer, hb_font_t* font, int units, bool vertical)
@@ -484,8 +513,15 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     // A run whose script the caller names is set in the caller's direction, never in the one its script implies: a
     // Hebrew or Arabic run at an even level reads left to right, and its brackets keep their own glyphs. A text
     // measured with no script takes both script and direction from its letters.
+    // Letters of a right-to-left script set left to right (under a left-to-right override) keep the forms they
+    // join with in logical order, shaping coming before reordering: the run is shaped right to left, unmirrored,
+    // and its clusters are then put left to right.
+    const bool joinLogically = !m_spec.vertical && !options.rightToLeft && joinsBackwardsLeftToRight(buffer, script);
+    if (joinLogically)
+        hb_buffer_set_unicode_funcs(buffer, unicodeWithoutMirroring());
     hb_buffer_set_direction(buffer, m_spec.vertical               ? HB_DIRECTION_TTB
                                     : options.rightToLeft         ? HB_DIRECTION_RTL
+                                    : joinLogically               ? HB_DIRECTION_RTL
                                     : script != HB_SCRIPT_INVALID ? HB_DIRECTION_LTR
                                                                   : HB_DIRECTION_INVALID);
     hb_buffer_guess_segment_properties(buffer);
@@ -498,7 +534,11 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     features.push_back(feature(HB_TAG('c', 'l', 'i', 'g'), options.ligatures ? 1 : 0));
     for (const auto& [tag, value] : options.features.getFeatures())
         features.push_back(feature(tag, unsigned(std::max(value, 0))));
+    if (joinLogically)
+        features.push_back(feature(HB_TAG('r', 't', 'l', 'm'), 0));
     hb_shape(font, buffer, features.data(), unsigned(features.size()));
+    if (joinLogically)
+        hb_buffer_reverse_clusters(buffer);
 
     ZuPtr<ShapedRun> run = buildRun(buffer, font, text.length(), m_spec.vertical);
     scratch.letGoIfGrown(text.length());

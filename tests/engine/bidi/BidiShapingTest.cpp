@@ -64,7 +64,46 @@ std::string bracketLevelsOf(const FormattedFlow& doc)
     return out;
 }
 
+// The glyph of each character of the first text area holding `text`, in logical order, and that area's level.
+std::vector<std::uint32_t> glyphsByCharacterOf(const FormattedFlow& doc, const UnicodeString& text, int* level)
+{
+    std::vector<const Area*> texts;
+    collectTexts(doc.pages.at(0), texts);
+    std::vector<std::uint32_t> glyphs;
+    for (const Area* area : texts) {
+        const auto* run = static_cast<const TextArea*>(area);
+        const GyrFont::QmStringWithGlyphInfo* shaped = run->getTextWithGlyphInfo();
+        if (!shaped || shaped->getText() != text)
+            continue;
+        *level = run->getBidiLevel();
+        for (int i = 0; i < text.length(); ++i) {
+            const std::span<const GyrFont::ShapedGlyph> cluster = shaped->getClusterGlyphs(i);
+            glyphs.push_back(cluster.empty() ? 0 : cluster.front().glyphID);
+        }
+        return glyphs;
+    }
+    ADD_FAILURE() << "no text area holds " << utf8(text);
+    return glyphs;
+}
+
 } // namespace
+
+// Shaping comes before reordering: Arabic under a left-to-right override keeps the forms its letters join with in
+// logical order, each drawn in its own place from the left. Shaped left to right, the word was taken for text
+// already in visual order and joined backwards, its first letter in its final form and its last in its initial.
+TEST(BidiShaping, ArabicUnderALeftToRightOverrideKeepsTheFormsItJoinsWith)
+{
+    const UnicodeString word = u"\u0645\u0631\u062D\u0628\u0627"; // marhaba
+    int rightToLeftLevel = -1;
+    int leftToRightLevel = -1;
+    const FormattedFlow plain("<fo:block>" + utf8(word) + " x</fo:block>");
+    const FormattedFlow overridden(R"(<fo:block><fo:bidi-override unicode-bidi="bidi-override" direction="ltr">)" +
+                                   utf8(word) + " x</fo:bidi-override></fo:block>");
+    const std::vector<std::uint32_t> joined = glyphsByCharacterOf(plain, word, &rightToLeftLevel);
+    EXPECT_EQ(rightToLeftLevel, 1);
+    EXPECT_EQ(glyphsByCharacterOf(overridden, word, &leftToRightLevel), joined);
+    EXPECT_EQ(leftToRightLevel, 0);
+}
 
 TEST(BidiShaping, ABracketUnderARightToLeftOverrideTakesTheMirroredGlyph)
 {
