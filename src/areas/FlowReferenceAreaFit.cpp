@@ -6,6 +6,7 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/kinds/ListItemArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -54,7 +55,11 @@ ZuLength endRoom(const Area* piece, const Area* parent, ZuLength inlineValue)
                  parent->getIPDimRange().value - inlineValue;
     if (piece->isA(BlockArea::s_typeID)) {
         for (FPName indent : {fp::start_indent, fp::end_indent}) {
-            const ZuLength v = trait(piece, indent);
+            ZuLength v = trait(piece, indent);
+            // A container leaves out of its start indent what body-start() took over from floats it never stands
+            // beside, as in a float anchored in a list body.
+            if (indent == fp::start_indent && isSet(v) && ListItemArea::leavesFoldOutOfIndent(*piece))
+                v = float(v) - ListItemArea::bodyStartFoldAround(piece, float(v), ListItemArea::Within::Document);
             if (isSet(s) && isSet(v))
                 s -= v;
         }

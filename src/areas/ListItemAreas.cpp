@@ -173,14 +173,16 @@ ZuPtr<Area> ListItemArea::clone(bool deep) const
 
 namespace {
 
-// The area around `area` for the folds of list items: its parent, but for a footnote its citation. A footnote stands
-// among the notes of the page, never beside the floats of the list body that cites it, and its objects inherit the
-// indents of that body, float's push and all: it gives them back as the lines of the body do below the floats.
+// The area around `area` for the folds of list items: its parent, but for a footnote its citation and for a side
+// float its anchor. A footnote stands among the notes of the page, and a side float in its anchor's flow, before the
+// list that holds the anchor, never beside the floats of the list body whose objects hold them; their objects inherit
+// the indents of that body, float's push and all: they give them back as the lines of the body do below the floats.
 const Area* outsideForFolds(const Area* area)
 {
-    if (area->getAreaName() == name::Footnote)
-        if (const Area* citation = area->getAnchorArea())
-            return citation;
+    const ZuName areaName = area->getAreaName();
+    if (areaName == name::Footnote || areaName == name::RelativeFloat)
+        if (const Area* anchor = area->getAnchorArea())
+            return anchor;
     return area->getParentArea();
 }
 

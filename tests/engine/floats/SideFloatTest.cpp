@@ -1056,5 +1056,40 @@ TEST(SideFloatDocument, ABlockContainerInAListBodyBesideAStartFloatWidensOnTheNe
     }
 }
 
+// Mended: a side float anchored in a list item body beside a start float inherits the body's start indent, into which
+// body-start() put the start float's push, but it stands in the flow before the list, never beside that float. Its
+// content was indented by the push within its own box, which left no room: one letter a line, the float as tall as
+// the page and cut over page after page, and the float as wide as the push and its box together, wider than the
+// flow. It leaves the push out, as a block container in the body does.
+TEST(SideFloatDocument, AFloatAnchoredInAListBodyBesideAStartFloatLeavesThePushOut)
+{
+    const std::string floatBlock = "<fo:block>a1 " + floatBox("kzn:float-x=\"start\"", 60, 40) + "</fo:block>";
+    for (const char* side : {"end", "start"}) {
+        SCOPED_TRACE(side);
+        const std::string content =
+            floatBlock +
+            "<fo:list-block><fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>*</fo:block>"
+            "</fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block>b1 " +
+            floatBox("float=\"" + std::string(side) + "\"", 50, 60, "x1 x2 x3") + " " + words("b", 2, 12) +
+            "</fo:block></fo:list-item-body></fo:list-item></fo:list-block>";
+        const auto formatted = formatFloats(floatDocument(content, 400));
+        ASSERT_EQ(formatted.pages.size(), 1u);
+        for (const ZuError& error : formatted.errors)
+            ADD_FAILURE() << "reported: " << error.getCode();
+        const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 2u);
+        // The default distance between starts is 24pt, which the box's content inherits within the box.
+        const Area* inBody = floats[1];
+        EXPECT_NEAR(inBody->getIPDimRange().value, 74.0f, 0.01f);
+        const auto lines = areasNamed(inBody, name::Line);
+        ASSERT_EQ(lines.size(), 3u);
+        for (const Area* line : lines)
+            EXPECT_NEAR(line->getPosition(QmSide_start), 24.0f, 0.01f) << lineText(line);
+        const auto shown = allWords(formatted);
+        for (const std::string word : {"x1", "x2", "x3", "b1", "b12"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
