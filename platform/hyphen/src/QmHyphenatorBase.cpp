@@ -42,7 +42,8 @@ void forEachWord(const HyphenationEngine* engine, const UnicodeString& text, int
     // is neither a word character nor one a word holds inside it, so the walk starts at the first such place
     // before `from`.
     int begin = std::clamp(from, 0, length);
-    U16_SET_CP_START(units, 0, begin);
+    if (begin < length) // the text's end is a character boundary, and no unit stands there to read
+        U16_SET_CP_START(units, 0, begin);
     while (begin > 0) {
         int before = begin;
         UChar32 c;

@@ -232,6 +232,9 @@ TEST(AreaSplitting, FinishingAgainKeepsTheFlagWordsInPlaceAndThePieceLinksCurren
     EXPECT_TRUE(t.a->getAttributeValueNS({}, fp::previous_piece.toName()).isInteger());
     EXPECT_EQ(link(*t.a, fp::previous_piece), t.b1->getAreaId());
 
+    // The links as the split made them, both ways, so that no area names a dead one as the tree is dropped.
+    t.a->setPreviousContinued(nullptr);
+    t.a->setNextContinued(aPiece);
     aPiece->refinish();
     EXPECT_EQ(link(*aPiece, fp::previous_piece), t.a->getAreaId());
 }
