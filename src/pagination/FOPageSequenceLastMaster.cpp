@@ -19,6 +19,7 @@
 #include "fotree/elements/RegionFO.h"
 #include "pagination/FOPageSequence.h"
 #include "pagination/PaginationValues.h"
+#include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
 
 #include <cmath>
@@ -113,28 +114,52 @@ bool sizeDiffers(const Area* region, const FObject* master, const FObject* body)
     return !ZuLength::nearlyEqual(widthOf(region), width) || !ZuLength::nearlyEqual(heightOf(region), height);
 }
 
-// The side-note reference areas of a page that hold notes, with the kind of region (start or end) they are in.
-std::vector<std::pair<Area*, ZuName>> sideNotesOf(const Area* pageRef)
+// A side-note reference area of a page that holds notes: the side it was found for and the kind of region that
+// holds it, none when the notes stand in the page reference area itself for want of a region of their side.
+struct HeldSideNotes
 {
-    std::vector<std::pair<Area*, ZuName>> notes;
-    for (Area* viewport = pageRef ? pageRef->getFirstChildArea() : nullptr; viewport;
-         viewport = viewport->getNextSiblingArea()) {
-        const FObject* region = viewport->getFORegion();
-        Area* held = childNamed(childNamed(viewport, name::RegionRef), name::SideNoteRef);
-        if (region && held && held->getFirstChild())
-            notes.emplace_back(held, region->getFOName());
+    Area* notes = nullptr;
+    ZuName side;
+    ZuName regionKind;
+};
+
+// The side notes of a page, found where the notes' own lookups put them: in the viewport of the side's region, else
+// in the page reference area. Both sides may be one area, which is taken once.
+std::vector<HeldSideNotes> sideNotesOf(Area* pageRef)
+{
+    std::vector<HeldSideNotes> held;
+    Area* startRegion = SideNoteReferenceArea::getSideNoteRegion(pageRef, name::start);
+    Area* endRegion = SideNoteReferenceArea::getSideNoteRegion(pageRef, name::end);
+    for (auto [region, side] : {std::pair{startRegion, ZuName(name::start)},
+                                std::pair{endRegion == startRegion ? nullptr : endRegion, ZuName(name::end)}}) {
+        Area* notes = SideNoteReferenceArea::getSideNoteReferenceArea(region);
+        if (!notes || !notes->getFirstChild())
+            continue;
+        const FObject* setup = region != pageRef ? region->getSetupBy() : nullptr;
+        held.push_back({notes, side, setup ? setup->getFOName() : ZuName()});
     }
-    return notes;
+    return held;
 }
 
-// The region reference area of a page whose region is of the kind `regionKind`.
-Area* regionOfKind(const Area* pageRef, ZuName regionKind)
+// The side notes of a page taken back go to the page made in its place, through the same lookup: into the
+// side-note reference area of their side there, or, where it has none yet, as that area.
+void putSideNotesBack(const std::vector<HeldSideNotes>& held, Area* newPage)
 {
-    for (Area* viewport = pageRef ? pageRef->getFirstChildArea() : nullptr; viewport;
-         viewport = viewport->getNextSiblingArea())
-        if (const FObject* region = viewport->getFORegion(); region && region->getFOName() == regionKind)
-            return childNamed(viewport, name::RegionRef);
-    return nullptr;
+    for (const HeldSideNotes& side : held) {
+        Area* region = SideNoteReferenceArea::getSideNoteRegion(newPage, side.side);
+        if (!region)
+            continue;
+        Area* target = SideNoteReferenceArea::getSideNoteReferenceArea(region);
+        if (!target) {
+            region->appendChild(side.notes);
+            continue;
+        }
+        std::vector<ZuPtr<Area>> moving;
+        for (Area* note = side.notes->getFirstChildArea(); note; note = note->getNextSiblingArea())
+            moving.emplace_back(note);
+        for (const ZuPtr<Area>& note : moving)
+            target->appendChild(note.get());
+    }
 }
 
 bool masterHasRegion(const FObject* master, ZuName regionKind)
@@ -150,7 +175,7 @@ bool masterHasRegion(const FObject* master, ZuName regionKind)
 // of another size only for one column whose flow begins on this page; and a region for each side of its side notes,
 // which go to the region of the same side.
 bool takesTheBodiesAsLaidOut(const Area* pageRef, const FObject* master,
-                             const std::vector<std::pair<Area*, ZuName>>& sideNotes)
+                             const std::vector<HeldSideNotes>& sideNotes)
 {
     if (pageRef->getReferenceOrientation() !=
         normalizeReferenceOrientation(master->getComputedProperty(fp::reference_orientation).getRealValue()))
@@ -175,8 +200,8 @@ bool takesTheBodiesAsLaidOut(const Area* pageRef, const FObject* master,
         if (differs && (columns > 1 || laidOut.flow->hasFlag(AreaFlag::HasPrevious)))
             return false;
     }
-    for (const auto& [held, regionKind] : sideNotes)
-        if (!masterHasRegion(master, regionKind))
+    for (const HeldSideNotes& held : sideNotes)
+        if (!held.regionKind.isEmpty() && !masterHasRegion(master, held.regionKind))
             return false;
     return true;
 }
@@ -485,9 +510,12 @@ void MasterRevision::remakePage()
     m_sequence.makePage(m_carried.get(), false, m_final);
 }
 
-// The before-floats and footnotes of the old region go to the region of the new page's flow.
+// The before-floats and footnotes of the old region go to the region of the new page's flow, and the side notes of
+// the old page to the new page's side regions: laid out before the revision, they are not made again unless their
+// content is laid out again, and the re-layout takes back those it makes anew.
 void MasterRevision::carryOutOfLineAreas(Area* flow) const
 {
+    putSideNotesBack(sideNotesOf(m_pageRef), m_context.m_currentPage.get());
     Area* newRegion = nullptr;
     for (Area* up = flow; up && !newRegion; up = up->getParentArea())
         if (zu_cast<RegionReferenceArea>(up))
@@ -577,9 +605,7 @@ bool FOPageSequence::changeToLastOrOnlyPageMaster()
     Area* newPage = root->getLastChildArea();
     Area* newPageRef = childNamed(newPage, name::PageRef);
     moveBodies(pageRef, newPageRef, master);
-    for (const auto& [held, regionKind] : notes)
-        if (Area* region = regionOfKind(newPageRef, regionKind))
-            region->appendChild(held);
+    putSideNotesBack(notes, newPageRef);
     moveFixedViewports(page.get(), newPage, nullptr);
     return true;
 }

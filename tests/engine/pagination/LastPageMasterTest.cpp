@@ -163,5 +163,37 @@ TEST(LastPageMaster, AFixedContainerMovesToThePageMadeAgain)
     EXPECT_TRUE(pages[0].fixedViewport);
 }
 
+// The side notes of the last page go with it to the page made again from the last master, beside their citations,
+// whether its content stays as laid out or is laid out again in a narrower body.
+TEST(LastPageMaster, TheSideNotesOfTheLastPageGoToThePageMadeAgain)
+{
+    const std::string sideNote = "<fo:footnote kzn:footnote-position=\"end\"><fo:inline>*</fo:inline>"
+                                 "<fo:footnote-body><fo:block>Side</fo:block></fo:footnote-body></fo:footnote>";
+    auto withSideRegion = [](const std::string& bodyEnd) {
+        return "<fo:region-body margin-bottom=\"20pt\" margin-right=\"" + bodyEnd +
+               "\"/><fo:region-end extent=\"50pt\"/>";
+    };
+    struct Case
+    {
+        const char* what;
+        const char* lastBodyEnd;
+        int blocksBefore;
+        std::vector<std::string> lastPage;
+    };
+    const Case cases[] = {
+        {"kept as laid out", "60pt", 0, {"a1* a2 a3 a4", "a1", "Side", "Finis"}},
+        {"laid out again", "100pt", 0, {"a1* a2 a3", "a4", "a1", "Side", "Finis"}},
+        {"on the second page", "60pt", 5, {"a1* a2 a3 a4", "a1", "Side", "Finis"}},
+    };
+    for (const Case& c : cases) {
+        const auto pages = format(master("last", withSideRegion(c.lastBodyEnd)) + master("rest", withSideRegion("60pt")),
+                                  blocks(c.blocksBefore) + "<fo:block>a1" + sideNote + " a2 a3 a4</fo:block>" + blocks(1),
+                                  feet);
+        ASSERT_FALSE(pages.empty()) << c.what;
+        EXPECT_EQ(pages.back().master, "last") << c.what;
+        EXPECT_EQ(pages.back().lines, c.lastPage) << c.what;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
