@@ -17,6 +17,7 @@
 #include "font/QmFontManager.h"
 #include "fotree/FOTree.h"
 #include "fotree/FObject.h"
+#include "pagination/notes/SideNoteReferenceArea.h"
 #include "settings/QmSettings.h"
 
 #include <cctype>
@@ -197,15 +198,13 @@ bool Formatter::hasNextPage() const
 
 Area* Formatter::getPageForRender(int n)
 {
-    while (m_renderPage && m_renderPage->getParentNode()) {
-        int number = m_renderPage->getAbsPageNumber();
-        if (number == n)
-            return m_renderPage.get();
-        if (n < number)
-            break;
+    while (m_renderPage && m_renderPage->getParentNode() && m_renderPage->getAbsPageNumber() < n)
         m_renderPage = asArea(m_renderPage->getNextSibling());
-    }
-    m_renderPage = getPage(n);
+    if (!m_renderPage || !m_renderPage->getParentNode() || m_renderPage->getAbsPageNumber() != n)
+        m_renderPage = getPage(n);
+    // A renderer asks for the pages counted ready, which nothing lays out again: what overflows there stays.
+    if (m_renderPage)
+        SideNoteReferenceArea::reportOverflow(m_renderPage.get());
     return m_renderPage.get();
 }
 

@@ -7,6 +7,7 @@
 #include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
+#include "fotree/elements/FOFootnote.h"
 
 #include <cmath>
 
@@ -183,6 +184,24 @@ void SideNoteReferenceArea::alignSideNotes()
             break;
     }
     item.recalcContentAmount();
+}
+
+void SideNoteReferenceArea::reportOverflow(Area* page)
+{
+    auto* start = getSideNoteReferenceArea(getSideNoteRegion(page, name::start));
+    auto* end = getSideNoteReferenceArea(getSideNoteRegion(page, name::end));
+    for (SideNoteReferenceArea* notes : {start, end == start ? nullptr : end}) {
+        Area* last = notes ? notes->getLastChildArea() : nullptr;
+        FObject* body = last ? last->getFObject() : nullptr;
+        auto* owner = zu_cast<FOFootnote>(body ? body->getParentFO() : nullptr);
+        if (!owner || owner->m_overflowReported)
+            continue;
+        const float excess = float(notes->m_contentAmount.value) - float(notes->getBPDimValue());
+        if (!(excess > ZuLength::tolerance()))
+            continue;
+        owner->m_overflowReported = true;
+        body->issueAreaOverflow(body, 0.0f, excess, notes, {});
+    }
 }
 
 bool SideNoteReferenceArea::followCitationsToLaterPage()

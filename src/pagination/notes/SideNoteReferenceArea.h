@@ -25,6 +25,10 @@ public:
     // The side-note reference area of `region`; null when it has none.
     static SideNoteReferenceArea* getSideNoteReferenceArea(Area* region);
     void alignSideNotes();
+    // Side notes that do not fit their area stand overflowing, their gaps given back. The overflow of `page`'s
+    // side-note areas is reported once the page is handed out for good, since laying the page out again may still
+    // make room; each note so reported is reported once.
+    static void reportOverflow(Area* page);
 
 private:
     // Moves the first group of notes whose citations went on to one later page there; true when one moved.

@@ -2,6 +2,7 @@
 // text gives them room, and the placement keywords a footnote answers.
 #include "../containers/ContainerFixture.h"
 #include "AreaText.h"
+#include "HostPulling.h"
 #include "PaginationFixtures.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
@@ -12,6 +13,7 @@
 #include "pagination/notes/FootnoteReferenceArea.h"
 #include "pagination/notes/SideNoteReferenceArea.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -291,6 +293,51 @@ TEST(FootnoteAreas, SideNotesThatWouldRunPastTheRegionFootMoveUpByTheirGaps)
         EXPECT_FLOAT_EQ(float(tall->getPosition(QmSide(QmSide_before))) + float(tall->getBPDimValue()),
                         float(notes->getBPDimValue()))
             << twoNotes;
+    }
+}
+
+// Side notes that still run past the foot of their region once their gaps are given back stand so, and the overflow
+// is reported once, as the page is handed out to be drawn; notes that fit by their gaps are not reported.
+TEST(FootnoteAreas, SideNotesThatStillRunPastTheRegionFootAreReportedOnceAsThePageIsHandedOut)
+{
+    const std::string regions = R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)";
+    const std::string side = R"(kzn:footnote-position="end")";
+    const struct
+    {
+        const char* what;
+        const char* firstNote;
+        int reports;
+    } cases[] = {
+        {"fitting by their gaps", "t1 t2", 0},
+        // Two notes of three lines each take 120pt of the region's 105pt.
+        {"too tall together", "t1 t2 t3 t4 t5 t6 t7 t8", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string xml = noteDocument("<fo:block>a</fo:block><fo:block>b " + footnote("*", c.firstNote, side) +
+                                             "</fo:block><fo:block>c</fo:block><fo:block>d " +
+                                             footnote("*", "s1 s2 s3 s4 s5 s6 s7 s8", side) + "</fo:block>",
+                                             "", regions);
+        HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///notes.fo");
+        Formatter& formatter = *document.formatter;
+        std::vector<std::uint32_t> codes;
+        std::vector<std::string> noteLines;
+        int pages = pullPages(
+            formatter,
+            [&](Area& page) {
+                // Asked for twice, as a host that draws a page again may do.
+                formatter.getPageForRender(page.getAbsPageNumber());
+                for (Area* note : areasNamed(&page, name::SideNote))
+                    noteLines.push_back(textOf(note));
+            },
+            [&] {
+                while (formatter.hasError())
+                    codes.push_back(formatter.popError().getCode());
+            });
+        EXPECT_EQ(pages, 1) << c.what;
+        EXPECT_THAT(noteLines, ::testing::ElementsAre(::testing::StartsWith("t1"), ::testing::StartsWith("s1")))
+            << c.what << ": the notes stand, overflowing or not";
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), std::uint32_t(QmEngineErrorCode::AreaOverflow)), c.reports)
+            << c.what;
     }
 }
 
