@@ -174,8 +174,7 @@ bool masterHasRegion(const FObject* master, ZuName regionKind)
 // reference orientation; a body of the new master for every flow that holds content, with as many columns; a body
 // of another size only for one column whose flow begins on this page; and a region for each side of its side notes,
 // which go to the region of the same side.
-bool takesTheBodiesAsLaidOut(const Area* pageRef, const FObject* master,
-                             const std::vector<HeldSideNotes>& sideNotes)
+bool takesTheBodiesAsLaidOut(const Area* pageRef, const FObject* master, const std::vector<HeldSideNotes>& sideNotes)
 {
     if (pageRef->getReferenceOrientation() !=
         normalizeReferenceOrientation(master->getComputedProperty(fp::reference_orientation).getRealValue()))

@@ -314,8 +314,8 @@ TEST(FootnoteAreas, SideNotesThatStillRunPastTheRegionFootAreReportedOnceAsThePa
     };
     for (const auto& c : cases) {
         const std::string xml = noteDocument("<fo:block>a</fo:block><fo:block>b " + footnote("*", c.firstNote, side) +
-                                             "</fo:block><fo:block>c</fo:block><fo:block>d " +
-                                             footnote("*", "s1 s2 s3 s4 s5 s6 s7 s8", side) + "</fo:block>",
+                                                 "</fo:block><fo:block>c</fo:block><fo:block>d " +
+                                                 footnote("*", "s1 s2 s3 s4 s5 s6 s7 s8", side) + "</fo:block>",
                                              "", regions);
         HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///notes.fo");
         Formatter& formatter = *document.formatter;

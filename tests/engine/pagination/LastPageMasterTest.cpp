@@ -186,9 +186,9 @@ TEST(LastPageMaster, TheSideNotesOfTheLastPageGoToThePageMadeAgain)
         {"on the second page", "60pt", 5, {"a1* a2 a3 a4", "a1", "Side", "Finis"}},
     };
     for (const Case& c : cases) {
-        const auto pages = format(master("last", withSideRegion(c.lastBodyEnd)) + master("rest", withSideRegion("60pt")),
-                                  blocks(c.blocksBefore) + "<fo:block>a1" + sideNote + " a2 a3 a4</fo:block>" + blocks(1),
-                                  feet);
+        const auto pages =
+            format(master("last", withSideRegion(c.lastBodyEnd)) + master("rest", withSideRegion("60pt")),
+                   blocks(c.blocksBefore) + "<fo:block>a1" + sideNote + " a2 a3 a4</fo:block>" + blocks(1), feet);
         ASSERT_FALSE(pages.empty()) << c.what;
         EXPECT_EQ(pages.back().master, "last") << c.what;
         EXPECT_EQ(pages.back().lines, c.lastPage) << c.what;
