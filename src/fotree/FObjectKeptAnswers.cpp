@@ -21,6 +21,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "fotree/PropertyStoreEpoch.h"
+#include "lines/QmLineNumberColumn.h"
 #include "tables/BorderPadding.h"
 #include "tables/TableCellImpl.h"
 
@@ -275,6 +276,17 @@ std::uint64_t fold(std::uint64_t key, std::uint64_t word)
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+// The key a chain's shared answers and refinements are filed under. A cell answers its line-numbering
+// properties without its column while no line-number column exists (FObject::lineNumberingValue), so what was
+// shared until the first one is made is filed apart from what is shared after: two cells written alike in two
+// tables, one numbered by its column, share nothing once the column is there.
+std::uint64_t sharingKey(std::uint64_t chainKey)
+{
+    if (chainKey == 0 || !QmLineNumberColumn::anyMade())
+        return chainKey;
+    return fold(chainKey, 0x11E5C0u) | 1;
 }
 
 // A value's kind, unit and content. Values that compare equal in another form (1in and 72pt, an integer and the
@@ -620,7 +632,7 @@ std::uint64_t FObject::sharedRefinementKey() const
     for (const auto& attribute : *getAttributes())
         if (attribute.getLocalName() == name::id)
             return 0;
-    const std::uint64_t chainKey = sharedAnswerKey(answerChain());
+    const std::uint64_t chainKey = sharingKey(sharedAnswerKey(answerChain()));
     if (chainKey == 0)
         return 0;
     // Refinement reads every mark of the flag word (what is expanded, refined, specified) and the options, which
@@ -804,8 +816,9 @@ ZuValue FObject::computedProperty(FPName property, const Area* area, const FObje
             m_sharedKeyChain.ancestry == chain.ancestry && m_sharedKeyMarks == marks &&
             !(isCSS() && FirstLinePseudoElement::anyAlive())) {
             sharedKeyKnown = m_sharedKey;
-            if (const SharedAnswer& known = sharedAnswerSlot(answers, m_sharedKey, std::uint32_t(key));
-                m_sharedKey != 0 && known.key == m_sharedKey && known.property == std::uint32_t(key))
+            const std::uint64_t filed = sharingKey(m_sharedKey);
+            if (const SharedAnswer& known = sharedAnswerSlot(answers, filed, std::uint32_t(key));
+                filed != 0 && known.key == filed && known.property == std::uint32_t(key))
                 return remember(known.value);
         }
         if (valid()) {
@@ -814,7 +827,8 @@ ZuValue FObject::computedProperty(FPName property, const Area* area, const FObje
         }
     }
     // An object whose chain holds what another's held answers as that one did.
-    const std::uint64_t sharedKey = !sharing ? 0 : sharedKeyKnown ? *sharedKeyKnown : sharedAnswerKey(chain);
+    const std::uint64_t chainKey = !sharing ? 0 : sharedKeyKnown ? *sharedKeyKnown : sharedAnswerKey(chain);
+    const std::uint64_t sharedKey = sharingKey(chainKey);
     SharedAnswer* shared = sharedKey ? &sharedAnswerSlot(answers, sharedKey, std::uint32_t(key)) : nullptr;
     const auto keep = [&](const ZuValue& value) {
         ZuCommonNS::ZuScopedLock hold(locks().computed);

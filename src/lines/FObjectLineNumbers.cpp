@@ -104,9 +104,16 @@ int FObject::getLineNumberOrientation() const
 
 ZuValue FObject::lineNumberingValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const
 {
-    // A cell passes its column on to what it inherits, down to the table part that knows the column.
-    if (const TableCellImpl* cell = getTableCellImpl())
-        return getSpecifiedPropertyValue(name, area, requester, cell->getColumnNumber()).normalizeUnit();
+    // A cell passes its column on to what it inherits, down to the table part that knows the column. While no
+    // line-number column exists, every table answers for a column as it answers for none (the branch below), so
+    // the cell asks without it, and the answers along the way can be kept and shared: every line of a cell reads
+    // its line-number status, which walked up to the table each time. A line-number column is made as its table
+    // counts its columns, before the table counts its cells, whose writes drop what their content kept, and
+    // before any of its rows is laid out; what was shared until then is filed apart from what is shared after.
+    if (const TableCellImpl* cell = getTableCellImpl()) {
+        const int column = QmLineNumberColumn::anyMade() ? cell->getColumnNumber() : 0;
+        return getSpecifiedPropertyValue(name, area, requester, column).normalizeUnit();
+    }
     const FObject* parent = columnNumber > 0 && getFOName() != name::table_column ? getParentFO() : nullptr;
     if (const TableImpl* table = parent ? parent->getTableImpl() : nullptr) {
         const QmLineNumberColumn* column = table->getLineNumberColumn(columnNumber);

@@ -19,10 +19,14 @@ AreaRoot* areaRootOf(const FObject* fo)
 
 } // namespace
 
+std::atomic<bool> QmLineNumberColumn::s_anyMade{false};
+
 QmLineNumberColumn::QmLineNumberColumn(FObject* column)
 {
     if (!column || !column->hasExplicitProperty(fp::line_number))
         return;
+    // Set before the column can be asked for: from here on cells pass their column on again.
+    s_anyMade.store(true, std::memory_order_release);
     m_column = column;
     m_continuedColumnId = initLineNumber(column);
     const ZuName id =

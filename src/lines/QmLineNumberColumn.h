@@ -9,6 +9,8 @@
 #include "fotree/FObject.h"
 #include "lines/QmLineNumber.h"
 
+#include <atomic>
+
 namespace GyrEngine {
 
 class QmLineNumberColumn : public QmLineNumber, public ZuCommonNS::ZuRCObject
@@ -22,6 +24,9 @@ public:
     ZuCommonNS::ZuName getLineNumberType() const override { return ZuCommonNS::name::table_column; }
 
     bool isLineNumberColumn() const { return m_column != nullptr; }
+    // Whether any line-number column was made in this process so far. While none was, every table answers a
+    // cell's line-numbering properties as it answers them for no column at all.
+    static bool anyMade() { return s_anyMade.load(std::memory_order_acquire); }
     // The column element whose settings number the lines; null for an ordinary column.
     FObject* getColumn() const { return m_column.get(); }
     // The id of the column this one continues; the empty name when none.
@@ -37,6 +42,7 @@ private:
     ZuPtr<FObject> m_column;
     ZuCommonNS::ZuName m_continuedColumnId;
     QmLineNumberAreaInfo m_areaInfo;
+    static std::atomic<bool> s_anyMade;
 };
 
 } // namespace GyrEngine

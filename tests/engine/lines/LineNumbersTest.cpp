@@ -413,6 +413,28 @@ TEST(LineNumberColumns, AColumnCanContinueTheNumberingOfAnother)
     EXPECT_THAT(numbersOf(doc), ElementsAre(1, 2, 3, 4, 5));
 }
 
+TEST(LineNumberColumns, AColumnAfterTablesWithoutOneStillNumbersItsCells)
+{
+    // Cells that no line-number column numbers read their lines' numbering without their column, and what they
+    // read is kept. A line-number column met later, in a table nested in such a cell and in a table after it,
+    // must number its own cells all the same, down to the settings they inherit from it, and only them.
+    const auto table = [](const std::string& firstColumn, const std::string& firstCell) {
+        return "<fo:table table-layout=\"fixed\" width=\"200pt\"><fo:table-column column-width=\"100pt\" " +
+               firstColumn + "/><fo:table-column column-width=\"100pt\"/><fo:table-body><fo:table-row>" +
+               "<fo:table-cell>" + firstCell + "</fo:table-cell><fo:table-cell>" + lines(1) +
+               "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    };
+    const std::string numbering = "kzn:line-number=\"show\" kzn:line-number-font-size=\"7pt\"";
+    MarkedDocument doc(table("", lines(2)) + table("", table(numbering, lines(2))) + table(numbering, lines(1)));
+    // The plain table's three lines, the nested table's two in its numbered column and one beside them, the outer
+    // cell beside the nested table, and the last table's numbered line and the one beside it.
+    EXPECT_THAT(numbersOf(doc), ElementsAre(0, 0, 0, 1, 2, 0, 0, 1, 0));
+    ASSERT_EQ(doc.lines.size(), 9u);
+    ASSERT_TRUE(doc.lines[3].number && doc.lines[7].number);
+    EXPECT_FLOAT_EQ(doc.lines[3].number->getFontSize(), 7.0f);
+    EXPECT_FLOAT_EQ(doc.lines[7].area->getFObject()->getLineNumberFontSize().getValue(), 7.0f);
+}
+
 TEST(LineNumberColumns, NumberingAgainAfterAPageChangeKeepsHiddenLinesHidden)
 {
     // A column that restarts per page, and on the next page a hidden line whose number area its chain reaches.
