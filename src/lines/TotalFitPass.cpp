@@ -243,7 +243,7 @@ void TotalFitPass::beginSearch(int count)
     m_lineWidths.clear();
 }
 
-float TotalFitPass::lineWidthOf(int n)
+float TotalFitPass::measureLineWidth(int n)
 {
     const auto index = static_cast<std::size_t>(n);
     if (index >= m_lineWidths.size())

@@ -10,6 +10,7 @@
 #include "lines/ParagraphItems.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace GyrEngine::NewLineBreaking {
@@ -70,8 +71,17 @@ private:
     double demeritsOf(const ParagraphItem& candidate, int i, const ParagraphItemNode& from, double ratio,
                       FitnessClass fitness) const;
     float startSpaceOf(int position);
-    // The width of line `n`, asked of the items once a search: every active node asks it at every legal break.
-    float lineWidthOf(int n);
+    // The width of line `n`, asked of the items once a search: every active node asks it at every legal break, so
+    // the kept answer is read here, where the search loop sees it.
+    float lineWidthOf(int n)
+    {
+        const auto index = static_cast<std::size_t>(n);
+        if (index < m_lineWidths.size() && !std::isnan(m_lineWidths[index]))
+            return m_lineWidths[index];
+        return measureLineWidth(n);
+    }
+    // Asks the items for the width of line `n` and keeps it.
+    float measureLineWidth(int n);
     Totals totalsAfterBreak(int i) const;
     void deactivate(ParagraphItemNode* node, ParagraphItemNode* before);
     int hyphenationLadderLimit() const;
