@@ -222,8 +222,9 @@ public:
     // as getComputedProperty answers it, read from the element's own stores when they hold all there is to it: the
     // keyword the element was given, or the initial value when it was given none, with nothing computed by the
     // cascade or written by layout. The cascade asks these of every element, most often straight after writing
-    // its properties, when no answer is kept yet and resolving one costs some thousand instructions.
-    ZuValue ownKeywordValue(FPName name) const;
+    // its properties, when no answer is kept yet and resolving one costs some thousand instructions. When it asks
+    // getComputedProperty instead, which may read the ancestors, it clears `fromOwnStores` if given.
+    ZuValue ownKeywordValue(FPName name, bool* fromOwnStores = nullptr) const;
     // Reports an error of a declaration once, with the place of its first token.
     void propertyError(QmEngineErrorCode code, CSSPropertyDeclaration* declaration, const UnicodeString& text) const;
     void issueError(QmEngineErrorCode code, const UnicodeString& arg0 = {}, const UnicodeString& arg1 = {},
@@ -633,8 +634,9 @@ private:
     mutable ZuPtr<CSSCounterMap> m_scopeCounterMap;
     static CSSCounterMap& madeMap(ZuPtr<CSSCounterMap>& map);
     // The float keyword as the computed values give it, and the answer kept: layout asks whether an element is out
-    // of line, or sets up a reference area, a dozen times over.
-    ZuName readFloatProperty() const;
+    // of line, or sets up a reference area, a dozen times over. `ownStoresOnly` is cleared when the keyword came
+    // from anything but the element's own stores (a computed value, or the parent's keyword through inherit).
+    ZuName readFloatProperty(bool& ownStoresOnly) const;
     mutable KeptName m_floatKeyword;
 
     // The element's display value after the bidi and writing-mode adjustments of an inline box.

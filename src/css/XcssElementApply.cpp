@@ -524,7 +524,7 @@ ZuValue XcssElement::getComputedProperty(ZuName property, const Area* area) cons
     return getComputedProperty(FPName(property, true), area);
 }
 
-ZuValue XcssElement::ownKeywordValue(FPName property) const
+ZuValue XcssElement::ownKeywordValue(FPName property, bool* fromOwnStores) const
 {
     if (!hasComputedProperty(property) && !hasResultProperty(property)) {
         if (!hasExplicitProperty(property))
@@ -532,6 +532,8 @@ ZuValue XcssElement::ownKeywordValue(FPName property) const
         if (ZuValue specified = getExplicitProperty(property); specified.isName())
             return specified;
     }
+    if (fromOwnStores)
+        *fromOwnStores = false;
     return getComputedProperty(property, nullptr);
 }
 

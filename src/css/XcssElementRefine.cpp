@@ -187,23 +187,25 @@ void XcssElement::refine_virticalAlignProperty()
 
 ZuName XcssElement::getFloatProperty() const
 {
-    return keptName(m_floatKeyword, [](const FObject& element) {
-        return static_cast<const XcssElement&>(element).readFloatProperty();
+    return keptName(m_floatKeyword, [](const FObject& element, bool& ownStoresOnly) {
+        return static_cast<const XcssElement&>(element).readFloatProperty(ownStoresOnly);
     });
 }
 
-ZuName XcssElement::readFloatProperty() const
+// Read from the element's own stores, the keyword is a function of them alone: of the four properties'
+// explicit keywords, or of their initial values, which their definitions give and no option or object moves.
+ZuName XcssElement::readFloatProperty(bool& ownStoresOnly) const
 {
-    if (const ZuName x = ownKeywordValue(fp::float_x).getNameValue(); !x.isEmpty() && x != name::none)
+    if (const ZuName x = ownKeywordValue(fp::float_x, &ownStoresOnly).getNameValue(); !x.isEmpty() && x != name::none)
         return x;
-    if (const ZuName y = ownKeywordValue(fp::float_y).getNameValue(); !y.isEmpty() && y != name::none)
+    if (const ZuName y = ownKeywordValue(fp::float_y, &ownStoresOnly).getNameValue(); !y.isEmpty() && y != name::none)
         return y;
-    const ZuName move = ownKeywordValue(fp::float_move).getNameValue();
+    const ZuName move = ownKeywordValue(fp::float_move, &ownStoresOnly).getNameValue();
     if (move == name::hide || move == name::sidenote || move == name::footnote)
         return move;
 
     static const FPName s_cssFloat = cssPropertyName(name::float_);
-    const ZuValue value = ownKeywordValue(s_cssFloat);
+    const ZuValue value = ownKeywordValue(s_cssFloat, &ownStoresOnly);
     // Mostly the value is one keyword, which is its only word.
     if (value.isName()) {
         const ZuName keyword = value.getNameValue();
@@ -212,6 +214,7 @@ ZuName XcssElement::readFloatProperty() const
         if (isFloatKeyword(keyword))
             return keyword;
         if (keyword == name::inherit) {
+            ownStoresOnly = false;
             const XcssElement* parent = zu_cast<XcssElement>(getParentNode());
             return parent ? parent->getFloatProperty() : ZuName(name::none);
         }
@@ -227,6 +230,7 @@ ZuName XcssElement::readFloatProperty() const
         const ZuName word(UnicodeString(text, start, end - start));
         start = end + 1;
         if (word == name::inherit) {
+            ownStoresOnly = false;
             if (const XcssElement* parent = zu_cast<XcssElement>(getParentNode()))
                 answer = parent->getFloatProperty();
             if (answer != name::none)

@@ -712,17 +712,22 @@ protected:
     // A name that the object derives from its computed properties, kept by the rule of the kept answers of
     // getComputedProperty: it stands while no property store of the object or of an ancestor is written, the object
     // keeps its ancestors and the marks of its flag word that resolution reads, and deriving it read nothing but
-    // those stores. Layout asks some derived names (a CSS element's float keyword) many times an object.
+    // those stores. A derivation that read the object's own stores alone, and nothing that stands for an ancestor,
+    // says so through its flag: its name then stands while the object's own stamp and marks do, whatever is
+    // written above it or wherever it moves. Layout asks some derived names (a CSS element's float keyword) many
+    // times an object, and the stores of the ancestors of a cell being laid out are written between most asks.
     class KeptName
     {
         friend class FObject;
         std::uint64_t m_ancestry = 0;
-        std::uint64_t m_latestStore = 0; // 0: nothing kept
+        std::uint64_t m_latestStore = 0; // 0: nothing kept by the chain
+        std::uint64_t m_ownStore = 0;    // 0: nothing kept by the object's own stamp
         std::uint32_t m_marks = 0;
         ZuName m_value;
     };
-    // The name kept in `kept` while it stands; otherwise `derive(*this)`, kept there when it may be.
-    ZuName keptName(KeptName& kept, ZuName (*derive)(const FObject&)) const;
+    // The name kept in `kept` while it stands; otherwise `derive(*this, ownStoresOnly)`, kept there when it may be.
+    // `derive` finds the flag true and leaves it so only when it read nothing but the object's own stores.
+    ZuName keptName(KeptName& kept, ZuName (*derive)(const FObject&, bool& ownStoresOnly)) const;
 
     // Cached answers of the typographic getters, each with bit 0 marking it computed.
     mutable std::uint16_t m_textAutoSpace = 0;

@@ -489,7 +489,7 @@ FObject::AnswerChain FObject::answerChain() const
     return aboveChain;
 }
 
-ZuName FObject::keptName(KeptName& kept, ZuName (*derive)(const FObject&)) const
+ZuName FObject::keptName(KeptName& kept, ZuName (*derive)(const FObject&, bool& ownStoresOnly)) const
 {
     ThreadAnswers& answers = threadAnswers();
     // As getComputedProperty learns of each read: one of an object outside the chain being resolved for keeping.
@@ -497,6 +497,13 @@ ZuName FObject::keptName(KeptName& kept, ZuName (*derive)(const FObject&)) const
         answers.dependsOnContext = true;
     const std::uint64_t epoch = currentEpoch();
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
+    // Every write to a store of the object gives it a new stamp, read in the order propertiesChanged writes it.
+    const std::uint64_t ownStamp = m_storeStamp.load(std::memory_order_seq_cst);
+    {
+        ZuCommonNS::ZuScopedLock hold(locks().computed);
+        if (kept.m_ownStore != 0 && kept.m_ownStore == ownStamp && kept.m_marks == marks)
+            return kept.m_value;
+    }
     const AnswerChain chain = answerChain();
     {
         ZuCommonNS::ZuScopedLock hold(locks().computed);
@@ -505,12 +512,14 @@ ZuName FObject::keptName(KeptName& kept, ZuName (*derive)(const FObject&)) const
             return kept.m_value;
     }
     ContextDependenceWatch watch(answers, this);
-    const ZuName value = derive(*this);
+    bool ownStoresOnly = true;
+    const ZuName value = derive(*this, ownStoresOnly);
     // As for a kept answer: nothing but the chain's stores read, and nothing stored meanwhile.
     const bool keepable = !watch.seen() && currentEpoch() == epoch;
     ZuCommonNS::ZuScopedLock hold(locks().computed);
     kept.m_ancestry = chain.ancestry;
     kept.m_latestStore = keepable ? chain.latestStore : 0;
+    kept.m_ownStore = keepable && ownStoresOnly ? ownStamp : 0;
     kept.m_marks = marks;
     kept.m_value = value;
     return value;

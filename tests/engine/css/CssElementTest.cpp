@@ -407,6 +407,35 @@ TEST(CssRefinement, AKeptFloatKeywordFollowsAWriteToItsChainAndAMove)
     EXPECT_EQ(p->getFloatProperty(), name::left);
 }
 
+TEST(CssRefinement, AFloatKeywordOfTheElementsOwnStoresFollowsEachWriteToThem)
+{
+    CssDocument doc;
+    doc.sheet(u"doc { float: right } p { float: left }");
+    XcssElement* root = doc.add(nullptr, u"doc");
+    XcssElement* p = doc.add(root, u"p");
+    cascadeAll(root);
+    const FPName cssFloat = cssPropertyName(name::float_);
+    EXPECT_EQ(p->getFloatProperty(), name::left);
+
+    root->setComputedProperty(cssFloat, ZuValue(ZuName(name::top)));
+    EXPECT_EQ(p->getFloatProperty(), name::left);
+    p->setExplicitProperty(cssFloat, ZuValue(ZuName(name::right)));
+    EXPECT_EQ(p->getFloatProperty(), name::right);
+    p->removeExplicitProperty(cssFloat);
+    EXPECT_EQ(p->getFloatProperty(), name::none);
+    p->setExplicitProperty(fp::float_move, ZuValue(ZuName(name::footnote)));
+    EXPECT_EQ(p->getFloatProperty(), name::footnote);
+    p->setComputedProperty(fp::float_x, ZuValue(ZuName(name::end)));
+    EXPECT_EQ(p->getFloatProperty(), name::end);
+    // Inheriting reads the parent: its keyword is no longer the element's own.
+    p->setComputedProperty(fp::float_x, ZuValue(ZuName(name::none)));
+    p->removeExplicitProperty(fp::float_move);
+    p->setExplicitProperty(cssFloat, ZuValue(ZuName(name::inherit)));
+    EXPECT_EQ(p->getFloatProperty(), name::top);
+    root->setComputedProperty(cssFloat, ZuValue(ZuName(name::bottom)));
+    EXPECT_EQ(p->getFloatProperty(), name::bottom);
+}
+
 TEST(CssRefinement, VerticalAlignPlacesCellContentAndPassesThroughElsewhere)
 {
     struct Case
