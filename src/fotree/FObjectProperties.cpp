@@ -151,8 +151,8 @@ bool FObject::leavesStoreAsItWas(const ZuValue& stored, const ZuValue& written)
 
 ZuValue FObject::getExplicitProperty(FPName property) const
 {
-    const FPName stored = storedName(property, *this);
-    return getAttributeValueNS(stored.getNamespaceUri(), stored.getLocalName());
+    const FPName::StoredAttribute stored = property.storedAttribute(isCSS());
+    return getAttributeValueNS(stored.namespaceUri, stored.localName);
 }
 
 void FObject::setExplicitProperty(FPName property, const ZuValue& value)
@@ -169,8 +169,8 @@ void FObject::setExplicitProperty(FPName property, const ZuValue& value)
 
 bool FObject::hasExplicitProperty(FPName property) const
 {
-    const FPName stored = storedName(property, *this);
-    return hasAttributeNS(stored.getNamespaceUri(), stored.getLocalName());
+    const FPName::StoredAttribute stored = property.storedAttribute(isCSS());
+    return hasAttributeNS(stored.namespaceUri, stored.localName);
 }
 
 bool FObject::hasExplicitProperty(ZuName namespaceUri, ZuName localName) const
@@ -180,10 +180,10 @@ bool FObject::hasExplicitProperty(ZuName namespaceUri, ZuName localName) const
 
 void FObject::removeExplicitProperty(FPName property)
 {
-    const FPName stored = storedName(property, *this);
-    if (!hasAttributeNS(stored.getNamespaceUri(), stored.getLocalName()))
+    const FPName::StoredAttribute stored = property.storedAttribute(isCSS());
+    if (!hasAttributeNS(stored.namespaceUri, stored.localName))
         return;
-    removeAttributeNS(stored.getNamespaceUri(), stored.getLocalName());
+    removeAttributeNS(stored.namespaceUri, stored.localName);
     propertiesChanged();
 }
 
@@ -326,8 +326,8 @@ bool FObject::leavesToInheritance(FPName property) const
             return false;
     }
     // Read in place: the answer needs no copy of the value.
-    const FPName stored = storedName(property, *this);
-    return getAttributeValueNS(stored.getNamespaceUri(), stored.getLocalName()).isNull();
+    const FPName::StoredAttribute stored = property.storedAttribute(isCSS());
+    return getAttributeValueNS(stored.namespaceUri, stored.localName).isNull();
 }
 
 ZuValue FObject::resolveComputedProperty(FPName property, const Area* area, const FObject* requester,

@@ -331,6 +331,28 @@ void FPName::fixPrefix(bool onCSSElement)
     }
 }
 
+// A CSS element reads its attributes by this some three million times in a table of 2,000 rows. The attribute of a
+// name without a prefix of its own, or with the extension prefix that CSS spells, is that of its record alone
+// (fixPrefix gives every such name of one record the same prefix and record, from the definition table), so it is
+// worked out once for the process per record, as cssFormOf is: the two ids above each other, 0 not yet known.
+FPName::StoredAttribute FPName::storedAttribute(bool onCSSElement) const
+{
+    const bool byRecord = onCSSElement && isResolved() && (m_prefix.isEmpty() || m_prefix == FPPrefix::EXTENSION_CSS);
+    if (!byRecord)
+        return {getNamespaceUri(), getLocalName()};
+    static const std::unique_ptr<std::atomic<std::uint64_t>[]> s_attributes(
+        new std::atomic<std::uint64_t>[s_fpdefCount]());
+    std::atomic<std::uint64_t>& slot = s_attributes[getIndex()];
+    std::uint64_t known = slot.load(std::memory_order_relaxed);
+    if (known == 0) {
+        FPName stored = *this;
+        stored.fixPrefix(true);
+        known = std::uint64_t(stored.getNamespaceUri().getID()) << 32 | stored.getLocalName().getID();
+        slot.store(known, std::memory_order_relaxed);
+    }
+    return {ZuName(static_cast<std::uint32_t>(known >> 32)), ZuName(static_cast<std::uint32_t>(known))};
+}
+
 ZuName FPName::getPrefix() const noexcept
 {
     if (!m_prefix.isEmpty())

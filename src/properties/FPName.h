@@ -67,6 +67,14 @@ public:
     // extension namespace or, for XSL-FO-only properties without a CSS twin, the XSL-FO namespace. Nothing changes
     // on an object that is not a CSS element.
     void fixPrefix(bool onCSSElement);
+    // The attribute that holds the property on an object, CSS element or not: the namespace and local name of the
+    // name fixPrefix brings it to there.
+    struct StoredAttribute
+    {
+        ZuName namespaceUri;
+        ZuName localName;
+    };
+    StoredAttribute storedAttribute(bool onCSSElement) const;
 
     const FPNameHelper::FPDef& getDef() const noexcept { return *m_def; }
     bool isResolved() const noexcept { return m_def->name.getID() != 0; }

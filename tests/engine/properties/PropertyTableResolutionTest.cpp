@@ -198,6 +198,42 @@ TEST(PropertyTableResolution, CssElementsStoreUnderTheirNamespaces)
     }
 }
 
+TEST(PropertyTableResolution, TheStoredAttributeIsThatOfTheFixedName)
+{
+    const auto named = [](ZuName namespaceUri, ZuName local, bool cssFirst) {
+        FPName property;
+        property.construct(namespaceUri, local, cssFirst);
+        return property;
+    };
+    // Names of one record under each prefix, records with and without a CSS twin, XML and extension names.
+    const FPName properties[] = {fp::font_size,
+                                 fp::padding_before,
+                                 fp::tab_width,
+                                 fp::keep_together,
+                                 fp::writing_mode,
+                                 fp::xml_lang,
+                                 fp::id,
+                                 fp::untreated_text,
+                                 named(name::ns_css, name::float_, true),
+                                 named(name::ns_extensions, name::float_, true),
+                                 named(name::ns_fo, name::keep_together, false),
+                                 named(name::ns_css, name::writing_mode, true)};
+    // The second round reads what the first worked out.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const FPName& property : properties) {
+            SCOPED_TRACE(text(property.getQName()));
+            for (const bool onCss : {false, true}) {
+                FPName fixed = property;
+                fixed.fixPrefix(onCss);
+                const FPName::StoredAttribute stored = property.storedAttribute(onCss);
+                EXPECT_EQ(text(stored.namespaceUri), text(fixed.getNamespaceUri())) << onCss;
+                EXPECT_EQ(text(stored.localName), text(fixed.getLocalName())) << onCss;
+            }
+        }
+    }
+}
+
 TEST(PropertyTableResolution, ShorthandsOfLonghands)
 {
     const std::pair<const FPName*, ZuName> cases[] = {
