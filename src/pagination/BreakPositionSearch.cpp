@@ -55,6 +55,8 @@ Area* BreakPositionSearch::run()
     if (m_keepWhole)
         return nullptr;
     checkNestedOverflow();
+    if (cssPageFitsWithoutBreak())
+        return nullptr;
 
     // A walk starts over when relocating out-of-line areas gave the flow more room; the room only grows, and a
     // few rounds settle it.
@@ -538,6 +540,28 @@ void BreakPositionSearch::readColumnPlace()
 
 // --- Content that fits, and nothing to break yet.
 
+// The quick answer of a CSS page's flow, asked after every line and row: where its content fits its room, the first
+// round answers no break through the test of content that fits (contentThatFits, then footnoteKeptWithAnchor), which
+// for such a flow reads nothing of the column place that the round reads first. A CSS flow has no footnotes at a
+// column's side, so the side marks stay false, and a page's flow is no column of a set, so it has no multi-column
+// block to mark and no column share to estimate. The answer is the same, and so is everything the search leaves:
+// that route writes neither a mark nor the break condition, and the place it skips only reads.
+bool BreakPositionSearch::cssPageFitsWithoutBreak() const
+{
+    if (!m_css || !m_pageRegionFlow || m_options.rawContentTest || m_options.forceSplit || m_endDeferred ||
+        m_nestedOverflow)
+        return false;
+    if ((m_content.value - m_moving) - m_limit > kEps)
+        return false;
+    // An open box marked at its end has the mark taken off by the round, which then looks further.
+    if (const auto* lastViewport = zu_cast<BlockViewportArea>(m_last);
+        lastViewport && lastViewport->hasContainerEndMark())
+        return false;
+    // A footnote kept with its citation that went on ahead moves the break before the citation.
+    const Area* anchor = m_flow.findFootnoteKeepAnchorOnNextColumnOrPage();
+    return !anchor || anchor->getContainingReferenceArea() != &m_flow;
+}
+
 BreakPositionSearch::Outcome BreakPositionSearch::contentThatFits()
 {
     bool skipNothingToBreak = false;
@@ -591,8 +615,9 @@ BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
         anchor = const_cast<Area*>(cssFootnoteLeftWithoutItsStart(m_context, nullptr));
         startKept = anchor != nullptr;
     }
-    if (m_flow.getColumnNumber() > m_flow.getColumnCount() || !(m_mainFlow || m_css) || !anchor ||
-        anchor->getContainingReferenceArea() != &m_flow)
+    // The cheap tests first: mostly no footnote went on.
+    if (!anchor || anchor->getContainingReferenceArea() != &m_flow || !(m_mainFlow || m_css) ||
+        m_flow.getColumnNumber() > m_flow.getColumnCount())
         return nullptr;
     if (anchor->isInline())
         if (Area* line = anchor->getContainingLineArea())

@@ -61,6 +61,7 @@ private:
     void noteFloatBreakMoved(Area* moved) const;
     void checkNestedOverflow();
     void readColumnPlace();
+    bool cssPageFitsWithoutBreak() const;
     Outcome contentThatFits();
     Outcome footnoteKeptWithAnchor();
     bool tallerThanTheBody(const FootnoteArea& footnote) const;
