@@ -8,6 +8,7 @@
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
 #include "areas/kinds/ListItemArea.h"
 #include "areas/kinds/ListItemSubArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
@@ -118,17 +119,39 @@ bool coversLabelBeside(const LineArea& line, const RelativeFloatArea& floatArea,
     return false;
 }
 
+// The set of columns of a box that the column or span stands in, or null: such a column or span, the last of its
+// set that cannot be broken, moves on whole with what it holds (a column of the page body is broken where it is).
+const Area* columnsOfABox(const Area& column)
+{
+    if (!zu_cast<ColumnReferenceArea>(&column))
+        return nullptr;
+    const Area* columns = column.getParentArea();
+    return columns && zu_cast<MultiColumnReferenceArea>(columns) && columns->isChildOfViewportArea() ? columns
+                                                                                                     : nullptr;
+}
+
 // How far below the top of its page's or column's room the flow of a box begins: its limit is that room less the
-// positions of the boxes it stands in, which the break of the flows around it may still move to the next page.
+// positions of the boxes it stands in, and of the span or row of columns of a box that it fills, which the break of
+// the flows around them may still move to the next page.
 float offsetInItsRoom(const Area& flow)
 {
     float offset = 0.0f;
-    for (const Area* a = &flow; a && a->isReferenceArea() && a->isChildOfViewportArea();) {
-        const Area* viewport = a->getParentArea();
-        const float position = float(viewport->getPosition(QmSide_before));
+    const auto add = [&offset](const Area& area) {
+        const float position = float(area.getPosition(QmSide_before));
         if (position > 0.0f)
             offset += position;
-        a = viewport->getContainingReferenceArea();
+    };
+    for (const Area* a = &flow; a && a->isReferenceArea();) {
+        const Area* parent = a->getParentArea();
+        if (a->isChildOfViewportArea()) {
+            add(*parent);
+            a = parent->getContainingReferenceArea();
+        } else if (const Area* columns = parent ? columnsOfABox(*parent) : nullptr) {
+            add(*parent);
+            a = columns;
+        } else {
+            break;
+        }
     }
     return offset;
 }

@@ -300,10 +300,19 @@ private:
             KeepStrength::Always);
         if (pieces < 2) {
             restartAtSplitSpan();
-            // A row or span that found no break in its content goes on whole where the room under it ends.
+            // A row or span that found no break in its content goes on whole where the room under it ends. Its
+            // columns lose the mark of the search that found no break: it was made against the room of the page
+            // left behind, and the set is split again where it goes on (so a span that fits there showed as
+            // overflowing).
             if (zu_cast<BlockViewportArea>(m_columns->getParentArea()) &&
-                std::fabs(float(m_column->getPosition(s_before))) > ZuLength::tolerance())
+                std::fabs(float(m_column->getPosition(s_before))) > ZuLength::tolerance()) {
+                const MultiColumnReferenceArea* before = m_columns.get();
                 cutWhereTheRoomEnds();
+                if (m_columns.get() != before)
+                    for (ColumnReferenceArea* c = m_columns->getFirstColumn(); c;
+                         c = MultiColumnReferenceArea::getNextColumn(c))
+                        c->clearFlag(AreaFlag::Overflowed);
+            }
         } else {
             placePieces(pieces);
         }

@@ -946,5 +946,36 @@ TEST_F(CssFloats, AFloatAtTheEndOfABoxOfItsOwnFlowIsCutAtTheFoot)
     }
 }
 
+// Mended: a span over the columns of a box, holding a float, that found no room under the columns above it went on
+// whole to the next page, where it fits, and was reported as an overflow and marked as overflowing all the same.
+// The float is reported only when it would pass the room at the top of a page: the span's place in its box counts.
+TEST_F(CssFloats, AFloatInASpanThatGoesOnWholeIsReportedOnlyWhenNoPageCouldHoldIt)
+{
+    const struct
+    {
+        const char* height;
+        std::size_t reports;
+    } cases[] = {{"40pt", 0}, {"150pt", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        const std::vector<PageViewportArea*> pages =
+            format(".cols { columns: 2; column-gap: 10pt } .span { column-span: all }",
+                   "<div class='cols'><p>" + numberedWords(10, 36) +
+                       "</p><div class='span'><span style='float: right; width: 40pt; height: " + c.height +
+                       "'>ff</span>s1 s2</div><p>t1 t2</p></div>");
+        ASSERT_EQ(pages.size(), 2u);
+        const std::vector<Area*> spans = areasNamed(pages[1], name::SpanRef);
+        ASSERT_EQ(spans.size(), 1u) << "the span goes on whole";
+        EXPECT_NEAR(pageEdges(spans[0])[1], 20.0f, 0.01f);
+        EXPECT_EQ(areasNamed(pages[0], name::RelativeFloat).size(), 0u);
+        if (c.reports == 0) {
+            EXPECT_FALSE(spans[0]->hasFlag(AreaFlag::Overflowed));
+        }
+        const std::vector<unsigned> codes = takeCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)),
+                  std::ptrdiff_t(c.reports));
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
