@@ -332,6 +332,8 @@ void Formatter::setDoneOutput(Area* area)
     if (!page)
         return;
     page->setOutputDone(true);
+    // A host that pulls its pages with nextPage hands them out here, once it has output them.
+    SideNoteReferenceArea::reportOverflow(page);
     if (!m_keepOutput && isDoneFormatting())
         freeDomTreeDoneOutput();
 }

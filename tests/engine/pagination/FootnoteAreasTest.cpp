@@ -341,6 +341,37 @@ TEST(FootnoteAreas, SideNotesThatStillRunPastTheRegionFootAreReportedOnceAsThePa
     }
 }
 
+// A host that pulls its pages with nextPage, never asking for them to draw, hands each one out as it reports it
+// output: the overflow is reported then, once.
+TEST(FootnoteAreas, SideNotesPastTheRegionFootAreReportedToAHostThatPullsWithNextPage)
+{
+    const std::string side = R"(kzn:footnote-position="end")";
+    const std::string xml =
+        noteDocument("<fo:block>b " + footnote("*", "t1 t2 t3 t4 t5 t6 t7 t8", side) + "</fo:block><fo:block>d " +
+                         footnote("*", "s1 s2 s3 s4 s5 s6 s7 s8", side) + "</fo:block>",
+                     "", R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)");
+    HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///notes.fo");
+    Formatter& formatter = *document.formatter;
+    formatter.startFormatting();
+    std::vector<std::uint32_t> codes;
+    auto readErrors = [&] {
+        while (formatter.hasError())
+            codes.push_back(formatter.popError().getCode());
+    };
+    int pages = 0;
+    for (Area* page; (page = formatter.nextPage()); ++pages) {
+        readErrors();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), std::uint32_t(QmEngineErrorCode::AreaOverflow)), 0)
+            << "no report before the page is output";
+        formatter.setDoneOutput(page);
+        formatter.setDoneOutput(page);
+    }
+    formatter.setDoneFormatting(false);
+    readErrors();
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), std::uint32_t(QmEngineErrorCode::AreaOverflow)), 1);
+}
+
 // A later block's column float lays the flow out again from before the note's citation: the side note goes with
 // the rewind and is made once more, not beside the one made before, on either side and at either end of the column.
 TEST(FootnoteAreas, ASideNoteLaidOutAgainStandsOnce)
