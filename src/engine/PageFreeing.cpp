@@ -67,6 +67,8 @@ public:
 
     bool keepsObject() const
     {
+        if (holdsTheCursor())
+            return true;
         if (!isFlowContent(m_fo))
             // Outside a flow (static content, markers) an object is read again on later pages; CSS content,
             // which knows no flow, comes with rules of its own.
@@ -75,6 +77,16 @@ public:
     }
 
 private:
+    // The object the formatting cursor stands on, or one around it: the cursor steps on from there to what follows,
+    // which it cannot reach from an object out of the tree. (A re-layout that resumes within a text cuts the text
+    // in two; the first part, laid out whole, may go with its page while the cursor has yet to step on to the rest.)
+    bool holdsTheCursor() const
+    {
+        const FContext* context = m_formatter.getContext();
+        const ZuCommonNS::ZuNode* at = context ? context->m_cursor.getCurrentNode() : nullptr;
+        return at && at->isDescendantOrSelfOf(m_fo);
+    }
+
     // A CSS element goes with the last area of a finished page unless the document still needs it: the root, the
     // html and body elements, an element that instantiated counters, one whose parent is no CSS element, a child of
     // the root with no CSS element after it, and table structure and inlines as in a flow. Only HTML elements and

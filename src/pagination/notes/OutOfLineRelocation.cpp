@@ -1050,6 +1050,10 @@ bool Relocation::splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes
         ZuPtr<Area> probeArea = notes->clone(true);
         auto* probe = zu_cast<FlowReferenceArea>(probeArea.get());
         bool split = false;
+        // Where the room ends within the separator, the copy is cut before the separator's own lines and its rest
+        // begins with them: nothing of the footnote would stay. The separator is never cut; the real area is cut
+        // before the footnote, which goes on whole.
+        bool beforeFootnote = false;
         if (probe) {
             holder->appendChild(probe);
             probe->setBPDim(limit);
@@ -1069,6 +1073,8 @@ bool Relocation::splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes
                 split = (amount == 0.0f || float(probe->getContentAmount().value) - limit <= s_eps) &&
                         (!m_context || probeRest.get() != m_context->getReservedReflow()) &&
                         (footnote == first || (clonedFootnote && clonedFootnote->isDescendantOf(probe)));
+                auto* restStart = zu_cast<FootnoteArea>(probeRest->getFirstChildNormalArea());
+                beforeFootnote = restStart && restStart->isSeparator();
                 if (probeRest->getParentNode())
                     probeRest->getParentArea()->removeChild(probeRest.get());
                 holder->removeChild(probe);
@@ -1083,7 +1089,9 @@ bool Relocation::splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes
             }
             notes->setBPDim(limit);
             continuation =
-                notes->splitFlowReferenceArea(nullptr, FlowSplitOptions{}, KeepStrength(KeepStrength::Always));
+                beforeFootnote
+                    ? notes->splitFlowReferenceAreaBefore(footnote)
+                    : notes->splitFlowReferenceArea(nullptr, FlowSplitOptions{}, KeepStrength(KeepStrength::Always));
         }
     }
     notes->setBPDimRange(saved);

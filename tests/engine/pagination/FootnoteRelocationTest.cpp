@@ -720,6 +720,53 @@ TEST(FootnoteRelocation, TheTextNeverStandsOverTheRestOfAFootnoteCarriedOn)
     }
 }
 
+// A footnote of three pages cited on a page whose text leaves it less room than its separator takes goes on whole,
+// and each page it runs over draws the separator once and whole. Mended: in a body below a top margin the cut fell
+// within the separator, before its line, and the rest of the footnote began with that line, so the next page drew
+// the separator twice. Mended too: the pages are pulled and freed as a host does, and the text after the citation,
+// which a re-layout of a later page resumed within, was freed with the page of the words before it while formatting
+// still stood there, and the rest of the paragraph was lost.
+TEST(FootnoteRelocation, AFootnoteSentOnWholeDrawsItsSeparatorOnceAPageAndLosesNoText)
+{
+    const std::string separator =
+        R"(<fo:static-content flow-name="xsl-footnote-separator"><fo:block><fo:leader leader-pattern="rule")"
+        R"( leader-length="30%" rule-thickness="0.5pt"/></fo:block></fo:static-content>)";
+    const std::string flow = "<fo:block>" + numberedWords(1, 21) +
+                             " <fo:footnote><fo:inline>[1]</fo:inline><fo:footnote-body><fo:block>" +
+                             numberedWords(200, 234) + "</fo:block></fo:footnote-body></fo:footnote>" +
+                             numberedWords(100, 130) + "</fo:block>";
+    // Four lines of text stand before the citation's line is kept with the next; 10pt are left below them.
+    const struct
+    {
+        const char* what;
+        const char* height;
+        const char* body;
+    } cases[] = {
+        {"a body at the top of the page", "130pt", "<fo:region-body/>"},
+        {"a body below a top margin", "150pt", R"(<fo:region-body margin-top="20pt"/>)"},
+    };
+    for (const auto& c : cases) {
+        PageSettings page;
+        page.height = c.height;
+        std::string xml = document(flow, page);
+        const std::string body = "<fo:region-body/>";
+        xml.replace(xml.find(body), body.size(), c.body);
+        xml.insert(xml.find("<fo:flow"), separator);
+        expectEveryWordOnceAsDrawn(xml, c.what);
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            int separators = 0;
+            for (Area* note : areasNamed(pages[p], name::Footnote))
+                if (auto* footnote = ZuCommonNS::zu_cast<FootnoteArea>(note); footnote && footnote->isSeparator()) {
+                    ++separators;
+                    EXPECT_NE(firstAreaNamed(footnote, name::Line), nullptr) << c.what << ", page " << p + 1;
+                }
+            EXPECT_LE(separators, 1) << c.what << ", page " << p + 1;
+        }
+    }
+}
+
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentStandsOnThePagesOnce)
 {
     for (unsigned seed = 1; seed <= 12; ++seed) {
