@@ -417,7 +417,9 @@ TEST(LineNumberColumns, AColumnAfterTablesWithoutOneStillNumbersItsCells)
 {
     // Cells that no line-number column numbers read their lines' numbering without their column, and what they
     // read is kept. A line-number column met later, in a table nested in such a cell and in a table after it,
-    // must number its own cells all the same, down to the settings they inherit from it, and only them.
+    // must number its own cells all the same, down to the settings they inherit from it, and only them. Whether a
+    // line-number column was made is known process-wide, so the fault shows only where this document is the first
+    // of its process to make one, as when the test runs on its own.
     const auto table = [](const std::string& firstColumn, const std::string& firstCell) {
         return "<fo:table table-layout=\"fixed\" width=\"200pt\"><fo:table-column column-width=\"100pt\" " +
                firstColumn + "/><fo:table-column column-width=\"100pt\"/><fo:table-body><fo:table-row>" +
