@@ -11,6 +11,7 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/SetHeldToRoom.h"
 #include "areas/text/Bidi.h"
 #include "common/ZuNames.h"
 #include "css/CssNames.h"
@@ -24,6 +25,7 @@
 #include "text/QmTextSplitter.h"
 
 #include <cmath>
+#include <optional>
 
 namespace GyrEngine {
 
@@ -275,28 +277,38 @@ private:
         bool equalHeight = !container->hasFlag(swapped ? AreaFlag::FixedIPDim : AreaFlag::FixedBPDim);
         const bool balance = m_element.getComputedProperty(fp::column_fill, nullptr).getNameValue() == name::balance;
         const FlowSplitOptions options{.force = true, .balance = balance};
-        column->splitColumn(nullptr, options, KeepStrength::Always);
+        MultiColumnReferenceArea* lastSet = nullptr;
+        {
+            // A set that floats pushed down may have taken its extent where it stood higher: a piece measured at
+            // the top of the page it was held on, then moved below a page float placed there. Its columns are cut
+            // to the room the page leaves it where it stands. (Only such a set asks for its room here: the
+            // measures fill the page's caches.)
+            std::optional<SetHeldToRoom> held;
+            if (equalHeight && container->hasFlag(AreaFlag::Intrusion))
+                held.emplace(*columns, true);
+            column->splitColumn(nullptr, options, KeepStrength::Always);
 
-        equalHeight = equalHeight && !columns->hasAfterAbsoluteFloatArea();
-        if (equalHeight && column->getColumnNumber() > 1)
-            for (Area* piece = column->getPreviousContinued(); piece; piece = piece->getPreviousContinued()) {
-                auto* earlier = zu_cast<ColumnReferenceArea>(piece);
-                if (!earlier || earlier->getColumnNumber() == 1)
-                    break;
-                if (!earlier->isBalanceColumn())
-                    equalHeight = false;
-            }
+            equalHeight = equalHeight && !columns->hasAfterAbsoluteFloatArea();
+            if (equalHeight && column->getColumnNumber() > 1)
+                for (Area* piece = column->getPreviousContinued(); piece; piece = piece->getPreviousContinued()) {
+                    auto* earlier = zu_cast<ColumnReferenceArea>(piece);
+                    if (!earlier || earlier->getColumnNumber() == 1)
+                        break;
+                    if (!earlier->isBalanceColumn())
+                        equalHeight = false;
+                }
 
-        const int count = std::max(1, columns->getColumnCount());
-        placeColumns(*columns, column, count);
-        if (columns->hasPendingFloatReferenceArea())
-            if (ColumnReferenceArea* last = columns->getLastColumn()) {
-                if (FlowReferenceArea* lastFlow = last->getFlowReferenceArea())
-                    lastFlow->splitArea(nullptr);
-                if (auto* next = zu_cast<ColumnReferenceArea>(last->splitArea(nullptr).get()))
-                    placeColumns(*columns, next, count);
-            }
-        MultiColumnReferenceArea* lastSet = splitBeyondCount(*columns, container, count, options, equalHeight);
+            const int count = std::max(1, columns->getColumnCount());
+            placeColumns(*columns, column, count);
+            if (columns->hasPendingFloatReferenceArea())
+                if (ColumnReferenceArea* last = columns->getLastColumn()) {
+                    if (FlowReferenceArea* lastFlow = last->getFlowReferenceArea())
+                        lastFlow->splitArea(nullptr);
+                    if (auto* next = zu_cast<ColumnReferenceArea>(last->splitArea(nullptr).get()))
+                        placeColumns(*columns, next, count);
+                }
+            lastSet = splitBeyondCount(*columns, container, count, options, equalHeight);
+        }
 
         // The set is finished (again) as the current area, after its columns are evened out.
         m_context.m_currentArea = lastSet;

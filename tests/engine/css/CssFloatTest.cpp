@@ -977,5 +977,71 @@ TEST_F(CssFloats, AFloatInASpanThatGoesOnWholeIsReportedOnlyWhenNoPageCouldHoldI
     }
 }
 
+// A top page float anchored after a paragraph of two lines leaves one line's room in each of three columns: the
+// paragraph's orphans and widows allow no break, and the only break that fits, before it at the top, would send the
+// float on with its anchor to a page as full. That break is refused, so the keep gives way between the two lines.
+// Mended: the break at the top was taken as the candidate beside the float, the split refused it, nothing was
+// broken, and every line of the box stood in its first column down past the foot of the only page.
+TEST_F(CssFloats, AParagraphBelowATopPageFloatItAnchorsGivesWayToItsOrphansInTheColumns)
+{
+    const std::vector<PageViewportArea*> pages = format(
+        "body { columns: 3; column-gap: 11pt }", "<p>a1 a2 a3 a4</p><div style='float: top page; height: 70pt'>F</div>"
+                                                 "<p>b1 b2 b3 b4 b5 b6 b7 b8 b9 b10 b11 b12</p>");
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<FlowLine> first = flowLines(pages[0]);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].text, "a1 a2");
+    EXPECT_EQ(first[1].text, "a3 a4");
+    EXPECT_EQ(first[2].text, "b1 b2");
+    for (const FlowLine& line : first) {
+        EXPECT_FLOAT_EQ(line.top, 90.0f) << line << ": below the float, one line in each column";
+    }
+    std::string rest;
+    for (const FlowLine& line : flowLines(pages[1])) {
+        EXPECT_LE(line.top + 20.0f, kBodyFoot + 0.01f) << line << ": past the foot";
+        rest += line.text + " ";
+    }
+    EXPECT_EQ(rest, "b3 b4 b5 b6 b7 b8 b9 b10 b11 b12 ");
+    EXPECT_EQ(areasNamed(pages[0], name::AbsoluteFloat).size(), 1u);
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
+}
+
+// A top page float anchored at the end of a first page filled by the box's columns goes on to the second page,
+// where the box's piece, laid out at the top of that page while page breaks were held, now stands below the float.
+// Its columns are cut to the one line's room the float leaves them. Mended: they kept the room of a whole page,
+// measured where the piece stood before, and their lines ran down past the foot; the lines that page then sent on
+// left later pages with empty columns, one line on each, until the re-layouts were given up (14850).
+TEST_F(CssFloats, AColumnBoxPushedDownByATopPageFloatOnItsNextPageIsCutToTheRoomLeft)
+{
+    std::string first;
+    std::string second;
+    for (int i = 1; i <= 20; ++i)
+        first += "a" + std::to_string(i) + " ";
+    for (int i = 1; i <= 40; ++i)
+        second += "b" + std::to_string(i) + " ";
+    const std::vector<PageViewportArea*> pages =
+        format("body { columns: 3; column-gap: 11pt }",
+               "<p>" + first + "</p><div style='float: top page; height: 70pt'>F</div><p>" + second + "</p>");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_TRUE(areasNamed(pages[0], name::AbsoluteFloat).empty());
+    const std::vector<Area*> floats = areasNamed(pages[1], name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    const float floatFoot = float(floats[0]->getPageRect().bottom);
+    ASSERT_FALSE(flowLines(pages[1]).empty());
+    for (const FlowLine& line : flowLines(pages[1])) {
+        EXPECT_GE(line.top, floatFoot - 0.01f) << line << " stands over the float";
+    }
+    const std::map<std::string, int> found = pagesOfWords(pages);
+    for (int i = 1; i <= 40; ++i) {
+        const std::string word = "b" + std::to_string(i);
+        EXPECT_GE(pageOf(found, word), 0) << word << " stands once";
+    }
+    for (const PageViewportArea* page : pages)
+        for (const FlowLine& line : flowLines(page)) {
+            EXPECT_LE(line.top + 20.0f, kBodyFoot + 0.01f) << line << ": past the foot";
+        }
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
+}
+
 } // namespace
 } // namespace GyrEngine::testing
