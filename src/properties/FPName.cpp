@@ -337,7 +337,10 @@ void FPName::fixPrefix(bool onCSSElement)
 // worked out once for the process per record, as cssFormOf is: the two ids above each other, 0 not yet known.
 FPName::StoredAttribute FPName::storedAttribute(bool onCSSElement) const
 {
-    const bool byRecord = onCSSElement && isResolved() && (m_prefix.isEmpty() || m_prefix == FPPrefix::EXTENSION_CSS);
+    // fixPrefix leaves an XML or engine name's prefix as it stands, so its attribute is not its record's alone.
+    const bool fixedByRecord = m_def->type != FP_XML && m_def->type != FP_INTERNAL;
+    const bool byRecord =
+        onCSSElement && isResolved() && fixedByRecord && (m_prefix.isEmpty() || m_prefix == FPPrefix::EXTENSION_CSS);
     if (!byRecord)
         return {getNamespaceUri(), getLocalName()};
     static const std::unique_ptr<std::atomic<std::uint64_t>[]> s_attributes(

@@ -206,18 +206,13 @@ TEST(PropertyTableResolution, TheStoredAttributeIsThatOfTheFixedName)
         return property;
     };
     // Names of one record under each prefix, records with and without a CSS twin, XML and extension names.
-    const FPName properties[] = {fp::font_size,
-                                 fp::padding_before,
-                                 fp::tab_width,
-                                 fp::keep_together,
-                                 fp::writing_mode,
-                                 fp::xml_lang,
-                                 fp::id,
-                                 fp::untreated_text,
-                                 named(name::ns_css, name::float_, true),
-                                 named(name::ns_extensions, name::float_, true),
-                                 named(name::ns_fo, name::keep_together, false),
-                                 named(name::ns_css, name::writing_mode, true)};
+    const FPName properties[] = {
+        fp::font_size, fp::padding_before, fp::tab_width, fp::keep_together, fp::writing_mode, fp::xml_lang, fp::id,
+        fp::untreated_text, named(name::ns_css, name::float_, true), named(name::ns_extensions, name::float_, true),
+        named(name::ns_fo, name::keep_together, false), named(name::ns_css, name::writing_mode, true),
+        // fixPrefix leaves the prefix of an XML or engine name as it stands.
+        FPName(&fp::xml_lang.getDef(), FPPrefix::EXTENSION_CSS, ZuName()),
+        FPName(&fp::untreated_text.getDef(), FPPrefix::EXTENSION_CSS, ZuName())};
     // The second round reads what the first worked out.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
