@@ -142,38 +142,18 @@ double TotalFitPass::ratioOf(const ParagraphItem& candidate, int i, const Paragr
     return 0.0;
 }
 
-double TotalFitPass::demeritsOf(const ParagraphItem& candidate, int i, const ParagraphItemNode& from, double ratio,
-                                FitnessClass fitness) const
+double TotalFitPass::addHyphenationLadder(const ParagraphItemNode& from, double total) const
 {
-    double total = from.totalDemerits;
-    if (from.totalDemerits < DBL_MAX) {
-        const double badness = std::fabs(100.0 * ratio * ratio * ratio);
-        const double p = candidate.penalty;
-        double d;
-        if (p >= 0)
-            d = (1.0 + badness + p) * (1.0 + badness + p);
-        else if (p > s_forcedPenalty)
-            d = (1.0 + badness) * (1.0 + badness) - p * p;
-        else
-            d = (1.0 + badness) * (1.0 + badness);
-        if (std::abs(int(fitness) - int(from.fitness)) > 1)
-            d += m_incompatibleFitness;
-        total = from.totalDemerits + d;
-    }
-    // Consecutive hyphenated lines cost extra, and as many as the ladder count allows are never chosen.
-    if (from.position >= 0 && i < m_items.itemCount() - 1 && candidate.isFlagged() &&
-        m_items.m_items[static_cast<std::size_t>(from.position)].isFlagged() && total < DBL_MAX) {
-        const ParagraphItemNode* m = &from;
-        int k = 1;
-        for (;;) {
-            if (k >= m_ladderLimit)
-                return DBL_MAX;
-            total += m_consecutiveHyphenation;
-            m = m->previous;
-            if (!m || m->position < 0 || !m_items.m_items[static_cast<std::size_t>(m->position)].isFlagged())
-                break;
-            ++k;
-        }
+    const ParagraphItemNode* m = &from;
+    int k = 1;
+    for (;;) {
+        if (k >= m_ladderLimit)
+            return DBL_MAX;
+        total += m_consecutiveHyphenation;
+        m = m->previous;
+        if (!m || m->position < 0 || !m_items.m_items[static_cast<std::size_t>(m->position)].isFlagged())
+            break;
+        ++k;
     }
     return total;
 }

@@ -10,7 +10,9 @@
 #include "lines/ParagraphItems.h"
 
 #include <array>
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace GyrEngine::NewLineBreaking {
@@ -68,8 +70,35 @@ private:
     double ratioOf(const ParagraphItem& candidate, int i, const ParagraphItemNode& from, float diff,
                    bool& overfullWithoutShrink) const;
     double shrinkRatio(const ParagraphItemNode& from, float diff, bool& overfullWithoutShrink) const;
+    // The demerits of the line from `from` to the candidate; every active node asks them at every legal break it
+    // can reach, so the common part is written here, where the search loop takes it in.
     double demeritsOf(const ParagraphItem& candidate, int i, const ParagraphItemNode& from, double ratio,
-                      FitnessClass fitness) const;
+                      FitnessClass fitness) const
+    {
+        double total = from.totalDemerits;
+        if (from.totalDemerits < DBL_MAX) {
+            const double badness = std::fabs(100.0 * ratio * ratio * ratio);
+            const double p = candidate.penalty;
+            double d;
+            if (p >= 0)
+                d = (1.0 + badness + p) * (1.0 + badness + p);
+            else if (p > s_forcedPenalty)
+                d = (1.0 + badness) * (1.0 + badness) - p * p;
+            else
+                d = (1.0 + badness) * (1.0 + badness);
+            if (std::abs(int(fitness) - int(from.fitness)) > 1)
+                d += m_incompatibleFitness;
+            total = from.totalDemerits + d;
+        }
+        // Consecutive hyphenated lines cost extra, and as many as the ladder count allows are never chosen.
+        if (from.position >= 0 && i < m_items.itemCount() - 1 && candidate.isFlagged() &&
+            m_items.m_items[static_cast<std::size_t>(from.position)].isFlagged() && total < DBL_MAX)
+            return addHyphenationLadder(from, total);
+        return total;
+    }
+    // Adds the cost of the run of hyphenated lines that the line from `from` would lengthen to `total`, or answers
+    // DBL_MAX where the run would pass the ladder count.
+    double addHyphenationLadder(const ParagraphItemNode& from, double total) const;
     float startSpaceOf(int position);
     // The width of line `n`, asked of the items once a search: every active node asks it at every legal break, so
     // the kept answer is read here, where the search loop sees it.
