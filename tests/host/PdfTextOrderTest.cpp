@@ -44,6 +44,10 @@ TEST_F(GyrCommand, RightToLeftRunsAreDrawnFromTheirEndSide)
          "<fo:block>x <fo:bidi-override unicode-bidi=\"bidi-override\" direction=\"ltr\">\u05D0\u05D1\u05D2"
          "</fo:bidi-override> y</fo:block>",
          "\u05D0\u05D1\u05D2", false},
+        {"Arabic letters under a left-to-right override",
+         "<fo:block>x <fo:bidi-override unicode-bidi=\"bidi-override\" direction=\"ltr\">\u0645\u0631\u062D\u0628"
+         "\u0627</fo:bidi-override> y</fo:block>",
+         "\u0645\u0631\u062D\u0628\u0627", false},
     };
     for (const Case& c : cases) {
         fs::path input = write("bidi.fo", document(c.flow));
