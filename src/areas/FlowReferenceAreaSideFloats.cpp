@@ -158,11 +158,14 @@ float offsetInItsRoom(const Area& flow)
 
 // A float at the top of its flow that still passes its limit stays, overflowing. It is reported once, when it would
 // pass the limit even at the top of the room of its page or column: the flow of a box lower down has a better place
-// where the box goes on, and the float is placed again there.
-void reportTallFloat(RelativeFloatArea& floatArea, const Area& flow, float excess)
+// where the box goes on, and the float is placed again there. So has the flow of a column piece made for a page still
+// to come, which has no room at all until that page sizes its columns.
+void reportTallFloat(RelativeFloatArea& floatArea, const Area& flow, float limit, float excess)
 {
     FObject* fo = floatArea.getFObject();
     if (!fo || !(excess > tolerance()) || fo->hasFlag(FOFlag::FloatOverflowReported))
+        return;
+    if (ZuLength::nearlyZero(limit) && zu_cast<ColumnReferenceArea>(flow.getParentArea()))
         return;
     if (!(excess - offsetInItsRoom(flow) > tolerance()))
         return;
@@ -628,7 +631,7 @@ void SideFloatWalk::settle(Placement& f)
     RelativeFloatArea& floatArea = f.area;
     floatArea.setPosition(QmSide_before, f.y);
     if (m_updateMove && f.y <= tolerance())
-        reportTallFloat(floatArea, m_flow, f.y + f.height - m_limit);
+        reportTallFloat(floatArea, m_flow, m_limit, f.y + f.height - m_limit);
     if (float(floatArea.getIPDimRange().value) != 0.0f) {
         m_previousBottom = f.y + f.height;
         m_previousAfterMargin = f.reading.marginAfter;

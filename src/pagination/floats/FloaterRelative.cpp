@@ -455,11 +455,21 @@ void Floater::endRelativeFloat()
         // measured against the float there, the line would move down past it, and the float, level with its line
         // again, with it, over the line's text. It goes below the line, as one the line's content overflows does.
         const bool besideLine = !m_fo->isCSS() || standsLevelWith(*line);
+        const Area::IntrusionAdjustment* pair = line->getIntrusionAdjustmentPair();
+        const Area::IntrusionAdjustment apart = pair ? *pair : Area::IntrusionAdjustment();
+        const bool adjustedApart = line->hasFlag(AreaFlag::IntrusionAdjusted);
         if (besideLine)
             line->setIntrusionAdjustment(false);
         const float lineEnd = float(line->getPosition(QmSide_before)) + float(line->getBPDimRange().value) +
                               float(getFloatMarginY(name::before));
         if (!besideLine || float(area->getPosition(QmSide_before)) >= lineEnd || line->isContentsOverflow()) {
+            // The line takes back the adjustments it had before it was measured beside the float: kept, they read
+            // as the float standing level with the line, so the float stayed there, over a line narrowed for it
+            // to less than its first word. A side note's float keeps them: it stands level with its call.
+            if (pair && !isNote()) {
+                *line->getIntrusionAdjustmentPair() = apart;
+                line->setFlag(AreaFlag::IntrusionAdjusted, adjustedApart);
+            }
             if (Area* parent = anchor->getParentArea())
                 parent->appendChild(anchor);
             InlineProgressItem(line, ProgressItem::ItemType::Open).recalcContentAmount();

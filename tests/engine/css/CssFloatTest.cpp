@@ -323,6 +323,29 @@ TEST_F(CssFloats, AFloatWiderThanItsBoxGoesBelowTheLineOfItsAnchor)
     }
 }
 
+// Mended: a float met in the middle of a line whose words before it do not fit beside it goes below that line, but
+// the line kept the adjustment it was given while the float stood level with it. In a paragraph whose earlier line
+// anchored a float, that adjustment read as the float standing level with the line, so the float stayed there and
+// the line was left 10pt wide for a word of 24pt, which ran over the float. The line keeps its width and the float
+// goes below it.
+TEST_F(CssFloats, AFloatThatGoesBelowItsLineLeavesTheLineItsWidth)
+{
+    std::vector<PageViewportArea*> pages = format(
+        "@page { size: 200pt 300pt } .a { float: left; width: 30pt; height: 20pt } .b { float: left; width: 150pt; "
+        "height: 40pt }",
+        "<p>aa <span class='a'>A</span>bb cc dd ee ff gg hh ii jj kk ll mm nn oo pppp qqqq <span class='b'>B</span>rr "
+        "ss tt uu vv ww xx yy zz</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 2u);
+    EXPECT_FLOAT_EQ(floats[1]->getPageRect().top, 80.0f) << "the wide float stands below the line of its anchor";
+    EXPECT_THAT(flowLines(pages[0]),
+                ::testing::ElementsAre(FlowLine{"aa bb cc dd ee ff gg", 20, 50},
+                                       FlowLine{"hh ii jj kk ll mm nn oo", 40, 20},
+                                       FlowLine{"pppp qqqq rr ss tt uu vv", 60, 20}, FlowLine{"ww xx yy zz", 120, 20}));
+    expectNoLineOverAFloat(pages[0]);
+}
+
 // Mended: a paragraph of the other direction lays its lines out in a flow of its own, whose room in a column box is
 // the whole page until the columns are balanced. An auto-move float below its line there, past the foot of the
 // balanced column, was moved up by what it passed when the column's piece was closed, over the lines laid out beside
@@ -868,6 +891,28 @@ TEST_F(CssFloats, AFloatSentOnFromABoxThatEndedGoesToTheTopOfTheNextPage)
 // Mended: a float at the top of a box of its own flow that begins low on a page passed the room left there, and was
 // reported as an overflow although the box went on to the next page, where the float had room. It is reported only
 // when it would pass the room even at the top of a page, once.
+// Mended: the first column of the next page is made with no room at all until that page sizes it, and a float that
+// went on into it with its line stood at its top, passing that room by its whole height, and was reported, though it
+// stood in full on the page once the column had its room.
+TEST_F(CssFloats, AFloatInAColumnNotSizedYetForItsPageIsNotReported)
+{
+    const std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 200pt 250pt; margin: 44pt 14pt 32pt 14pt } body { margin: 0; font: 8pt/12pt 'Liberation "
+        "Serif'; columns: 2; column-gap: 14pt } p { margin: 6pt 0 2pt 0 } span { border: 0.5pt solid; padding: 1pt } "
+        ".f { float: left; width: 50pt }",
+        "<p>saba kebe babi tobo zobu gida rude sudi gudo medu vifa kefe <span style='float: right; width: 50pt'>dufi "
+        "tefo refu koga vege</span> digi logo lugu <span style='float: right; width: 50pt'>muka goke teki toko</span> "
+        "piku lela tole deli melo kulu noma</p><p style='margin-bottom: 10pt; text-align: center'>vime mumi dumo mumu "
+        "mina tune tini deno vanu mapa tepe tapi zupo nopu bora more zari maro diru</p><p>misa nise nisi duso zosu "
+        "tuta zate mati lito rotu viva fave divi sivo divu poza mize zezi fizo sezu gebaba <span class='f'>bebeba "
+        "pibiba</span> seboba tububa budaba fedeba kediba nodoba koduba zofaba pafeba tafiba dafoba lifuba <span "
+        "class='f'>zagaba mageba regiba gagoba diguba rikaba kukeba likiba gokoba</span> vakuba zolaba deleba diliba "
+        "kuloba luluba pemaba lumeba</p>");
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<unsigned> codes = takeCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 0);
+}
+
 TEST_F(CssFloats, AFloatAtTheTopOfABoxLowOnThePageIsReportedOnlyWhenNoPageCouldHoldIt)
 {
     const struct
