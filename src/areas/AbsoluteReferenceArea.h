@@ -187,7 +187,8 @@ private:
     // goes; `index` moves on past a note that stays.
     void endNoteRelocation(std::size_t& index, FloatReferenceArea* note, FContext* context);
     Area* searchNoteBreak(FloatReferenceArea* note, Area* first);
-    // The piece of this area's text that a note going on whole into `destination` left below its top, or null.
+    // The piece of this area's text that a note going on whole into `destination`, or cut there, left below its top,
+    // or null.
     FlowReferenceArea* textPushedDownBy(FloatReferenceArea* note, AbsoluteReferenceArea& destination) const;
     Area* checkNote(FloatReferenceArea* note, Relocation& relocation);
     void splitNote(FloatReferenceArea* note, Area* at, Relocation& relocation);

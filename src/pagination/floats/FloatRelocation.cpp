@@ -484,34 +484,46 @@ bool AbsoluteReferenceArea::relocateNoteFloats(Relocation& relocation)
         }
         if (breakAt) {
             moved = true;
-            if (!relocation.noteTarget && note->isPlaced() && breakAt == first)
+            const bool whole = breakAt == first;
+            if (!relocation.noteTarget && note->isPlaced() && whole)
                 relocation.noteTarget = textPushedDownBy(note.get(), relocation.destination);
             if (breakNote(note.get(), breakAt, relocation))
                 continue;
+            // The piece that stays is shorter than the note the text was laid out beside.
+            if (!relocation.noteTarget)
+                relocation.noteTarget = textPushedDownBy(note.get(), relocation.destination);
         }
         endNoteRelocation(i, note.get(), context);
     }
     return moved;
 }
 
-// The text of this area that a note going on whole had pushed down: the piece that stays here of the flow that goes
-// on with the citation of the note's first footnote, when that piece reaches below the note's top. Laid out again
-// beside the note (at a footnote's end, as part of a re-layout), its lines found no room above the note and stood
-// below it; the note leaves, and they go up into the room it took.
+// The text of this area that a note had pushed down: the piece that stays here of the flow that cites the note's
+// first footnote, when it reaches below the note's top. Laid out again beside the whole note (at a footnote's end, as
+// part of a re-layout), its lines found no room above the note and stood below it; the note leaves, or keeps only
+// what fits here, and they go up into the room it took. Where the call stays here, or stands on a page before (the
+// text pushed down is then this area's flow), that text is known to be pushed only where it reaches past the foot.
 FlowReferenceArea* AbsoluteReferenceArea::textPushedDownBy(FloatReferenceArea* note,
                                                            AbsoluteReferenceArea& destination) const
 {
     Area* first = note->getFirstChildArea();
     Area* citation = first ? first->getAnchorArea() : nullptr;
-    if (!citation || !citation->isDescendantOf(&destination))
-        return nullptr;
-    FlowReferenceArea* flow = asFlow(citation->getContainingReferenceArea());
-    while (flow && !flow->isDescendantOrSelfOf(this) && flow->isDescendantOrSelfOf(&destination))
-        flow = asFlow(flow->getPreviousContinued());
+    const bool callGoesOn = citation && citation->isDescendantOf(&destination);
+    FlowReferenceArea* flow = nullptr;
+    if (callGoesOn || (citation && citation->isDescendantOf(this))) {
+        flow = asFlow(citation->getContainingReferenceArea());
+        while (flow && !flow->isDescendantOrSelfOf(this) && flow->isDescendantOrSelfOf(&destination))
+            flow = asFlow(flow->getPreviousContinued());
+    }
     if (!flow || !flow->isDescendantOrSelfOf(this))
+        flow = callGoesOn ? nullptr : flowOf(this);
+    if (!flow)
         return nullptr;
     const Area* text = flow->getLastChildNormalArea();
-    if (!text || float(text->getPageRect().bottom) <= float(note->getPageRect().top) + ZuLength::tolerance())
+    const float tolerance = ZuLength::tolerance();
+    if (!text || float(text->getPageRect().bottom) <= float(note->getPageRect().top) + tolerance)
+        return nullptr;
+    if (!callGoesOn && float(text->getPageRect().bottom) <= float(getPageRect().bottom) + tolerance)
         return nullptr;
     return flow;
 }

@@ -525,6 +525,35 @@ TEST_F(CssNotes, AFootnoteWithNoRoomBelowAKeptParagraphGoesOnWhole)
     }
 }
 
+// The text of a page laid out beside a whole footnote stands below it where the footnote leaves no room above; the
+// break then sends the footnote on whole, or keeps only the lines that fit below the text, and the text goes up into
+// the room the footnote gave back. Mended: only a footnote going on whole with its call gave the room back, so a
+// page's first line, citing a footnote that went on without it, and the line below the rest of a footnote carried
+// from the page before and cut again stood below the foot of the body.
+TEST_F(CssNotes, TextBelowAFootnoteThatGoesOnOrIsCutGoesUpIntoItsRoom)
+{
+    const std::string sheet = "@page { size: 280pt 180pt; margin: 63pt 96pt 46.5pt 24pt;"
+                              " @footnote { border-top: 0.5pt solid; font-size: 10pt } }"
+                              " body { margin: 0; font: 11pt/16.5pt 'Liberation Serif' } p { margin: 0 }"
+                              " .fn { float: footnote }";
+    int next = 100;
+    const auto words = [&next](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += (i ? " w" : "w") + std::to_string(++next) + "ax";
+        return text;
+    };
+    std::string body = "<p>" + words(3);
+    body += " <span class='fn'>" + words(4) + "</span> " + words(11);
+    body += " <span class='fn'>" + words(19) + "</span> " + words(10);
+    body += " <span class='fn'>" + words(4) + "</span> " + words(7) + "</p>";
+    const auto pages = formatHtml(sheet, body);
+    EXPECT_GE(pages.size(), 3u);
+    for (const PageViewportArea* page : pages)
+        expectTextAboveTheFootnotes(page, 133.5f, 16.5f);
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+}
+
 // A footnote cut where the room below its citation ends, in a later column of a column set, left its rest in the
 // note, past the note's extent: the room counted from the whole page's text let the rest stay, so its lines ran
 // below the body and off the page. The rest goes on to the next page with the footnotes after it.
