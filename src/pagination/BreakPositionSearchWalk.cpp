@@ -484,10 +484,10 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
             // above the text only where they leave it no room for what precedes its first break. Otherwise a
             // footnote carried over from the page before would send the page's text on to the next page, where it
             // stands again.
-            // Nor is a float a float at the top where the split refuses the break beside it: one that goes on
-            // with what the break sends on takes the same room on the fresh page. Taken as the candidate, that
-            // break would keep the walk from the weakest keep, where the content must give way instead. Where
-            // footnotes alone shape the flow, the break stays the candidate, as the rule has it.
+            // Nor does a float count as one at the top where the split refuses the break beside it: a float that
+            // goes on with what the break sends on takes the same room on the fresh page. Taken as the candidate,
+            // that break would keep the walk from the weakest keep, where the content must give way instead. Where
+            // footnotes alone shape the flow, the break stays the candidate.
             const bool footnotesOnly = m_css && onlyFootnotesShape(m_flow);
             bool floatAtTop = m_flow.hasOverlappingAbsoluteFloatArea(a) &&
                               !(footnotesOnly && roomBeforeTheFirstBreak(item, floats)) &&

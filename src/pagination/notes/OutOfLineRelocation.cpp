@@ -1088,10 +1088,9 @@ bool Relocation::splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes
                 BlockProgressItem(footnote, Item::Open).recalcContentAmount();
             }
             notes->setBPDim(limit);
-            continuation =
-                beforeFootnote
-                    ? notes->splitFlowReferenceAreaBefore(footnote)
-                    : notes->splitFlowReferenceArea(nullptr, FlowSplitOptions{}, KeepStrength(KeepStrength::Always));
+            continuation = beforeFootnote ? notes->splitFlowReferenceAreaBefore(footnote)
+                                          : notes->splitFlowReferenceArea(nullptr, FlowSplitOptions{},
+                                                                          KeepStrength(KeepStrength::Always));
         }
     }
     notes->setBPDimRange(saved);
