@@ -52,7 +52,7 @@ bool checkSideFloatForReflowColumn(FlowReferenceArea* flow)
     if (!last || !last->hasFlag(AreaFlag::IntrusionAdjusted))
         return false;
     first->setFlag(AreaFlag::IntrusionAdjusted, false);
-    first->setIPDimRange(QmLengthRange());
+    first->setIPDimRange(QmLengthRange::allAuto());
     first->setIntrusionAdjustment(false);
     return true;
 }

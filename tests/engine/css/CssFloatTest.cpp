@@ -346,6 +346,24 @@ TEST_F(CssFloats, AFloatThatGoesBelowItsLineLeavesTheLineItsWidth)
     expectNoLineOverAFloat(pages[0]);
 }
 
+// Mended: where a page ends beside a float that goes on, the first line of the next page, laid out beside the float's
+// rest, is measured afresh when the page is made; the reset fixed its width at 0 in place of unsetting it, so only its
+// first word stood on it, over the float, and the rest went on below.
+TEST_F(CssFloats, TheFirstLineOfAPageBesideTheRestOfACutFloatKeepsTheRoomBesideIt)
+{
+    std::vector<PageViewportArea*> pages =
+        format(".f { float: right; width: 60pt }",
+               "<p>aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr ss tt uu vv ww xx yy zz ab ac ad ae af ag</p>"
+               "<p><span class='f'>f1 f2 f3 f4 f5 f6 f7 f8 f9</span>ba bb bc bd</p>"
+               "<p>ca cb cc cd ce cf cg ch ci cj ck cl cm cn co cp</p>");
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(areasNamed(pages[1], name::RelativeFloat).size(), 1u) << "the float's rest stands on the second page";
+    EXPECT_THAT(flowLines(pages[1]),
+                ::testing::ElementsAre(FlowLine{"ca cb cc cd ce", 20, 20}, FlowLine{"cf cg ch ci cj", 40, 20},
+                                       FlowLine{"ck cl cm cn co cp", 60, 20}));
+    expectNoLineOverAFloat(pages[1]);
+}
+
 // Mended: a paragraph of the other direction lays its lines out in a flow of its own, whose room in a column box is
 // the whole page until the columns are balanced. An auto-move float below its line there, past the foot of the
 // balanced column, was moved up by what it passed when the column's piece was closed, over the lines laid out beside
