@@ -142,13 +142,25 @@ std::vector<HeldSideNotes> sideNotesOf(Area* pageRef)
 }
 
 // The side notes of a page taken back go to the page made in its place, through the same lookup: into the
-// side-note reference area of their side there, or, where it has none yet, as that area.
-void putSideNotesBack(const std::vector<HeldSideNotes>& held, Area* newPage)
+// side-note reference area of their side there, or, where it has none yet, as that area. With `standingOnly`, a
+// note whose citation no longer stands on the new page stays behind: its content was laid out again there, and
+// that made the note again beside the new citation.
+void putSideNotesBack(const std::vector<HeldSideNotes>& held, Area* newPage, bool standingOnly = false)
 {
     for (const HeldSideNotes& side : held) {
         Area* region = SideNoteReferenceArea::getSideNoteRegion(newPage, side.side);
         if (!region)
             continue;
+        if (standingOnly) {
+            std::vector<ZuPtr<Area>> stale;
+            for (Area* note = side.notes->getFirstChildArea(); note; note = note->getNextSiblingArea())
+                if (const Area* anchor = note->getAnchorArea(); anchor && !anchor->isDescendantOf(newPage))
+                    stale.emplace_back(note);
+            for (const ZuPtr<Area>& note : stale)
+                side.notes->removeChild(note.get());
+            if (!side.notes->getFirstChildArea())
+                continue;
+        }
         Area* target = SideNoteReferenceArea::getSideNoteReferenceArea(region);
         if (!target) {
             region->appendChild(side.notes);
@@ -162,6 +174,53 @@ void putSideNotesBack(const std::vector<HeldSideNotes>& held, Area* newPage)
     }
 }
 
+// The region of the kind `regionKind` (region-start, region-end) of `master`, or null.
+const FObject* regionOfKind(const FObject* master, ZuName regionKind)
+{
+    for (FObject* child = master->getFirstChildFO(); child; child = child->getNextSiblingFO())
+        if (child->getFOName() == regionKind)
+            return child;
+    return nullptr;
+}
+
+// Whether the side notes of a page would stand in a region of another measure on a page made from `master`, told
+// from the masters before the page is made: a side region's extent is the measure of its notes' lines, and notes
+// that stood on the page itself for want of a region go into the region the new master gives their side.
+bool sideNotesChangeMeasureWith(const std::vector<HeldSideNotes>& held, const FObject* master)
+{
+    for (const HeldSideNotes& side : held) {
+        const ZuName kind = !side.regionKind.isEmpty() ? side.regionKind
+                            : side.side == name::start ? ZuName(name::region_start)
+                                                       : ZuName(name::region_end);
+        const FObject* newRegion = regionOfKind(master, kind);
+        if (side.regionKind.isEmpty()) {
+            if (newRegion)
+                return true;
+            continue;
+        }
+        const Area* region = side.notes->getParentArea();
+        const FObject* oldRegion = region ? region->getSetupBy() : nullptr;
+        if (oldRegion && newRegion &&
+            !ZuLength::nearlyEqual(lengthOf(oldRegion, fp::extent), lengthOf(newRegion, fp::extent)))
+            return true;
+    }
+    return false;
+}
+
+// Whether the side notes of a page, laid out to the measure of the regions that hold them, would stand in a region
+// of another measure on the page `newPage` made in its place: their lines are then to be broken again.
+bool sideNotesChangeMeasureOn(const std::vector<HeldSideNotes>& held, Area* newPage)
+{
+    for (const HeldSideNotes& side : held) {
+        const Area* region = side.notes->getParentArea();
+        const Area* newRegion = SideNoteReferenceArea::getSideNoteRegion(newPage, side.side);
+        if (region && newRegion &&
+            !ZuLength::nearlyEqual(region->getIPDimRange().value, newRegion->getIPDimRange().value))
+            return true;
+    }
+    return false;
+}
+
 bool masterHasRegion(const FObject* master, ZuName regionKind)
 {
     for (FObject* child = master->getFirstChildFO(); child; child = child->getNextSiblingFO())
@@ -172,10 +231,11 @@ bool masterHasRegion(const FObject* master, ZuName regionKind)
 
 // Whether the page can be made again from `master` with the content of its bodies kept as laid out: the same
 // reference orientation; a body of the new master for every flow that holds content, with as many columns; a body
-// of another size only for one column whose flow begins on this page; and a region for each side of its side notes,
-// which go to the region of the same side.
+// of another size, or side notes of another measure, only for one column whose flow begins on this page, which is
+// laid out again; and a region for each side of its side notes, which go to the region of the same side.
 bool takesTheBodiesAsLaidOut(const Area* pageRef, const FObject* master, const std::vector<HeldSideNotes>& sideNotes)
 {
+    const bool notesRemeasured = sideNotesChangeMeasureWith(sideNotes, master);
     if (pageRef->getReferenceOrientation() !=
         normalizeReferenceOrientation(master->getComputedProperty(fp::reference_orientation).getRealValue()))
         return false;
@@ -191,7 +251,7 @@ bool takesTheBodiesAsLaidOut(const Area* pageRef, const FObject* master, const s
         }
         if (!laidOut.complete())
             continue;
-        const bool differs = sizeDiffers(laidOut.region, master, body);
+        const bool differs = notesRemeasured || sizeDiffers(laidOut.region, master, body);
         const ZuValue count = body->getComputedProperty(fp::column_count);
         const int columns = count.isInteger() ? count.getIntegerValue() : 1;
         if (laidOut.main->getColumnCount() != columns)
@@ -206,8 +266,8 @@ bool takesTheBodiesAsLaidOut(const Area* pageRef, const FObject* master, const s
 }
 
 // The regions of the old page's bodies go to the viewports of the same flow on the page made again from `master`; a
-// region whose body changed size is laid out again there.
-void moveBodies(const Area* pageRef, Area* newPageRef, const FObject* master)
+// region whose body changed size is laid out again there, and every one when `relayOut` is set.
+void moveBodies(const Area* pageRef, Area* newPageRef, const FObject* master, bool relayOut)
 {
     for (Area* viewport : flowBodies(pageRef)) {
         const auto* region = zu_cast<RegionFO>(viewport->getFORegion());
@@ -219,7 +279,7 @@ void moveBodies(const Area* pageRef, Area* newPageRef, const FObject* master)
              target = target->getNextSiblingArea()) {
             if (target->getAreaName() != name::RegionViewport || target->getFOFlow() != viewport->getFOFlow())
                 continue;
-            const bool differs = sizeDiffers(moving.region, master, body);
+            const bool differs = relayOut || sizeDiffers(moving.region, master, body);
             if (Area* empty = childNamed(target, name::RegionRef))
                 target->removeChild(empty);
             ZuPtr<Area> moved = moving.region;
@@ -384,8 +444,12 @@ bool MasterRevision::run()
     if (!findBodies())
         return keepOld();
 
-    const bool remake = mustRemake();
+    const auto sideNotes = sideNotesOf(m_pageRef);
+    bool remake = mustRemake();
     remakePage();
+    // Side notes made to another measure than the new page's side regions give are made again with the content
+    // that cites them.
+    remake = remake || sideNotesChangeMeasureOn(sideNotes, m_context.m_currentPage.get());
     // What waits in the old region and stands on the old page goes to the new one before anything is laid out
     // again, since laying out again may leave this call by the re-layout request.
     Area* flow = m_context.getCurrentNormalFlowReferenceArea();
@@ -603,8 +667,8 @@ bool FOPageSequence::changeToLastOrOnlyPageMaster()
 
     Area* newPage = root->getLastChildArea();
     Area* newPageRef = childNamed(newPage, name::PageRef);
-    moveBodies(pageRef, newPageRef, master);
-    putSideNotesBack(notes, newPageRef);
+    moveBodies(pageRef, newPageRef, master, sideNotesChangeMeasureWith(notes, master));
+    putSideNotesBack(notes, newPageRef, true);
     moveFixedViewports(page.get(), newPage, nullptr);
     return true;
 }

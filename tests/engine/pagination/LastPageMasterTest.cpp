@@ -36,8 +36,11 @@ void collect(const Area* area, PageSeen& page)
         collect(child, page);
 }
 
-std::vector<PageSeen> format(const std::string& masters, const std::string& flow, const std::string& statics = "",
-                             const std::string& lastMaster = "last", std::vector<std::uint32_t>* codes = nullptr)
+// The pages of a sequence whose pages are made from `rest`, the last one from `lastMaster`; `flowMap` (with the
+// sequence's flow-map-reference) goes into the layout master set, `flows` into the sequence.
+std::vector<PageSeen> formatSequence(const std::string& masters, const std::string& flows,
+                                     const std::string& lastMaster, std::vector<std::uint32_t>* codes,
+                                     const std::string& flowMap = "")
 {
     ParsedFO parsed =
         parseFO(std::string("<fo:root") + foNamespaces +
@@ -49,9 +52,10 @@ std::vector<PageSeen> format(const std::string& masters, const std::string& flow
                 lastMaster +
                 "\" page-position=\"last\"/>"
                 "<fo:conditional-page-master-reference master-reference=\"rest\"/>"
-                "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>"
-                "</fo:layout-master-set><fo:page-sequence master-reference=\"seq\">" +
-                statics + "<fo:flow flow-name=\"xsl-region-body\">" + flow + "</fo:flow></fo:page-sequence></fo:root>");
+                "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>" +
+                flowMap + "</fo:layout-master-set><fo:page-sequence master-reference=\"seq\"" +
+                (flowMap.empty() ? "" : " flow-map-reference=\"map\"") + ">" + flows +
+                "</fo:page-sequence></fo:root>");
     parsed.formatter->startFormatting();
     std::vector<ZuError> errors;
     parsed.pullEveryPage(&errors, 100);
@@ -68,6 +72,13 @@ std::vector<PageSeen> format(const std::string& masters, const std::string& flow
         pages.push_back(seen);
     }
     return pages;
+}
+
+std::vector<PageSeen> format(const std::string& masters, const std::string& flow, const std::string& statics = "",
+                             const std::string& lastMaster = "last", std::vector<std::uint32_t>* codes = nullptr)
+{
+    return formatSequence(masters, statics + "<fo:flow flow-name=\"xsl-region-body\">" + flow + "</fo:flow>",
+                          lastMaster, codes);
 }
 
 // A master 200pt wide whose body holds five 20pt lines, with a footer region of its own.
@@ -192,6 +203,94 @@ TEST(LastPageMaster, TheSideNotesOfTheLastPageGoToThePageMadeAgain)
         ASSERT_FALSE(pages.empty()) << c.what;
         EXPECT_EQ(pages.back().master, "last") << c.what;
         EXPECT_EQ(pages.back().lines, c.lastPage) << c.what;
+    }
+}
+
+// A last master whose side region is narrower than the page's: the side notes go to the page made again laid out
+// to the measure of its region, as on a page made from that master at once, whether the body stays as laid out, is
+// laid out again in a narrower body or continues from the page before.
+TEST(LastPageMaster, TheSideNotesOfThePageMadeAgainTakeTheMeasureOfItsSideRegion)
+{
+    const std::string sideNote = "<fo:footnote kzn:footnote-position=\"end\"><fo:inline>*</fo:inline>"
+                                 "<fo:footnote-body><fo:block>ab cd ef gh</fo:block></fo:footnote-body></fo:footnote>";
+    auto withSideRegion = [](const std::string& bodyEnd, const std::string& extent) {
+        return "<fo:region-body margin-bottom=\"20pt\" margin-right=\"" + bodyEnd +
+               "\"/><fo:region-end extent=\"" + extent + "\"/>";
+    };
+    struct Case
+    {
+        const char* what;
+        const char* lastBodyEnd;
+        int blocksBefore;
+    };
+    const Case cases[] = {
+        {"kept as laid out", "60pt", 0},
+        {"laid out again", "100pt", 0},
+        {"on the second page", "60pt", 5},
+    };
+    for (const Case& c : cases) {
+        const std::string flow = blocks(c.blocksBefore) + "<fo:block>a1" + sideNote + " a2 a3 a4</fo:block>" + blocks(1);
+        const std::string last = master("last", withSideRegion(c.lastBodyEnd, "36pt"));
+        // Thirty-six points of the side region take six characters of Liberation Mono at 10pt a line, fifty eight.
+        const auto remade = format(last + master("rest", withSideRegion("60pt", "50pt")), flow, feet);
+        const auto direct = format(last + master("rest", withSideRegion("60pt", "36pt")), flow, feet, "last");
+        ASSERT_FALSE(remade.empty()) << c.what;
+        ASSERT_FALSE(direct.empty()) << c.what;
+        EXPECT_EQ(remade.back().master, "last") << c.what;
+        EXPECT_EQ(remade.back().lines, direct.back().lines) << c.what;
+        EXPECT_NE(std::find(remade.back().lines.begin(), remade.back().lines.end(), "ef gh"), remade.back().lines.end())
+            << c.what;
+    }
+}
+
+// A page of two bodies, each filled by a flow of the flow map, is made again from the last master only at the end
+// of the sequence. Its side notes stand there to the measure of the new side region, and once, also where the
+// first body is narrower and its content, with the note's citation, is laid out again.
+TEST(LastPageMaster, TheSideNotesOfAPageOfTwoBodiesMadeAgainAtTheEndStandOnceToTheNewMeasure)
+{
+    const std::string flowMap =
+        "<fo:flow-map flow-map-name=\"map\">"
+        "<fo:flow-assignment><fo:flow-source-list><fo:flow-name-specifier flow-name-reference=\"a\"/>"
+        "</fo:flow-source-list><fo:flow-target-list><fo:region-name-specifier region-name-reference=\"one\"/>"
+        "</fo:flow-target-list></fo:flow-assignment>"
+        "<fo:flow-assignment><fo:flow-source-list><fo:flow-name-specifier flow-name-reference=\"b\"/>"
+        "</fo:flow-source-list><fo:flow-target-list><fo:region-name-specifier region-name-reference=\"two\"/>"
+        "</fo:flow-target-list></fo:flow-assignment></fo:flow-map>";
+    const std::string flows = "<fo:flow flow-name=\"a\"><fo:block>a1<fo:footnote kzn:footnote-position=\"end\">"
+                              "<fo:inline>*</fo:inline><fo:footnote-body><fo:block>ab cd ef gh</fo:block>"
+                              "</fo:footnote-body></fo:footnote> a2 a3 a4</fo:block></fo:flow>"
+                              "<fo:flow flow-name=\"b\"><fo:block>b1</fo:block></fo:flow>";
+    auto spread = [](const std::string& name, const std::string& oneEnd, const std::string& extent) {
+        return "<fo:simple-page-master master-name=\"" + name +
+               "\" page-width=\"300pt\" page-height=\"200pt\"><fo:region-body region-name=\"one\" margin-right=\"" +
+               oneEnd + "\"/><fo:region-body region-name=\"two\" margin-left=\"150pt\" margin-right=\"60pt\"/>"
+               "<fo:region-end extent=\"" + extent + "\"/></fo:simple-page-master>";
+    };
+    struct Case
+    {
+        const char* what;
+        const char* lastOneEnd;
+        const char* lastExtent;
+        const char* restExtent;
+    };
+    // Thirty-six points of the side region take six characters a line, fifty-five nine.
+    const Case cases[] = {
+        {"a narrower side region", "160pt", "36pt", "55pt"},
+        {"a narrower first body", "200pt", "55pt", "55pt"},
+        {"both", "200pt", "36pt", "55pt"},
+    };
+    for (const Case& c : cases) {
+        const std::string last = spread("last", c.lastOneEnd, c.lastExtent);
+        const auto remade = formatSequence(last + spread("rest", "160pt", c.restExtent), flows, "last", nullptr, flowMap);
+        const auto direct =
+            formatSequence(last + spread("rest", c.lastOneEnd, c.lastExtent), flows, "last", nullptr, flowMap);
+        ASSERT_EQ(mastersOf(remade), (std::vector<std::string>{"last"})) << c.what;
+        ASSERT_FALSE(direct.empty()) << c.what;
+        EXPECT_EQ(remade.back().lines, direct.back().lines) << c.what;
+        EXPECT_EQ(std::count(remade.back().lines.begin(), remade.back().lines.end(), "gh") +
+                      std::count(remade.back().lines.begin(), remade.back().lines.end(), "ef gh"),
+                  1)
+            << c.what;
     }
 }
 
