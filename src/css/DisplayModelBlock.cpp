@@ -341,8 +341,11 @@ private:
     // the page of the piece before, below it, until page making moves it on whole to the top of the next page's
     // flow. It is measured from there from the start, so that its columns are cut for the room of a page, not for
     // what is left below the piece before. (The re-layouts that its columns' floats ask for lay it out again in the
-    // same room.) A held piece whose columns take nothing even so is the last measured so: the pieces after it
-    // keep their place, and the splitting ends.
+    // same room.) A box inside a column of another box of columns is held in the same way: its continuation stays
+    // below the piece before in that column, which is cut into the outer box's columns only when the outer box
+    // ends, so it is measured at the top of the column, for the room of a whole column of the box around. A held
+    // piece whose columns take nothing even so is the last measured so: the pieces after it keep their place, and
+    // the splitting ends.
     MultiColumnReferenceArea* splitBeyondCount(MultiColumnReferenceArea& first, Area* container, int count,
                                                const FlowSplitOptions& options, bool& equalHeight)
     {
@@ -365,7 +368,8 @@ private:
             BlockArea* held = nullptr;
             if (auto* viewport = zu_cast<BlockViewportArea>(container)) {
                 container = splitViewport(*viewport, *next);
-                if (measureHeldPiecesAtTop && container != viewport && isHeldOnPageOf(*container, *viewport))
+                if (measureHeldPiecesAtTop && container != viewport &&
+                    (isHeldOnPageOf(*container, *viewport) || isHeldInOpenColumn(*container, *viewport)))
                     held = zu_cast<BlockArea>(container);
             }
             if (held)
@@ -380,7 +384,8 @@ private:
 
     // The pieces of the box held on the page of the piece before, measured at the top of the flow for their
     // layout, stand below that piece again once the columns are laid out, so that the page's flow overflows and page
-    // making moves them on to the pages they belong to.
+    // making moves them on to the pages they belong to; pieces held in a column of a box around go on into its next
+    // columns when that box cuts the column.
     void restackHeldPieces(const MultiColumnReferenceArea& lastSet) const
     {
         const Area* piece = lastSet.getParentArea();
@@ -393,7 +398,7 @@ private:
                 break;
             reference = piece->getContainingReferenceArea();
         }
-        if (reference && reference->getAreaName() == name::PageRegionRef)
+        if (reference && (reference->getAreaName() == name::PageRegionRef || isOpenColumnFlow(*reference)))
             BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
     }
 
@@ -405,6 +410,23 @@ private:
             return false;
         const Area* reference = piece.getContainingReferenceArea();
         return reference && reference->getAreaName() == name::PageRegionRef;
+    }
+
+    // The new viewport piece stands below the piece it continues in the flow of an open column of a box around.
+    static bool isHeldInOpenColumn(const Area& piece, const Area& earlier)
+    {
+        const Area* reference = piece.getContainingReferenceArea();
+        return reference && reference == earlier.getContainingReferenceArea() && isOpenColumnFlow(*reference);
+    }
+
+    // The flow of an ordinary column of a CSS box whose columns are still laid out in their first: the box cuts it
+    // into its columns when it ends.
+    static bool isOpenColumnFlow(const Area& flow)
+    {
+        if (!flow.isFlowReferenceArea())
+            return false;
+        const auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
+        return column && column->getColumnSpan() == 0 && column->isCSS() && !column->isFinished();
     }
 
     static void splitColumns(MultiColumnReferenceArea& columns, int count, const FlowSplitOptions& options)

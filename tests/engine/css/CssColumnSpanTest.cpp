@@ -503,6 +503,39 @@ TEST_F(CssColumnSpan, AColumnFloatSentOnLeavesTheRestOfItsBoxToThePagesAfter)
     }
 }
 
+// A box of columns inside a column of a box of columns (or of a body in columns) too long for that column: its
+// pieces after the first were cut for the room left below the first in the same column, none, and went on into
+// the next columns of the box around as they stood, of no height, their lines one over the other. Each piece
+// takes the room of a whole column of the box around and stands in a column of its own.
+TEST_F(CssColumnSpan, ABoxOfColumnsInAColumnGoesOnInTheColumnsAfter)
+{
+    struct Case
+    {
+        const char* outer;
+        int words;
+        size_t pages;
+    };
+    const Case cases[] = {
+        {"<div style='columns: 3; column-gap: 10pt'>", 60, 1},
+        {"<div style='columns: 3; column-gap: 10pt'>", 200, 3},
+        {"", 60, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.outer) + std::to_string(c.words));
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words);
+        const std::string inner =
+            "<div style='columns: 2; column-gap: 6pt; border: 1pt solid'><p>" + take(c.words) + "</p></div>";
+        const std::string body = *c.outer ? std::string(c.outer) + inner + "</div>" : inner;
+        const std::string css = s_pageCss + (*c.outer ? "" : " body { columns: 3; column-gap: 10pt }");
+        const std::vector<PageViewportArea*> pages = formatHtml(css, body);
+        EXPECT_EQ(pages.size(), c.pages);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+    }
+}
+
 // A heading over both columns that asks for a page break before it: the break is made where something stands on
 // the page before it, and is already made where nothing does (the first content of the document, or of a page
 // that a break before the box began). Mended: a box that opened with such a heading left its page blank.
