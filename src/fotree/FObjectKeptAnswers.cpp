@@ -289,11 +289,13 @@ std::uint64_t sharingKey(std::uint64_t chainKey)
     return fold(chainKey, 0x11E5C0u) | 1;
 }
 
-// A value's kind, unit and content. Values that compare equal in another form (1in and 72pt, an integer and the
-// same real) fold differently, which only keeps their objects' answers apart.
-std::uint64_t foldValue(std::uint64_t key, const ZuValue& value)
+// A value filed under a name (an attribute's prefix, a property, a component): the name, the value's kind and unit
+// in one word, each in bits of its own (a name is 32 bits, kind and unit 8 each), then the content. Values that
+// compare equal in another form (1in and 72pt, an integer and the same real) fold differently, which only keeps
+// their objects' answers apart.
+std::uint64_t foldValue(std::uint64_t key, std::uint32_t name, const ZuValue& value)
 {
-    key = fold(key, std::uint64_t(value.getKind()) | std::uint64_t(value.getUnit()) << 8);
+    key = fold(key, std::uint64_t(name) << 16 | std::uint64_t(value.getUnit()) << 8 | std::uint64_t(value.getKind()));
     switch (value.getKind()) {
     case ZuValue::Kind::null:
         return key;
@@ -310,20 +312,26 @@ std::uint64_t foldValue(std::uint64_t key, const ZuValue& value)
     case ZuValue::Kind::string: {
         const UnicodeString text = value.getStringValue();
         key = fold(key, std::uint64_t(text.length()));
-        for (int i = 0; i < text.length(); ++i)
-            key = fold(key, text.charAt(i));
+        // Four units a word, the last word padded with zeros: the length folded before tells the padding apart.
+        const char16_t* units = text.getBuffer();
+        for (int i = 0; i < text.length(); i += 4) {
+            std::uint64_t word = 0;
+            for (int k = 0; k < 4 && i + k < text.length(); ++k)
+                word |= std::uint64_t(units[i + k]) << (16 * k);
+            key = fold(key, word);
+        }
         return key;
     }
     case ZuValue::Kind::list:
         key = fold(key, std::uint64_t(value.getArrayCount()));
         for (int i = 0; i < value.getArrayCount(); ++i)
-            key = foldValue(key, value.getNthItem(i));
+            key = foldValue(key, 0, value.getNthItem(i));
         return key;
     case ZuValue::Kind::compound:
         if (const ZuNamedValueMap* items = value.getNamedValueMap()) {
             key = fold(key, items->size());
             for (const auto& [component, item] : *items)
-                key = foldValue(fold(key, component.getID()), item);
+                key = foldValue(key, component.getID(), item);
         }
         return key;
     case ZuValue::Kind::object:
@@ -338,7 +346,7 @@ std::uint64_t foldStore(std::uint64_t key, const ZuNamedValueMap* store)
         return fold(key, 0);
     key = fold(key, store->size() + 1);
     for (const auto& [property, value] : *store)
-        key = foldValue(fold(key, property.getID()), value);
+        key = foldValue(key, property.getID(), value);
     return key;
 }
 
@@ -578,7 +586,7 @@ std::uint64_t FObject::ownContentKey(std::uint32_t marks) const
         for (const auto& attribute : *attributes) {
             key =
                 fold(key, std::uint64_t(attribute.getNamespaceUri().getID()) << 32 | attribute.getLocalName().getID());
-            key = foldValue(fold(key, attribute.getPrefix().getID()), attribute.getValue());
+            key = foldValue(key, attribute.getPrefix().getID(), attribute.getValue());
         }
     } else {
         key = fold(key, 0);

@@ -557,3 +557,27 @@ TEST(FObjectKeptAnswers, AnswersPassBetweenObjectsOnlyWhereTheirChainsHoldTheSam
         }
     }
 }
+
+// Two blocks whose computed texts differ anywhere, in the first units, far into the text, in its last few units or
+// only by a unit of zero at the end, give their inlines each its own answer.
+TEST(FObjectKeptAnswers, TextsThatDifferAnywhereKeepTheirObjectsAnswersApart)
+{
+    const std::pair<UnicodeString, UnicodeString> cases[] = {
+        {u"Serif", u"Sans"},
+        {u"Liberation Serif", u"Liberation Sans"},
+        {u"Serif1", u"Serif2"},
+        {UnicodeString(u"Ser"), UnicodeString(u"Ser\0", 4)},
+    };
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(std::string("first ") + std::to_string(first.length()) + " units, second " +
+                     std::to_string(second.length()));
+        ParsedFO parsed = parseInFlow("", R"(<fo:block><fo:inline/></fo:block><fo:block><fo:inline/></fo:block>)");
+        FObject* firstBlock = firstInFlow(parsed);
+        FObject* secondBlock = firstBlock->getNextSiblingFO();
+        firstBlock->setComputedProperty(fp::font_family, ZuValue(first));
+        secondBlock->setComputedProperty(fp::font_family, ZuValue(second));
+        auto family = [](FObject* block) { return block->getFirstChildFO()->getComputedProperty(fp::font_family); };
+        EXPECT_EQ(family(firstBlock).getStringValue(), first);
+        EXPECT_EQ(family(secondBlock).getStringValue(), second);
+    }
+}
