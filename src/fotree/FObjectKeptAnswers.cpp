@@ -209,10 +209,16 @@ struct SharedRefinement
     ZuPtr<ZuNamedValueMap> computed;
     // A table cell's border and padding record, read from the values the pass left.
     std::optional<BorderPadding> cellBorderPadding;
+    // When the refinement was last kept or given, in the thread's count of such uses (ThreadAnswers::refinementUses).
+    std::uint64_t lastUse = 0;
 };
 
-// Room for the refinements shared at once: the cells of a table's columns, of its header and of its body.
-constexpr unsigned s_sharedRefinementBits = 6;
+// Room for the refinements shared at once: the cells of a table's columns, of its header and of its body. A key may
+// stand in any of the ways of its set, so that two keys in use at once keep their refinements also where their sets
+// are one: with one place a key, two columns of a table whose keys met there took each other's place at every row,
+// and every cell of both was refined afresh.
+constexpr unsigned s_sharedRefinementSetBits = 5;
+constexpr unsigned s_sharedRefinementWays = 4;
 
 // What a thread keeps while it answers property reads.
 struct ThreadAnswers
@@ -227,7 +233,9 @@ struct ThreadAnswers
     std::vector<SharedAnswer> shared = std::vector<SharedAnswer>(1u << s_sharedAnswerBits);
     std::vector<KnownChain> known = std::vector<KnownChain>(s_knownChains);
     std::vector<const FObject*> unknown; // the objects of a chain walked up to a known one, nearest first
-    std::vector<SharedRefinement> refinements = std::vector<SharedRefinement>(1u << s_sharedRefinementBits);
+    std::vector<SharedRefinement> refinements =
+        std::vector<SharedRefinement>((1u << s_sharedRefinementSetBits) * s_sharedRefinementWays);
+    std::uint64_t refinementUses = 0;
     // How many reports this thread issued to formatters.
     std::uint64_t reports = 0;
 
@@ -658,12 +666,31 @@ std::uint64_t FObject::sharedRefinementKey() const
     return fold(fold(chainKey, getFlags()), formatter ? formatter->getSettingsSerial() : 0) | 1;
 }
 
+namespace {
+
+// The way of the key's set that holds its refinement, or else the one least recently used, which a refinement kept
+// under the key then takes.
+SharedRefinement& sharedRefinementSlot(ThreadAnswers& answers, std::uint64_t key)
+{
+    const std::size_t set = (key * 0x9E3779B97F4A7C15ull) >> (64 - s_sharedRefinementSetBits);
+    SharedRefinement* ways = &answers.refinements[set * s_sharedRefinementWays];
+    SharedRefinement* oldest = ways;
+    for (unsigned way = 0; way < s_sharedRefinementWays; ++way) {
+        if (ways[way].key == key)
+            return ways[way];
+        if (ways[way].lastUse < oldest->lastUse)
+            oldest = &ways[way];
+    }
+    return *oldest;
+}
+
+} // namespace
+
 void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner, FObject& fo))
 {
     ThreadAnswers& answers = threadAnswers();
     const std::uint64_t key = sharedRefinementKey();
-    SharedRefinement* shared =
-        key ? &answers.refinements[(key * 0x9E3779B97F4A7C15ull) >> (64 - s_sharedRefinementBits)] : nullptr;
+    SharedRefinement* shared = key ? &sharedRefinementSlot(answers, key) : nullptr;
     const auto cloned = [](const ZuNamedValueMap& values) {
         ZuPtr<ZuNamedValueMap> copy = ZuCommonNS::makeZu<ZuNamedValueMap>();
         copy->reserve(values.size());
@@ -689,6 +716,7 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
         setFlags((getFlags() & ~changed) | (shared->flagsAfter & changed));
         if (cell)
             cell->takeBorderPadding(*shared->cellBorderPadding);
+        shared->lastUse = ++answers.refinementUses;
         propertiesChanged();
         return;
     }
@@ -721,6 +749,7 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
             kept.computed = cloned(*m_computed);
         }
     }
+    kept.lastUse = ++answers.refinementUses;
     *shared = std::move(kept);
 }
 
