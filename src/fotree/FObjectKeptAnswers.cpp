@@ -171,7 +171,10 @@ struct SharedAnswer
 };
 
 // Room for the answers shared at once: the objects of a table row, each in its column, ask some hundred properties.
-constexpr unsigned s_sharedAnswerBits = 13;
+// An answer's slot is found by its key and property alone, and two answers whose slots are one take each other's
+// place: with 8,192 slots, the reads of a table of 2,000 HTML rows found another answer in place of one shared
+// before some 120,000 times and resolved it afresh, with 32,768 (of 32 bytes, 1 MB a thread) some 21,000 times.
+constexpr unsigned s_sharedAnswerBits = 15;
 
 // The chain of an object, found where it stood then (see answerChain).
 struct KnownChain
