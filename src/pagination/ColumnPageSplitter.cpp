@@ -603,11 +603,10 @@ void ColumnPageSplitter::giveWaitingAreasTheirPages()
     std::set<const FObject*> masters;
     while (auto* flow = zu_cast<NormalFlowReferenceArea>(m_context.getCurrentNormalFlowReferenceArea())) {
         auto* column = zu_cast<ColumnReferenceArea>(flow->getParentArea());
-        bool moved = false;
-        if (flow->getColumnNumber() < flow->getColumnCount()) {
-            m_sequence.relocateOutOfLineReferenceAreas(flow);
-            moved = !outOfLineAreasWait();
-        }
+        // Column footnotes taken into the next column of the page are weighed there, and cut where they pass it,
+        // also while the page's own footnotes still wait for the next page.
+        const bool moved =
+            flow->getColumnNumber() < flow->getColumnCount() && m_sequence.relocateOutOfLineReferenceAreas(flow);
         if (moved)
             goOnInNextColumn(*flow, column);
         else if (!turnPageForWaitingAreas(*flow, column, masters))

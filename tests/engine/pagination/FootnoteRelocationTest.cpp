@@ -767,6 +767,42 @@ TEST(FootnoteRelocation, AFootnoteSentOnWholeDrawsItsSeparatorOnceAPageAndLosesN
     }
 }
 
+// A column footnote taller than a page, cited at the end of the text beside a page footnote, goes on into the next
+// column once the flow ends, and is cut there and column by column, each piece in a column of its own. Mended: while
+// the page footnote still waited for the next page, the closing of the flow turned the page at once, and the
+// column footnote's pieces, taken into the next column, were never weighed there: two pieces stood over each other
+// in one column, or one ran uncut past the foot of the page over the page's footnotes.
+TEST(FootnoteRelocation, AColumnFootnoteTallerThanAPageIsCutColumnByColumnAfterTheFlowEnds)
+{
+    const std::string flow =
+        "<fo:block>" + numberedWords(1, 2) + R"( <fo:footnote><fo:inline>[2]</fo:inline><fo:footnote-body><fo:block>)" +
+        numberedWords(300, 311) + "</fo:block></fo:footnote-body></fo:footnote>" + numberedWords(3, 3) +
+        R"( <fo:footnote kzn:footnote-position="column"><fo:inline>[1]</fo:inline><fo:footnote-body><fo:block>)" +
+        numberedWords(100, 199) + "</fo:block></fo:footnote-body></fo:footnote>" + numberedWords(4, 4) + "</fo:block>";
+    std::string xml = document(flow, {"Liberation Serif", "15pt", "180pt", "200pt", "20pt"});
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(), R"(<fo:region-body column-count="2" column-gap="6pt"/>)");
+    expectEveryWordOnce(xml, "the column footnote");
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        Area* region = firstAreaNamed(pages[p], name::RegionRef);
+        ASSERT_NE(region, nullptr);
+        for (Area* column : areasNamed(pages[p], name::ColumnRef)) {
+            int pieces = 0;
+            for (Area* child = column->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+                if (child->getAreaName() != name::FootnoteRef)
+                    continue;
+                ++pieces;
+                const float foot = float(column->getPosition(QmSide(QmSide_before))) +
+                                   float(child->getPosition(QmSide(QmSide_before))) + float(child->getBPDimValue());
+                EXPECT_LE(foot, float(region->getBPDimValue()) + 0.01f) << "page " << p + 1;
+            }
+            EXPECT_LE(pieces, 1) << "page " << p + 1;
+        }
+    }
+}
+
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentStandsOnThePagesOnce)
 {
     for (unsigned seed = 1; seed <= 12; ++seed) {
