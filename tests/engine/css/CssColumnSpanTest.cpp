@@ -506,29 +506,34 @@ TEST_F(CssColumnSpan, AColumnFloatSentOnLeavesTheRestOfItsBoxToThePagesAfter)
 // A box of columns inside a column of a box of columns (or of a body in columns) too long for that column: its
 // pieces after the first were cut for the room left below the first in the same column, none, and went on into
 // the next columns of the box around as they stood, of no height, their lines one over the other. Each piece
-// takes the room of a whole column of the box around and stands in a column of its own.
+// takes the room of a whole column of the box around and stands in a column of its own, also where a body in
+// columns stands around both boxes.
 TEST_F(CssColumnSpan, ABoxOfColumnsInAColumnGoesOnInTheColumnsAfter)
 {
     struct Case
     {
+        int bodyColumns;
         const char* outer;
         int words;
         size_t pages;
     };
     const Case cases[] = {
-        {"<div style='columns: 3; column-gap: 10pt'>", 60, 1},
-        {"<div style='columns: 3; column-gap: 10pt'>", 200, 3},
-        {"", 60, 1},
+        {0, "<div style='columns: 3; column-gap: 10pt'>", 60, 1},
+        {0, "<div style='columns: 3; column-gap: 10pt'>", 200, 3},
+        {3, "", 60, 1},
+        {2, "<div style='columns: 2; column-gap: 8pt; border: 1pt solid; font-size: 5pt'>", 300, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.outer) + std::to_string(c.words));
+        SCOPED_TRACE(std::to_string(c.bodyColumns) + c.outer + std::to_string(c.words));
         formatter = nullptr;
         std::map<std::string, int> words;
         NumberedWords take(words);
         const std::string inner =
             "<div style='columns: 2; column-gap: 6pt; border: 1pt solid'><p>" + take(c.words) + "</p></div>";
         const std::string body = *c.outer ? std::string(c.outer) + inner + "</div>" : inner;
-        const std::string css = s_pageCss + (*c.outer ? "" : " body { columns: 3; column-gap: 10pt }");
+        const std::string css =
+            s_pageCss +
+            (c.bodyColumns ? " body { columns: " + std::to_string(c.bodyColumns) + "; column-gap: 10pt }" : "");
         const std::vector<PageViewportArea*> pages = formatHtml(css, body);
         EXPECT_EQ(pages.size(), c.pages);
         EXPECT_EQ(wordCounts(pages), words);
