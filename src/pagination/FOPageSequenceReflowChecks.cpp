@@ -126,7 +126,7 @@ bool FOPageSequence::checkSideFloatForReflowColumn(Area* column) const
     if (!last || !last->hasFlag(AreaFlag::IntrusionAdjusted))
         return false;
     first->setFlag(AreaFlag::IntrusionAdjusted, false);
-    first->setBPDimRange(QmLengthRange());
+    first->setBPDimRange(QmLengthRange::allAuto());
     first->setIntrusionAdjustment(false);
     return true;
 }
@@ -152,8 +152,8 @@ bool FOPageSequence::isNeededReflowColumn(Area* column) const
     // Turned or percentage-height content resets what it took from the room, and is laid out again.
     auto turnedOrPercentage = [&mark](Area* viewport, Area* content) {
         if (content->isBpIpSwapped() && !content->isBPDimFixed()) {
-            viewport->setIPDimRange(QmLengthRange());
-            content->setBPDimRange(QmLengthRange());
+            viewport->setIPDimRange(QmLengthRange::allAuto());
+            content->setBPDimRange(QmLengthRange::allAuto());
             return mark();
         }
         return content->isPercentageHeight() && mark();

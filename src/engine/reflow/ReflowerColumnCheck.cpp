@@ -64,8 +64,8 @@ bool resetTurnedContent(Area& viewport)
     Area* content = viewport.getFirstChildArea();
     if (!content || !content->isBpIpSwapped() || content->isIPDimFixed())
         return false;
-    viewport.setBPDimRange(QmLengthRange());
-    content->setIPDimRange(QmLengthRange());
+    viewport.setBPDimRange(QmLengthRange::allAuto());
+    content->setIPDimRange(QmLengthRange::allAuto());
     return true;
 }
 
