@@ -221,14 +221,6 @@ bool sideNotesChangeMeasureOn(const std::vector<HeldSideNotes>& held, Area* newP
     return false;
 }
 
-bool masterHasRegion(const FObject* master, ZuName regionKind)
-{
-    for (FObject* child = master->getFirstChildFO(); child; child = child->getNextSiblingFO())
-        if (child->getFOName() == regionKind)
-            return true;
-    return false;
-}
-
 // Whether the page can be made again from `master` with the content of its bodies kept as laid out: the same
 // reference orientation; a body of the new master for every flow that holds content, with as many columns; a body
 // of another size, or side notes of another measure, only for one column whose flow begins on this page, which is
@@ -260,7 +252,7 @@ bool takesTheBodiesAsLaidOut(const Area* pageRef, const FObject* master, const s
             return false;
     }
     for (const HeldSideNotes& held : sideNotes)
-        if (!held.regionKind.isEmpty() && !masterHasRegion(master, held.regionKind))
+        if (!held.regionKind.isEmpty() && !regionOfKind(master, held.regionKind))
             return false;
     return true;
 }
@@ -381,7 +373,7 @@ private:
     bool mustRemake() const;
     float contentEnd() const;
     void remakePage();
-    void carryOutOfLineAreas(Area* flow) const;
+    void carryOutOfLineAreas(Area* flow, const std::vector<HeldSideNotes>& sideNotes) const;
     FlowReferenceArea* reflowStart(bool remake) const;
     void keepLayout(Area* flow) const;
 
@@ -453,7 +445,7 @@ bool MasterRevision::run()
     // What waits in the old region and stands on the old page goes to the new one before anything is laid out
     // again, since laying out again may leave this call by the re-layout request.
     Area* flow = m_context.getCurrentNormalFlowReferenceArea();
-    carryOutOfLineAreas(flow);
+    carryOutOfLineAreas(flow, sideNotes);
     FlowReferenceArea* from = reflowStart(remake);
     // Content laid out again makes its fixed viewports again; those of content that stays move.
     if (m_context.m_currentPage)
@@ -576,9 +568,9 @@ void MasterRevision::remakePage()
 // The before-floats and footnotes of the old region go to the region of the new page's flow, and the side notes of
 // the old page to the new page's side regions: laid out before the revision, they are not made again unless their
 // content is laid out again, and the re-layout takes back those it makes anew.
-void MasterRevision::carryOutOfLineAreas(Area* flow) const
+void MasterRevision::carryOutOfLineAreas(Area* flow, const std::vector<HeldSideNotes>& sideNotes) const
 {
-    putSideNotesBack(sideNotesOf(m_pageRef), m_context.m_currentPage.get());
+    putSideNotesBack(sideNotes, m_context.m_currentPage.get());
     Area* newRegion = nullptr;
     for (Area* up = flow; up && !newRegion; up = up->getParentArea())
         if (zu_cast<RegionReferenceArea>(up))

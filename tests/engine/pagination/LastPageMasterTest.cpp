@@ -54,8 +54,7 @@ std::vector<PageSeen> formatSequence(const std::string& masters, const std::stri
                 "<fo:conditional-page-master-reference master-reference=\"rest\"/>"
                 "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>" +
                 flowMap + "</fo:layout-master-set><fo:page-sequence master-reference=\"seq\"" +
-                (flowMap.empty() ? "" : " flow-map-reference=\"map\"") + ">" + flows +
-                "</fo:page-sequence></fo:root>");
+                (flowMap.empty() ? "" : " flow-map-reference=\"map\"") + ">" + flows + "</fo:page-sequence></fo:root>");
     parsed.formatter->startFormatting();
     std::vector<ZuError> errors;
     parsed.pullEveryPage(&errors, 100);
@@ -214,8 +213,8 @@ TEST(LastPageMaster, TheSideNotesOfThePageMadeAgainTakeTheMeasureOfItsSideRegion
     const std::string sideNote = "<fo:footnote kzn:footnote-position=\"end\"><fo:inline>*</fo:inline>"
                                  "<fo:footnote-body><fo:block>ab cd ef gh</fo:block></fo:footnote-body></fo:footnote>";
     auto withSideRegion = [](const std::string& bodyEnd, const std::string& extent) {
-        return "<fo:region-body margin-bottom=\"20pt\" margin-right=\"" + bodyEnd +
-               "\"/><fo:region-end extent=\"" + extent + "\"/>";
+        return "<fo:region-body margin-bottom=\"20pt\" margin-right=\"" + bodyEnd + "\"/><fo:region-end extent=\"" +
+               extent + "\"/>";
     };
     struct Case
     {
@@ -229,7 +228,8 @@ TEST(LastPageMaster, TheSideNotesOfThePageMadeAgainTakeTheMeasureOfItsSideRegion
         {"on the second page", "60pt", 5},
     };
     for (const Case& c : cases) {
-        const std::string flow = blocks(c.blocksBefore) + "<fo:block>a1" + sideNote + " a2 a3 a4</fo:block>" + blocks(1);
+        const std::string flow =
+            blocks(c.blocksBefore) + "<fo:block>a1" + sideNote + " a2 a3 a4</fo:block>" + blocks(1);
         const std::string last = master("last", withSideRegion(c.lastBodyEnd, "36pt"));
         // Thirty-six points of the side region take six characters of Liberation Mono at 10pt a line, fifty eight.
         const auto remade = format(last + master("rest", withSideRegion("60pt", "50pt")), flow, feet);
@@ -263,8 +263,10 @@ TEST(LastPageMaster, TheSideNotesOfAPageOfTwoBodiesMadeAgainAtTheEndStandOnceToT
     auto spread = [](const std::string& name, const std::string& oneEnd, const std::string& extent) {
         return "<fo:simple-page-master master-name=\"" + name +
                "\" page-width=\"300pt\" page-height=\"200pt\"><fo:region-body region-name=\"one\" margin-right=\"" +
-               oneEnd + "\"/><fo:region-body region-name=\"two\" margin-left=\"150pt\" margin-right=\"60pt\"/>"
-               "<fo:region-end extent=\"" + extent + "\"/></fo:simple-page-master>";
+               oneEnd +
+               "\"/><fo:region-body region-name=\"two\" margin-left=\"150pt\" margin-right=\"60pt\"/>"
+               "<fo:region-end extent=\"" +
+               extent + "\"/></fo:simple-page-master>";
     };
     struct Case
     {
@@ -281,7 +283,8 @@ TEST(LastPageMaster, TheSideNotesOfAPageOfTwoBodiesMadeAgainAtTheEndStandOnceToT
     };
     for (const Case& c : cases) {
         const std::string last = spread("last", c.lastOneEnd, c.lastExtent);
-        const auto remade = formatSequence(last + spread("rest", "160pt", c.restExtent), flows, "last", nullptr, flowMap);
+        const auto remade =
+            formatSequence(last + spread("rest", "160pt", c.restExtent), flows, "last", nullptr, flowMap);
         const auto direct =
             formatSequence(last + spread("rest", c.lastOneEnd, c.lastExtent), flows, "last", nullptr, flowMap);
         ASSERT_EQ(mastersOf(remade), (std::vector<std::string>{"last"})) << c.what;
