@@ -1193,9 +1193,10 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     if (!face || !run->hasGlyphs() || face->getUnitsPerEm() <= 0)
         return;
     const double size = text.getFontSize();
-    const ZuAreaRect box = text.getAllocationRect();
-    const double baseline = box.top + text.getBaselineBefore();
-    if (!(size > 0.0) || !std::isfinite(size) || !std::isfinite(float(box.left)) || !std::isfinite(baseline))
+    // Horizontal text reads only the left and top of its allocation rectangle.
+    const auto [left, top] = text.getAllocationOrigin();
+    const double baseline = top + text.getBaselineBefore();
+    if (!(size > 0.0) || !std::isfinite(size) || !std::isfinite(float(left)) || !std::isfinite(baseline))
         return;
     cairo_font_face_t* fontFace = this->fontFace(*face);
     GlyphPaint paint;
@@ -1218,7 +1219,7 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     // draws thousands of runs, and most join the run before them.
     const WaitingText::Mark start = m_waiting.mark();
     HorizontalRunExtent shown;
-    layOutClusters(text, *run, size / face->getUnitsPerEm(), stretch, box.left, baseline, shown);
+    layOutClusters(text, *run, size / face->getUnitsPerEm(), stretch, left, baseline, shown);
     if (m_waiting.glyphs.size() == start.glyphs) {
         m_waiting.truncate(start);
         return;
@@ -1229,7 +1230,7 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     }
     joinLaidOutText(cr, fontFace, size, stretch, paint, start);
     if (const QmTextDecoration* decoration = text.getTextDecoration()) {
-        double scoreLeft = box.left, scoreRight = box.left + shown.natural;
+        double scoreLeft = left, scoreRight = left + shown.natural;
         if (m_cut.active) {
             scoreLeft = shown.shownLeft;
             scoreRight = shown.shownRight;

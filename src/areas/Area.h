@@ -560,6 +560,8 @@ public:
     ZuAreaRect getPaddingRect() const;
     ZuAreaRect getBorderRect() const;
     ZuAreaRect getAllocationRect() const;
+    // The left and top of the allocation rectangle, as getAllocationRect places them, without its extents.
+    std::pair<ZuLength, ZuLength> getAllocationOrigin() const;
     ZuAreaRect getOutlineRect() const;
     virtual ZuAreaRect getFlowRect() const;
     ZuAreaRect getReferenceRect(const Area* ancestor) const;

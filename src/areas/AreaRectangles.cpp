@@ -81,20 +81,28 @@ template <class Amount> ZuAreaRect grown(ZuAreaRect rect, Amount amount)
     return rect;
 }
 
+// The left and top of an area's content rectangle: its position, moved by its relative offsets once its page is
+// closed. Neither depends on the area's extents.
+std::pair<ZuLength, ZuLength> contentOrigin(const Area* area)
+{
+    ZuLength x1 = area->getPosition(QmSide_left);
+    ZuLength y1 = area->getPosition(QmSide_top);
+    if (takesRelativeOffsets(area)) {
+        shift(x1, area->getRelativePosition(QmSide_left));
+        shift(y1, area->getRelativePosition(QmSide_top));
+    }
+    return {x1, y1};
+}
+
 } // namespace
 
 ZuAreaRect Area::getContentRect() const
 {
-    ZuLength x1 = getPosition(QmSide_left);
-    ZuLength y1 = getPosition(QmSide_top);
+    const auto [x1, y1] = contentOrigin(this);
     const ZuLength inlineExtent = getIPDimRange().value;
     const ZuLength blockExtent = getBPDimRange().value;
     const ZuLength horizontal = isVerticalWritingMode() ? blockExtent : inlineExtent;
     const ZuLength vertical = isVerticalWritingMode() ? inlineExtent : blockExtent;
-    if (takesRelativeOffsets(this)) {
-        shift(x1, getRelativePosition(QmSide_left));
-        shift(y1, getRelativePosition(QmSide_top));
-    }
     if (quarterTurns(getReferenceOrientation()) & 1)
         return ZuAreaRect(x1, y1, x1 + vertical, y1 + horizontal);
     return ZuAreaRect(x1, y1, x1 + horizontal, y1 + vertical);
@@ -113,6 +121,14 @@ ZuAreaRect Area::getBorderRect() const
 ZuAreaRect Area::getAllocationRect() const
 {
     return grown(getContentRect(), [this](QmSide side) { return getAllocContentOffset(side); });
+}
+
+std::pair<ZuLength, ZuLength> Area::getAllocationOrigin() const
+{
+    auto [left, top] = contentOrigin(this);
+    shift(left, -float(getAllocContentOffset(QmSide_left)));
+    shift(top, -float(getAllocContentOffset(QmSide_top)));
+    return {left, top};
 }
 
 ZuAreaRect Area::getOutlineRect() const
