@@ -581,3 +581,21 @@ TEST(FObjectKeptAnswers, TextsThatDifferAnywhereKeepTheirObjectsAnswersApart)
         EXPECT_EQ(family(secondBlock).getStringValue(), second);
     }
 }
+
+// A block that holds a text under one property and a block that holds the same text under another give their inlines
+// each its own answer: the first block's inline inherits its family, the second's the family of a block with none.
+TEST(FObjectKeptAnswers, TheSameValueUnderAnotherPropertyKeepsTheObjectsAnswersApart)
+{
+    ParsedFO parsed = parseInFlow("", R"(<fo:block><fo:inline/></fo:block><fo:block><fo:inline/></fo:block>)"
+                                      R"(<fo:block><fo:inline/></fo:block>)");
+    FObject* firstBlock = firstInFlow(parsed);
+    FObject* secondBlock = firstBlock->getNextSiblingFO();
+    FObject* plainBlock = secondBlock->getNextSiblingFO();
+    firstBlock->setComputedProperty(fp::font_family, ZuValue(UnicodeString(u"Serif")));
+    secondBlock->setComputedProperty(fp::country, ZuValue(UnicodeString(u"Serif")));
+    auto family = [](FObject* block) {
+        return block->getFirstChildFO()->getComputedProperty(fp::font_family).toString();
+    };
+    EXPECT_EQ(family(firstBlock), UnicodeString(u"Serif"));
+    EXPECT_EQ(family(secondBlock), family(plainBlock));
+}
