@@ -100,6 +100,41 @@ UnicodeString quotedFamilies(const ZuValue& families)
     return text;
 }
 
+// The script a computed script value names. Every line asks its object's font, and the objects asked one after the
+// other nearly always name one script, so the thread keeps its last answer: the script is the name's alone.
+ZuScript scriptNamed(ZuName scriptName)
+{
+    struct Last
+    {
+        ZuName name;
+        ZuScript script;
+    };
+    thread_local std::optional<Last> last;
+    if (!last || last->name != scriptName)
+        last = Last{scriptName, ZuScript(scriptName.toString())};
+    return last->script;
+}
+
+// The language of computed language and country values, kept as scriptNamed keeps its script for values that are
+// names (none, or a code as written): the language is the two texts' alone.
+ZuLang languageOf(const ZuValue& language, const ZuValue& country)
+{
+    struct Last
+    {
+        ZuName language;
+        ZuName country;
+        ZuLang answer;
+    };
+    thread_local std::optional<Last> last;
+    const bool names = language.isName() && country.isName();
+    if (names && last && last->language == language.getNameValue() && last->country == country.getNameValue())
+        return last->answer;
+    ZuLang answer(languageText(language), languageText(country));
+    if (names)
+        last = Last{language.getNameValue(), country.getNameValue(), answer};
+    return answer;
+}
+
 } // namespace
 
 QmFont* FObject::getFont(ZuScript script, ZuCommonNS::QmLang lang, int ch, int level) const
@@ -111,10 +146,10 @@ QmFont* FObject::getFont(ZuScript script, ZuCommonNS::QmLang lang, int ch, int l
     if (script.getCode() == -1) {
         const ZuValue value = getComputedProperty(fp::script);
         const ZuName scriptName = value.isName() ? value.getNameValue() : ZuName(valueText(value));
-        script = ZuScript(scriptName.toString());
+        script = scriptNamed(scriptName);
     }
     if (!lang.hasLanguage())
-        lang = ZuLang(languageText(getComputedProperty(fp::language)), languageText(getComputedProperty(fp::country)));
+        lang = languageOf(getComputedProperty(fp::language), getComputedProperty(fp::country));
 
     const ZuWritingMode mode = getWritingMode();
     const UnicodeString family = quotedFamilies(getComputedProperty(fp::font_family));

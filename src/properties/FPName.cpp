@@ -335,12 +335,11 @@ void FPName::fixPrefix(bool onCSSElement)
 // name without a prefix of its own, or with the extension prefix that CSS spells, is that of its record alone
 // (fixPrefix gives every such name of one record the same prefix and record, from the definition table), so it is
 // worked out once for the process per record, as cssFormOf is: the two ids above each other, 0 not yet known.
-FPName::StoredAttribute FPName::storedAttribute(bool onCSSElement) const
+FPName::StoredAttribute FPName::storedAttributeOnCSSElement() const
 {
     // fixPrefix leaves an XML or engine name's prefix as it stands, so its attribute is not its record's alone.
     const bool fixedByRecord = m_def->type != FP_XML && m_def->type != FP_INTERNAL;
-    const bool byRecord =
-        onCSSElement && isResolved() && fixedByRecord && (m_prefix.isEmpty() || m_prefix == FPPrefix::EXTENSION_CSS);
+    const bool byRecord = isResolved() && fixedByRecord && (m_prefix.isEmpty() || m_prefix == FPPrefix::EXTENSION_CSS);
     if (!byRecord)
         return {getNamespaceUri(), getLocalName()};
     static const std::unique_ptr<std::atomic<std::uint64_t>[]> s_attributes(

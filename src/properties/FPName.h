@@ -74,7 +74,14 @@ public:
         ZuName namespaceUri;
         ZuName localName;
     };
-    StoredAttribute storedAttribute(bool onCSSElement) const;
+    // Inline for the objects that are no CSS element, which read their stores by it a million times in a table of
+    // 2,000 rows: their attribute is the name's own, and only a CSS element's asks for the fixed prefix.
+    StoredAttribute storedAttribute(bool onCSSElement) const
+    {
+        if (!onCSSElement)
+            return {getNamespaceUri(), getLocalName()};
+        return storedAttributeOnCSSElement();
+    }
 
     const FPNameHelper::FPDef& getDef() const noexcept { return *m_def; }
     bool isResolved() const noexcept { return m_def->name.getID() != 0; }
@@ -151,6 +158,8 @@ public:
 private:
     // toName for the attributes of the XML namespace.
     ZuName xmlStoreName() const noexcept;
+    // storedAttribute on a CSS element.
+    StoredAttribute storedAttributeOnCSSElement() const;
     bool resolveSlowly(ZuName name, bool cssFirst, int flags);
     bool resolveAs(ZuName name, FPNameHelper::FPType type) noexcept;
     bool resolveCSS(ZuName name, int flags);

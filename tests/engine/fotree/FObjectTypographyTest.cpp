@@ -1,9 +1,13 @@
 // The typed questions that layout asks a formatting object: keyword sets, zones, page sizes, orientation, fonts.
 #include "FOFixtures.h"
 #include "common/ZuNames.h"
+#include "common/ZuStringUtil.h"
 #include "font/FS_FontFeatureSettings.h"
 #include "font/FontTypes.h"
+#include "font/QmFont.h"
+#include "font/QmFontManager.h"
 #include "properties/FPNames.h"
+#include "settings/QmSettings.h"
 #include "text/QmText.h"
 
 #include <cmath>
@@ -195,6 +199,41 @@ TEST(FObjectFonts, FeatureSettingsTakeTheKerningOfTheWritingMode)
     ZuFontService_NS::FS_FontFeatureSettings untouched;
     OneBlock("kzn:font-kerning=\"auto\"").block()->getFontFeatureSettings(untouched);
     EXPECT_TRUE(untouched.isEmpty());
+}
+
+// The font of each object follows its own script, also where the objects asked one after the other name others,
+// as the lines of a document ask them.
+TEST(FObjectFonts, TheFontOfEachObjectFollowsItsOwnScript)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                              inFlow(R"(<fo:block font-family="serif" script="Hani">a</fo:block>)"
+                                     R"(<fo:block font-family="serif" script="Latn">b</fo:block>)"
+                                     R"(<fo:block font-family="serif" script="Hani">c</fo:block>)"
+                                     R"(<fo:block font-family="serif">d</fo:block>)") +
+                              "</fo:root>");
+    FObject* first = firstInFlow(parsed);
+    ASSERT_NE(first, nullptr);
+    GyrFont::QmFontManager* fonts = first->getSettings()->getFontManager();
+    ASSERT_NE(fonts, nullptr);
+    fonts->setGenericFontFamilyEx(ZuCommonNS::name::serif, u"IPAexMincho", ZuCommonNS::ZuScript(USCRIPT_HAN),
+                                  icu::Locale::getRoot(), true);
+    const auto fontOf = [](const FObject* block) {
+        GyrFont::QmFont* font = block->getFont(ZuCommonNS::ZuScript(-1), ZuCommonNS::QmLang(), 0xFFFF,
+                                               GyrFont::QmFontManager::FallbackNone);
+        return font ? ZuCommonNS::ZuUtil::toUtf8(font->getName()) : std::string("none");
+    };
+    std::vector<std::string> names;
+    for (int round = 0; round < 2; ++round)
+        for (const FObject* block = first; block; block = block->getNextSiblingFO())
+            names.push_back(fontOf(block));
+    ASSERT_EQ(names.size(), 8u);
+    EXPECT_EQ(names[0], "IPAexMincho");
+    EXPECT_NE(names[1], "IPAexMincho");
+    EXPECT_EQ(names[2], "IPAexMincho");
+    EXPECT_EQ(names[3], names[1]) << "no script is the Latin one's font";
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 4, names.end()),
+              std::vector<std::string>(names.begin(), names.begin() + 4))
+        << "asked again, every object has the font it had";
 }
 
 TEST(FObjectFonts, FontVariantsTakeTheirArguments)
