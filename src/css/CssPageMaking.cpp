@@ -709,8 +709,11 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
         else
             next->notifyAddFloatReferenceArea(nullptr);
         // A float's break-before that moves the object's block on is still being made: the re-layout reserved
-        // meanwhile, and the check of the new page, wait until the block stands there.
-        if (breakValue.isAuto() && (!fo || !fo->hasFlag(FOFlag::BreakingBeforeAnchor))) {
+        // meanwhile, and the check of the new page, wait until the block stands there. The last check of the
+        // document, forced, is followed by no further layout to check the new page: it checks it whatever break
+        // starts it, such as the one that takes a citation on to its kept footnote, else that page's footnotes
+        // could stand below it.
+        if ((breakValue.isAuto() || force) && (!fo || !fo->hasFlag(FOFlag::BreakingBeforeAnchor))) {
             context->checkReservedReflow();
             checkColumnOverAndPaginate(force, fo);
         }

@@ -557,26 +557,31 @@ TEST_F(CssNotes, TextBelowAFootnoteThatGoesOnOrIsCutGoesUpIntoItsRoom)
 // The text of a page fits its room, but its footnote area, held to two lines, is full when a footnote kept with its
 // call comes: that footnote stands at the area's foot, so the break falls before the line of its call, which goes
 // on with it to the next page. Were the fitting text taken as the answer at once, the call stayed and its footnote
-// stood below the page, unseen.
+// stood below the page, unseen. On the lower page the call's line is the last of the document and passes the page
+// only at its end, where the last check moves it on: the page it reaches is checked again, as the pages taken
+// during layout are, or its kept footnote stood below that page.
 TEST_F(CssNotes, AKeptFootnoteBelowAFullFootnoteAreaTakesItsCallToTheNextPage)
 {
-    const std::string css = "@page { size: 200pt 165pt; @footnote { -zu-footnote-max-height: 40pt } }"
-                            " .kept { -zu-footnote-keep: always }";
     const std::string body = "<p>w3x<span class='fn'>n6x n7x n8x n9x n10x n11x n12x n13x n14x n15x n16x n17x n18x"
                              " n19x n20x n21x n22x n23x n24x n25x</span></p>"
                              "<p>w6x w7x w8x w9x w10x w11x<span class='fn'>n26x n27x n28x n29x n30x</span>"
                              " w12x<span class='fn'>n31x n32x</span> w13x w14x w15x<span class='fn kept'>k1x</span></p>";
-    const auto pages = format(body, css);
-    const std::map<std::string, int> counts = wordCounts(pages);
-    EXPECT_EQ(counts.size(), 11u + 27u + 1u);
-    for (const auto& [word, count] : counts)
-        EXPECT_EQ(count, 1) << word;
-    ASSERT_EQ(pages.size(), 4u);
-    EXPECT_THAT(textsOf(linesOf(pages[3])), ElementsAre("w15x[4]"));
-    EXPECT_THAT(textsOf(linesOf(pages[3], name::Footnote)), ElementsAre("3) n31x n32x", "4) k1x"));
-    for (const PageViewportArea* page : pages)
-        for (const PageLine& line : linesOf(page, name::Footnote))
-            EXPECT_LE(line.top + 20.0f, 145.0f) << line << " on page " << page->getAbsPageNumber();
+    for (const int height : {165, 145}) {
+        SCOPED_TRACE(height);
+        const std::string css = "@page { size: 200pt " + std::to_string(height) +
+                                "pt; @footnote { -zu-footnote-max-height: 40pt } } .kept { -zu-footnote-keep: always }";
+        const auto pages = format(body, css);
+        const std::map<std::string, int> counts = wordCounts(pages);
+        EXPECT_EQ(counts.size(), 11u + 27u + 1u);
+        for (const auto& [word, count] : counts)
+            EXPECT_EQ(count, 1) << word;
+        ASSERT_EQ(pages.size(), 4u);
+        EXPECT_THAT(textsOf(linesOf(pages[3])), ElementsAre("w15x[4]"));
+        EXPECT_THAT(textsOf(linesOf(pages[3], name::Footnote)), ElementsAre("3) n31x n32x", "4) k1x"));
+        for (const PageViewportArea* page : pages)
+            for (const PageLine& line : linesOf(page, name::Footnote))
+                EXPECT_LE(line.top + 20.0f, float(height - 20)) << line << " on page " << page->getAbsPageNumber();
+    }
 }
 
 // A footnote cut where the room below its citation ends, in a later column of a column set, left its rest in the
