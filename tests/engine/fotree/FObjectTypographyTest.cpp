@@ -236,6 +236,35 @@ TEST(FObjectFonts, TheFontOfEachObjectFollowsItsOwnScript)
         << "asked again, every object has the font it had";
 }
 
+// Likewise the font of each object follows its own language, where the system's serif face differs by language.
+TEST(FObjectFonts, TheFontOfEachObjectFollowsItsOwnLanguage)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                              inFlow(R"(<fo:block font-family="serif" language="ja">a</fo:block>)"
+                                     R"(<fo:block font-family="serif" language="en">b</fo:block>)"
+                                     R"(<fo:block font-family="serif" language="ja">c</fo:block>)"
+                                     R"(<fo:block font-family="serif" language="en" country="US">d</fo:block>)") +
+                              "</fo:root>");
+    const FObject* first = firstInFlow(parsed);
+    ASSERT_NE(first, nullptr);
+    const auto fontOf = [](const FObject* block) {
+        GyrFont::QmFont* font = block->getFont(ZuCommonNS::ZuScript(-1), ZuCommonNS::QmLang(), 0xFFFF,
+                                               GyrFont::QmFontManager::FallbackNone);
+        return font ? ZuCommonNS::ZuUtil::toUtf8(font->getName()) : std::string("none");
+    };
+    std::vector<std::string> names;
+    for (int round = 0; round < 2; ++round)
+        for (const FObject* block = first; block; block = block->getNextSiblingFO())
+            names.push_back(fontOf(block));
+    ASSERT_EQ(names.size(), 8u);
+    EXPECT_EQ(names[0], "IPAexMincho");
+    EXPECT_NE(names[1], "IPAexMincho");
+    EXPECT_EQ(names[2], "IPAexMincho");
+    EXPECT_EQ(names[3], names[1]);
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 4, names.end()),
+              std::vector<std::string>(names.begin(), names.begin() + 4));
+}
+
 TEST(FObjectFonts, FontVariantsTakeTheirArguments)
 {
     GyrText::QmText::FontVariants variants;
