@@ -201,6 +201,24 @@ TEST(FObjectFonts, FeatureSettingsTakeTheKerningOfTheWritingMode)
     EXPECT_TRUE(untouched.isEmpty());
 }
 
+namespace {
+
+// The names of the fonts that the blocks from first on give when asked with no script or language, in order, and
+// then once more in the same order.
+std::vector<std::string> fontNamesAskedTwice(const FObject* first)
+{
+    std::vector<std::string> names;
+    for (int round = 0; round < 2; ++round)
+        for (const FObject* block = first; block; block = block->getNextSiblingFO()) {
+            GyrFont::QmFont* font = block->getFont(ZuCommonNS::ZuScript(-1), ZuCommonNS::QmLang(), 0xFFFF,
+                                                   GyrFont::QmFontManager::FallbackNone);
+            names.push_back(font ? ZuCommonNS::ZuUtil::toUtf8(font->getName()) : std::string("none"));
+        }
+    return names;
+}
+
+} // namespace
+
 // The font of each object follows its own script, also where the objects asked one after the other name others,
 // as the lines of a document ask them.
 TEST(FObjectFonts, TheFontOfEachObjectFollowsItsOwnScript)
@@ -217,15 +235,7 @@ TEST(FObjectFonts, TheFontOfEachObjectFollowsItsOwnScript)
     ASSERT_NE(fonts, nullptr);
     fonts->setGenericFontFamilyEx(ZuCommonNS::name::serif, u"IPAexMincho", ZuCommonNS::ZuScript(USCRIPT_HAN),
                                   icu::Locale::getRoot(), true);
-    const auto fontOf = [](const FObject* block) {
-        GyrFont::QmFont* font = block->getFont(ZuCommonNS::ZuScript(-1), ZuCommonNS::QmLang(), 0xFFFF,
-                                               GyrFont::QmFontManager::FallbackNone);
-        return font ? ZuCommonNS::ZuUtil::toUtf8(font->getName()) : std::string("none");
-    };
-    std::vector<std::string> names;
-    for (int round = 0; round < 2; ++round)
-        for (const FObject* block = first; block; block = block->getNextSiblingFO())
-            names.push_back(fontOf(block));
+    const std::vector<std::string> names = fontNamesAskedTwice(first);
     ASSERT_EQ(names.size(), 8u);
     EXPECT_EQ(names[0], "IPAexMincho");
     EXPECT_NE(names[1], "IPAexMincho");
@@ -247,15 +257,7 @@ TEST(FObjectFonts, TheFontOfEachObjectFollowsItsOwnLanguage)
                               "</fo:root>");
     const FObject* first = firstInFlow(parsed);
     ASSERT_NE(first, nullptr);
-    const auto fontOf = [](const FObject* block) {
-        GyrFont::QmFont* font = block->getFont(ZuCommonNS::ZuScript(-1), ZuCommonNS::QmLang(), 0xFFFF,
-                                               GyrFont::QmFontManager::FallbackNone);
-        return font ? ZuCommonNS::ZuUtil::toUtf8(font->getName()) : std::string("none");
-    };
-    std::vector<std::string> names;
-    for (int round = 0; round < 2; ++round)
-        for (const FObject* block = first; block; block = block->getNextSiblingFO())
-            names.push_back(fontOf(block));
+    const std::vector<std::string> names = fontNamesAskedTwice(first);
     ASSERT_EQ(names.size(), 8u);
     EXPECT_EQ(names[0], "IPAexMincho");
     EXPECT_NE(names[1], "IPAexMincho");
