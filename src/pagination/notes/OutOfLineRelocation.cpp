@@ -29,6 +29,7 @@
 #include "tables/TableArea.h"
 #include "traits/QmCompoundRect.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -209,6 +210,7 @@ private:
     bool inALaterColumnOfTheSpan(const NormalFlowReferenceArea* anchorFlow) const;
     float roomBesideText(float extent, QmSide otherKindSide, int columns) const;
     float afterFloatsBelowText(int columns) const;
+    float reachWithColumnFloats(int columns) const;
     int lastRunColumnCount() const;
     bool continuedTableLeavesNoRoom(const Area* anchor, QmSide otherKindSide, float height, CitingRows rows) const;
     // Before floats.
@@ -362,8 +364,37 @@ bool Relocation::inALaterColumnOfTheSpan(const NormalFlowReferenceArea* anchorFl
 // main area's `otherKindSide` (the before floats before it, the page's footnotes after it).
 float Relocation::roomBesideText(float extent, QmSide otherKindSide, int columns) const
 {
-    return extent - float(m_main->getPosition(otherKindSide)) - float(m_main->getContentAmountMultiCol(columns).value) -
-           afterFloatsBelowText(columns);
+    const float text = float(m_main->getContentAmountMultiCol(columns).value) + afterFloatsBelowText(columns);
+    return extent - float(m_main->getPosition(otherKindSide)) - std::max(text, reachWithColumnFloats(columns));
+}
+
+// How far down the first `columns` columns (of the main area's last span) reach with the after floats of their own
+// column below their text. The columns' content leaves those floats out, and a footnote given their room would
+// shrink the columns under them: a float that fit its column stood past the column's foot, over the footnotes.
+// A float moved up to its column's top for want of room still needs its whole extent there.
+float Relocation::reachWithColumnFloats(int columns) const
+{
+    float reach = 0.0f;
+    for (auto* column = zu_cast<ColumnReferenceArea>(m_spanStart); column && column->getColumnNumber() <= columns;
+         column = MultiColumnReferenceArea::getNextColumn(column)) {
+        float floats = 0.0f;
+        for (const FloatReferenceArea* placed : column->getAfterFloats()) {
+            if (!placed->isPlaced())
+                continue;
+            const float top = std::max(float(placed->getPosition(s_after)), 0.0f) + float(placed->getBPDimValue()) +
+                              float(placed->getBorderPlusPadding(s_before));
+            if (top > floats)
+                floats = top;
+        }
+        if (floats > 0.0f) {
+            const float end = float(column->getPosition(s_before)) + float(column->getContentAmount().value) + floats;
+            if (end > reach)
+                reach = end;
+        }
+        if (column->getColumnNumber() >= m_columnCount)
+            break;
+    }
+    return reach;
 }
 
 // How far the page's after floats reach up from the foot of the main area's first `columns` columns (of its last

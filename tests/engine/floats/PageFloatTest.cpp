@@ -57,6 +57,15 @@ std::string pageFloat(const std::string& attributes, const std::string& text, in
     return "<fo:float kzn:float-reference=\"page\" " + attributes + ">" + box + "</fo:float>";
 }
 
+// `count` words numbered from `first`, each `prefix` followed by its number, separated by spaces.
+std::string numberedWords(const std::string& prefix, int first, int count)
+{
+    std::string text;
+    for (int i = first; i < first + count; ++i)
+        text += (text.empty() ? "" : " ") + prefix + std::to_string(i);
+    return text;
+}
+
 // A footnote cited by `call`, whose body holds the blocks `body`.
 std::string footnote(const std::string& call, const std::string& body)
 {
@@ -583,6 +592,41 @@ TEST(PageFloat, AFootnoteOfALaterColumnLeavesTheAfterFloatBelowTheFirstColumnsTe
     EXPECT_EQ(std::count(first.begin(), first.end(), "N2"), 0);
     const auto shown = allWords(formatted);
     for (const char* word : {"a1", "a11", "b2", "Foot", "N1", "N2"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
+// A column float that went on into the second of three columns, where it fills nearly the whole column, keeps its
+// room when a footnote is cited in the third: the footnote goes on to the next page (mended: the room left below
+// the text of the earlier columns was weighed without their own after floats, the footnote stayed, and the columns
+// it shortened left the float standing past the foot of its column, over the footnote).
+TEST(PageFloat, AFootnoteOfALaterColumnLeavesAnEarlierColumnItsAfterFloat)
+{
+    std::string xml = floatDocument(
+        "<fo:block>" + numberedWords("a", 0, 104) +
+            " <fo:float kzn:float-y=\"after\" kzn:float-reference=\"column\"><fo:block-container height=\"250pt\">"
+            "<fo:block>Foot</fo:block></fo:block-container></fo:float>b0 b1 b2 b3" +
+            footnote("1", "<fo:block>" + numberedWords("n", 0, 9) + "</fo:block>") + " " + numberedWords("c", 0, 30) +
+            "</fo:block>",
+        300);
+    xml.replace(xml.find("page-width=\"200pt\""), 18, "page-width=\"240pt\"");
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(), R"(<fo:region-body column-count="3" column-gap="10pt"/>)");
+    const auto formatted = formatFloats(xml);
+    const Area* floatPage = nullptr;
+    for (const Area* page : formatted.pages) {
+        for (const Area* floatArea : areasNamed(page, name::AbsoluteFloat)) {
+            const Area* column = floatArea->getParentArea();
+            ASSERT_TRUE(column);
+            EXPECT_LE(pageBottom(floatArea), pageBottom(column) + 0.01f);
+            floatPage = page;
+        }
+    }
+    ASSERT_TRUE(floatPage);
+    const auto onFloatPage = pageWords(floatPage);
+    EXPECT_EQ(std::count(onFloatPage.begin(), onFloatPage.end(), "b3"), 1);
+    EXPECT_EQ(std::count(onFloatPage.begin(), onFloatPage.end(), "n0"), 0);
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a0", "a103", "b0", "Foot", "n0", "n8", "c29"})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
