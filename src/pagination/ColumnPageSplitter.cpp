@@ -894,8 +894,20 @@ bool ColumnPageSplitter::end(bool final)
     if (final)
         return closeFlow().value_or(split);
     if (m_column->getColumnNumber() + m_pieces - 1 > m_column->getColumnCount() && m_sequence.m_lastMasterUsed &&
-        !m_balance)
-        m_blankPagesPending = m_sequence.reviseCurrentPageMaster(false, m_pieces, false) || m_blankPagesPending;
+        !m_balance) {
+        bool keptLayout = false;
+        m_blankPagesPending =
+            m_sequence.reviseCurrentPageMaster(false, m_pieces, false, &keptLayout) || m_blankPagesPending;
+        // The page made again keeps what the last master's body held, and the pieces past it go on to pages of
+        // their own, the last of them made as the last page: laid out again in the larger body, the content all
+        // came back to this page, which then could not be the last page a second time, and a blank last page
+        // closed the sequence.
+        if (keptLayout) {
+            place(m_final);
+            if (m_final)
+                return closeFlow().value_or(true);
+        }
+    }
     correctCurrentArea();
     addClosingPages(m_final ? ClosingPages::AfterFinal : ClosingPages::WithinFlow, false);
     return split;

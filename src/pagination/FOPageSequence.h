@@ -93,7 +93,8 @@ public:
     void dropLastPage();
     // Asks for the current page's master again once it is known whether the page is the last (`pageIsLast`) and
     // makes the page again when the master changes; true when the closing blank pages are asked for instead.
-    bool reviseCurrentPageMaster(bool pageIsLast, int pieces, bool final);
+    // `keptLayout`, when given, tells whether the page was made again with its content as laid out.
+    bool reviseCurrentPageMaster(bool pageIsLast, int pieces, bool final, bool* keptLayout = nullptr);
     void doStaticContentFormatting(FObject* fo);
     void doSubFlowFormatting(FlowFO* flow);
     // Re-makes the last page from a last or only master; false when a blank last page must be added instead.

@@ -360,6 +360,7 @@ public:
     }
 
     bool run();
+    bool keptLayout() const { return m_keptLayout; }
 
 private:
     bool keepOld() const
@@ -396,6 +397,7 @@ private:
     const FObject* m_body = nullptr;
     ZuPtr<Area> m_oldRegion;
     ZuPtr<ColumnReferenceArea> m_carried;
+    bool m_keptLayout = false;
 };
 
 bool MasterRevision::run()
@@ -452,6 +454,9 @@ bool MasterRevision::run()
         moveFixedViewports(m_page.get(), m_context.m_currentPage.get(), remake ? firstContentObject(from) : nullptr);
     if (!remake) {
         keepLayout(flow);
+        m_keptLayout = true;
+        if (!m_pageIsLast)
+            m_sequence.m_lastMasterRejected = false;
         return false;
     }
     if (from)
@@ -521,14 +526,14 @@ bool MasterRevision::mustRemake() const
         m_pageRef->getReferenceOrientation() !=
         normalizeReferenceOrientation(m_master->getComputedProperty(fp::reference_orientation).getRealValue());
     remake = remake || !ZuLength::nearlyEqual(bodyWidth, oldWidth);
-    remake = remake || (rejected && !ZuLength::nearlyEqual(bodyHeight, oldHeight));
+    remake = remake || (rejected && bodyHeight < oldHeight && !ZuLength::nearlyEqual(bodyHeight, oldHeight));
     if (!remake && bodyHeight < oldHeight) {
         const float end = contentEnd();
         remake = !std::isnan(end) && end > bodyHeight;
     }
     if (!remake)
         remake = rejected ? m_columns->getColumnCount() != newColumns : m_columns->getColumnCount() > newColumns;
-    if (!remake)
+    if (!remake && m_pageIsLast)
         remake = newColumns < m_pieces - 1 + m_firstColumn->getColumnNumber();
     return remake;
 }
@@ -665,14 +670,18 @@ bool FOPageSequence::changeToLastOrOnlyPageMaster()
     return true;
 }
 
-bool FOPageSequence::reviseCurrentPageMaster(bool pageIsLast, int pieces, bool final)
+bool FOPageSequence::reviseCurrentPageMaster(bool pageIsLast, int pieces, bool final, bool* keptLayout)
 {
     FContext* context = getFContext();
     AreaTree* tree = getAreaTree();
     Area* root = tree ? tree->getAreaRoot() : nullptr;
     if (!context || !root)
         return false;
-    return MasterRevision(*this, *context, *root, pageIsLast, pieces, final).run();
+    MasterRevision revision(*this, *context, *root, pageIsLast, pieces, final);
+    const bool blankPages = revision.run();
+    if (keptLayout)
+        *keptLayout = revision.keptLayout();
+    return blankPages;
 }
 
 } // namespace GyrEngine

@@ -151,6 +151,39 @@ TEST(LastPageMaster, NoMasterForTheLastPageKeepsThePageAsItIs)
     EXPECT_NE(std::find(codes.begin(), codes.end(), 10243u), codes.end()) << "the missing master is reported";
 }
 
+// A last master whose body is shorter than the ordinary one: the page on which the flow ends is made again from it,
+// the lines that the shorter body cannot hold go on to a page of their own, made from the last master, and the page
+// they left keeps what the shorter body held (mended: laid out again in the ordinary body, the lines all came back
+// to that page, which could not be the last a second time, and a blank page of the last master closed the
+// sequence).
+TEST(LastPageMaster, LinesThatAShorterLastBodyCannotHoldGoOnToALastPageOfTheirOwn)
+{
+    struct Case
+    {
+        const char* lastBody;
+        int blocks;
+    };
+    for (const Case& c :
+         {Case{"<fo:region-body margin-bottom=\"60pt\"/>", 9}, Case{"<fo:region-body margin-bottom=\"60pt\"/>", 10},
+          Case{"<fo:region-body margin-bottom=\"80pt\"/>", 10}}) {
+        SCOPED_TRACE(std::string(c.lastBody) + " " + std::to_string(c.blocks));
+        const auto pages = format(master("last", c.lastBody) + master("rest"), blocks(c.blocks), feet);
+        ASSERT_GE(pages.size(), 3u);
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const bool last = i + 1 == pages.size();
+            EXPECT_EQ(pages[i].master, last ? "last" : "rest") << i;
+            ASSERT_GE(pages[i].lines.size(), 2u) << "page " << i << " holds text besides its foot";
+            EXPECT_EQ(pages[i].lines.back(), last ? "Finis" : "More") << i;
+            shown.insert(shown.end(), pages[i].lines.begin(), pages[i].lines.end() - 1);
+        }
+        std::vector<std::string> expected;
+        for (int i = 1; i <= c.blocks; ++i)
+            expected.push_back("a" + std::to_string(i));
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 // A last master without a body for the flow would lose the page's content with the old page: it is refused, and
 // a blank page of that master closes the sequence.
 TEST(LastPageMaster, ALastMasterWithoutTheFlowsBodyIsRefused)
