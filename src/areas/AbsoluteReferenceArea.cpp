@@ -144,9 +144,12 @@ QmLengthRange AbsoluteReferenceArea::derivedRange(const QmLengthRange& stored, b
     const Area* parent = getParentArea();
     if (!parent || !parent->isReferenceArea())
         return stored;
-    const bool alongParentBlock = blockDirection != isBpIpSwapped();
+    // Asked once: the question looks at the parent and the reference orientation, and this walk runs up the
+    // reference areas of a flow each time the room of its column is checked.
+    const bool swapped = isBpIpSwapped();
+    const bool alongParentBlock = blockDirection != swapped;
     QmLengthRange range = alongParentBlock ? parent->getBPDimRange() : parent->getIPDimRange();
-    const bool blockSides = blockDirection ? !isBpIpSwapped() : isBpIpSwapped();
+    const bool blockSides = alongParentBlock;
     const QmSide first(blockSides ? QmSide_before : QmSide_start);
     const QmSide second(blockSides ? QmSide_after : QmSide_end);
     shrinkBy(range, nanAsZero(m_position[first.getIndex()]));

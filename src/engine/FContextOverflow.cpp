@@ -75,9 +75,11 @@ bool columnHasRoom(FlowReferenceArea& flow, const FOPageSequence& sequence, FObj
 {
     if (flow.hasFlag(AreaFlag::Overflowed) || flow.isBPDimUnset() || sequence.hasUnlocatedOutOfLineAreas(&flow))
         return false;
+    // A registered footnote area counts among the out-of-line areas that affect the holder, so the one question
+    // answers for both.
     for (const Area* area = &flow; area && area->getAreaName() != name::PageViewport; area = area->getParentArea()) {
         const auto* holder = zu_cast<AbsoluteReferenceArea>(area);
-        if (holder && (holder->hasChildAbsoluteFloatArea(nullptr) || holder->hasFootNoteArea(nullptr)))
+        if (holder && holder->hasChildAbsoluteFloatArea(nullptr))
             return false;
     }
     const QmLengthRange content = flow.getContentAmount();

@@ -41,8 +41,29 @@ FPName sidePropertyName(QmSide side, ZuName base)
                 table[b][static_cast<std::size_t>(s)] = FPName(QmSide(static_cast<QmSideEnum>(s)).concatName(bases[b]));
         return table;
     }();
+    // The base is found by a switch, not a search of the list: border resolution names a property this way for
+    // every border of a row, column or table it weighs.
+    std::size_t b = bases.size();
+    switch (base) {
+    case name::border_style:
+        b = 0;
+        break;
+    case name::border_width:
+        b = 1;
+        break;
+    case name::border_color:
+        b = 2;
+        break;
+    case name::border_precedence:
+        b = 3;
+        break;
+    case name::padding:
+        b = 4;
+        break;
+    default:
+        break;
+    }
     const int s = side.getIndex();
-    const auto b = static_cast<std::size_t>(std::find(bases.begin(), bases.end(), base) - bases.begin());
     if (s < QmSide_before || s > QmSide_end || b == bases.size())
         return FPName(side.concatName(base));
     return names[b][static_cast<std::size_t>(s)];
