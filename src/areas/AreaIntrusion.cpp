@@ -387,12 +387,23 @@ void IntrusionSearch::search()
     auto* viewport = zu_cast<BlockViewportArea>(&m_area);
     if (viewport && m_area.hasFlag(AreaFlag::HasPrevious))
         m_previousViewport = zu_cast<BlockViewportArea>(m_area.getPreviousContinued());
+    // A CSS line that holds the side floats its anchors lead with takes them along wherever it moves: refused beside
+    // them for want of room (a float wider than the room its flow leaves), it stands where it is, as where no further
+    // position is left, and its content goes on below them. Moved down through the candidates of the absolute floats
+    // over the flow, it took the floats down with it over its words. A line moved past floats before, refused by its
+    // first probe clear of both sides, still probes its own sides there.
+    const auto* line = zu_cast<LineArea>(&m_area);
+    const bool holdsLevelFloats = line && line->isCSS() && holdsFloatsLevelWithIt(*line, m_flow);
     for (;;) {
         if (fitsAt())
             return;
         const bool probedBoth = m_bothOnce && m_probe == name::both;
         if (probedBoth)
             m_probe = name::none;
+        if (holdsLevelFloats) {
+            standWhereItIs(probedBoth);
+            return;
+        }
         const float next = m_area.getNextSideFloatSpacePos(m_position, m_advance, m_region);
         // No further position (a candidate that is not beyond it, or no number at all): the area stays.
         if (!(next > m_position)) {

@@ -398,17 +398,8 @@ bool SideFloatSpace::freeBesideAbsoluteFloats(const QmCompoundRect& flowShape)
 // A CSS float beside the block of its anchor keeps at least that block's offsets.
 void SideFloatSpace::keepAnchorBlockOffsets()
 {
-    if (!m_selfIsFloat || !m_area.isCSS() || Floater(&m_area).getFloatReference() != name::auto_)
+    if (!m_selfIsFloat || !Floater(&m_area).getAnchorBlockOffsets(m_startLimit, m_endLimit))
         return;
-    Area* anchor = m_area.getAnchorArea();
-    if (anchor && anchor->isInline())
-        anchor = anchor->getContainingLineArea();
-    Area* block = anchor ? anchor->getParentArea() : nullptr;
-    if (!block || block->isReferenceArea())
-        return;
-    const bool asBlock = block->getTrait(fp::intrusion_displace).getNameValue() == name::block;
-    m_startLimit = orZero(asBlock ? block->getIndent(QmSide_start) : block->getPosition(QmSide_start));
-    m_endLimit = orZero(asBlock ? block->getIndent(QmSide_end) : block->getPosition(QmSide_end));
     if (std::isnan(m_s) || m_s < m_startLimit)
         m_s = m_startLimit;
     if (std::isnan(m_e) || m_e < m_endLimit)

@@ -598,13 +598,26 @@ void SideFloatWalk::findFreeSpace(Placement& f) const
         if (shape.isEmpty())
             shape = QmCompoundRect(ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f));
     }
+    // A float wider than the room its anchor's block leaves stands past that room's far edge (the end edge for a
+    // start float, the start edge for an end float): that edge is no float beside it, and moving down past the
+    // absolute floats cannot give it more room. Measured against its own offset past the edge, it fitted nowhere and
+    // went down to the foot of its flow, away from the lines laid out beside where it stood. A side note's float keeps
+    // the offsets it is given.
+    float floatStart = f.area.getPosition(QmSide_start);
+    float floatEnd = f.area.getPosition(QmSide_end);
+    if (const Floater floater(&f.area); !floater.isNote()) {
+        if (float roomStart = 0.0f, roomEnd = 0.0f; floater.getAnchorBlockOffsets(roomStart, roomEnd)) {
+            if (f.reading.side == name::start)
+                floatEnd = std::max(floatEnd, roomEnd);
+            else if (f.reading.side == name::end)
+                floatStart = std::max(floatStart, roomStart);
+        }
+    }
     ZuName side = f.reading.clearSide;
     for (;;) {
         ZuLength start;
         ZuLength end;
         const bool free = f.area.getSideFloatSpaceStartEndPos(f.y, side, start, end, shape);
-        const float floatStart = f.area.getPosition(QmSide_start);
-        const float floatEnd = f.area.getPosition(QmSide_end);
         const bool fits =
             free && !(float(start) - floatStart > kFreeSpaceSlack) && !(float(end) - floatEnd > kFreeSpaceSlack);
         if (fits)

@@ -128,6 +128,9 @@ public:
     // the floats already there nor above the line's top (a line moved down past it, or one past the end of its flow
     // whose float the search left at that end).
     bool standsLevelWith(const LineArea& line) const;
+    // The offsets of the block holding the anchor of a CSS float of its anchor's flow, which the float keeps at
+    // least on each side (its start and end, as positions in the flow). False for any other float.
+    bool getAnchorBlockOffsets(float& start, float& end) const;
 
     // CSS footnotes and side notes, laid into the note flow of the current CSS page.
     bool startFootnote();

@@ -573,4 +573,22 @@ bool Floater::standsLevelWith(const LineArea& line) const
     return !(y + tolerance < top) && !(y > level + tolerance);
 }
 
+bool Floater::getAnchorBlockOffsets(float& start, float& end) const
+{
+    if (!m_floatArea || !m_floatArea->isCSS() || getFloatReference() != name::auto_)
+        return false;
+    Area* anchor = m_floatArea->getAnchorArea();
+    if (anchor && anchor->isInline())
+        anchor = anchor->getContainingLineArea();
+    const Area* block = anchor ? anchor->getParentArea() : nullptr;
+    if (!block || block->isReferenceArea())
+        return false;
+    const bool asBlock = block->getTrait(fp::intrusion_displace).getNameValue() == name::block;
+    const float s = asBlock ? block->getIndent(QmSide_start) : block->getPosition(QmSide_start);
+    const float e = asBlock ? block->getIndent(QmSide_end) : block->getPosition(QmSide_end);
+    start = std::isnan(s) ? 0.0f : s;
+    end = std::isnan(e) ? 0.0f : e;
+    return true;
+}
+
 } // namespace GyrEngine

@@ -323,6 +323,54 @@ TEST_F(CssFloats, AFloatWiderThanItsBoxGoesBelowTheLineOfItsAnchor)
     }
 }
 
+// Mended: with a footnote on the page (an absolute float over the flow), a float that stands past an edge of the
+// room its anchor's block leaves (past the block's end for a start float, wider than the column of a column box)
+// was measured against its own offset past that edge, fitted nowhere and went down to the foot of the flow and on
+// to the next page, taking the rest of the flow along. Where it stood below a line that the float, level with it
+// when it moved down, had refused for room, it went down with the line over its words. It stands below the line of
+// its anchor, with no line over it.
+TEST_F(CssFloats, AFloatPastTheRoomOfItsBlockStandsBelowItsLineBesideAFootnote)
+{
+    struct Case {
+        const char* what;
+        std::string css;
+        std::string body;
+        std::string wordBeforeAnchor;
+    };
+    const std::string page = "@page { size: 200pt 300pt; margin: 20pt } body { margin: 0; font: 10pt/20pt 'Liberation "
+                             "Serif' } p { margin: 0 } .fn { float: footnote } ";
+    const std::string footnote = "<p>a1 a2 a3<span class='fn'>n1 n2</span> a4 a5</p>";
+    const Case cases[] = {
+        {"a start float past the end of its indented block",
+         ".n { margin-left: 40pt } .f { float: left; width: 140pt; height: 30pt }",
+         footnote + "<p class='n'>b1 b2 b3 <span class='f'>F1 F2</span>b4 b5 b6 b7 b8 b9 c1 c2 c3 c4 c5 c6 c7 c8 c9</p>" +
+             "<p>d1 d2 d3 d4</p>",
+         "b3"},
+        {"an end float wider than its column",
+         ".c { columns: 2; column-gap: 10pt } .f { float: right; width: 100pt; height: 30pt }",
+         footnote + "<div class='c'><p>b1 b2 b3 b4 b5 b6 b7 b8 b9 b10 b11 b12 b13 b14 b15 b16 b17 <span class='f'>F1 "
+                    "F2</span>c1 c2 c3 c4 c5 c6 c7 c8 c9 e1 e2 e3 e4 e5 e6 e7 e8 e9 g1 g2 g3 g4 g5 g6 g7 g8 g9</p></div>" +
+             "<p>d1 d2 d3 d4</p>",
+         "b17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        formatter = nullptr;
+        std::vector<PageViewportArea*> pages = formatHtml(page + c.css, c.body);
+        ASSERT_EQ(pages.size(), 1u) << "the float and the flow after it stay on the page";
+        std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        std::vector<FlowLine> lines = flowLines(pages[0]);
+        const auto anchorLine = std::find_if(lines.begin(), lines.end(), [&](const FlowLine& line) {
+            return (" " + line.text + " ").find(" " + c.wordBeforeAnchor + " ") != std::string::npos;
+        });
+        ASSERT_NE(anchorLine, lines.end());
+        EXPECT_FLOAT_EQ(floats[0]->getPageRect().top, anchorLine->top + 20.0f)
+            << "the float stands below the line of its anchor";
+        expectNoLineOverAFloat(pages[0]);
+    }
+}
+
 // Mended: a float met in the middle of a line whose words before it do not fit beside it goes below that line, but
 // the line kept the adjustment it was given while the float stood level with it. In a paragraph whose earlier line
 // anchored a float, that adjustment read as the float standing level with the line, so the float stayed there and
