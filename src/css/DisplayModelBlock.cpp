@@ -369,7 +369,8 @@ private:
             if (auto* viewport = zu_cast<BlockViewportArea>(container)) {
                 container = splitViewport(*viewport, *next);
                 if (measureHeldPiecesAtTop && container != viewport &&
-                    (isHeldOnPageOf(*container, *viewport) || isHeldInOpenColumn(*container, *viewport)))
+                    (isHeldOnPageOf(*container, *viewport) ||
+                     MultiColumnManager::isHeldInOpenColumn(*container, *viewport)))
                     held = zu_cast<BlockArea>(container);
             }
             if (held)
@@ -398,7 +399,8 @@ private:
                 break;
             reference = piece->getContainingReferenceArea();
         }
-        if (reference && (reference->getAreaName() == name::PageRegionRef || isOpenColumnFlow(*reference)))
+        if (reference &&
+            (reference->getAreaName() == name::PageRegionRef || MultiColumnManager::isOpenColumnFlow(*reference)))
             BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
     }
 
@@ -410,23 +412,6 @@ private:
             return false;
         const Area* reference = piece.getContainingReferenceArea();
         return reference && reference->getAreaName() == name::PageRegionRef;
-    }
-
-    // The new viewport piece stands below the piece it continues in the flow of an open column of a box around.
-    static bool isHeldInOpenColumn(const Area& piece, const Area& earlier)
-    {
-        const Area* reference = piece.getContainingReferenceArea();
-        return reference && reference == earlier.getContainingReferenceArea() && isOpenColumnFlow(*reference);
-    }
-
-    // The flow of an ordinary column of a CSS box whose columns are still laid out in their first: the box cuts it
-    // into its columns when it ends.
-    static bool isOpenColumnFlow(const Area& flow)
-    {
-        if (!flow.isFlowReferenceArea())
-            return false;
-        const auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
-        return column && column->getColumnSpan() == 0 && column->isCSS() && !column->isFinished();
     }
 
     static void splitColumns(MultiColumnReferenceArea& columns, int count, const FlowSplitOptions& options)

@@ -398,8 +398,16 @@ private:
             nextViewport->setBPDim(ZuLength::autoLength());
             nextColumns->setBPDim(ZuLength::autoLength());
         }
-        if (nextViewport)
+        if (nextViewport) {
             nextViewport->begin();
+            // In a column of a box around, the new piece stands below the old one until that box ends and sends
+            // it on into its next columns: it is measured at the top of the column meanwhile, as the pieces past
+            // the count are at the box's end (under the old piece no room was left, and its rows were cut a line
+            // high, a few words a page).
+            if (MultiColumnManager::isHeldInOpenColumn(*nextViewport, *viewport))
+                if (auto* block = zu_cast<BlockArea>(nextViewport.get()))
+                    block->setPositionRange(QmLengthRange::fixed(0.0f));
+        }
         nextColumns->begin();
         ZuPtr<MultiColumnReferenceArea> previous = m_columns;
         m_columns = nextColumns;
@@ -552,6 +560,20 @@ private:
 };
 
 } // namespace
+
+bool MultiColumnManager::isOpenColumnFlow(const Area& flow)
+{
+    if (!flow.isFlowReferenceArea())
+        return false;
+    const auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
+    return column && column->getColumnSpan() == 0 && column->isCSS() && !column->isFinished();
+}
+
+bool MultiColumnManager::isHeldInOpenColumn(const Area& piece, const Area& earlier)
+{
+    const Area* reference = piece.getContainingReferenceArea();
+    return reference && reference == earlier.getContainingReferenceArea() && isOpenColumnFlow(*reference);
+}
 
 void MultiColumnManager::makeNewSpanReferenceArea(bool spanAll, bool isCurrentFO, FObject* fo)
 {

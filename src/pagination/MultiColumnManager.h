@@ -11,6 +11,7 @@
 
 namespace GyrEngine {
 
+class Area;
 class FContext;
 class FObject;
 class MultiColumnReferenceArea;
@@ -37,6 +38,14 @@ public:
     // Closes the current row of columns and opens the next: a span over all columns for `spanAll`, ordinary
     // columns otherwise. `isCurrentFO`: `fo` generated the current area.
     void makeNewSpanReferenceArea(bool spanAll, bool isCurrentFO, FObject* fo);
+
+    // The flow of an ordinary column of a CSS box whose columns are still laid out in their first: the box cuts it
+    // into its columns only when it ends.
+    static bool isOpenColumnFlow(const Area& flow);
+    // A new viewport piece of a box of columns that stands below the piece it continues in such a column of a box
+    // around, where no room is left: it goes on into the next columns of that box when that box ends, so it is
+    // measured at the top of the column meanwhile, for the room of a whole column.
+    static bool isHeldInOpenColumn(const Area& piece, const Area& earlier);
 
 private:
     void determineColumnCountAndWidth();

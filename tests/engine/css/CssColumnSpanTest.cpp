@@ -541,6 +541,45 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInAColumnGoesOnInTheColumnsAfter)
     }
 }
 
+// The same inner box with a heading over its columns, its first row longer than a column of the box around: the
+// span change cut the row's pieces past the first for the room left under the piece before in that column, none,
+// so that each piece of the box went on a line high, a few words a page, for as many pages again. The pieces take
+// the room of a whole column of the box around, and the heading and the rows after it follow in the next columns.
+TEST_F(CssColumnSpan, ASpanInABoxOfColumnsInAColumnFollowsRowsOfWholeColumns)
+{
+    struct Case
+    {
+        int bodyColumns;
+        int before;
+        int after;
+        size_t pages;
+    };
+    const Case cases[] = {
+        {0, 60, 60, 2},
+        {0, 100, 200, 6},
+        {2, 100, 200, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bodyColumns) + " " + std::to_string(c.before));
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words, 1);
+        const std::string inner = "<div style='columns: 2; column-gap: 6pt; border: 1pt solid'><p>" + take(c.before) +
+                                  "</p><h2 style='font-size: 10pt; margin: 2pt 0'>" + take(3) + "</h2><p>" +
+                                  take(c.after) + "</p></div>";
+        const std::string content = "<p>" + take(5) + "</p>" + inner + "<p>" + take(10) + "</p>";
+        const std::string body =
+            c.bodyColumns ? content : "<div style='columns: 2; column-gap: 10pt'>" + content + "</div>";
+        const std::string css =
+            s_pageCss +
+            (c.bodyColumns ? " body { columns: " + std::to_string(c.bodyColumns) + "; column-gap: 10pt }" : "");
+        const std::vector<PageViewportArea*> pages = formatHtml(css, body);
+        EXPECT_EQ(pages.size(), c.pages);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+    }
+}
+
 // A heading over both columns that asks for a page break before it: the break is made where something stands on
 // the page before it, and is already made where nothing does (the first content of the document, or of a page
 // that a break before the box began). Mended: a box that opened with such a heading left its page blank.
