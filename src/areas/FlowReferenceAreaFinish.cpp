@@ -57,6 +57,19 @@ bool isNoteMaster(const FObject* fo)
     return fo && (fo->getLocalName() == name::page_footnote_master || fo->getLocalName() == name::page_sidenote_master);
 }
 
+// The height of a page's footnote area, of content `amount`, where none of its footnotes may start on the page
+// (their maximum height is 0) and no room shows below their citations' text: the text stands at the page's foot or
+// below it, pushed there by the area itself as often as not, for the area's height pushes the text it measures the
+// room from. Its whole content would make the area taller than all the room its page gives footnotes, and push the
+// text lower still, so that no room would ever show again: the area keeps the height `previous` it had, where the
+// page can give it that. The rule gives it its whole content there, and the text of a page in columns went below
+// the area, past the foot of the body and off the page.
+ZuLength heightWithoutRoom(const AbsoluteReferenceArea& page, ZuLength amount, ZuLength previous)
+{
+    const ZuLength most = page.getFootnoteMaxHeight(false);
+    return amount > most && previous <= most ? previous : amount;
+}
+
 } // namespace
 
 bool FlowReferenceArea::isSizedToContent() const
@@ -267,6 +280,8 @@ void FlowReferenceArea::resizeNoteArea()
         const ZuLength room = getRoomBelowNoteAnchor(amount);
         if (room > 0.0f && room < amount)
             amount = room;
+        else if (isNumber(maxHeight) && !(room > 0.0f))
+            amount = heightWithoutRoom(*parent, amount, oldDim);
         setBPDimRange(QmLengthRange::fixed(amount));
     }
     if (Area* parentArea = getParentArea(); parentArea && parentArea->getFObject() == getFObject())

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <regex>
 #include <sstream>
 
 namespace GyrEngine::testing {
@@ -552,6 +553,45 @@ TEST_F(CssNotes, TextBelowAFootnoteThatGoesOnOrIsCutGoesUpIntoItsRoom)
     for (const PageViewportArea* page : pages)
         expectTextAboveTheFootnotes(page, 133.5f, 16.5f);
     EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+}
+
+// A footnote cited low in the first column of a box of two columns, whose text the box lays out in that column
+// before it cuts it into the next, finds no room below its call: the call stands at the foot of the page or below
+// it, and none of the footnote may start there. Its footnote area then kept its whole content, taller than all the
+// room the page gives footnotes, which left the columns no room and pushed the text further down: the lines went on
+// in the first column, below the foot of the body and off the page (30 lines). The area keeps the height it had.
+TEST_F(CssNotes, AFootnoteWithNoRoomBelowItsCallInAColumnLeavesTheTextOnThePage)
+{
+    const std::string sheet = "@page { size: 180pt 180pt; margin: 60pt 24pt 45pt 24pt;"
+                              " @footnote { border-top: 0.5pt solid; font-size: 9pt } }"
+                              " body { margin: 0; font: 10pt/15pt 'Liberation Serif'; columns: 2; column-gap: 14pt }"
+                              " p { margin: 0 } .fn { float: footnote }";
+    const std::string body =
+        "<p>moba tube gobi mebo gobu mida pide fodi gido pidu nofa gife vefi bifo vufu kaga</p>"
+        "<p>rege migi dego kogu veka gake loki muko fiku bila lole zili dulo silu rama zeme vemi pamo famu vuna"
+        " <span class='fn'>pine kani pono penu napa depe gupi bepo dipu sara zore suri dero saru desa base nisi laso"
+        " fosu nota note kuti foto ratu pova zove suvi revo sovu suza</span> puze fozi rezo sizu vubaba tobeba"
+        " pibiba faboba mebuba nedaba lodeba zadiba fidoba ziduba zifaba zafeba lofiba gifoba vefuba rigaba figeba"
+        " nugiba bagoba doguba dikaba bukeba kokiba bukoba rikuba molaba voleba paliba siloba zaluba pumaba lemeba"
+        " tumiba nomoba limuba ganaba mineba soniba lenoba linuba fupaba kapeba fepiba</p>";
+    const auto pages = formatHtml(sheet, body);
+    std::map<std::string, int> counts;
+    for (const PageViewportArea* page : pages) {
+        for (const PageLine& line : linesOf(page))
+            EXPECT_LE(line.top + 15.0f, 180.0f) << line << " on page " << page->getAbsPageNumber();
+        for (const Area* text : areasNamed(page, name::Text)) {
+            std::string piece;
+            std::istringstream in(text->getText().toUTF8String(piece));
+            for (std::string word; in >> word;)
+                if (std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                    ++counts[word];
+        }
+    }
+    std::map<std::string, int> written;
+    std::istringstream in(std::regex_replace(body, std::regex("<[^>]*>"), " "));
+    for (std::string word; in >> word;)
+        ++written[word];
+    EXPECT_EQ(counts, written);
 }
 
 // The text of a page fits its room, but its footnote area, held to two lines, is full when a footnote kept with its
