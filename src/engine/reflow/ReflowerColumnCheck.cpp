@@ -69,6 +69,16 @@ bool resetTurnedContent(Area& viewport)
     return true;
 }
 
+// A piece of a box of columns that goes on is laid out again on its new page, where its columns are cut afresh:
+// an extent it took where it stood before (below a full page, a piece made there has none) would hold them there.
+void resetColumnSetExtent(Area& viewport, MultiColumnReferenceArea& columns)
+{
+    if (columns.isBpIpSwapped() || viewport.isBPDimFixed())
+        return;
+    viewport.setBPDimRange(QmLengthRange::allAuto());
+    columns.setBPDimRange(QmLengthRange::allAuto());
+}
+
 // A cell of a table that moved holds content turned across the table: its lines ran along the room its row had
 // on the page before. Only the body rows of a piece that continues a table came over; a repeated header or footer
 // is laid out again with the piece.
@@ -120,8 +130,10 @@ bool Reflower::isNeededReflowColumn(FlowReferenceArea* flow)
                     if (area->hasFlag(AreaFlag::HasNext) && area->isBPDimFixed())
                         return false;
                     ColumnReferenceArea* first = columns->getFirstColumn();
-                    if (first && first->hasFlag(AreaFlag::HasNext))
+                    if (first && first->hasFlag(AreaFlag::HasNext)) {
+                        resetColumnSetExtent(*area, *columns);
                         return mark();
+                    }
                     if (first && checkSideFloatForReflowColumn(first->getFlowReferenceArea()))
                         return true;
                 } else if (auto* table = zu_cast<TableArea>(content)) {

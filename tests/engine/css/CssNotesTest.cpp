@@ -1153,6 +1153,52 @@ std::string note(int from, int to)
     return "<span class='fn'>" + words(from, to) + "</span>";
 }
 
+// The lines of the text in each column of the page's first set of columns.
+std::vector<int> textLinesPerColumn(const Area* page)
+{
+    std::vector<int> counts;
+    const std::vector<const Area*> sets = areasNamed(page, name::MultiColumnRef);
+    if (sets.empty())
+        return counts;
+    for (const Area* column = sets[0]->getFirstChildArea(); column; column = column->getNextSiblingArea()) {
+        if (column->getAreaName() != name::ColumnRef)
+            continue;
+        int lines = 0;
+        for (const Area* line : areasNamed(column, name::Line))
+            if (!insideFloat(line) && !insideArea(line, name::Line))
+                ++lines;
+        counts.push_back(lines);
+    }
+    return counts;
+}
+
+// Mended: the piece of the body's columns that a side note goes on in, carried past the columns of the first page,
+// was made on that page, below its full columns, where it had no room (the re-layout reserved for the note held the
+// page's cut back); page making moved it on whole and laid it out again there with the extent it had taken where it
+// stood, none. The first column of every later page held one line, the text going on in the columns beside it.
+// Each page but the last fills its first column as it fills the next, and no page is left without text.
+TEST_F(CssNotes, ColumnsThatASideNoteGoesOnInFillTheNextPage)
+{
+    const std::string css = "@page { size: 320pt 360pt; margin: 18pt 18pt 18pt 82pt;"
+                            " @sidenote { float: left; width: 58pt; margin: 0; font-size: 6pt } }"
+                            " body { margin: 0; font: 8pt/9.6pt 'Liberation Serif'; columns: 3; column-gap: 6pt }"
+                            " p { margin: 0 } div { padding: 4pt } .sn { float: sidenote }";
+    const std::string body = "<div><div><div><p>" + words(1, 200) + "</p></div></div></div><p>" + words(201, 236) +
+                             "<span class='sn'>" + words(237, 261) + "</span> " + words(262, 270) + "</p>";
+    const auto pages = formatHtml(css, body);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const std::vector<int> columns = textLinesPerColumn(pages[i]);
+        ASSERT_EQ(columns.size(), 3u);
+        EXPECT_GT(columns[0], 0) << "a page of text";
+        if (i + 1 < pages.size()) {
+            EXPECT_GE(columns[0] + 1, columns[1]);
+        }
+    }
+}
+
 // Mended: a side note at the end of the last cell of a row that goes on to the next page lost the rest of a cell
 // before it: the re-layout the note asks for, from the first piece of its cell, took back the row's next piece on
 // the next page, where that cell's last lines stood, and nothing made them again.
