@@ -49,6 +49,7 @@ class BidiProcIF;
 }
 namespace GyrFont {
 class QmFont;
+class QmFontManager;
 }
 namespace ZuFontService_NS {
 class FS_FontFeatureSettings;
@@ -365,6 +366,18 @@ public:
     // `script` -1: the object's script; an empty `lang`: the object's language; `ch` 0xFFFF: no character;
     // `fallbackLevel` a QmFontManager::FallbackLevel.
     GyrFont::QmFont* getFont(ZuCommonNS::ZuScript script, ZuCommonNS::QmLang lang, int ch, int fallbackLevel) const;
+    // What a font of the object is asked for (getFont): `script` -1 and an empty `lang` stand for the object's own,
+    // and `strictCoverage` is what the manager's fallback setting made of the character.
+    struct FontRequest
+    {
+        ZuCommonNS::ZuScript script;
+        ZuCommonNS::QmLang lang;
+        int ch;
+        int level;
+        bool strictCoverage;
+    };
+    using FontSelection = GyrFont::QmFont* (*)(const FObject& fo, GyrFont::QmFontManager& fonts,
+                                               const FontRequest& request, bool& plainValues);
     float getFontSizeAdjust() const;
     bool getFontFeatureSettings(ZuFontService_NS::FS_FontFeatureSettings& settings) const;
     std::uint16_t getKerningMode() const;
@@ -811,6 +824,14 @@ private:
     // refined before, one without attributes, one that registers an id or takes its text from a property, one in
     // repeated content, whose ids take a suffix from the context, or one without a shared answer key.
     std::uint64_t sharedRefinementKey() const;
+    // The font `select` chooses for the object from `fonts`. The font one object's properties select for a request
+    // is also the answer for every object whose chain holds the same (sharedAnswerKey), for the same request, while
+    // the manager's selection generation stands: selection reads the object's properties, which the key stands for,
+    // its writing mode, one of the marks the key holds, and the manager, whose cached answers the generation stands
+    // for. `select` clears its flag where it read what the key does not stand for (a value that is not plain data,
+    // the settings); a selection that read beyond the chain's stores, or stored anything, is not kept either.
+    GyrFont::QmFont* sharedFont(GyrFont::QmFontManager& fonts, const FontRequest& request,
+                                FontSelection select) const;
 
     ZuValue adjustLineHeight(ZuValue value, const FObject* requester) const;
     // An initial keyword evaluated for this object and property (a font size named medium is a length).

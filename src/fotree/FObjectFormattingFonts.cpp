@@ -137,33 +137,73 @@ ZuLang languageOf(const ZuValue& language, const ZuValue& country)
 
 } // namespace
 
+namespace {
+
+// Whether a value is plain data: a number, name or text, or a list of them.
+bool plainData(const ZuValue& value)
+{
+    const auto plain = [](const ZuValue& item) {
+        return item.isNull() || item.isNumber() || item.isName() || item.isString();
+    };
+    if (!value.isList())
+        return plain(value);
+    for (int i = 0; i < value.getArrayCount(); ++i)
+        if (!plain(value.getNthItem(i)))
+            return false;
+    return true;
+}
+
+// The font that selection gives the object for a request. `plainValues` is cleared where a property value read is
+// not plain data, and where a vertical face gives the character to its horizontal twin, which the settings' orientation
+// overrides may decide.
+QmFont* selectObjectFont(const FObject& object, QmFontManager& fonts, const FObject::FontRequest& request,
+                         bool& plainValues)
+{
+    const auto read = [&](FPName property) {
+        ZuValue value = object.getComputedProperty(property);
+        plainValues = plainValues && plainData(value);
+        return value;
+    };
+    ZuScript script = request.script;
+    if (script.getCode() == -1) {
+        const ZuValue value = read(fp::script);
+        const ZuName scriptName = value.isName() ? value.getNameValue() : ZuName(valueText(value));
+        script = scriptNamed(scriptName);
+    }
+    ZuCommonNS::QmLang lang = request.lang;
+    if (!lang.hasLanguage())
+        lang = languageOf(read(fp::language), read(fp::country));
+
+    const ZuWritingMode mode = object.getWritingMode();
+    const UnicodeString family = quotedFamilies(read(fp::font_family));
+    const ZuValue weight = read(fp::font_weight);
+    const ZuName style = read(fp::font_style).getNameValue();
+    const ZuValue stretch = read(fp::font_stretch);
+    const int ch = request.ch;
+    QmFont* font = fonts.selectFontEx(family, static_cast<int>(mode), script, lang, static_cast<UChar32>(ch),
+                                      static_cast<QmFontManager::FallbackLevel>(request.level),
+                                      weight.isNumber() ? weight.getIntegerValue() : 400, style, stretch, name::none,
+                                      request.strictCoverage);
+    if (font && ch != s_noCharacter && font->getName().startsWith(u"@")) {
+        plainValues = false;
+        if (usesHorizontalFace(object, *font, ch))
+            return font->getHorizontalFont();
+    }
+    return font;
+}
+
+} // namespace
+
 QmFont* FObject::getFont(ZuScript script, ZuCommonNS::QmLang lang, int ch, int level) const
 {
     const QmSettings* settings = getSettings();
     QmFontManager* fonts = settings ? settings->getFontManager() : nullptr;
     if (!fonts)
         return nullptr;
-    if (script.getCode() == -1) {
-        const ZuValue value = getComputedProperty(fp::script);
-        const ZuName scriptName = value.isName() ? value.getNameValue() : ZuName(valueText(value));
-        script = scriptNamed(scriptName);
-    }
-    if (!lang.hasLanguage())
-        lang = languageOf(getComputedProperty(fp::language), getComputedProperty(fp::country));
-
-    const ZuWritingMode mode = getWritingMode();
-    const UnicodeString family = quotedFamilies(getComputedProperty(fp::font_family));
-    const ZuValue weight = getComputedProperty(fp::font_weight);
-    const ZuName style = getComputedProperty(fp::font_style).getNameValue();
-    const ZuValue stretch = getComputedProperty(fp::font_stretch);
-    const bool strictCoverage = ch != s_noCharacter && fonts->getFallbackSetting() > 5;
-    QmFont* font = fonts->selectFontEx(family, static_cast<int>(mode), script, lang, static_cast<UChar32>(ch),
-                                       static_cast<QmFontManager::FallbackLevel>(level),
-                                       weight.isNumber() ? weight.getIntegerValue() : 400, style, stretch, name::none,
-                                       strictCoverage);
-    if (font && ch != s_noCharacter && font->getName().startsWith(u"@") && usesHorizontalFace(*this, *font, ch))
-        return font->getHorizontalFont();
-    return font;
+    // Every line asks its block's own font and every text its own for its script and language: the same for every
+    // object whose properties are.
+    const FontRequest request{script, lang, ch, level, ch != s_noCharacter && fonts->getFallbackSetting() > 5};
+    return sharedFont(*fonts, request, selectObjectFont);
 }
 
 float FObject::getFontSizeAdjust() const

@@ -10,6 +10,7 @@
 // stores calls dependsOnContext. A write elsewhere, a cell of another row say, leaves the answers alone. A CSS
 // element's answers also read the display models of the element and its ancestors (which object a value is inherited
 // from, a cell's border precedence): giving an element a model, or taking it away, counts as a write to its store.
+#include "common/ZuLang.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNamedNodeMap.h"
 #include "common/ZuNames.h"
@@ -18,6 +19,7 @@
 #include "css/XcssElement.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
+#include "font/QmFontManager.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "fotree/PropertyStoreEpoch.h"
@@ -176,6 +178,37 @@ struct SharedAnswer
 // before some 120,000 times and resolved it afresh, with 32,768 (of 32 bytes, 1 MB a thread) some 21,000 times.
 constexpr unsigned s_sharedAnswerBits = 15;
 
+// A font of an object selected under a shared key for a request (FObject::sharedFont), while a font manager's
+// selections stood at a generation: what any object whose chain has that key selects for the request from that
+// manager at that generation. No two managers share a generation, so a font whose manager is gone is never found.
+struct SharedFont
+{
+    std::uint64_t key = 0;
+    std::uint64_t generation = 0;
+    int script = 0;
+    int ch = 0;
+    int level = 0;
+    bool strictCoverage = false;
+    ZuCommonNS::ZuLang lang;
+    GyrFont::QmFont* font = nullptr;
+
+    bool answers(std::uint64_t asked, std::uint64_t current, const FObject::FontRequest& request) const
+    {
+        if (key != asked || generation != current || script != request.script.getCode() || ch != request.ch ||
+            level != request.level || strictCoverage != request.strictCoverage)
+            return false;
+        // Selection reads the whole locale, which languages that compare equal may not share; copies share it.
+        const icu::Locale& mine = lang.getLocale();
+        const icu::Locale& theirs = request.lang.getLocale();
+        return &mine == &theirs || std::strcmp(mine.getName(), theirs.getName()) == 0;
+    }
+};
+
+// Room for the fonts of the objects laid out at once: every line asks its block's, every text its own for its
+// script and language, and the blocks and texts of the cells of a table row, each in its column, hold some dozens
+// of keys.
+constexpr unsigned s_sharedFontBits = 10;
+
 // The chain of an object, found where it stood then (see answerChain).
 struct KnownChain
 {
@@ -234,6 +267,7 @@ struct ThreadAnswers
     int sharingPaused = 0;
     RecentAnswer recent[1u << s_recentAnswerBits];
     std::vector<SharedAnswer> shared = std::vector<SharedAnswer>(1u << s_sharedAnswerBits);
+    std::vector<SharedFont> fonts = std::vector<SharedFont>(1u << s_sharedFontBits);
     std::vector<KnownChain> known = std::vector<KnownChain>(s_knownChains);
     std::vector<const FObject*> unknown; // the objects of a chain walked up to a known one, nearest first
     std::vector<SharedRefinement> refinements =
@@ -667,6 +701,42 @@ std::uint64_t FObject::sharedRefinementKey() const
     // the formatter's serial stands for: a settings object changes in place, and a freed one's place is reused.
     const Formatter* formatter = getFormatter();
     return fold(fold(chainKey, getFlags()), formatter ? formatter->getSettingsSerial() : 0) | 1;
+}
+
+GyrFont::QmFont* FObject::sharedFont(GyrFont::QmFontManager& fonts, const FontRequest& request,
+                                     FontSelection select) const
+{
+    ThreadAnswers& answers = threadAnswers();
+    // As the property reads of the selection would learn, also when the font is found without them.
+    if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
+        answers.dependsOnContext = true;
+    bool plainValues = true;
+    if (answers.sharingPaused != 0)
+        return select(*this, fonts, request, plainValues);
+    const AnswerChain chain = answerChain();
+    const std::uint64_t key = chain.latestStore == 0 ? 0 : sharingKey(sharedAnswerKey(chain));
+    if (key == 0)
+        return select(*this, fonts, request, plainValues);
+    const std::uint64_t generation = fonts.getSelectionGeneration();
+    const std::uint64_t asked =
+        fold(key, std::uint64_t(std::uint32_t(request.script.getCode())) << 32 | std::uint32_t(request.ch)) +
+        std::uint64_t(request.level);
+    SharedFont& slot = answers.fonts[(asked * 0x9E3779B97F4A7C15ull) >> (64 - s_sharedFontBits)];
+    if (slot.answers(key, generation, request))
+        return slot.font;
+    const std::uint64_t epoch = currentEpoch();
+    GyrFont::QmFont* font = nullptr;
+    bool readOutsideChain = false;
+    {
+        ContextDependenceWatch watch(answers, this);
+        font = select(*this, fonts, request, plainValues);
+        readOutsideChain = watch.seen();
+    }
+    // Kept only as a kept answer is, and only for the selections it was made from.
+    if (plainValues && !readOutsideChain && currentEpoch() == epoch && fonts.getSelectionGeneration() == generation)
+        slot = {key,          generation,  request.script.getCode(), request.ch, request.level, request.strictCoverage,
+                request.lang, font};
+    return font;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include "FontText.h"
 #include "font/QmFontManager.h"
 
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <unordered_map>
@@ -128,7 +130,22 @@ struct QmFontManager::State
     std::unordered_set<std::pair<const QmFont*, int>, PairHash> emulatedGlyphs;
     std::deque<ZuCommonNS::ZuError> errors;
 
-    void forgetSelections() { selections.clear(); }
+    // The number of the selections this manager holds now: a new one, drawn from one count of the process, each time
+    // they are forgotten, so that no two managers and no two states of one manager ever share one.
+    static std::uint64_t newGeneration()
+    {
+        static std::atomic<std::uint64_t> s_generations{0};
+        return s_generations.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    std::atomic<std::uint64_t> generation{newGeneration()};
+
+    // Forgets every answer of selection, under the manager's lock. It is the one way the cache loses an answer: an
+    // answer once cached is never replaced, so while the generation stands each request answers what it answered.
+    void forgetSelections()
+    {
+        selections.clear();
+        generation.store(newGeneration(), std::memory_order_release);
+    }
     // The family list set for a generic name and script, else for any script; empty when none.
     UnicodeString genericFamily(int generic, UScriptCode script) const
     {

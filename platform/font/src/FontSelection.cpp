@@ -263,7 +263,7 @@ QmFont* QmFontManager::selectFontEx(const UnicodeString& family, int writingMode
         return found->second;
     QmFont* font = Selection(*this, request).run();
     if (m_state->selections.size() >= State::s_selectionCacheSize)
-        m_state->selections.clear();
+        m_state->forgetSelections();
     m_state->selections.emplace(std::move(request), font);
     return font;
 }

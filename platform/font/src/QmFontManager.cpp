@@ -73,6 +73,11 @@ QmFontManager::QmFontManager(QmFontManager* base) : m_base(base), m_state(std::m
 
 QmFontManager::~QmFontManager() = default;
 
+std::uint64_t QmFontManager::getSelectionGeneration() const
+{
+    return m_state->generation.load(std::memory_order_acquire);
+}
+
 void QmFontManager::initFont()
 {
     SystemFonts::initialise();

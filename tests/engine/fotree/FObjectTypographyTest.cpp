@@ -267,6 +267,65 @@ TEST(FObjectFonts, TheFontOfEachObjectFollowsItsOwnLanguage)
               std::vector<std::string>(names.begin(), names.begin() + 4));
 }
 
+// An object's own font is kept for the objects whose properties are the same only while nothing it was chosen
+// from changes: the font manager's families and fonts, and the object's properties.
+TEST(FObjectFonts, AnObjectsOwnFontFollowsWhatItIsChosenFrom)
+{
+    using GyrFont::QmFontManager;
+    struct Case
+    {
+        const char* name;
+        const char* family;
+        void (*change)(FObject& block, QmFontManager& fonts);
+    };
+    const Case cases[] = {
+        {"a generic family set", "serif",
+         [](FObject&, QmFontManager& fonts) { fonts.setGenericFontFamily(ZuCommonNS::name::serif, u"IPAexMincho"); }},
+        {"the default family set", "NoSuchFamily",
+         [](FObject&, QmFontManager& fonts) { fonts.setDefaultFontFamily(u"IPAexMincho"); }},
+        {"a family of the option element", "serif",
+         [](FObject&, QmFontManager& fonts) { fonts.loadAttribute(u"serif", u"IPAexMincho"); }},
+        {"a font added under the family", "Added",
+         [](FObject&, QmFontManager& fonts) {
+             GyrFont::QmFont* font = fonts.createFont(u"IPAexMincho", 400, 0, 0, ZuValue(ZuName(u"normal")), true);
+             ASSERT_NE(font, nullptr);
+             fonts.appendLocalFont(font, u"Added", 400, 0);
+         }},
+        {"the object's family written", "serif",
+         [](FObject& block, QmFontManager&) {
+             block.setExplicitProperty(fp::font_family, ZuValue(UnicodeString(u"IPAexMincho")));
+         }},
+    };
+    // The object's own font, and its font for a letter of a script and language, as a text asks.
+    const auto fontName = [](const FObject* block) {
+        const GyrFont::QmFont* own =
+            block->getFont(ZuCommonNS::ZuScript(-1), ZuCommonNS::QmLang(), 0xFFFF, QmFontManager::FallbackNone);
+        const GyrFont::QmFont* letter = block->getFont(ZuCommonNS::ZuScript(USCRIPT_LATIN),
+                                                       ZuCommonNS::QmLang(ZuCommonNS::ZuLang(UnicodeString(u"en"))),
+                                                       u'a', QmFontManager::FallbackNone);
+        const auto text = [](const GyrFont::QmFont* font) {
+            return font ? ZuCommonNS::ZuUtil::toUtf8(font->getName()) : std::string("none");
+        };
+        return text(own) + " " + text(letter);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string block = std::string("<fo:block font-family=\"") + c.family + "\">a</fo:block>";
+        ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow(block + block) + "</fo:root>");
+        FObject* first = firstInFlow(parsed);
+        ASSERT_NE(first, nullptr);
+        FObject* second = first->getNextSiblingFO();
+        ASSERT_NE(second, nullptr);
+        QmFontManager* fonts = first->getSettings()->getFontManager();
+        ASSERT_NE(fonts, nullptr);
+        const std::string before = fontName(first);
+        ASSERT_EQ(before.find("IPAexMincho"), std::string::npos) << before;
+        EXPECT_EQ(fontName(second), before) << "the same properties choose the same fonts";
+        c.change(*second, *fonts);
+        EXPECT_EQ(fontName(second), "IPAexMincho IPAexMincho");
+    }
+}
+
 TEST(FObjectFonts, FontVariantsTakeTheirArguments)
 {
     GyrText::QmText::FontVariants variants;

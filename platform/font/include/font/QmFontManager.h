@@ -15,6 +15,7 @@
 #include "common/ZuScript.h"
 #include "font/QmFont.h"
 
+#include <cstdint>
 #include <memory>
 #include <unicode/locid.h>
 #include <unicode/uscript.h>
@@ -67,6 +68,10 @@ public:
     QmFont* selectFontEx(const UnicodeString& family, int writingMode, ZuCommonNS::ZuScript script,
                          const icu::Locale& lang, UChar32 ch, FallbackLevel level, int weight, ZuCommonNS::ZuName style,
                          const ZuCommonNS::ZuValue& stretch, ZuCommonNS::ZuName variant, bool strictCoverage);
+    // A number that stands while every request of selectFontEx answers the font it answered last: it moves when the
+    // cached answers are forgotten (a family, generic family or font added or set, the cache full) and is never the
+    // number of another manager. Callers keep answers of selection under it.
+    std::uint64_t getSelectionGeneration() const;
     // A font of one family, or of one face named by its full or PostScript name; a name beginning with "@" asks for
     // the vertical font. `exactFamily` refuses a stand-in and answers null when the name is not installed or added;
     // otherwise the default family stands in. `style` is a FontStyle value, `stretch` a font-stretch value.
