@@ -128,8 +128,9 @@ public:
     // the floats already there nor above the line's top (a line moved down past it, or one past the end of its flow
     // whose float the search left at that end).
     bool standsLevelWith(const LineArea& line) const;
-    // The offsets of the block holding the anchor of a CSS float of its anchor's flow, which the float keeps at
-    // least on each side (its start and end, as positions in the flow). False for any other float.
+    // For a CSS float placed in its anchor's flow, the offsets from the flow's start and end edges of the block that
+    // holds its anchor: the float stands at least that far in on each side. False for any other float, and where
+    // that block is a reference area.
     bool getAnchorBlockOffsets(float& start, float& end) const;
 
     // CSS footnotes and side notes, laid into the note flow of the current CSS page.

@@ -331,7 +331,8 @@ TEST_F(CssFloats, AFloatWiderThanItsBoxGoesBelowTheLineOfItsAnchor)
 // its anchor, with no line over it.
 TEST_F(CssFloats, AFloatPastTheRoomOfItsBlockStandsBelowItsLineBesideAFootnote)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string css;
         std::string body;
@@ -343,13 +344,15 @@ TEST_F(CssFloats, AFloatPastTheRoomOfItsBlockStandsBelowItsLineBesideAFootnote)
     const Case cases[] = {
         {"a start float past the end of its indented block",
          ".n { margin-left: 40pt } .f { float: left; width: 140pt; height: 30pt }",
-         footnote + "<p class='n'>b1 b2 b3 <span class='f'>F1 F2</span>b4 b5 b6 b7 b8 b9 c1 c2 c3 c4 c5 c6 c7 c8 c9</p>" +
+         footnote +
+             "<p class='n'>b1 b2 b3 <span class='f'>F1 F2</span>b4 b5 b6 b7 b8 b9 c1 c2 c3 c4 c5 c6 c7 c8 c9</p>" +
              "<p>d1 d2 d3 d4</p>",
          "b3"},
         {"an end float wider than its column",
          ".c { columns: 2; column-gap: 10pt } .f { float: right; width: 100pt; height: 30pt }",
-         footnote + "<div class='c'><p>b1 b2 b3 b4 b5 b6 b7 b8 b9 b10 b11 b12 b13 b14 b15 b16 b17 <span class='f'>F1 "
-                    "F2</span>c1 c2 c3 c4 c5 c6 c7 c8 c9 e1 e2 e3 e4 e5 e6 e7 e8 e9 g1 g2 g3 g4 g5 g6 g7 g8 g9</p></div>" +
+         footnote +
+             "<div class='c'><p>b1 b2 b3 b4 b5 b6 b7 b8 b9 b10 b11 b12 b13 b14 b15 b16 b17 <span class='f'>F1 "
+             "F2</span>c1 c2 c3 c4 c5 c6 c7 c8 c9 e1 e2 e3 e4 e5 e6 e7 e8 e9 g1 g2 g3 g4 g5 g6 g7 g8 g9</p></div>" +
              "<p>d1 d2 d3 d4</p>",
          "b17"},
     };
