@@ -307,11 +307,18 @@ private:
             if (zu_cast<BlockViewportArea>(m_columns->getParentArea()) &&
                 std::fabs(float(m_column->getPosition(s_before))) > ZuLength::tolerance()) {
                 const MultiColumnReferenceArea* before = m_columns.get();
+                const Area* viewport = before->getParentArea();
                 cutWhereTheRoomEnds();
-                if (m_columns.get() != before)
+                if (m_columns.get() != before) {
                     for (ColumnReferenceArea* c = m_columns->getFirstColumn(); c;
                          c = MultiColumnReferenceArea::getNextColumn(c))
                         c->clearFlag(AreaFlag::Overflowed);
+                    // In a column of a box around no page is made for the new piece, which is measured at the
+                    // top of that column: the row is split again there, as on a new page (left whole, it stood
+                    // in its first column alone, past the foot of the column around).
+                    if (MultiColumnManager::isHeldInOpenColumn(*m_columns->getParentArea(), *viewport))
+                        m_movedOn = true;
+                }
             }
         } else {
             placePieces(pieces);

@@ -580,6 +580,30 @@ TEST_F(CssColumnSpan, ASpanInABoxOfColumnsInAColumnFollowsRowsOfWholeColumns)
     }
 }
 
+// Short rows between headings over the inner columns, where a heading ends the first column of the box around: the
+// row under it, with no room left there, found no break, was cut off into a new piece at the top of that column
+// and left whole, all in its first inner column, past the foot of the column around. It is split again there.
+TEST_F(CssColumnSpan, ARowCutOffBelowASpanInABoxOfColumnsInAColumnIsSplitAgain)
+{
+    for (int bodyColumns : {0, 2}) {
+        SCOPED_TRACE(bodyColumns);
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words, 1);
+        std::string inner = "<div style='columns: 2; column-gap: 6pt; border: 1pt solid'>";
+        for (int row = 0; row < 2; ++row)
+            inner += "<p>" + take(30) + "</p><h2 style='font-size: 10pt; margin: 2pt 0'>" + take(3) + "</h2>";
+        inner += "<p>" + take(40) + "</p></div>";
+        const std::string content = "<p>" + take(5) + "</p>" + inner + "<p>" + take(10) + "</p>";
+        const std::string body =
+            bodyColumns ? content : "<div style='columns: 2; column-gap: 10pt'>" + content + "</div>";
+        const std::string css = s_pageCss + (bodyColumns ? " body { columns: 2; column-gap: 10pt }" : "");
+        const std::vector<PageViewportArea*> pages = formatHtml(css, body);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+    }
+}
+
 // A heading over both columns that asks for a page break before it: the break is made where something stands on
 // the page before it, and is already made where nothing does (the first content of the document, or of a page
 // that a break before the box began). Mended: a box that opened with such a heading left its page blank.
