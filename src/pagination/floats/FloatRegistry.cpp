@@ -15,6 +15,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/TallFloats.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "traits/QmCompoundRect.h"
@@ -438,6 +439,17 @@ float floatRoom(const Area* area)
     return extent;
 }
 
+// A float taller than its whole reference area fits on no page: it stays, overflowing, reported once.
+void reportFloatTallerThan(FloatReferenceArea* area, float room)
+{
+    const float excess = float(area->getBPDimRange().value) - room;
+    FObject* fo = area->getFObject();
+    if (fo && excess > float(ZuLength::tolerance()) && !fo->hasFlag(FOFlag::FloatOverflowReported)) {
+        fo->setFlag(FOFlag::FloatOverflowReported);
+        fo->issueAreaOverflow(fo, 0.0f, excess, area, {});
+    }
+}
+
 } // namespace
 
 void AbsoluteReferenceArea::finishFloatArea()
@@ -447,19 +459,22 @@ void AbsoluteReferenceArea::finishFloatArea()
         FloatReferenceArea* area = registered.get();
         if (!area->isPlaced())
             break;
-        // A float taller than its whole reference area fits on no page: it stays, overflowing, reported once.
-        const float excess = float(area->getBPDimRange().value) - room;
-        FObject* fo = area->getFObject();
-        if (fo && excess > float(ZuLength::tolerance()) && !fo->hasFlag(FOFlag::FloatOverflowReported)) {
-            fo->setFlag(FOFlag::FloatOverflowReported);
-            fo->issueAreaOverflow(fo, 0.0f, excess, area, {});
-        }
+        reportFloatTallerThan(area, room);
         if (Floater(area).finishFloatArea())
             break;
     }
     for (const auto& note : m_footnoteFloats)
         reportFootnoteTallerThanTheRoom(note.get());
 }
+
+namespace floats {
+
+void reportFloatTallerThanTheRoom(const AbsoluteReferenceArea& area, FloatReferenceArea* floatArea)
+{
+    reportFloatTallerThan(floatArea, floatRoom(&area));
+}
+
+} // namespace floats
 
 void AbsoluteReferenceArea::reportFootnoteTallerThanTheRoom(const FloatReferenceArea* note) const
 {

@@ -24,6 +24,7 @@
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/FloatAreaWalks.h"
+#include "pagination/floats/TallFloats.h"
 #include "properties/FPNames.h"
 #include "traits/QmCompoundRect.h"
 #include "traits/QmSpace.h"
@@ -117,6 +118,10 @@ struct AbsoluteReferenceArea::Relocation
                 f->insertFloat(&area);
         }
         area.addFloatReferenceAreaSub(f, available);
+        // The piece goes on, so the area's own finishing, which reports only in its last piece, never weighs the
+        // float: one taller than the room stays here overflowing all the same.
+        if (f->isPlaced())
+            floats::reportFloatTallerThanTheRoom(area, f);
         Floater(f).finishFloatArea();
     }
 

@@ -807,6 +807,29 @@ TEST_F(CssFloats, AKeptBottomPageFloatGoesOnWithItsAnchorToTheNextPageOnce)
     EXPECT_THAT(takeCodes(), ::testing::Not(::testing::Contains(unsigned(QmEngineErrorCode::AreaOverflow))));
 }
 
+// A bottom page float taller than the region of every page stands overflowing on a page and is reported once, with
+// text that goes on to later pages after it (mended: the region's piece went on, and only the last piece of an area
+// weighed its floats for the report, so the overflow went unreported).
+TEST_F(CssFloats, ABottomPageFloatTallerThanEveryPageIsReportedOnceWhereTheTextGoesOn)
+{
+    std::string words;
+    for (int i = 1; i <= 120; ++i)
+        words += "w" + std::to_string(1000 + i) + " ";
+    for (const char* height : {"78pt", "90pt"}) {
+        SCOPED_TRACE(height);
+        const std::vector<PageViewportArea*> pages = formatHtml(
+            "@page { size: 220pt 150pt; margin: 40pt 10pt 30pt 10pt } body { margin: 0; font: 10pt/14pt "
+            "'Liberation Mono' } p { margin: 0 }",
+            "<p>" + words + "</p><div style='float: bottom page; border: 0.5pt solid; height: " + std::string(height) +
+                "'>Huge</div><p>" + words + "</p>");
+        ASSERT_GE(pages.size(), 3u);
+        const std::vector<unsigned> codes = takeCodes();
+        // 78pt and its border fit the region's 80pt; 90pt do not.
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)),
+                  std::string(height) == "90pt" ? 1 : 0);
+    }
+}
+
 // A column float kept with its anchor in a two-column box, for which the footnote cited above it leaves too little
 // room in either column, takes its anchor to the next page, and the footnote and its citation stay.
 // Mended: the columns broke before the anchor, and the page's break search then moved the whole box on as well,
