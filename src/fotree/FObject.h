@@ -853,6 +853,8 @@ private:
     void trimTrailingSuppressedSpaces(const WhiteSpaceEtcTreatment& treatment, UnicodeString& text) const;
     void writeDiagnosticAttributes();
     void registerIdsFor(FContext& context, Area* area) const;
+    // The outermost object from this one up that wrote an id or xml:id; null when none did.
+    const FObject* outermostIdHolder() const;
     void registerId(FContext& context, ZuName id, Area* area) const;
     bool hasFollowingContent() const;
     // Title case for the two capitalize transforms; a text that continues a word of the line keeps its middle.

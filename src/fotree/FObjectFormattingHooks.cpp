@@ -31,6 +31,11 @@
 #include "text/QmBidiManagerRev41IF.h"
 #include "traits/WhiteSpaceEtcTreatment.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -462,11 +467,26 @@ ZuPtr<Area> FObject::generateArea(ZuName areaName, Area* parent)
 
 namespace {
 
-// The outermost object from one up that wrote an id, as last found on this thread. It is derived from the explicit
-// stores of the object and its ancestors alone, so it stands by the rule of the kept answers: while no store was
-// written and no object made, no subtree moved and the object keeps its parent. The areas of one text ask it for
-// every word.
+// The outermost object from one up that wrote an id, as last found on this thread for each of some objects. It is
+// derived from the explicit stores of the object and its ancestors alone, so it stands while the object's chain does:
+// the same ancestors (the chain's fingerprint) and no later write to a store of any of them (the chain's latest
+// store, which every write raises, since each takes a new stamp from one count). A new object made where a freed one
+// stood has a later stamp of its own, so it never passes for the freed one. The areas of one text ask it for every
+// word, and the objects of a table row take turns below the same row, group and table, which answer for all of
+// them: one place for the last object asked missed at almost every area of a cell, since any write anywhere in the
+// document made it stale, and each miss walked up to the root.
 struct OutermostIdHolder
+{
+    const FObject* object = nullptr;
+    std::uint64_t ancestry = 0;
+    std::uint64_t latestStore = 0;
+    const FObject* outermost = nullptr;
+};
+constexpr std::size_t s_keptIdHolderPlaces = 256;
+// Before those, the last object asked, kept while no store anywhere was written, no object made and no subtree moved
+// since, and the object kept its parent: a text's words ask one after another, and this check costs less than
+// finding the chain.
+struct LastIdHolderAsked
 {
     const FObject* object = nullptr;
     const ZuNode* parent = nullptr;
@@ -474,31 +494,78 @@ struct OutermostIdHolder
     std::uint64_t moves = 0;
     const FObject* outermost = nullptr;
 };
-thread_local OutermostIdHolder s_outermostIdHolder;
+thread_local LastIdHolderAsked s_lastIdHolderAsked;
+thread_local std::array<OutermostIdHolder, s_keptIdHolderPlaces> s_keptIdHolders;
 
-const FObject* outermostIdHolder(const FObject* from)
+OutermostIdHolder& keptIdHolderPlace(const FObject* object)
 {
-    OutermostIdHolder& kept = s_outermostIdHolder;
-    const std::uint64_t epoch = propertyStoreEpoch();
-    const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
-    if (kept.object == from && kept.parent == from->getParentNode() && kept.epoch == epoch && kept.moves == moves)
-        return kept.outermost;
+    const std::uint64_t spread = std::uint64_t(reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull;
+    return s_keptIdHolders[(spread >> 56) % s_keptIdHolderPlaces];
+}
+
+bool writesId(const FObject* object)
+{
+    return object->hasExplicitProperty(fp::id) || object->hasExplicitProperty(fp::xml_id);
+}
+
+const FObject* findOutermostIdHolder(const FObject* from)
+{
     const FObject* outermost = nullptr;
     for (const FObject* object = from; object; object = object->getParentFO())
-        if (object->hasExplicitProperty(fp::id) || object->hasExplicitProperty(fp::xml_id))
+        if (writesId(object))
             outermost = object;
-    kept = {from, from->getParentNode(), epoch, moves, outermost};
     return outermost;
 }
 
 } // namespace
+
+const FObject* FObject::outermostIdHolder() const
+{
+    LastIdHolderAsked& last = s_lastIdHolderAsked;
+    const std::uint64_t epoch = propertyStoreEpoch();
+    const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
+    if (last.object == this && last.parent == getParentNode() && last.epoch == epoch && last.moves == moves)
+        return last.outermost;
+
+    // Up to the nearest object whose answer is kept, then down again: each object's holder is the one above it, else
+    // itself if it wrote an id. A chain that is not known (a latest store of 0) is walked afresh each time.
+    struct Unknown
+    {
+        const FObject* object;
+        AnswerChain chain;
+    };
+    thread_local std::vector<Unknown> unknown;
+    unknown.clear();
+    const FObject* outermost = nullptr;
+    for (const FObject* object = this; object; object = object->getParentFO()) {
+        const AnswerChain chain = object->answerChain();
+        if (chain.latestStore == 0) {
+            outermost = findOutermostIdHolder(this);
+            last = {this, getParentNode(), epoch, moves, outermost};
+            return outermost;
+        }
+        const OutermostIdHolder& kept = keptIdHolderPlace(object);
+        if (kept.object == object && kept.ancestry == chain.ancestry && kept.latestStore == chain.latestStore) {
+            outermost = kept.outermost;
+            break;
+        }
+        unknown.push_back({object, chain});
+    }
+    for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {
+        if (!outermost && writesId(it->object))
+            outermost = it->object;
+        keptIdHolderPlace(it->object) = {it->object, it->chain.ancestry, it->chain.latestStore, outermost};
+    }
+    last = {this, getParentNode(), epoch, moves, outermost};
+    return outermost;
+}
 
 // Each object from this one up, to the first that is out of line, a marker or a folio, enters the ids that the
 // document wrote for the new area. Past the outermost object that wrote one there is nothing to enter, and nobody
 // there is asked whether it is out of line, which a CSS element works out from its style for every word.
 void FObject::registerIdsFor(FContext& context, Area* area) const
 {
-    const FObject* outermost = outermostIdHolder(this);
+    const FObject* outermost = outermostIdHolder();
     if (!outermost)
         return;
     for (const FObject* object = this;; object = object->getParentFO()) {

@@ -187,3 +187,31 @@ TEST(FObjectAreaGeneration, AnIdWrittenOrAMoveSinceTheLastAreaIsEnteredForTheNex
     ZuPtr<Area> afterMove = moved->generateArea(name::Inline, run.page.get());
     EXPECT_EQ(run.first("other"), afterMove.get());
 }
+
+// Each object keeps its own answer, by its chain: objects that take turns each see an id written above them since
+// their own last area, whatever the others were asked in between, and no id written above another.
+TEST(FObjectAreaGeneration, ObjectsTakingTurnsEachSeeTheIdsWrittenAboveThem)
+{
+    LayoutRun run(R"(<fo:block><fo:inline>x</fo:inline></fo:block><fo:block><fo:inline>y</fo:inline></fo:block>)");
+    FObject* left = firstInFlow(run.parsed);
+    FObject* right = left->getNextSiblingFO();
+    ASSERT_NE(right, nullptr);
+    FObject* x = left->getFirstChildFO();
+    FObject* y = right->getFirstChildFO();
+
+    x->generateArea(name::Inline, run.page.get());
+    y->generateArea(name::Inline, run.page.get());
+    left->setExplicitProperty(fp::id, ZuValue(ZuName(u"left")));
+    ZuPtr<Area> besideWrite = y->generateArea(name::Inline, run.page.get());
+    EXPECT_FALSE(besideWrite->hasFlag(AreaFlag::HasIds));
+    ZuPtr<Area> belowWrite = x->generateArea(name::Inline, run.page.get());
+    EXPECT_EQ(run.first("left"), belowWrite.get());
+
+    left->removeExplicitProperty(fp::id);
+    right->setExplicitProperty(fp::id, ZuValue(ZuName(u"right")));
+    ZuPtr<Area> afterRemoval = x->generateArea(name::Inline, run.page.get());
+    EXPECT_EQ(run.last("left"), belowWrite.get()) << "the removed id is entered for no later area";
+    ZuPtr<Area> belowSecondWrite = y->generateArea(name::Inline, run.page.get());
+    EXPECT_EQ(run.first("right"), belowSecondWrite.get());
+    EXPECT_FALSE(afterRemoval->hasFlag(AreaFlag::HasIds));
+}
