@@ -30,41 +30,56 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 
-FPName sidePropertyName(QmSide side, ZuName base)
+namespace {
+
+constexpr std::array<ZuName, 5> sideBases{name::border_style, name::border_width, name::border_color,
+                                          name::border_precedence, name::padding};
+
+// The place of `base` in `sideBases`, or the list's size for a base of no side property named here. A switch, not
+// a search of the list: border resolution names a property this way for every border of a row, column or table
+// it weighs.
+constexpr std::size_t sideBaseIndex(ZuName base)
 {
-    static constexpr std::array<ZuName, 5> bases{name::border_style, name::border_width, name::border_color,
-                                                 name::border_precedence, name::padding};
-    static const auto names = [] {
-        std::array<std::array<FPName, 4>, bases.size()> table;
-        for (std::size_t b = 0; b < bases.size(); ++b)
-            for (int s = QmSide_before; s <= QmSide_end; ++s)
-                table[b][static_cast<std::size_t>(s)] = FPName(QmSide(static_cast<QmSideEnum>(s)).concatName(bases[b]));
-        return table;
-    }();
-    // The base is found by a switch, not a search of the list: border resolution names a property this way for
-    // every border of a row, column or table it weighs.
-    std::size_t b = bases.size();
     switch (base) {
     case name::border_style:
-        b = 0;
-        break;
+        return 0;
     case name::border_width:
-        b = 1;
-        break;
+        return 1;
     case name::border_color:
-        b = 2;
-        break;
+        return 2;
     case name::border_precedence:
-        b = 3;
-        break;
+        return 3;
     case name::padding:
-        b = 4;
-        break;
+        return 4;
     default:
-        break;
+        return sideBases.size();
     }
+}
+
+constexpr bool sideBaseIndexFollowsTheList()
+{
+    for (std::size_t b = 0; b < sideBases.size(); ++b)
+        if (sideBaseIndex(sideBases[b]) != b)
+            return false;
+    return true;
+}
+static_assert(sideBaseIndexFollowsTheList(), "sideBaseIndex answers each base's place in sideBases");
+
+} // namespace
+
+FPName sidePropertyName(QmSide side, ZuName base)
+{
+    static const auto names = [] {
+        std::array<std::array<FPName, 4>, sideBases.size()> table;
+        for (std::size_t b = 0; b < sideBases.size(); ++b)
+            for (int s = QmSide_before; s <= QmSide_end; ++s)
+                table[b][static_cast<std::size_t>(s)] =
+                    FPName(QmSide(static_cast<QmSideEnum>(s)).concatName(sideBases[b]));
+        return table;
+    }();
+    const std::size_t b = sideBaseIndex(base);
     const int s = side.getIndex();
-    if (s < QmSide_before || s > QmSide_end || b == bases.size())
+    if (s < QmSide_before || s > QmSide_end || b == sideBases.size())
         return FPName(side.concatName(base));
     return names[b][static_cast<std::size_t>(s)];
 }
