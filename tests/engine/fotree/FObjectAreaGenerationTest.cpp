@@ -215,3 +215,21 @@ TEST(FObjectAreaGeneration, ObjectsTakingTurnsEachSeeTheIdsWrittenAboveThem)
     EXPECT_EQ(run.first("right"), belowSecondWrite.get());
     EXPECT_FALSE(afterRemoval->hasFlag(AreaFlag::HasIds));
 }
+
+// An object moved below one with an id enters it for its next area also when the object's own store holds the latest
+// write of both places, so that the latest store along its chain is the same before and after the move.
+TEST(FObjectAreaGeneration, AMoveBelowAnIdIsSeenWhereTheLatestStoreStaysTheSame)
+{
+    LayoutRun run(R"(<fo:block><fo:inline>x</fo:inline></fo:block><fo:block id="other"/>)");
+    FObject* block = firstInFlow(run.parsed);
+    FObject* moved = block->getFirstChildFO();
+    FObject* other = block->getNextSiblingFO();
+    ASSERT_NE(other, nullptr);
+
+    moved->setExplicitProperty(fp::color, ZuValue(ZuName(u"red")));
+    ZuPtr<Area> beforeMove = moved->generateArea(name::Inline, run.page.get());
+    EXPECT_FALSE(beforeMove->hasFlag(AreaFlag::HasIds));
+    other->appendChild(moved);
+    ZuPtr<Area> afterMove = moved->generateArea(name::Inline, run.page.get());
+    EXPECT_EQ(run.first("other"), afterMove.get());
+}
