@@ -229,6 +229,27 @@ TEST(FontManager, AnAddedFontFileIsFoundByItsNewFamily)
     EXPECT_FALSE(manager.checkFontExists(u"House Style"));
 }
 
+TEST(FontManager, AManagerMadeFromABaseFollowsTheFontsAddedToIt)
+{
+    auto base = ZuCommonNS::makeZu<QmFontManager>();
+    auto child = ZuCommonNS::makeZu<QmFontManager>(base.get());
+    QmFont* original = installedFont(*base, u"DejaVu Sans");
+    ASSERT_NE(original, nullptr);
+    QmFont* standIn = select(*child, u"House Style", 'a', QmFontManager::FallbackNone);
+    const std::uint64_t generation = child->getSelectionGeneration();
+
+    ASSERT_GE(base->appendFont(u"House Style", original->getFontInfo()->getFilePath(), 400, 0,
+                               ZuFontService_NS::FS_FontFileTrueType),
+              0);
+    EXPECT_NE(child->getSelectionGeneration(), generation);
+    QmFont* added = select(*base, u"House Style", 'a', QmFontManager::FallbackNone);
+    EXPECT_NE(added->getFontInfo(), standIn->getFontInfo());
+    EXPECT_EQ(select(*child, u"House Style", 'a', QmFontManager::FallbackNone)->getFontInfo(), added->getFontInfo());
+
+    base->deleteExtraFontManager();
+    EXPECT_EQ(select(*child, u"House Style", 'a', QmFontManager::FallbackNone)->getFontInfo(), standIn->getFontInfo());
+}
+
 TEST(FontManager, ABrokenFontFileGivesAnError)
 {
     QmFontManager manager;

@@ -138,6 +138,8 @@ struct QmFontManager::State
         return s_generations.fetch_add(1, std::memory_order_relaxed) + 1;
     }
     std::atomic<std::uint64_t> generation{newGeneration()};
+    // The base's generation the cached answers were made under; 0 for a manager without a base.
+    std::atomic<std::uint64_t> baseGeneration{0};
 
     // Forgets every answer of selection, under the manager's lock. It is the one way the cache loses an answer: an
     // answer once cached is never replaced, so while the generation stands each request answers what it answered.

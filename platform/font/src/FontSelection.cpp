@@ -257,6 +257,7 @@ QmFont* QmFontManager::selectFontEx(const UnicodeString& family, int writingMode
     if (level < FallbackFamilies && !strictCoverage)
         request.ch = s_noCharacter;
 
+    followBase();
     ZuScopedLock guard(m_lock);
     auto found = m_state->selections.find(request);
     if (found != m_state->selections.end())

@@ -73,8 +73,21 @@ QmFontManager::QmFontManager(QmFontManager* base) : m_base(base), m_state(std::m
 
 QmFontManager::~QmFontManager() = default;
 
+void QmFontManager::followBase() const
+{
+    if (!m_base)
+        return;
+    const std::uint64_t base = m_base->getSelectionGeneration();
+    if (m_state->baseGeneration.load(std::memory_order_acquire) == base)
+        return;
+    ZuScopedLock guard(m_lock);
+    if (m_state->baseGeneration.exchange(base, std::memory_order_acq_rel) != base)
+        m_state->forgetSelections();
+}
+
 std::uint64_t QmFontManager::getSelectionGeneration() const
 {
+    followBase();
     return m_state->generation.load(std::memory_order_acquire);
 }
 

@@ -69,8 +69,8 @@ public:
                          const icu::Locale& lang, UChar32 ch, FallbackLevel level, int weight, ZuCommonNS::ZuName style,
                          const ZuCommonNS::ZuValue& stretch, ZuCommonNS::ZuName variant, bool strictCoverage);
     // A number that stands while every request of selectFontEx answers the font it answered last: it moves when the
-    // cached answers are forgotten (a family, generic family or font added or set, the cache full) and is never the
-    // number of another manager. Callers keep answers of selection under it.
+    // cached answers are forgotten (a family, generic family or font added or set, the cache full, here or in a base)
+    // and is never the number of another manager. Callers keep answers of selection under it.
     std::uint64_t getSelectionGeneration() const;
     // A font of one family, or of one face named by its full or PostScript name; a name beginning with "@" asks for
     // the vertical font. `exactFamily` refuses a stand-in and answers null when the name is not installed or added;
@@ -168,6 +168,9 @@ private:
     class Selection;
 
     void pushError(ZuCommonNS::ZuError error);
+    // Forgets the cached answers when a base's have moved since they were made: selection also reads the fonts
+    // added to the bases.
+    void followBase() const;
 
     ZuCommonNS::ZuPtr<QmFontManager> m_base;
     mutable ZuCommonNS::ZuMutex m_lock;
