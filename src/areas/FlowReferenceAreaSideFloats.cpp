@@ -605,13 +605,11 @@ void SideFloatWalk::findFreeSpace(Placement& f) const
     // the offsets it is given.
     float floatStart = f.area.getPosition(QmSide_start);
     float floatEnd = f.area.getPosition(QmSide_end);
-    if (const Floater floater(&f.area); !floater.isNote()) {
-        if (float roomStart = 0.0f, roomEnd = 0.0f; floater.getAnchorBlockOffsets(roomStart, roomEnd)) {
-            if (f.reading.side == name::start)
-                floatEnd = std::max(floatEnd, roomEnd);
-            else if (f.reading.side == name::end)
-                floatStart = std::max(floatStart, roomStart);
-        }
+    if (float roomStart = 0.0f, roomEnd = 0.0f; Floater(&f.area).getAnchorBlockOffsets(roomStart, roomEnd)) {
+        if (f.reading.side == name::start)
+            floatEnd = std::max(floatEnd, roomEnd);
+        else if (f.reading.side == name::end)
+            floatStart = std::max(floatStart, roomStart);
     }
     ZuName side = f.reading.clearSide;
     for (;;) {

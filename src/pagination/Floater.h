@@ -130,7 +130,7 @@ public:
     bool standsLevelWith(const LineArea& line) const;
     // For a CSS float placed in its anchor's flow, the offsets from the flow's start and end edges of the block that
     // holds its anchor: the float stands at least that far in on each side. False for any other float, and where
-    // that block is a reference area.
+    // that block is a reference area, and for a note's float, which stands where its offset puts it.
     bool getAnchorBlockOffsets(float& start, float& end) const;
 
     // CSS footnotes and side notes, laid into the note flow of the current CSS page.

@@ -537,8 +537,12 @@ void Floater::relocateRelativeFloat()
     }
     float adjustStart = area->getIntrusionAdjustment(QmSide_start);
     float adjustEnd = area->getIntrusionAdjustment(QmSide_end);
+    // A CSS float stands at least as far in as the block that holds its anchor; a note's float stands where its
+    // offset puts it: kept as a floor, the padding or border of a box around the call outweighed an offset into the
+    // margin, and the note stood over the text of its column, below its call's line, which found no room beside it.
     Area* anchor = area->getAnchorArea();
-    if (m_fo && m_fo->isCSS() && floatReference == name::auto_ && anchor && anchor->isDescendantOf(m_referenceArea)) {
+    if (m_fo && m_fo->isCSS() && floatReference == name::auto_ && !isNote() && anchor &&
+        anchor->isDescendantOf(m_referenceArea)) {
         if (Area* block = anchorBlock(anchor)) {
             const bool asBlock = displacesAsBlock(block);
             if (adjustStart == 0.0f)
@@ -575,7 +579,7 @@ bool Floater::standsLevelWith(const LineArea& line) const
 
 bool Floater::getAnchorBlockOffsets(float& start, float& end) const
 {
-    if (!m_floatArea || !m_floatArea->isCSS() || getFloatReference() != name::auto_)
+    if (!m_floatArea || !m_floatArea->isCSS() || getFloatReference() != name::auto_ || isNote())
         return false;
     Area* anchor = m_floatArea->getAnchorArea();
     if (anchor && anchor->isInline())
