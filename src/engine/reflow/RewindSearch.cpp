@@ -200,7 +200,12 @@ void Rewinder::prepareFlow()
     putFloatsFirst(*m_flow);
 }
 
-// A relative float of `flow` that was split into the next piece is joined again before anything is removed.
+// A relative float of `flow` that was split into the next piece is joined again before anything is removed: its
+// content, and then the float itself. The rule joins the content only, which leaves the float's later pieces
+// empty in the flow's later pieces and its first piece at the extent of what it kept; the next step then brought
+// such an empty piece back into the flow as a float waiting for the next column or page, so the flow held two
+// pieces of one float, the first holding all the content at the height of its cut, and the next split cut it again
+// while the empty one stood beside it, the lines laid out over the float's words.
 void Rewinder::mergeSplitRelativeFloats(FlowReferenceArea& flow)
 {
     if (!flow.getNextContinued())
@@ -209,7 +214,8 @@ void Rewinder::mergeSplitRelativeFloats(FlowReferenceArea& flow)
     while (child && !zu_cast<RelativeFloatArea>(child))
         child = child->getNextSiblingArea();
     for (; child; child = child->getNextSiblingArea()) {
-        if (!zu_cast<RelativeFloatArea>(child) || !continuesLater(child))
+        auto* floatArea = zu_cast<RelativeFloatArea>(child);
+        if (!floatArea || !continuesLater(child))
             continue;
         std::vector<ZuPtr<Area>> split;
         ZuCommonNS::ZuTreeIterator walk(child, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
@@ -219,6 +225,13 @@ void Rewinder::mergeSplitRelativeFloats(FlowReferenceArea& flow)
                 split.emplace_back(area);
         for (const ZuPtr<Area>& area : split)
             joinWithItsRest(*area);
+        // The emptied later pieces leave the tree, which marks the object as if its float were gone; the float
+        // stays, in this piece.
+        FObject* fo = floatArea->getFObject();
+        const bool discarded = fo && fo->m_floatDiscarded;
+        joinWithItsRest(*floatArea);
+        if (fo)
+            fo->m_floatDiscarded = discarded;
     }
 }
 

@@ -1091,5 +1091,68 @@ TEST(SideFloatDocument, AFloatAnchoredInAListBodyBesideAStartFloatLeavesThePushO
     }
 }
 
+// Mended: a re-layout from the column that holds a side float cut into the next column joined the float's content
+// again but left the float's own next piece, empty, in that column; brought back as a float waiting for the next
+// column, it stood in the flow beside the piece that now held all the words at the height of its cut. The next
+// split cut that piece again, and the last column laid its lines out over the float's words.
+TEST(SideFloatDocument, AFloatCutIntoTheNextColumnIsOneFloatAgainWhenItsColumnIsLaidOutAgain)
+{
+    const std::string flow =
+        R"(<fo:block>soduba kafaba fefeba pefiba bifoba dofuba sigaba sigeba degiba begoba foguba lokaba gakeba vekiba )"
+        R"(kekoba nekuba selaba</fo:block><fo:block border="0.5pt solid black" padding="0pt" margin-left="8pt" )"
+        R"(keep-together.within-page="always"><fo:block text-align="end">boraba zareba veriba viroba <fo:float )"
+        R"(float="start"><fo:block-container width="50pt"><fo:block border="0.5pt solid black" padding="1pt">luruba basaba )"
+        R"(keseba zasiba pasoba busuba sutaba koteba</fo:block></fo:block-container></fo:float> mitiba retoba satuba buvaba )"
+        R"(fiveba niviba buvoba livuba fezaba fuzeba tuziba razoba lazuba nebabe zubebe bibibe tibobe <fo:float )"
+        R"(float="start"><fo:block-container width="50pt"><fo:block border="0.5pt solid black" padding="1pt">dobube bodabe )"
+        R"(sodebe dadibe ladobe</fo:block></fo:block-container></fo:float> vodube zufabe kufebe bafibe difobe bofube pegabe )"
+        R"(legebe tagibe vugobe kugube vikabe tokebe mukibe fakobe rukube nolabe rolebe rolibe selobe nalube kimabe gomebe )"
+        R"(tomibe bamobe fimube genabe denebe kinibe renobe renube tupabe vapebe <fo:inline )"
+        R"(font-weight="bold">lopibe</fo:inline> tepobe mepube girabe merebe siribe dorobe</fo:block><fo:block )"
+        R"(text-align="center">turube nesabe gesebe zosibe gosobe susube motabe futebe litibe rutobe matube luvabe kevebe )"
+        R"(zavibe <fo:float float="right"><fo:block-container width="50pt"><fo:block border="0.5pt solid black" )"
+        R"(padding="1pt">fevobe guvube razabe bizebe tuzibe luzobe zezube kubabi labebi )"
+        R"(dabibi</fo:block></fo:block-container></fo:float> sebobi sobubi zadabi tudebi budibi zudobi vedubi zafabi nifebi )"
+        R"(mufibi vefobi zifubi fogabi <fo:inline font-weight="bold">vigebi pigibi</fo:inline> pigobi vugubi rakabi pakebi )"
+        R"(mekibi gokobi pekubi nelabi lolebi rolibi bilobi telubi zumabi tamebi nimibi remobi romubi nunabi binebi kenibi )"
+        R"(<fo:float float="start"><fo:block-container width="50pt"><fo:block border="0.5pt solid black" )"
+        R"(padding="1pt">tinobi binubi bapabi gopebi vupibi vupobi pupubi gerabi derebi )"
+        R"(karibi</fo:block></fo:block-container></fo:float> rurobi narubi risabi fosebi )"
+        R"(masibi</fo:block></fo:block><fo:block><fo:float kzn:float-y="after" kzn:float-reference="column" )"
+        R"(kzn:float-move="keep"><fo:block border="0.5pt solid black" padding="2pt">misobi disubi fitabi botebi fitibi )"
+        R"(kitobi detubi puvabi puvebi rivibi devobi lavubi sazabi vuzebi fizibi gazobi lizubi )"
+        R"(gababo</fo:block></fo:float>dibebo libibo labobo zububo godabo madebo sadibo modobo zadubo</fo:block>)";
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Serif" font-size="8pt" line-height="12pt"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="p" page-width="220pt" page-height="210pt" margin="18pt"><fo:region-body)"
+        R"( margin-top="30pt" margin-bottom="18pt" column-count="3" column-gap="6pt"/></fo:simple-page-master>)"
+        R"(</fo:layout-master-set><fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">)" +
+        flow + "</fo:flow></fo:page-sequence></fo:root>";
+
+    const FormattedFloats formatted = formatFloats(xml);
+    for (const Area* page : formatted.pages) {
+        for (const Area* piece : areasNamed(page, name::RelativeFloat))
+            EXPECT_FALSE(areasNamed(piece, name::Line).empty()) << "an empty piece of a float";
+        std::vector<const Area*> inFloats, inFlow;
+        for (const Area* line : areasNamed(page, name::Line)) {
+            bool inFloat = false;
+            for (const Area* a = line->getParentArea(); a && !inFloat; a = a->getParentArea())
+                inFloat = a->isFloat();
+            (inFloat ? inFloats : inFlow).push_back(line);
+        }
+        for (const Area* line : inFlow)
+            for (const Area* floatLine : inFloats) {
+                const ZuAreaRect a = pageExtent(line), b = pageExtent(floatLine);
+                const bool across = float(a.left) + 0.5f < float(b.right) && float(b.left) + 0.5f < float(a.right);
+                EXPECT_FALSE(across && float(a.top) + 0.5f < float(b.bottom) && float(b.top) + 0.5f < float(a.bottom))
+                    << "\"" << lineText(line) << "\" over \"" << lineText(floatLine) << "\"";
+            }
+    }
+    const auto shown = allWords(formatted);
+    for (const char* word : {"soduba", "tinobi", "gopebi", "vupibi", "karibi", "masibi", "misobi", "zadubo"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
