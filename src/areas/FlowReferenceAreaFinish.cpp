@@ -280,7 +280,9 @@ void FlowReferenceArea::resizeNoteArea()
         const ZuLength room = getRoomBelowNoteAnchor(amount);
         if (room > 0.0f && room < amount)
             amount = room;
-        else if (isNumber(maxHeight) && !(room > 0.0f))
+        // Only a room that was measured pushes back: where none can be (the first footnote's citation is not on this
+        // page, or is no longer laid out), the area's height moves no text the room would be measured from.
+        else if (isNumber(maxHeight) && room <= 0.0f)
             amount = heightWithoutRoom(*parent, amount, oldDim);
         setBPDimRange(QmLengthRange::fixed(amount));
     }
