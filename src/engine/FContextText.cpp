@@ -15,6 +15,7 @@
 #include "font/QmFont.h"
 #include "font/QmStringWithGlyphInfo.h"
 #include "fotree/FObject.h"
+#include "fotree/ObjectFontSwitches.h"
 #include "lines/QmHyphenation.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
@@ -89,9 +90,12 @@ GyrText::SplitOptions splitOptionsFor(const FObject& fo, const GyrText::QmText::
     if (spacing.first.kind == 3)
         options |= ClusterRuns;
     bool vertical = ZuCommonNS::isVertical(fo.getWritingMode());
-    bool kerned = fo.getFontFeatureSettings(features) &&
-                  features.getValue(vertical ? ZuFontService_NS::FS_MakeTag('v', 'k', 'r', 'n')
-                                             : ZuFontService_NS::FS_MakeTag('k', 'e', 'r', 'n')) > 0;
+    const std::shared_ptr<const ObjectFontSwitches> switches = fo.getSharedFontSwitches();
+    if (switches)
+        features = switches->features;
+    const bool accepted = switches ? switches->featuresAccepted : fo.getFontFeatureSettings(features);
+    bool kerned = accepted && features.getValue(vertical ? ZuFontService_NS::FS_MakeTag('v', 'k', 'r', 'n')
+                                                         : ZuFontService_NS::FS_MakeTag('k', 'e', 'r', 'n')) > 0;
     if (spacing.second.kind == 2) {
         options |= SpaceRuns;
     } else {
@@ -239,7 +243,10 @@ bool TextAreaMaker::prepare()
     const auto& scriptChars = m_settings->getFormatterSettings()->members().scriptChars;
     m_splitter.setScriptChars(scriptChars.empty() ? nullptr : &scriptChars);
 
-    m_fo.getFontVariants(m_variants);
+    if (const std::shared_ptr<const ObjectFontSwitches> switches = m_fo.getSharedFontSwitches())
+        m_variants = switches->variants;
+    else
+        m_fo.getFontVariants(m_variants);
     if (!m_singleRun) {
         Area* reference = m_context.getCurrentReferenceArea();
         if (!reference || !reference->isFlowReferenceArea())

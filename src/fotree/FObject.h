@@ -50,7 +50,7 @@ class BidiProcIF;
 namespace GyrFont {
 class QmFont;
 class QmFontManager;
-}
+} // namespace GyrFont
 namespace ZuFontService_NS {
 class FS_FontFeatureSettings;
 }
@@ -73,6 +73,7 @@ using ZuCommonNS::ZuWritingMode;
 
 class Area;
 class AreaTree;
+struct ObjectFontSwitches;
 class BidiOverrideImpl;
 class FContext;
 class FContextSave;
@@ -386,6 +387,13 @@ public:
     // (tag, index); tag 0 for none.
     std::pair<std::uint32_t, int> getAlternateGlyph() const;
     void getFontVariants(GyrText::QmText::FontVariants& variants) const;
+    // The kerning mode, Japanese glyph tag, alternate glyph, font variants and font feature settings that the
+    // getters above answer, read together, each as its getter gives it into variants or settings that hold none. The
+    // answers one object's properties give are also given to every object whose chain holds the same (the shared
+    // answer key) under the same settings (the formatter's serial). Null where they are not shared: the getters answer
+    // then, in their own order, which matters where the options ask for a warning on each property left unspecified.
+    std::shared_ptr<const ObjectFontSwitches> getSharedFontSwitches() const;
+    using FontSwitchesRead = void (*)(const FObject& fo, ObjectFontSwitches& switches, bool& plainValues);
     // How the object's text stands in its writing mode: in horizontal writing 1 when glyph-orientation-horizontal
     // is not 0; in vertical writing 2 an angle is given, 4 it is 0, 8 it is 90 or 270, 16 text-orientation
     // governs, 32 upright, 64 mixed, 128 sideways.
@@ -830,8 +838,12 @@ private:
     // its writing mode, one of the marks the key holds, and the manager, whose cached answers the generation stands
     // for. `select` clears its flag where it read what the key does not stand for (a value that is not plain data,
     // the settings); a selection that read beyond the chain's stores, or stored anything, is not kept either.
-    GyrFont::QmFont* sharedFont(GyrFont::QmFontManager& fonts, const FontRequest& request,
-                                FontSelection select) const;
+    GyrFont::QmFont* sharedFont(GyrFont::QmFontManager& fonts, const FontRequest& request, FontSelection select) const;
+    // The font switches `read` gives the object, as kept for its shared answer key and the formatter's settings
+    // serial (getSharedFontSwitches); null where the object has no key or sharing is paused. `read` clears its flag
+    // where a value read is not plain data; switches read beyond the chain's stores, or while anything was stored,
+    // are given to this object only.
+    std::shared_ptr<const ObjectFontSwitches> sharedFontSwitches(FontSwitchesRead read) const;
 
     ZuValue adjustLineHeight(ZuValue value, const FObject* requester) const;
     // An initial keyword evaluated for this object and property (a font size named medium is a length).

@@ -11,6 +11,7 @@
 #include "font/QmFontManager.h"
 #include "fotree/FObject.h"
 #include "fotree/FObjectFormattingValues.h"
+#include "fotree/ObjectFontSwitches.h"
 #include "properties/FPNames.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
@@ -221,13 +222,35 @@ float FObject::getFontSizeAdjust() const
     return 0.0f;
 }
 
-bool FObject::getFontFeatureSettings(ZuFontService_NS::FS_FontFeatureSettings& out) const
+namespace {
+
+// Reads the properties that an object's font switches come from, noting whether each value read is plain data: only
+// switches read from such values are given to other objects (FObject::getSharedFontSwitches).
+class SwitchReads
 {
-    const bool accepted = out.setValue(getComputedProperty(fp::font_feature_settings));
-    const ZuValue kerning = getComputedProperty(fp::font_kerning);
+public:
+    explicit SwitchReads(const FObject& object) : m_object(object) {}
+    ZuValue operator()(FPName property)
+    {
+        ZuValue value = m_object.getComputedProperty(property);
+        m_plain = m_plain && plainData(value);
+        return value;
+    }
+    const FObject& object() const { return m_object; }
+    bool plain() const { return m_plain; }
+
+private:
+    const FObject& m_object;
+    bool m_plain = true;
+};
+
+bool fontFeatureSettingsOf(SwitchReads& read, ZuFontService_NS::FS_FontFeatureSettings& out)
+{
+    const bool accepted = out.setValue(read(fp::font_feature_settings));
+    const ZuValue kerning = read(fp::font_kerning);
     if (kerning.isName() && kerning.getNameValue() != name::auto_) {
-        const FS_Tag tag =
-            isVertical(getWritingMode()) ? FS_MakeTag('v', 'k', 'r', 'n') : FS_MakeTag('k', 'e', 'r', 'n');
+        const FS_Tag tag = isVertical(read.object().getWritingMode()) ? FS_MakeTag('v', 'k', 'r', 'n')
+                                                                      : FS_MakeTag('k', 'e', 'r', 'n');
         if (kerning.getNameValue() == name::none)
             out.setValue(tag, 0);
         else if (kerning.getNameValue() == name::normal)
@@ -236,29 +259,85 @@ bool FObject::getFontFeatureSettings(ZuFontService_NS::FS_FontFeatureSettings& o
     return accepted;
 }
 
+std::uint16_t kerningModeOf(SwitchReads& read)
+{
+    constexpr std::uint16_t pair = 0x800, contextual = 0x1000;
+    // Kerning that the feature settings name is theirs to give.
+    ZuFontService_NS::FS_FontFeatureSettings features;
+    if (fontFeatureSettingsOf(read, features) && !features.isEmpty() &&
+        (features.getValue(FS_MakeTag('k', 'e', 'r', 'n')) >= 0 ||
+         features.getValue(FS_MakeTag('v', 'k', 'r', 'n')) >= 0))
+        return 0;
+    const ZuValue value = read(fp::kerning_mode);
+    if (value.getNameValue() != name::auto_) {
+        static constexpr KeywordBits s_keywords[] = {{name::pair, pair}, {name::contextual, contextual}};
+        return keywordSet(s_keywords, value);
+    }
+    read.object().unspecifiedProperty(fp::kerning_mode);
+    const FormatterSettings::Members* options = formatterOptions(read.object());
+    std::uint16_t set = 0;
+    if (!options || options->autoDefaults)
+        set |= contextual;
+    if (!options || options->pairKerning)
+        set |= pair;
+    return set;
+}
+
+std::uint32_t japaneseGlyphTagOf(SwitchReads& read)
+{
+    const UnicodeString text = valueText(read(fp::japanese_glyph_variant));
+    for (const char* variant : {"jp78", "jp83", "jp90", "jp04"})
+        if (text == UnicodeString(variant, -1, US_INV))
+            return FS_MakeTag(variant[0], variant[1], variant[2], variant[3]);
+    return 0;
+}
+
+std::pair<std::uint32_t, int> alternateGlyphOf(SwitchReads& read)
+{
+    ZuTokenizer tokens(valueText(read(fp::alternate_glyph)));
+    const ZuValue first = tokens.nextTokenValue();
+    const ZuValue second = tokens.nextTokenValue();
+    if (first.isPlainNumber()) {
+        const std::int32_t index = first.getIntegerValue();
+        return index >= 1 ? std::pair<std::uint32_t, int>{FS_MakeTag('a', 'a', 'l', 't'), index}
+                          : std::pair<std::uint32_t, int>{0, 0};
+    }
+    const std::int32_t index = second.isPlainNumber() ? second.getIntegerValue() : 1;
+    const UnicodeString tag = valueText(first);
+    for (const char* feature : {"aalt", "nalt", "lnum", "onum", "tnum", "pnum"})
+        if (tag == UnicodeString(feature, -1, US_INV))
+            return {FS_MakeTag(feature[0], feature[1], feature[2], feature[3]), index};
+    return {0, 0};
+}
+
+void fontVariantsOf(SwitchReads& read, GyrText::QmText::FontVariants& out);
+
+// Every switch, each read as its getter reads it. The options of the warning on unspecified properties are off
+// here (see getSharedFontSwitches), so reading them in another order than the getters' is seen nowhere.
+void readObjectFontSwitches(const FObject& fo, ObjectFontSwitches& switches, bool& plainValues)
+{
+    SwitchReads read(fo);
+    fontVariantsOf(read, switches.variants);
+    switches.featuresAccepted = fontFeatureSettingsOf(read, switches.features);
+    switches.kerningMode = kerningModeOf(read);
+    switches.japaneseGlyphTag = japaneseGlyphTagOf(read);
+    switches.alternateGlyph = alternateGlyphOf(read);
+    plainValues = read.plain();
+}
+
+} // namespace
+
+bool FObject::getFontFeatureSettings(ZuFontService_NS::FS_FontFeatureSettings& out) const
+{
+    SwitchReads read(*this);
+    return fontFeatureSettingsOf(read, out);
+}
+
 std::uint16_t FObject::getKerningMode() const
 {
-    return cachedSet(m_kerningMode, s_kerningComputed, [this]() -> std::uint16_t {
-        constexpr std::uint16_t pair = 0x800, contextual = 0x1000;
-        // Kerning that the feature settings name is theirs to give.
-        ZuFontService_NS::FS_FontFeatureSettings features;
-        if (getFontFeatureSettings(features) && !features.isEmpty() &&
-            (features.getValue(FS_MakeTag('k', 'e', 'r', 'n')) >= 0 ||
-             features.getValue(FS_MakeTag('v', 'k', 'r', 'n')) >= 0))
-            return 0;
-        const ZuValue value = getComputedProperty(fp::kerning_mode);
-        if (value.getNameValue() != name::auto_) {
-            static constexpr KeywordBits s_keywords[] = {{name::pair, pair}, {name::contextual, contextual}};
-            return keywordSet(s_keywords, value);
-        }
-        unspecifiedProperty(fp::kerning_mode);
-        const FormatterSettings::Members* options = formatterOptions(*this);
-        std::uint16_t set = 0;
-        if (!options || options->autoDefaults)
-            set |= contextual;
-        if (!options || options->pairKerning)
-            set |= pair;
-        return set;
+    return cachedSet(m_kerningMode, s_kerningComputed, [this] {
+        SwitchReads read(*this);
+        return kerningModeOf(read);
     });
 }
 
@@ -291,29 +370,34 @@ std::uint16_t FObject::getLigatureMode() const
 
 std::uint32_t FObject::getJapaneseGlyphTag() const
 {
-    const UnicodeString text = valueText(getComputedProperty(fp::japanese_glyph_variant));
-    for (const char* variant : {"jp78", "jp83", "jp90", "jp04"})
-        if (text == UnicodeString(variant, -1, US_INV))
-            return FS_MakeTag(variant[0], variant[1], variant[2], variant[3]);
-    return 0;
+    SwitchReads read(*this);
+    return japaneseGlyphTagOf(read);
 }
 
 std::pair<std::uint32_t, int> FObject::getAlternateGlyph() const
 {
-    ZuTokenizer tokens(valueText(getComputedProperty(fp::alternate_glyph)));
-    const ZuValue first = tokens.nextTokenValue();
-    const ZuValue second = tokens.nextTokenValue();
-    if (first.isPlainNumber()) {
-        const std::int32_t index = first.getIntegerValue();
-        return index >= 1 ? std::pair<std::uint32_t, int>{FS_MakeTag('a', 'a', 'l', 't'), index}
-                          : std::pair<std::uint32_t, int>{0, 0};
+    SwitchReads read(*this);
+    return alternateGlyphOf(read);
+}
+
+std::shared_ptr<const ObjectFontSwitches> FObject::getSharedFontSwitches() const
+{
+    // The warning on a property left unspecified is given for the first object that reads it, in the order of reading.
+    const QmSettings* settings = getSettings();
+    if (!settings || settings->isWarnUnspecifiedProperty())
+        return nullptr;
+    std::shared_ptr<const ObjectFontSwitches> switches = sharedFontSwitches(readObjectFontSwitches);
+    if (!switches)
+        return nullptr;
+    // The object's own kerning answer, once given, stands, as getKerningMode keeps it; else this one is its answer.
+    const std::uint16_t kerning =
+        cachedSet(m_kerningMode, s_kerningComputed, [&switches] { return switches->kerningMode; });
+    if (kerning != switches->kerningMode) {
+        auto own = std::make_shared<ObjectFontSwitches>(*switches);
+        own->kerningMode = kerning;
+        return own;
     }
-    const std::int32_t index = second.isPlainNumber() ? second.getIntegerValue() : 1;
-    const UnicodeString tag = valueText(first);
-    for (const char* feature : {"aalt", "nalt", "lnum", "onum", "tnum", "pnum"})
-        if (tag == UnicodeString(feature, -1, US_INV))
-            return {FS_MakeTag(feature[0], feature[1], feature[2], feature[3]), index};
-    return {0, 0};
+    return switches;
 }
 
 namespace {
@@ -353,11 +437,13 @@ VariantKeywords variantKeywords(const UnicodeString& text)
 
 } // namespace
 
-void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
+namespace {
+
+void fontVariantsOf(SwitchReads& read, GyrText::QmText::FontVariants& out)
 {
     const bool alreadySet = out.isSet();
     // Nearly every text is set in font-variant normal, whose keywords are that one keyword alone.
-    const ZuValue variant = getComputedProperty(fp::font_variant);
+    const ZuValue variant = read(fp::font_variant);
     VariantKeywords keywords = variant.isName() && variant.getNameValue() == name::normal
                                    ? VariantKeywords{{ZuName(name::normal), {}}}
                                    : variantKeywords(valueText(variant));
@@ -367,7 +453,7 @@ void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
                                              fp::font_variant_ligatures,  fp::font_variant_east_asian,
                                              fp::font_variant_alternates, fp::font_variant_position};
     for (const FPName& longhand : s_longhands) {
-        const ZuValue value = getComputedProperty(longhand);
+        const ZuValue value = read(longhand);
         if (value.isNull() || (value.isName() && value.getNameValue() == name::normal))
             continue;
         std::erase_if(keywords, [&longhand](const auto& entry) {
@@ -380,6 +466,14 @@ void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
     for (const auto& [keyword, arguments] : keywords)
         if (!(keyword == name::normal && alreadySet))
             out.setValue(keyword, arguments);
+}
+
+} // namespace
+
+void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
+{
+    SwitchReads read(*this);
+    fontVariantsOf(read, out);
 }
 
 // The object's own font: the first of its family list, for no particular character.

@@ -22,6 +22,7 @@
 #include "font/QmFontManager.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
+#include "fotree/ObjectFontSwitches.h"
 #include "fotree/PropertyStoreEpoch.h"
 #include "lines/QmLineNumberColumn.h"
 #include "tables/BorderPadding.h"
@@ -209,6 +210,18 @@ struct SharedFont
 // of keys.
 constexpr unsigned s_sharedFontBits = 10;
 
+// The font switches of an object read under a key (FObject::sharedFontSwitches): those of every object whose chain
+// has the shared answer key folded into it, under the settings of the serial folded in as well.
+struct SharedFontSwitches
+{
+    std::uint64_t key = 0;
+    std::shared_ptr<const ObjectFontSwitches> switches;
+};
+
+// Room for the switches of the texts laid out at once: the texts of a table row, each in its cell, hold some dozens
+// of keys, and most keys are those of the texts of one paragraph.
+constexpr unsigned s_sharedSwitchBits = 8;
+
 // The chain of an object, found where it stood then (see answerChain).
 struct KnownChain
 {
@@ -268,6 +281,7 @@ struct ThreadAnswers
     RecentAnswer recent[1u << s_recentAnswerBits];
     std::vector<SharedAnswer> shared = std::vector<SharedAnswer>(1u << s_sharedAnswerBits);
     std::vector<SharedFont> fonts = std::vector<SharedFont>(1u << s_sharedFontBits);
+    std::vector<SharedFontSwitches> switches = std::vector<SharedFontSwitches>(1u << s_sharedSwitchBits);
     std::vector<KnownChain> known = std::vector<KnownChain>(s_knownChains);
     std::vector<const FObject*> unknown; // the objects of a chain walked up to a known one, nearest first
     std::vector<SharedRefinement> refinements =
@@ -734,9 +748,43 @@ GyrFont::QmFont* FObject::sharedFont(GyrFont::QmFontManager& fonts, const FontRe
     }
     // Kept only as a kept answer is, and only for the selections it was made from.
     if (plainValues && !readOutsideChain && currentEpoch() == epoch && fonts.getSelectionGeneration() == generation)
-        slot = {key,          generation,  request.script.getCode(), request.ch, request.level, request.strictCoverage,
+        slot = {key,          generation, request.script.getCode(), request.ch, request.level, request.strictCoverage,
                 request.lang, font};
     return font;
+}
+
+std::shared_ptr<const ObjectFontSwitches> FObject::sharedFontSwitches(FontSwitchesRead read) const
+{
+    ThreadAnswers& answers = threadAnswers();
+    const Formatter* formatter = getFormatter();
+    if (answers.sharingPaused != 0 || !formatter)
+        return nullptr;
+    const AnswerChain chain = answerChain();
+    const std::uint64_t chainKey = chain.latestStore == 0 ? 0 : sharingKey(sharedAnswerKey(chain));
+    if (chainKey == 0)
+        return nullptr;
+    // As the property reads would learn, also when the switches are found without them.
+    if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
+        answers.dependsOnContext = true;
+    // The switches read the options (kerning and ligatures by default), which the serial stands for: a settings
+    // object changes in place, and a freed one's place is reused.
+    const std::uint64_t key = fold(chainKey, formatter->getSettingsSerial()) | 1;
+    SharedFontSwitches& slot = answers.switches[(key * 0x9E3779B97F4A7C15ull) >> (64 - s_sharedSwitchBits)];
+    if (slot.key == key)
+        return slot.switches;
+    const std::uint64_t epoch = currentEpoch();
+    auto switches = std::make_shared<ObjectFontSwitches>();
+    bool plainValues = true;
+    bool readOutsideChain = false;
+    {
+        ContextDependenceWatch watch(answers, this);
+        read(*this, *switches, plainValues);
+        readOutsideChain = watch.seen();
+    }
+    // Kept only as a kept answer is: nothing but the chain's stores read, and nothing stored meanwhile.
+    if (plainValues && !readOutsideChain && currentEpoch() == epoch)
+        slot = {key, switches};
+    return switches;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "font/QmFontManager.h"
 #include "font/QmStringWithGlyphInfo.h"
 #include "fotree/FObject.h"
+#include "fotree/ObjectFontSwitches.h"
 #include "fotree/elements/AllFOs.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
@@ -217,7 +218,10 @@ void TextArea::takeFontSwitches(const FObject& fo)
 void TextArea::readFontSwitches(const FObject& fo, const GyrText::QmText::FontVariants* objectVariants,
                                 const ZuFontService_NS::FS_FontFeatureSettings* objectFeatures)
 {
-    const int kerning = fo.getKerningMode();
+    // A character reads its glyph selection through the area, after these.
+    const std::shared_ptr<const ObjectFontSwitches> shared =
+        fo.isA(FOCharacter::s_typeID) ? nullptr : fo.getSharedFontSwitches();
+    const int kerning = shared ? shared->kerningMode : fo.getKerningMode();
     std::uint8_t kerningSwitches = 0;
     setFlag2(AreaFlag2::TextPairKerning, (kerning & KerningMode::Pair) != 0);
     if (kerning & KerningMode::Pair)
@@ -242,12 +246,12 @@ void TextArea::readFontSwitches(const FObject& fo, const GyrText::QmText::FontVa
     }
     m_fontVariants.setLigatures(ligatureSwitches);
 
-    const FS_Tag japaneseTag = fo.getJapaneseGlyphTag();
+    const FS_Tag japaneseTag = shared ? shared->japaneseGlyphTag : fo.getJapaneseGlyphTag();
     for (const GlyphTagVariant& entry : s_japaneseGlyphVariants)
         if (entry.tag == japaneseTag)
             m_fontVariants.setValue(entry.variant, std::vector<int>());
 
-    const auto [alternateTag, alternateIndex] = fo.getAlternateGlyph();
+    const auto [alternateTag, alternateIndex] = shared ? shared->alternateGlyph : fo.getAlternateGlyph();
     if (alternateTag == ZuFontService_NS::FS_MakeTag('a', 'a', 'l', 't'))
         m_fontVariants.setValue(name::aalt, alternateIndex);
     else if (alternateTag == ZuFontService_NS::FS_MakeTag('n', 'a', 'l', 't'))

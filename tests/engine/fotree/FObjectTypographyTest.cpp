@@ -6,6 +6,8 @@
 #include "font/FontTypes.h"
 #include "font/QmFont.h"
 #include "font/QmFontManager.h"
+#include "fotree/ObjectFontSwitches.h"
+#include "settings/FormatterSettings.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 #include "text/QmText.h"
@@ -324,6 +326,50 @@ TEST(FObjectFonts, AnObjectsOwnFontFollowsWhatItIsChosenFrom)
         c.change(*second, *fonts);
         EXPECT_EQ(fontName(second), "IPAexMincho IPAexMincho");
     }
+}
+
+// The font switches one object's properties give are given to every object whose properties are the same, under the
+// same options, and are what the getters answer: a property written, or the options renewed, gives an object its own.
+TEST(FObjectFonts, SharedFontSwitchesFollowWhatTheyAreReadFrom)
+{
+    const std::string block = "<fo:block>a</fo:block>";
+    ParsedFO parsed =
+        parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow(block + block + block + block) + "</fo:root>");
+    FObject* first = firstInFlow(parsed);
+    ASSERT_NE(first, nullptr);
+    FObject* second = first->getNextSiblingFO();
+    ASSERT_NE(second, nullptr);
+    FObject* third = second->getNextSiblingFO();
+    ASSERT_NE(third, nullptr);
+    FObject* fourth = third->getNextSiblingFO();
+    ASSERT_NE(fourth, nullptr);
+    constexpr std::uint16_t pairKerning = 0x800;
+
+    const auto shared = first->getSharedFontSwitches();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(second->getSharedFontSwitches(), shared) << "the same properties share their switches";
+    EXPECT_EQ(shared->kerningMode, second->getKerningMode());
+    EXPECT_NE(shared->kerningMode & pairKerning, 0);
+
+    second->setExplicitProperty(fp::alternate_glyph, ZuValue(UnicodeString(u"nalt 2")));
+    second->setExplicitProperty(fp::font_variant, ZuValue(UnicodeString(u"small-caps")));
+    second->setExplicitProperty(fp::font_feature_settings, ZuValue(UnicodeString(u"\"liga\" 0")));
+    const auto written = second->getSharedFontSwitches();
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->alternateGlyph, second->getAlternateGlyph());
+    EXPECT_EQ(written->alternateGlyph, (std::pair<std::uint32_t, int>{FS_MakeTag('n', 'a', 'l', 't'), 2}));
+    EXPECT_TRUE(written->variants.hasSmallCaps());
+    EXPECT_EQ(written->features.getValue(FS_MakeTag('l', 'i', 'g', 'a')), 0);
+    EXPECT_EQ(shared->features.getValue(FS_MakeTag('l', 'i', 'g', 'a')), -1);
+    EXPECT_EQ(first->getSharedFontSwitches(), shared) << "a write elsewhere leaves the others' switches standing";
+
+    parsed.formatter->makeSettings2()->getFormatterSettings()->members().pairKerning = false;
+    const auto renewed = third->getSharedFontSwitches();
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_EQ(renewed->kerningMode & pairKerning, 0) << "the options renewed are read again";
+    EXPECT_EQ(renewed->kerningMode, fourth->getKerningMode());
+    EXPECT_EQ(first->getSharedFontSwitches()->kerningMode, shared->kerningMode)
+        << "an object's own kerning answer, once given, stands";
 }
 
 TEST(FObjectFonts, FontVariantsTakeTheirArguments)
