@@ -115,6 +115,9 @@ public:
     void startFloat();
     // True when the float was handled and its content is not to be laid out where the object stands.
     bool restartFloat();
+    // Whether the float's properties take its content away from where the object stands: hidden, sent to a note,
+    // or placed at an inline side or a block edge. A float that does none of these is laid out in place.
+    bool leavesItsPlace() const;
     // On leaving the float object; may throw a re-layout.
     void endFloat();
 

@@ -14,6 +14,7 @@
 #include "css/XcssElement.h"
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
+#include "fotree/elements/FOFloat.h"
 #include "properties/FPNames.h"
 #include "text/QmBidiManager.h"
 
@@ -92,15 +93,40 @@ bool isBlockFromChild(FObject* fo)
 
 namespace {
 
-// The body of a footnote is laid out away from the line its citation stands in: it takes no part in that
-// paragraph and does not end it either, so the text after the footnote goes on in the same paragraph.
-bool isPassedOver(const FObject* fo, const BidiProcIF* adapter)
+// The body of a footnote is laid out away from the line its citation stands in.
+bool isFootnoteBody(const FObject* fo)
 {
-    if (adapter || fo->isCSS())
+    if (fo->isCSS())
         return false;
     const auto* parent = zu_cast<FObject>(fo->getParentNode());
     return parent && !parent->isCSS() && parent->isInline() && parent->isOutOfLine();
 }
+
+// An object that takes no part in the run but is laid out away from the line it stands in neither ends the
+// paragraph nor joins it: the text after it goes on in the same paragraph.
+bool isPassedOver(const FObject* fo, const BidiProcIF* adapter)
+{
+    return !adapter && (standsOutOfLine(fo) || isFootnoteBody(fo));
+}
+
+} // namespace
+
+// A float that floats, and a CSS box taken out of the flow (positioned, running or floated). A float laid out in
+// place sets its blocks between the lines around it, and so ends the run as a block does. A CSS note still ends it:
+// its call, put in its place once the paragraph has been resolved, is resolved alone.
+bool standsOutOfLine(const FObject* fo)
+{
+    if (const auto* element = zu_cast<XcssElement>(fo)) {
+        if (!element->isOutOfLine())
+            return false;
+        const ZuCommonNS::ZuName kind = element->getFloatProperty();
+        return kind != name::footnote && kind != name::sidenote;
+    }
+    const auto* floatObject = zu_cast<FOFloat>(fo);
+    return floatObject && floatObject->leavesItsPlace();
+}
+
+namespace {
 
 // The adapter of the first object from `node` on among its siblings that is not passed over; `found` tells
 // whether there was one (whose adapter may be null: it takes no part and so ends the run).

@@ -92,14 +92,15 @@ bool isLevelUpFO(FObject* holder, int level)
     return isBlockFromChild(holder) || level > storedLevel(holder);
 }
 
-// Whether a sibling stops a run being moved: a block, or what starts a paragraph of its own (a leader does not).
+// Whether a sibling stops a run being moved: a block, or what starts a paragraph of its own (a leader does not, nor
+// what is laid out away from the run and passed over by it).
 bool isBlockFromBrother(ZuNode* node)
 {
     auto* fo = zu_cast<FObject>(node);
     if (!fo)
         return false;
     if (fo->isCSS() && !fo->asBidiProcIF(false))
-        return true;
+        return !BidiTree::standsOutOfLine(fo);
     if (fo->isBidiBlock() || (fo->isBidiBlockEtc() && fo->getFOName() != name::leader))
         return true;
     return !fo->isCSS() && fo->isBlock();
@@ -271,7 +272,7 @@ FObject* wrap(FObject* node, int level, BidiElement*& pending)
         wrapper->appendChild(at);
         const FObject* following = objectFrom(next);
         FObject* firstChild = following ? following->getFirstChildFO() : nullptr;
-        if (firstChild && isBlockFromBrother(firstChild))
+        if (firstChild && isBlockFromBrother(firstChild) && !BidiTree::standsOutOfLine(following))
             break;
         at = next;
     }

@@ -16,6 +16,10 @@ namespace BidiTree {
 // Whether an object ends the run of inline content seen from inside it (a block, a wall, a CSS box whose inside is
 // no inline content).
 bool isBlockFromChild(FObject* fo);
+// Whether an object of the run's content is laid out away from the line it stands in (a float that floats, a CSS
+// box out of the flow): taking no part in the run, it is passed over rather than ending it, as a footnote's body is,
+// and the override around the run holds it too.
+bool standsOutOfLine(const FObject* fo);
 // The adapter visited after `fo` and its content: the next sibling object's (null when that one takes no part), else
 // the parent's, turned to its visit after its content; null when the parent ends the run.
 GyrText::BidiProcIF* nextAdapterAfter(FObject* fo, bool asUnit);

@@ -93,10 +93,8 @@ void FOFloat::startFormatting()
     FContext* context = getFContext();
     if (!context)
         return;
-    FObject* region = context->m_currentRegion;
-    const bool inBody =
-        region && (region->getFOName() == name::region_body || region->getFOName() == name::spread_region);
-    if (!inBody && Floater(this).getFloatY() != name::none) {
+    if (!isInRegionBody(*context) && Floater(this).getFloatY() != name::none) {
+        FObject* region = context->m_currentRegion;
         if (!m_warnedPlacement) {
             m_warnedPlacement = true;
             issueError(QmEngineErrorCode::UnexpectedFloatY, getNodeName(),
@@ -139,6 +137,27 @@ void FOFloat::startFormatting()
     }
     m_floatY = name::none;
     floater.startFloat();
+}
+
+bool FOFloat::isInRegionBody(const FContext& context) const
+{
+    const FObject* region = context.m_currentRegion;
+    return region && (region->getFOName() == name::region_body || region->getFOName() == name::spread_region);
+}
+
+// As startFormatting decides: a float with a block placement outside the region body stays in place, one inside a
+// change bar becomes a side note beside it, any other goes where its properties say.
+bool FOFloat::leavesItsPlace() const
+{
+    const FContext* context = getFContext();
+    if (!context)
+        return false;
+    if (changeBarPlacement(this, *context).getID() != 0)
+        return true;
+    const Floater floater(const_cast<FOFloat*>(this));
+    if (!isInRegionBody(*context) && floater.getFloatY() != name::none)
+        return false;
+    return floater.leavesItsPlace();
 }
 
 void FOFloat::endFormatting()

@@ -22,7 +22,12 @@ public:
     void startFormatting() override;
     void endFormatting() override;
 
+    // Whether, entered now, the float's content would leave the place it stands (the line of its anchor): false for
+    // a float that does not float, whose blocks are laid out in place between the lines around it.
+    bool leavesItsPlace() const;
+
 private:
+    bool isInRegionBody(const FContext& context) const;
     void startBeforeFloat(FContext& context);
     void endBeforeFloat(FContext& context);
 

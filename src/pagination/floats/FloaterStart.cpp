@@ -92,6 +92,14 @@ bool Floater::restartFloat()
     return context->m_dummyMode ? true : startAbsoluteFloat();
 }
 
+bool Floater::leavesItsPlace() const
+{
+    const ZuName move = getFloatMove();
+    if (move == name::hide || move == name::sidenote || move == name::footnote)
+        return true;
+    return getFloatY() != name::none || getFloatX() != name::none;
+}
+
 void Floater::restoreSavedContext(FContext& context) const
 {
     if (FContextSave* save = m_fo->getFormatContextSave()) {

@@ -53,6 +53,14 @@ const BidiCase bidiCases[] = {
      "p שלום <fo:footnote><fo:inline>9</fo:inline><fo:footnote-body><fo:block>n</fo:block></fo:footnote-body>"
      "</fo:footnote> עולם q",
      "p [1:שלום [2:((9)((n)))] עולם] q", "p|עולם|9|שלום|q"},
+    // Nor is a float that floats, a side float or a before float: ended there, the words on either side of it made
+    // two runs and stood in logical order. The float goes into the run's override with the words.
+    {"a side float inside a right-to-left run",
+     R"(p שלום <fo:float float="start"><fo:block>n</fo:block></fo:float>עולם q)", "p [1:שלום ((n))עולם] q",
+     "p|עולם|שלום|q"},
+    {"a before float inside a right-to-left run",
+     R"(p שלום <fo:float float="before"><fo:block>n</fo:block></fo:float>עולם q)", "p [1:שלום ((n))עולם] q",
+     "p|עולם|שלום|q"},
 };
 
 } // namespace
@@ -208,6 +216,19 @@ TEST(BidiDocument, ABlockInsideARightToLeftOverrideKeepsTheOverride)
             visual.push_back(visualTextsOf(line));
         EXPECT_EQ(visual, c.lines);
     }
+}
+
+// A float that does not float sets its blocks between the lines around it, so it ends the run as a block does.
+TEST(BidiDocument, AFloatLaidOutInPlaceEndsTheRunAsABlockDoes)
+{
+    FormattedFlow doc("<fo:block>p שלום <fo:float><fo:block>n</fo:block></fo:float>עולם q</fo:block>");
+    EXPECT_EQ(structureOf(doc.block(0)), "p [1:שלום] ((n))[1:עולם] q");
+    std::vector<const Area*> lines;
+    collectLines(doc.pages[0], lines);
+    std::vector<std::string> visual;
+    for (const Area* line : lines)
+        visual.push_back(visualTextsOf(line));
+    EXPECT_EQ(visual, (std::vector<std::string>{"p|שלום", "n", "עולם|q"}));
 }
 
 // A float that goes on to the next column makes the paragraph's lines again from the word after it, in a piece cut

@@ -105,7 +105,7 @@ std::string visualItemsOf(const Area* line)
     return out;
 }
 
-// The first line of a document of 10-point paragraphs, formatted anew.
+// The first line of the first paragraph of a document of 10-point paragraphs, formatted anew.
 class CssBidiLines : public CssDocumentFolder
 {
 protected:
@@ -116,7 +116,10 @@ protected:
         std::vector<const Area*> lines;
         if (!pages.empty())
             collectLines(pages.front(), lines);
-        return lines.empty() ? nullptr : lines.front();
+        const auto line = std::find_if(lines.begin(), lines.end(), [](const Area* each) {
+            return each->getFObject() && each->getFObject()->getLocalName() == ZuCommonNS::name::p;
+        });
+        return line == lines.end() ? nullptr : *line;
     }
 };
 
@@ -142,6 +145,12 @@ TEST_F(CssBidiLines, ReplacedBoxesAndHiddenElementsStandInVisualOrder)
          "abc|[img]|דהו|[img]|אבג"},
         {"a hidden element between right-to-left words", "",
          R"(<p>abc אבג <span style="display: none">x</span> דהו</p>)", "abc|דהו|אבג"},
+        // Mended as well: a box taken out of the flow ended the run, and the words on either side of it stood in
+        // logical order.
+        {"a float between right-to-left words", "",
+         R"(<p>abc אבג <span style="float: left; width: 20pt">x</span> דהו</p>)", "abc|דהו|אבג"},
+        {"a positioned box between right-to-left words", "",
+         R"(<p>abc אבג <span style="position: absolute; top: 100pt">x</span> דהו</p>)", "abc|דהו|אבג"},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.name);
