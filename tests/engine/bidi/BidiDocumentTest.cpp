@@ -231,6 +231,35 @@ TEST(BidiDocument, AFloatLaidOutInPlaceEndsTheRunAsABlockDoes)
     EXPECT_EQ(visual, (std::vector<std::string>{"p|שלום", "n", "עולם|q"}));
 }
 
+// The text after a block inside an inline goes on in the inline's areas, and in those of the run's override around
+// it. Mended: the line after the block looked for them inside the block, found none and began outside them, so the
+// inline's background stopped at the block and a right-to-left word after it stood at the paragraph's level, its
+// letters drawn in reverse.
+TEST(BidiDocument, TextAfterABlockInsideAnInlineGoesOnInTheAreasAroundIt)
+{
+    FormattedFlow doc(R"(<fo:block>x <fo:inline background-color="yellow">שלום<fo:block>y</fo:block>עולם def</fo:inline>)"
+                      R"( z</fo:block>)");
+    std::vector<const Area*> lines;
+    collectLines(doc.pages[0], lines);
+    std::vector<std::string> visual;
+    for (const Area* line : lines)
+        visual.push_back(visualTextsOf(line));
+    ASSERT_EQ(visual, (std::vector<std::string>{"x|שלום", "y", "עולם|def|z"}));
+    std::vector<const Area*> texts;
+    collectTexts(lines[2], texts);
+    for (const Area* text : texts) {
+        const std::string word = utf8(text->getText());
+        if (word != "עולם" && word != "def")
+            continue;
+        SCOPED_TRACE(word);
+        EXPECT_EQ(text->getBidiLevel(), word == "def" ? 0 : 1);
+        const Area* inlineArea = text->getParentArea();
+        ASSERT_NE(inlineArea, nullptr);
+        EXPECT_EQ(inlineArea->getAreaName(), name::Inline);
+        EXPECT_EQ(inlineArea->getTrait(fp::background_color).toString(), UnicodeString(u"#FFFF00"));
+    }
+}
+
 // A float that goes on to the next column makes the paragraph's lines again from the word after it, in a piece cut
 // from a text already resolved. The piece keeps the level it was given: resolved again alone, its last space was
 // taken for the paragraph's end and the inline after it lifted out of its left-to-right embedding, drawn backwards.
