@@ -147,6 +147,7 @@ private:
     bool takePreviousPieceAdjustments(BlockViewportArea& previous);
     float need() const;
     ZuLength firstPieceWidth() const;
+    float lineRoomInsideIndents() const;
     void standWhereItIs(bool probedBoth);
     void settleAtLastPosition();
     void moveTo(float next);
@@ -422,8 +423,12 @@ bool IntrusionSearch::fitsAt()
     const bool heldByPreviousPiece = m_previousViewport && takePreviousPieceAdjustments(*m_previousViewport);
     m_startAdj = orZero(m_start);
     m_endAdj = orZero(m_end);
-    const float room = m_refIPD - m_startAdj - m_endAdj + kFitSlack;
-    if (room >= need() || (m_startAdj == 0.0f && m_endAdj == 0.0f))
+    if (m_startAdj == 0.0f && m_endAdj == 0.0f)
+        return true;
+    const float least = need();
+    const bool weighsPiece = m_area.isLineArea() && !std::isnan(float(firstPieceWidth())) && least > 0.0f;
+    const float room = (weighsPiece ? lineRoomInsideIndents() : m_refIPD - m_startAdj - m_endAdj) + kFitSlack;
+    if (room >= least)
         return true;
     if (m_area.isLineArea() && m_area.isCSS() && m_area.getFObject() && std::isnan(float(firstPieceWidth()))) {
         // A short word fits where each of its characters has half an em.
@@ -434,6 +439,24 @@ bool IntrusionSearch::fitsAt()
     // A continued viewport is never wider than its previous piece, wherever it stands: where the floats take no
     // more than that piece's adjustments, moving on cannot give it more room, so it stays with them.
     return heldByPreviousPiece;
+}
+
+// The room a line keeps beside the floats at the current position: its own indents hold it away from the edges of
+// the flow, and a float takes only what reaches past them. A line whose first piece found no room beside the floats
+// is weighed by this, not by the room of the flow: in an indented block, the room the flow leaves beside a float
+// holds the piece, while the line, its indents and the float's intrusion taken together, leaves it far less, so the
+// line stood where it was and its words ran over the float.
+float IntrusionSearch::lineRoomInsideIndents() const
+{
+    float startIndent = m_area.getTrait(fp::start_indent).getLengthValue();
+    float endIndent = m_area.getTrait(fp::end_indent).getLengthValue();
+    if (m_area.isCSS()) {
+        startIndent -= float(m_area.getBorderPlusPadding(QmSide_start));
+        endIndent -= float(m_area.getBorderPlusPadding(QmSide_end));
+    }
+    if (ListItemArea::leavesFoldOutOfIndent(m_area) && !std::isnan(startIndent))
+        startIndent -= ListItemArea::bodyStartFoldAround(&m_area, startIndent, ListItemArea::Within::Document);
+    return m_refIPD - std::max(m_startAdj, orZero(startIndent)) - std::max(m_endAdj, orZero(endIndent));
 }
 
 // A continued viewport is at least as far in as its previous piece, and falls back on that piece's widths. True

@@ -3,6 +3,7 @@
 #include "../support/AreaText.h"
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
+#include "areas/AreaPageExtent.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "engine/Errors.h"
 
@@ -1163,7 +1164,7 @@ TEST_F(CssFloats, AColumnBoxPushedDownByATopPageFloatOnItsNextPageIsCutToTheRoom
     EXPECT_TRUE(areasNamed(pages[0], name::AbsoluteFloat).empty());
     const std::vector<Area*> floats = areasNamed(pages[1], name::AbsoluteFloat);
     ASSERT_EQ(floats.size(), 1u);
-    const float floatFoot = float(floats[0]->getPageRect().bottom);
+    const float floatFoot = float(pageExtent(*floats[0]).bottom);
     ASSERT_FALSE(flowLines(pages[1]).empty());
     for (const FlowLine& line : flowLines(pages[1])) {
         EXPECT_GE(line.top, floatFoot - 0.01f) << line << " stands over the float";
@@ -1178,6 +1179,39 @@ TEST_F(CssFloats, AColumnBoxPushedDownByATopPageFloatOnItsNextPageIsCutToTheRoom
             EXPECT_LE(line.top + 20.0f, kBodyFoot + 0.01f) << line << ": past the foot";
         }
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
+}
+
+// Mended: a line of an indented block, whose first word found no room beside a float, was weighed again against the
+// room the flow leaves beside it, which holds the word, not against the room within the block's own margins, which
+// does not: it stood beside the float and its words ran over it. Each block here leaves 60pt of the flow beside its
+// float and 20pt of its own, where no word of 36pt fits; the words go on below the float.
+TEST_F(CssFloats, AWordWithNoRoomInsideItsBlockBesideAFloatGoesBelowIt)
+{
+    struct Case
+    {
+        const char* side;
+        const char* margin;
+    };
+    for (const Case& c : {Case{"right", "0 10pt 0 40pt"}, Case{"left", "0 40pt 0 10pt"}}) {
+        SCOPED_TRACE(c.side);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            format(std::string(".f { float: ") + c.side + "; width: 90pt; height: 30pt }",
+                   std::string("<p style='margin: ") + c.margin +
+                       "'>ab <span class='f'>F</span>aaaaaa bbbbbb cccccc dddddd eeeeee</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        EXPECT_THAT(linesOverFloats(pages[0]), ::testing::IsEmpty());
+        const float floatFoot = float(pageExtent(*floats[0]).bottom);
+        for (const FlowLine& line : flowLines(pages[0]))
+            if (line.text.find("aaaaaa") != std::string::npos) {
+                EXPECT_GE(line.top, floatFoot - 0.01f) << line << " stands beside the float";
+            }
+        const std::map<std::string, int> found = pagesOfWords(pages);
+        for (const char* word : {"ab", "aaaaaa", "eeeeee"})
+            EXPECT_EQ(pageOf(found, word), 0) << word;
+    }
 }
 
 } // namespace
