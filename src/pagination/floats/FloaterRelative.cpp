@@ -535,13 +535,21 @@ void Floater::relocateRelativeFloat()
         area->setPosition(QmSide_end, ZuLength::autoLength());
         return;
     }
+    // A float stands beside the floats before it, and a CSS float at least as far in as the block that holds its
+    // anchor. A note's float stands where its offset puts it, beside only a float that reaches into the text, and
+    // otherwise below the floats in its way (`adjustSideFloatPos` moves it down): kept as a floor, the padding or
+    // border of a box around the call outweighed an offset into the margin, and the note stood over the text of its
+    // column, below its call's line, which found no room beside it; set beside an earlier note standing in the
+    // margin, two notes level with each other pushed each other into the text.
+    const bool note = isNote();
     float adjustStart = area->getIntrusionAdjustment(QmSide_start);
     float adjustEnd = area->getIntrusionAdjustment(QmSide_end);
-    // A CSS float stands at least as far in as the block that holds its anchor; a note's float stands where its
-    // offset puts it: kept as a floor, the padding or border of a box around the call outweighed an offset into the
-    // margin, and the note stood over the text of its column, below its call's line, which found no room beside it.
+    if (note && !(adjustStart > 0.0f))
+        adjustStart = 0.0f;
+    if (note && !(adjustEnd > 0.0f))
+        adjustEnd = 0.0f;
     Area* anchor = area->getAnchorArea();
-    if (m_fo && m_fo->isCSS() && floatReference == name::auto_ && !isNote() && anchor &&
+    if (m_fo && m_fo->isCSS() && floatReference == name::auto_ && !note && anchor &&
         anchor->isDescendantOf(m_referenceArea)) {
         if (Area* block = anchorBlock(anchor)) {
             const bool asBlock = displacesAsBlock(block);

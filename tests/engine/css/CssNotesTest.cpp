@@ -750,7 +750,8 @@ TEST_F(CssNotes, ASideNoteCitedInAColumnStandsInThePageMargin)
 // Mended: a side note whose master floats it to a side of its own column stood over the text when its call was in a
 // box with padding, a border or a margin on that side: the box's edge outweighed the offset into the margin, and the
 // note, too wide for the room beside the call's line, went below it. Wherever its call is, the note's outer edge
-// stands the offset (50pt) past the edge of the text, level with the line of its call, in either margin.
+// stands the offset (50pt) past the edge of the text, level with the line of its call, in either margin; a second
+// note called on the same line stands there too, below the first.
 TEST_F(CssNotes, ASideNoteCalledInABoxStandsAtItsOffsetInTheMargin)
 {
     const struct
@@ -769,21 +770,27 @@ TEST_F(CssNotes, ASideNoteCalledInABoxStandsAtItsOffsetInTheMargin)
         formatter = nullptr;
         const std::string side = c.side;
         const auto pages = format("<div style='" + std::string(c.box) + "'><p>w1x w2x<span class='sn'>n1x n2x</span> w3x"
-                                  " w4x w5x w6x w7x w8x</p></div>",
+                                  "<span class='sn'>n3x</span> w4x w5x w6x w7x w8x</p></div>",
                                   "@page { size: 300pt 145pt; margin: 20pt 90pt; @sidenote { float: " + side +
                                       "; width: 40pt; -zu-float-offset-x: -50pt; margin: 0 } }");
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
-        ASSERT_EQ(floats.size(), 1u);
+        ASSERT_EQ(floats.size(), 2u);
         const SideNoteArea* note = firstNote(floats[0]);
         ASSERT_TRUE(note && note->getAnchorArea());
         const Area* callLine = note->getAnchorArea()->getContainingLineArea();
         ASSERT_TRUE(callLine);
-        const ZuAreaRect rect = floats[0]->getPageRect(); // the corner, then the extents
-        EXPECT_FLOAT_EQ(float(rect.top), float(callLine->getPageRect().top)) << "level with the line of its call";
-        EXPECT_NEAR(float(rect.left), side == "right" ? 210.0f + 50.0f - 40.0f : 90.0f - 50.0f, 0.01f)
-            << "its outer edge 50pt past the text";
-        EXPECT_THAT(textsOf(linesOf(pages[0], name::SideNote)), ElementsAre("1.n1x", "n2x"));
+        EXPECT_FLOAT_EQ(float(floats[0]->getPageRect().top), float(callLine->getPageRect().top))
+            << "level with the line of its call";
+        for (const Area* floatArea : floats) {
+            EXPECT_NEAR(float(floatArea->getPageRect().left), side == "right" ? 210.0f + 50.0f - 40.0f : 90.0f - 50.0f,
+                        0.01f)
+                << "its outer edge 50pt past the text";
+        }
+        EXPECT_GE(float(floats[1]->getPageRect().top) + 0.01f,
+                  float(floats[0]->getPageRect().top) + float(floats[0]->getBPDimRange().value))
+            << "the second note below the first";
+        EXPECT_THAT(textsOf(linesOf(pages[0], name::SideNote)), ElementsAre("1.n1x", "n2x", "2.n3x"));
     }
 }
 
