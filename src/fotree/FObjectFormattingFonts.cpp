@@ -154,17 +154,33 @@ bool plainData(const ZuValue& value)
     return true;
 }
 
+// Reads an object's computed properties, noting whether each value read is plain data: only a font or font switches
+// read from such values are given to other objects (FObject::sharedFont, FObject::getSharedFontSwitches).
+class PlainReads
+{
+public:
+    explicit PlainReads(const FObject& object) : m_object(object) {}
+    ZuValue operator()(FPName property)
+    {
+        ZuValue value = m_object.getComputedProperty(property);
+        m_plain = m_plain && plainData(value);
+        return value;
+    }
+    const FObject& object() const { return m_object; }
+    bool plain() const { return m_plain; }
+
+private:
+    const FObject& m_object;
+    bool m_plain = true;
+};
+
 // The font that selection gives the object for a request. `plainValues` is cleared where a property value read is
 // not plain data, and where a vertical face gives the character to its horizontal twin, which the settings' orientation
 // overrides may decide.
 QmFont* selectObjectFont(const FObject& object, QmFontManager& fonts, const FObject::FontRequest& request,
                          bool& plainValues)
 {
-    const auto read = [&](FPName property) {
-        ZuValue value = object.getComputedProperty(property);
-        plainValues = plainValues && plainData(value);
-        return value;
-    };
+    PlainReads read(object);
     ZuScript script = request.script;
     if (script.getCode() == -1) {
         const ZuValue value = read(fp::script);
@@ -185,6 +201,7 @@ QmFont* selectObjectFont(const FObject& object, QmFontManager& fonts, const FObj
                                       static_cast<QmFontManager::FallbackLevel>(request.level),
                                       weight.isNumber() ? weight.getIntegerValue() : 400, style, stretch, name::none,
                                       request.strictCoverage);
+    plainValues = plainValues && read.plain();
     if (font && ch != s_noCharacter && font->getName().startsWith(u"@")) {
         plainValues = false;
         if (usesHorizontalFace(object, *font, ch))
@@ -224,27 +241,7 @@ float FObject::getFontSizeAdjust() const
 
 namespace {
 
-// Reads the properties that an object's font switches come from, noting whether each value read is plain data: only
-// switches read from such values are given to other objects (FObject::getSharedFontSwitches).
-class SwitchReads
-{
-public:
-    explicit SwitchReads(const FObject& object) : m_object(object) {}
-    ZuValue operator()(FPName property)
-    {
-        ZuValue value = m_object.getComputedProperty(property);
-        m_plain = m_plain && plainData(value);
-        return value;
-    }
-    const FObject& object() const { return m_object; }
-    bool plain() const { return m_plain; }
-
-private:
-    const FObject& m_object;
-    bool m_plain = true;
-};
-
-bool fontFeatureSettingsOf(SwitchReads& read, ZuFontService_NS::FS_FontFeatureSettings& out)
+bool fontFeatureSettingsOf(PlainReads& read, ZuFontService_NS::FS_FontFeatureSettings& out)
 {
     const bool accepted = out.setValue(read(fp::font_feature_settings));
     const ZuValue kerning = read(fp::font_kerning);
@@ -259,7 +256,7 @@ bool fontFeatureSettingsOf(SwitchReads& read, ZuFontService_NS::FS_FontFeatureSe
     return accepted;
 }
 
-std::uint16_t kerningModeOf(SwitchReads& read)
+std::uint16_t kerningModeOf(PlainReads& read)
 {
     constexpr std::uint16_t pair = 0x800, contextual = 0x1000;
     // Kerning that the feature settings name is theirs to give.
@@ -283,7 +280,7 @@ std::uint16_t kerningModeOf(SwitchReads& read)
     return set;
 }
 
-std::uint32_t japaneseGlyphTagOf(SwitchReads& read)
+std::uint32_t japaneseGlyphTagOf(PlainReads& read)
 {
     const UnicodeString text = valueText(read(fp::japanese_glyph_variant));
     for (const char* variant : {"jp78", "jp83", "jp90", "jp04"})
@@ -292,7 +289,7 @@ std::uint32_t japaneseGlyphTagOf(SwitchReads& read)
     return 0;
 }
 
-std::pair<std::uint32_t, int> alternateGlyphOf(SwitchReads& read)
+std::pair<std::uint32_t, int> alternateGlyphOf(PlainReads& read)
 {
     ZuTokenizer tokens(valueText(read(fp::alternate_glyph)));
     const ZuValue first = tokens.nextTokenValue();
@@ -310,13 +307,13 @@ std::pair<std::uint32_t, int> alternateGlyphOf(SwitchReads& read)
     return {0, 0};
 }
 
-void fontVariantsOf(SwitchReads& read, GyrText::QmText::FontVariants& out);
+void fontVariantsOf(PlainReads& read, GyrText::QmText::FontVariants& out);
 
 // Every switch, each read as its getter reads it. The options of the warning on unspecified properties are off
 // here (see getSharedFontSwitches), so reading them in another order than the getters' is seen nowhere.
 void readObjectFontSwitches(const FObject& fo, ObjectFontSwitches& switches, bool& plainValues)
 {
-    SwitchReads read(fo);
+    PlainReads read(fo);
     fontVariantsOf(read, switches.variants);
     switches.featuresAccepted = fontFeatureSettingsOf(read, switches.features);
     switches.kerningMode = kerningModeOf(read);
@@ -329,14 +326,14 @@ void readObjectFontSwitches(const FObject& fo, ObjectFontSwitches& switches, boo
 
 bool FObject::getFontFeatureSettings(ZuFontService_NS::FS_FontFeatureSettings& out) const
 {
-    SwitchReads read(*this);
+    PlainReads read(*this);
     return fontFeatureSettingsOf(read, out);
 }
 
 std::uint16_t FObject::getKerningMode() const
 {
     return cachedSet(m_kerningMode, s_kerningComputed, [this] {
-        SwitchReads read(*this);
+        PlainReads read(*this);
         return kerningModeOf(read);
     });
 }
@@ -370,13 +367,13 @@ std::uint16_t FObject::getLigatureMode() const
 
 std::uint32_t FObject::getJapaneseGlyphTag() const
 {
-    SwitchReads read(*this);
+    PlainReads read(*this);
     return japaneseGlyphTagOf(read);
 }
 
 std::pair<std::uint32_t, int> FObject::getAlternateGlyph() const
 {
-    SwitchReads read(*this);
+    PlainReads read(*this);
     return alternateGlyphOf(read);
 }
 
@@ -439,7 +436,7 @@ VariantKeywords variantKeywords(const UnicodeString& text)
 
 namespace {
 
-void fontVariantsOf(SwitchReads& read, GyrText::QmText::FontVariants& out)
+void fontVariantsOf(PlainReads& read, GyrText::QmText::FontVariants& out)
 {
     const bool alreadySet = out.isSet();
     // Nearly every text is set in font-variant normal, whose keywords are that one keyword alone.
@@ -472,7 +469,7 @@ void fontVariantsOf(SwitchReads& read, GyrText::QmText::FontVariants& out)
 
 void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
 {
-    SwitchReads read(*this);
+    PlainReads read(*this);
     fontVariantsOf(read, out);
 }
 

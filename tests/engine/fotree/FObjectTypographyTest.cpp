@@ -7,8 +7,8 @@
 #include "font/QmFont.h"
 #include "font/QmFontManager.h"
 #include "fotree/ObjectFontSwitches.h"
-#include "settings/FormatterSettings.h"
 #include "properties/FPNames.h"
+#include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 #include "text/QmText.h"
 
