@@ -36,8 +36,8 @@ enum class TotalFit
     LineByLine,
 };
 
-// The line of `current` that the inline a nested block interrupted stands in: the last line before the block, which
-// is the last normal area of `current` (or of a piece before it) or one of its siblings before.
+// The line that the inline a nested block interrupted stands in: the last line before the block, which is
+// `lastNormal` itself (the last normal area of a piece of the paragraph) or the nearest line among its siblings before.
 LineArea* lineBeforeNestedBlock(Area* lastNormal)
 {
     for (Area* area = lastNormal; area; area = area->getPreviousSiblingArea())

@@ -237,8 +237,9 @@ TEST(BidiDocument, AFloatLaidOutInPlaceEndsTheRunAsABlockDoes)
 // letters drawn in reverse.
 TEST(BidiDocument, TextAfterABlockInsideAnInlineGoesOnInTheAreasAroundIt)
 {
-    FormattedFlow doc(R"(<fo:block>x <fo:inline background-color="yellow">שלום<fo:block>y</fo:block>עולם def</fo:inline>)"
-                      R"( z</fo:block>)");
+    FormattedFlow doc(
+        R"(<fo:block>x <fo:inline background-color="yellow">שלום<fo:block>y</fo:block>עולם def</fo:inline>)"
+        R"( z</fo:block>)");
     std::vector<const Area*> lines;
     collectLines(doc.pages[0], lines);
     std::vector<std::string> visual;
