@@ -148,6 +148,7 @@ private:
     float need() const;
     ZuLength firstPieceWidth() const;
     float lineRoomInsideIndents() const;
+    float indentInsideBorder(QmSide side) const;
     void standWhereItIs(bool probedBoth);
     void settleAtLastPosition();
     void moveTo(float next);
@@ -448,15 +449,20 @@ bool IntrusionSearch::fitsAt()
 // line stood where it was and its words ran over the float.
 float IntrusionSearch::lineRoomInsideIndents() const
 {
-    float startIndent = m_area.getTrait(fp::start_indent).getLengthValue();
-    float endIndent = m_area.getTrait(fp::end_indent).getLengthValue();
-    if (m_area.isCSS()) {
-        startIndent -= float(m_area.getBorderPlusPadding(QmSide_start));
-        endIndent -= float(m_area.getBorderPlusPadding(QmSide_end));
-    }
+    float startIndent = indentInsideBorder(QmSide_start);
+    const float endIndent = indentInsideBorder(QmSide_end);
     if (ListItemArea::leavesFoldOutOfIndent(m_area) && !std::isnan(startIndent))
         startIndent -= ListItemArea::bodyStartFoldAround(&m_area, startIndent, ListItemArea::Within::Document);
     return m_refIPD - std::max(m_startAdj, orZero(startIndent)) - std::max(m_endAdj, orZero(endIndent));
+}
+
+// The area's indent on a side, less the border and padding of its own that a CSS area's indent holds.
+float IntrusionSearch::indentInsideBorder(QmSide side) const
+{
+    float indent = m_area.getTrait(side == QmSide_start ? fp::start_indent : fp::end_indent).getLengthValue();
+    if (m_area.isCSS())
+        indent -= float(m_area.getBorderPlusPadding(side));
+    return indent;
 }
 
 // A continued viewport is at least as far in as its previous piece, and falls back on that piece's widths. True
@@ -622,12 +628,8 @@ void IntrusionSearch::store()
 // Indents already keep the content away from the float.
 void IntrusionSearch::subtractIndents()
 {
-    m_startIndent = m_area.getTrait(fp::start_indent).getLengthValue();
-    m_endIndent = m_area.getTrait(fp::end_indent).getLengthValue();
-    if (m_area.isCSS()) {
-        m_startIndent -= float(m_area.getBorderPlusPadding(QmSide_start));
-        m_endIndent -= float(m_area.getBorderPlusPadding(QmSide_end));
-    }
+    m_startIndent = indentInsideBorder(QmSide_start);
+    m_endIndent = indentInsideBorder(QmSide_end);
     auto* line = zu_cast<LineArea>(&m_area);
     const bool indentMode = m_option && m_mode == name::indent && line;
     // The start indent of a line or block container holds what body-start() took over from the floats beside its

@@ -769,8 +769,9 @@ TEST_F(CssNotes, ASideNoteCalledInABoxStandsAtItsOffsetInTheMargin)
         SCOPED_TRACE(std::string(c.side) + ", a box with " + c.box);
         formatter = nullptr;
         const std::string side = c.side;
-        const auto pages = format("<div style='" + std::string(c.box) + "'><p>w1x w2x<span class='sn'>n1x n2x</span> w3x"
-                                  "<span class='sn'>n3x</span> w4x w5x w6x w7x w8x</p></div>",
+        const auto pages = format("<div style='" + std::string(c.box) +
+                                      "'><p>w1x w2x<span class='sn'>n1x n2x</span> w3x"
+                                      "<span class='sn'>n3x</span> w4x w5x w6x w7x w8x</p></div>",
                                   "@page { size: 300pt 145pt; margin: 20pt 90pt; @sidenote { float: " + side +
                                       "; width: 40pt; -zu-float-offset-x: -50pt; margin: 0 } }");
         ASSERT_EQ(pages.size(), 1u);
