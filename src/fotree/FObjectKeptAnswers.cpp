@@ -812,13 +812,6 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
     ThreadAnswers& answers = threadAnswers();
     const std::uint64_t key = sharedRefinementKey();
     SharedRefinement* shared = key ? &sharedRefinementSlot(answers, key) : nullptr;
-    const auto cloned = [](const ZuNamedValueMap& values) {
-        ZuPtr<ZuNamedValueMap> copy = ZuCommonNS::makeZu<ZuNamedValueMap>();
-        copy->reserve(values.size());
-        for (const auto& [property, value] : values)
-            copy->set(property, value.clone());
-        return copy;
-    };
     TableCellImpl* cell = getTableCellImpl();
     if (shared && shared->key == key && shared->cellBorderPadding.has_value() == (cell != nullptr)) {
         // Readers that go through areas wait for the whole refinement, as they do for the pass.
@@ -828,7 +821,7 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
         for (const SharedRefinement::Attribute& attribute : shared->attributes)
             attributes->setValue(attribute.namespaceUri, attribute.prefix, attribute.localName,
                                  attribute.value.clone());
-        ZuPtr<ZuNamedValueMap> computed = shared->computed ? cloned(*shared->computed) : nullptr;
+        ZuPtr<ZuNamedValueMap> computed = shared->computed ? shared->computed->cloneValues() : nullptr;
         {
             ZuCommonNS::ZuScopedLock hold(locks().computed);
             m_computed = std::move(computed);
@@ -867,7 +860,7 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
             for (const auto& [property, value] : *m_computed)
                 if (!holdsDataOnly(value))
                     return;
-            kept.computed = cloned(*m_computed);
+            kept.computed = m_computed->cloneValues();
         }
     }
     kept.lastUse = ++answers.refinementUses;

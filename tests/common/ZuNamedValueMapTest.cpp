@@ -98,3 +98,46 @@ TEST(ZuNamedValueMap, AnswersAlikeWithRoomReserved)
         }
     }
 }
+
+// A map whose values are cloned answers as the map it came from, small or indexed, and its values are its own: a
+// list grown in the copy leaves the original's alone, and the copy takes new names as any map does.
+TEST(ZuNamedValueMap, CloningValuesKeepsEntriesAndOrderAndSharesNoValue)
+{
+    for (const int names : {3, 9, 40}) {
+        SCOPED_TRACE(names);
+        ZuNamedValueMap map;
+        std::map<std::uint32_t, int> reference;
+        for (int i = 0; i < names; ++i) {
+            map.set(nameNumber(i), ZuValue(std::int32_t(i)));
+            reference[nameNumber(i).getID()] = i;
+        }
+        ZuValue list = ZuValue::makeList();
+        list.addItem(ZuValue(std::int32_t(1)));
+        const ZuName listName(u"map-test-list");
+        map.set(listName, list);
+
+        ZuPtr<ZuNamedValueMap> copy = map.cloneValues();
+        ASSERT_EQ(copy->size(), map.size());
+        for (int i = 0; i < names; ++i) { // through the index taken over, before any change rebuilds it
+            const ZuValue* found = copy->find(nameNumber(i));
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(found->getIntegerValue(), i);
+        }
+        EXPECT_EQ(copy->find(nameNumber(names)), nullptr);
+        ZuValue held = copy->get(listName); // shares its list with the copy's entry
+        held.addItem(ZuValue(std::int32_t(2)));
+        EXPECT_EQ(copy->get(listName).getArrayCount(), 2);
+        EXPECT_EQ(map.get(listName).getArrayCount(), 1) << "the copy's list is its own";
+        ASSERT_TRUE(copy->remove(listName));
+        expectSame(*copy, reference, names + 20);
+        int expected = 0;
+        for (const auto& [name, value] : *copy)
+            EXPECT_EQ(name, nameNumber(expected++));
+
+        for (int i = names; i < names + 20; ++i) {
+            copy->set(nameNumber(i), ZuValue(std::int32_t(i)));
+            reference[nameNumber(i).getID()] = i;
+        }
+        expectSame(*copy, reference, names + 20);
+    }
+}

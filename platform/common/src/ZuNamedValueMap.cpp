@@ -14,6 +14,17 @@ ZuNamedValueMap& ZuNamedValueMap::operator=(const ZuNamedValueMap& other)
     return *this;
 }
 
+ZuPtr<ZuNamedValueMap> ZuNamedValueMap::cloneValues() const
+{
+    ZuPtr<ZuNamedValueMap> copy = makeZu<ZuNamedValueMap>();
+    copy->m_entries.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        copy->m_entries.emplace_back(entry.first, entry.second.clone());
+    // The index holds positions of entries, which stand in the copy where they stand here.
+    copy->m_index = m_index;
+    return copy;
+}
+
 std::size_t ZuNamedValueMap::slotOf(ZuName name, std::size_t mask) noexcept
 {
     // Name ids are small and dense: a multiplication spreads neighbours over the index.

@@ -45,6 +45,9 @@ public:
 
     // A new map with the same entries; the values are copied as values, so their lists stay shared.
     ZuPtr<ZuNamedValueMap> copy() const { return makeZu<ZuNamedValueMap>(*this); }
+    // A new map with the same entries in the same order, each value an independent copy (ZuValue::clone). The
+    // names are known to be apart, so none is looked up and the index is taken as it stands.
+    ZuPtr<ZuNamedValueMap> cloneValues() const;
 
     friend bool operator==(const ZuNamedValueMap& a, const ZuNamedValueMap& b);
 
