@@ -37,7 +37,8 @@ struct Enclosure
     bool relativeFloat = false;
     bool absoluteViewport = false;
     bool fixedViewport = false;
-    bool normalFlow = false;
+    // The nearest normal-flow reference area (the area itself included), the column the check weighs.
+    Area* normalFlow = nullptr;
     bool headerOrFooterRow = false;
 
     explicit Enclosure(Area* area)
@@ -57,7 +58,8 @@ struct Enclosure
                 fixedViewport = true;
                 break;
             case name::NormalFlowRef:
-                normalFlow = true;
+                if (!normalFlow)
+                    normalFlow = a;
                 break;
             case name::TableRow:
                 headerOrFooterRow = headerOrFooterRow || !isBodyRow(a);
@@ -194,7 +196,7 @@ bool FContext::checkColumnOverAndPaginateSub(bool force, FObject* fo)
         return false;
     // The check runs after every line; most of the time the column still has room and no split can be due.
     if (!force)
-        if (auto* column = zu_cast<FlowReferenceArea>(getCurrentNormalFlowReferenceArea());
+        if (auto* column = zu_cast<FlowReferenceArea>(enclosure.normalFlow);
             column && columnHasRoom(*column, *sequence, fo))
             return false;
     return sequence->splitColumnAndPage(force, false, force, fo);

@@ -244,8 +244,7 @@ public:
         } else {
             m_rowGroup = rowFO;
         }
-        m_precedence =
-            tableFO->getComputedProperty(fp::border_collapse).getNameValue() == name::collapse_with_precedence;
+        m_precedence = table.isCollapseWithPrecedence();
         const TableRowArea* firstBody = tableArea->getTableBodyRowArea();
         m_firstBodyRow = firstBody ? firstBody->getTableRowNumber() : 0;
         m_c = cell.getColumnNumber();

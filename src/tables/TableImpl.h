@@ -215,6 +215,8 @@ public:
     bool isFixedLayout() const { return m_fixedLayout; }
     bool isFixedLayoutWithAutoWidth() const { return m_fixedLayoutWithAutoWidth; }
     bool isSeparateBorders() const { return m_separateBorders; }
+    // Collapsed borders that weigh the precedence properties first (`collapse-with-precedence`).
+    bool isCollapseWithPrecedence() const { return m_collapseWithPrecedence; }
     // The components of `border-separation`; 0 when borders collapse.
     float getInlineSpacing() const { return m_inlineSpacing; }
     float getBlockSpacing() const { return m_blockSpacing; }
@@ -336,7 +338,9 @@ private:
     bool m_footerReformat = false;
     bool m_fixedLayout = false;
     bool m_fixedLayoutWithAutoWidth = false;
+    // Both read from `border-collapse` at the table's start, which every layout of the table begins with.
     bool m_separateBorders = false;
+    bool m_collapseWithPrecedence = false;
     float m_inlineSpacing = 0.0f;
     float m_blockSpacing = 0.0f;
     int m_columnCount = 0;

@@ -81,7 +81,9 @@ void TableImpl::startFormatting(FObject* table)
     if (!summary.isEmpty())
         tableArea->setTrait(fp::table_summary, ZuValue(summary));
 
-    m_separateBorders = table->getComputedProperty(fp::border_collapse).getNameValue() == name::separate;
+    const ZuName collapse = table->getComputedProperty(fp::border_collapse).getNameValue();
+    m_separateBorders = collapse == name::separate;
+    m_collapseWithPrecedence = collapse == name::collapse_with_precedence;
     if (!m_separateBorders && table->hasFlag(FOFlag::BorderSpecified))
         placeUnderOwnBorder(table, tableArea.get());
 

@@ -47,12 +47,28 @@ template <class Kind> Kind* ancestorOf(const Area* area)
     return nullptr;
 }
 
-// A further piece of the same kind right after the first: it waits for its page or column.
-bool hasWaitingPiece(const Area* holder, ZuName areaName)
+// Whether the first child area of `holder` of one of the names is followed by a further piece of the same name: it
+// waits for its page or column. One walk over the children answers for every name.
+bool hasWaitingPiece(const Area* holder, std::initializer_list<ZuName> areaNames)
 {
-    const Area* first = childNamed(holder, areaName);
-    const auto* next = first ? zu_cast<Area>(first->getNextSibling()) : nullptr;
-    return next && next->getAreaName() == areaName;
+    std::uint32_t seen = 0; // the names whose first area was met, one bit each
+    for (const Area* child = holder ? holder->getFirstChildArea() : nullptr; child;
+         child = child->getNextSiblingArea()) {
+        const ZuName childName = child->getAreaName();
+        std::uint32_t bit = 1;
+        for (ZuName areaName : areaNames) {
+            if (childName == areaName && !(seen & bit)) {
+                seen |= bit;
+                const auto* next = zu_cast<Area>(child->getNextSibling());
+                if (next && next->getAreaName() == areaName)
+                    return true;
+            }
+            bit <<= 1;
+        }
+        if (seen == (1u << areaNames.size()) - 1)
+            return false;
+    }
+    return false;
 }
 
 // The waiting pieces after the first area of `areaName` in `holder`.
@@ -377,8 +393,8 @@ bool FOPageSequence::hasUnlocatedOutOfLineAreas(const Area* flow)
 {
     auto* column = zu_cast<ColumnReferenceArea>(flow ? flow->getParentArea() : nullptr);
     const Area* region = column ? ancestorOf<RegionReferenceArea>(column) : nullptr;
-    return hasWaitingPiece(region, name::BeforeFloatRef) || hasWaitingPiece(region, name::FootnoteRef) ||
-           hasWaitingPiece(column, name::FootnoteRef);
+    return hasWaitingPiece(region, {name::BeforeFloatRef, name::FootnoteRef}) ||
+           hasWaitingPiece(column, {name::FootnoteRef});
 }
 
 bool FOPageSequence::hasUnlocatedFloatReferenceArea(const Area* flow) const
