@@ -23,6 +23,7 @@
 #include "pagination/PaginationValues.h"
 #include "pagination/SpreadPageMasterImpl.h"
 #include "pagination/notes/NoteAreaLookups.h"
+#include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
 
 #include <cmath>
@@ -51,6 +52,17 @@ float amountOf(const Area* area)
 NormalFlowReferenceArea* flowOf(const ColumnReferenceArea* column)
 {
     return column ? zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea()) : nullptr;
+}
+
+// Whether a side region of the page holds a note.
+bool holdsSideNotes(Area* page)
+{
+    for (const ZuName side : {ZuName(name::start), ZuName(name::end)})
+        if (const Area* notes =
+                SideNoteReferenceArea::getSideNoteReferenceArea(SideNoteReferenceArea::getSideNoteRegion(page, side));
+            notes && notes->getFirstChildArea())
+            return true;
+    return false;
 }
 
 // Whether the page of `flow` holds a before float or footnote of its own (not only a separator) in the pieces
@@ -567,7 +579,19 @@ std::optional<bool> ColumnPageSplitter::closeFlow()
 bool ColumnPageSplitter::outOfLineAreasWait()
 {
     Area* flow = m_context.getCurrentNormalFlowReferenceArea();
-    return flow && (m_sequence.hasUnlocatedOutOfLineAreas(flow) || m_sequence.hasUnlocatedFloatReferenceArea(flow));
+    return flow && (m_sequence.hasUnlocatedOutOfLineAreas(flow) || m_sequence.hasUnlocatedFloatReferenceArea(flow) ||
+                    sideNotesWait());
+}
+
+// Side notes of the last page that run past the foot of their region, beyond the first there, go on to pages of
+// their own, as footnotes that wait do: off the page, their words were lost.
+bool ColumnPageSplitter::sideNotesWait()
+{
+    Area* page = m_context.m_currentPage.get();
+    if (!page)
+        return false;
+    m_sequence.refinishSideNoteAreas(page);
+    return SideNoteReferenceArea::hasOverflowToSendOn(page);
 }
 
 // Blank pages still due, or a last page whose master may change now that it is known to be the last.
@@ -648,7 +672,8 @@ bool ColumnPageSplitter::turnPageForWaitingAreas(NormalFlowReferenceArea& flow, 
     if (newFlow)
         m_sequence.relocateOutOfLineAreas(newFlow.get(), nullptr, false, false, true);
     // Only pages that take nothing of what waits count towards giving up.
-    if (holdsOutOfLineContent(m_context.getCurrentNormalFlowReferenceArea())) {
+    if (holdsOutOfLineContent(m_context.getCurrentNormalFlowReferenceArea()) ||
+        holdsSideNotes(m_context.m_currentPage.get())) {
         masters.clear();
         return true;
     }

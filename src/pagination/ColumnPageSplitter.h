@@ -78,6 +78,7 @@ private:
     // none when the flow closed here.
     std::optional<bool> closeFlow();
     bool outOfLineAreasWait();
+    bool sideNotesWait();
     void noteLastPagesDue();
     std::optional<bool> splitAgainForReservedReflow();
     void giveWaitingAreasTheirPages();

@@ -23,6 +23,7 @@
 #include "pagination/FOPageSequence.h"
 #include "pagination/PaginationValues.h"
 #include "pagination/SpreadPageMasterImpl.h"
+#include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "tables/TableArea.h"
@@ -770,8 +771,10 @@ ColumnReferenceArea* PageMaker::makeOnePage(ColumnReferenceArea* column, bool bl
         return nullptr;
     setUpPage(master, blank);
     buildRegions(master, column);
-    if (m_previousPageOpen)
+    if (m_previousPageOpen) {
         m_sequence.refinishSideNoteAreas(previous);
+        SideNoteReferenceArea::sendOverflowToNextPage(previous, m_page.get());
+    }
     reportNoPlaceForTheFlow(master, column, blank, last, before);
     return enterPage(column, blank, root);
 }

@@ -9,7 +9,9 @@
 #include "fotree/FObject.h"
 #include "fotree/elements/FOFootnote.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -26,12 +28,14 @@ Area* regionViewportOf(Area* area)
     return selfOrAncestorNamed(area, name::RegionViewport);
 }
 
-// Where the line of a note's citation starts, in the side region's frame less the shift between the regions.
+// Where the line of a note's citation starts, in the side region's frame less the shift between the regions. A
+// note sent on from the page of its citation, for want of room there, has no line to stand level with.
 float citationLineTop(const SideNoteArea& note)
 {
     Area* anchor = note.getAnchorArea();
     LineArea* line = anchor ? anchor->getContainingLineArea() : nullptr;
-    if (!line)
+    const Area* page = note.getContainingPage();
+    if (!line || (page && anchor->getContainingPage() && !anchor->isDescendantOf(page) && anchor->isPrecedingOf(page)))
         return ZuLength::autoLength();
     const QmSpace space = line->getSpace(s_before);
     float y = float(line->getPosition(s_before)) - (space.suppressed ? 0.0f : float(space.range.value));
@@ -246,6 +250,91 @@ bool SideNoteReferenceArea::followCitationsToLaterPage()
         return true;
     }
     return false;
+}
+
+SideNoteReferenceArea* SideNoteReferenceArea::counterpartOn(Area* page, ZuName side) const
+{
+    Area* region = getSideNoteRegion(page, side);
+    const Area* ownRegion = regionViewportOf(const_cast<SideNoteReferenceArea*>(this));
+    if (!region || !ownRegion || region->getAreaName() != name::RegionViewport ||
+        !ZuLength::nearlyEqual(region->getIPDimValue(), ownRegion->getIPDimValue()))
+        return nullptr;
+    if (SideNoteReferenceArea* found = getSideNoteReferenceArea(region))
+        return found;
+    FObject* fo = page->getFObject();
+    ZuPtr<Area> made = fo ? fo->generateArea(name::SideNoteRef, region) : ZuPtr<Area>();
+    auto* target = zu_cast<SideNoteReferenceArea>(made.get());
+    if (target)
+        target->begin();
+    return target;
+}
+
+SideNoteArea* SideNoteReferenceArea::firstNoteToSendOn() const
+{
+    auto* first = zu_cast<SideNoteArea>(getFirstChild());
+    if (!first || !(float(m_contentAmount.value) - float(getBPDimValue()) > ZuLength::tolerance()))
+        return nullptr;
+    const float foot = float(getBPDimValue()) + ZuLength::tolerance();
+    for (auto* note = zu_cast<SideNoteArea>(first->getNextSibling()); note;
+         note = zu_cast<SideNoteArea>(note->getNextSibling()))
+        if (float(note->getPosition(s_before)) + float(note->getBPDimValue()) > foot)
+            return note;
+    return nullptr;
+}
+
+void SideNoteReferenceArea::sendOverflowOn(Area* next)
+{
+    SideNoteArea* past = firstNoteToSendOn();
+    if (!past)
+        return;
+    std::vector<ZuPtr<SideNoteArea>> going;
+    for (auto* note = past; note; note = zu_cast<SideNoteArea>(note->getNextSibling()))
+        going.emplace_back(note);
+    std::vector<SideNoteReferenceArea*> receiving;
+    for (const ZuPtr<SideNoteArea>& note : going) {
+        SideNoteReferenceArea* target = counterpartOn(next, note->getSide());
+        if (!target)
+            break;
+        // Ahead of the notes cited on the next page, in their order.
+        Area* before = nullptr;
+        for (Area* child = target->getFirstChildArea(); child && !before; child = child->getNextSiblingArea()) {
+            const Area* anchor = child->getAnchorArea();
+            if (!anchor || anchor->isDescendantOf(next) || !anchor->isPrecedingOf(next))
+                before = child;
+        }
+        if (before)
+            target->insertBefore(note.get(), before);
+        else
+            target->appendChild(note.get());
+        note->setPositionRange(QmLengthRange::fixed(0.0f));
+        note->refinish2();
+        if (std::ranges::find(receiving, target) == receiving.end())
+            receiving.push_back(target);
+    }
+    alignSideNotes();
+    for (SideNoteReferenceArea* target : receiving)
+        target->alignSideNotes();
+}
+
+bool SideNoteReferenceArea::hasOverflowToSendOn(Area* page)
+{
+    auto* start = getSideNoteReferenceArea(getSideNoteRegion(page, name::start));
+    auto* end = getSideNoteReferenceArea(getSideNoteRegion(page, name::end));
+    for (SideNoteReferenceArea* notes : {start, end == start ? nullptr : end})
+        if (notes && notes->firstNoteToSendOn())
+            return true;
+    return false;
+}
+
+void SideNoteReferenceArea::sendOverflowToNextPage(Area* page, Area* next)
+{
+    if (!page || !next)
+        return;
+    auto* start = getSideNoteReferenceArea(getSideNoteRegion(page, name::start));
+    auto* end = getSideNoteReferenceArea(getSideNoteRegion(page, name::end));
+    for (SideNoteReferenceArea* notes : {start, end == start ? nullptr : end})
+        if (notes)
+            notes->sendOverflowOn(next);
 }
 
 void SideNoteReferenceArea::refinish()

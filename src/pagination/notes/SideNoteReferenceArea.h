@@ -1,12 +1,14 @@
 // SideNoteReferenceArea: the side notes of one side of a page, in the page's start or end region. Its notes stand
 // at the top, at the bottom, or level with the lines of their citations without overlapping each other (taking
 // back overflow from the gaps between them). A side note whose citation went on to a later page follows it there
-// when the area is finished again.
+// when the area is finished again, and the notes that still run past its foot go on to the next page.
 #pragma once
 
 #include "areas/FlowReferenceArea.h"
 
 namespace GyrEngine {
+
+class SideNoteArea;
 
 class SideNoteReferenceArea : public FlowReferenceArea
 {
@@ -25,14 +27,27 @@ public:
     // The side-note reference area of `region`; null when it has none.
     static SideNoteReferenceArea* getSideNoteReferenceArea(Area* region);
     void alignSideNotes();
-    // Side notes that do not fit their area stand overflowing, their gaps given back. The overflow of `page`'s
+    // A first note that does not fit its area stands overflowing, the gaps given back. The overflow of `page`'s
     // side-note areas is reported once the page is handed out for good, since laying the page out again may still
     // make room; each note so reported is reported once.
     static void reportOverflow(Area* page);
+    // The side notes of `page` that run past the foot of their area once its gaps are given back go on to the top
+    // of the side region of `next`, the page made after it, where one of the same measure takes them; the first
+    // note of an area stays, as no page gives it more room.
+    static void sendOverflowToNextPage(Area* page, Area* next);
+    // Whether `page` holds side notes that a page after it would take (the overflow sendOverflowToNextPage moves).
+    static bool hasOverflowToSendOn(Area* page);
 
 private:
     // Moves the first group of notes whose citations went on to one later page there; true when one moved.
     bool followCitationsToLaterPage();
+    // The side-note area of `side` on `page`, made there when it has none; null where `page` has no side region
+    // of the measure this area's region has.
+    SideNoteReferenceArea* counterpartOn(Area* page, ZuName side) const;
+    // The first note past this area's foot that may go on (never the first note); null when all stand within it.
+    SideNoteArea* firstNoteToSendOn() const;
+    // Moves the notes from firstNoteToSendOn on ahead of the notes of their side on `next`.
+    void sendOverflowOn(Area* next);
 };
 
 } // namespace GyrEngine

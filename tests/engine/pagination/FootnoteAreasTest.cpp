@@ -296,46 +296,65 @@ TEST(FootnoteAreas, SideNotesThatWouldRunPastTheRegionFootMoveUpByTheirGaps)
     }
 }
 
-// Side notes that still run past the foot of their region once their gaps are given back stand so, and the overflow
-// is reported once, as the page is handed out to be drawn; notes that fit by their gaps are not reported.
-TEST(FootnoteAreas, SideNotesThatStillRunPastTheRegionFootAreReportedOnceAsThePageIsHandedOut)
+// Side notes that run past the foot of their region once their gaps are given back go on, from the first that
+// does, to the top of the side region of the next page, ahead of the notes cited there; at the end of the flow a
+// page is made for them. Only the first note of a region, which no page gives more room, stays past its foot, and
+// that overflow is reported once, as the page is handed out to be drawn.
+TEST(FootnoteAreas, SideNotesPastTheRegionFootGoOnToTheNextPage)
 {
     const std::string regions = R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)";
     const std::string side = R"(kzn:footnote-position="end")";
+    using Notes = std::vector<std::vector<std::string>>;
     const struct
     {
         const char* what;
         const char* firstNote;
+        const char* nextPage; // a block after a page break, with a note of its own
+        Notes notes;          // the first word of each note, page by page
         int reports;
     } cases[] = {
-        {"fitting by their gaps", "t1 t2", 0},
+        {"fitting by their gaps", "t1 t2", "", {{"t1", "s1"}}, 0},
         // Two notes of three lines each take 120pt of the region's 105pt.
-        {"too tall together", "t1 t2 t3 t4 t5 t6 t7 t8", 1},
+        {"too tall together", "t1 t2 t3 t4 t5 t6 t7 t8", "", {{"t1"}, {"s1"}}, 0},
+        {"too tall together before a page the flow goes on to",
+         "t1 t2 t3 t4 t5 t6 t7 t8",
+         "r1",
+         {{"t1"}, {"s1", "r1"}},
+         0},
+        // Six lines: the first note alone is 15pt taller than the region.
+        {"the first taller than the region",
+         "t1 t2 t3 t4 t5 t6 t7 t8 t9 t10 t11 t12 t13 t14 t15 t16",
+         "",
+         {{"t1"}, {"s1"}},
+         1},
     };
     for (const auto& c : cases) {
-        const std::string xml = noteDocument("<fo:block>a</fo:block><fo:block>b " + footnote("*", c.firstNote, side) +
-                                                 "</fo:block><fo:block>c</fo:block><fo:block>d " +
-                                                 footnote("*", "s1 s2 s3 s4 s5 s6 s7 s8", side) + "</fo:block>",
-                                             "", regions);
-        HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///notes.fo");
+        std::string flow = "<fo:block>a</fo:block><fo:block>b " + footnote("*", c.firstNote, side) +
+                           "</fo:block><fo:block>c</fo:block><fo:block>d " +
+                           footnote("*", "s1 s2 s3 s4 s5 s6 s7 s8", side) + "</fo:block>";
+        if (*c.nextPage)
+            flow += R"(<fo:block break-before="page">e )" + footnote("*", c.nextPage, side) + "</fo:block>";
+        HostDocument document =
+            loadHostDocument(Formatter::FormatterType::XslFo, noteDocument(flow, "", regions), u"file:///notes.fo");
         Formatter& formatter = *document.formatter;
         std::vector<std::uint32_t> codes;
-        std::vector<std::string> noteLines;
-        int pages = pullPages(
+        Notes notes;
+        pullPages(
             formatter,
             [&](Area& page) {
                 // Asked for twice, as a host that draws a page again may do.
                 formatter.getPageForRender(page.getAbsPageNumber());
-                for (Area* note : areasNamed(&page, name::SideNote))
-                    noteLines.push_back(textOf(note));
+                notes.emplace_back();
+                for (Area* note : areasNamed(&page, name::SideNote)) {
+                    const std::string text = textOf(note);
+                    notes.back().push_back(text.substr(0, text.find(' ')));
+                }
             },
             [&] {
                 while (formatter.hasError())
                     codes.push_back(formatter.popError().getCode());
             });
-        EXPECT_EQ(pages, 1) << c.what;
-        EXPECT_THAT(noteLines, ::testing::ElementsAre(::testing::StartsWith("t1"), ::testing::StartsWith("s1")))
-            << c.what << ": the notes stand, overflowing or not";
+        EXPECT_EQ(notes, c.notes) << c.what;
         EXPECT_EQ(std::count(codes.begin(), codes.end(), std::uint32_t(QmEngineErrorCode::AreaOverflow)), c.reports)
             << c.what;
     }
@@ -346,10 +365,9 @@ TEST(FootnoteAreas, SideNotesThatStillRunPastTheRegionFootAreReportedOnceAsThePa
 TEST(FootnoteAreas, SideNotesPastTheRegionFootAreReportedToAHostThatPullsWithNextPage)
 {
     const std::string side = R"(kzn:footnote-position="end")";
-    const std::string xml =
-        noteDocument("<fo:block>b " + footnote("*", "t1 t2 t3 t4 t5 t6 t7 t8", side) + "</fo:block><fo:block>d " +
-                         footnote("*", "s1 s2 s3 s4 s5 s6 s7 s8", side) + "</fo:block>",
-                     "", R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)");
+    const std::string xml = noteDocument(
+        "<fo:block>b " + footnote("*", "t1 t2 t3 t4 t5 t6 t7 t8 t9 t10 t11 t12 t13 t14 t15 t16", side) + "</fo:block>",
+        "", R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)");
     HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///notes.fo");
     Formatter& formatter = *document.formatter;
     formatter.startFormatting();
