@@ -79,6 +79,17 @@ void resetColumnSetExtent(Area& viewport, MultiColumnReferenceArea& columns)
     columns.setBPDimRange(QmLengthRange::allAuto());
 }
 
+// A last piece of a box of columns that page making moved on whole before its columns were cut: all its content
+// stands in its first column, past that column's extent, and no column follows it in the set. (A span over the
+// columns is no such column: what it holds past its extent is what no page can hold.)
+bool isLeftUncut(const MultiColumnReferenceArea& columns, const ColumnReferenceArea& first)
+{
+    if (columns.getColumnCount() < 2 || first.getColumnSpan() != 0 || MultiColumnReferenceArea::getNextColumn(&first))
+        return false;
+    const float extent = float(first.getBPDimRange().value);
+    return float(first.getContentAmount().value) > extent + float(ZuLength::tolerance());
+}
+
 // A cell of a table that moved holds content turned across the table: its lines ran along the room its row had
 // on the page before. Only the body rows of a piece that continues a table came over; a repeated header or footer
 // is laid out again with the piece.
@@ -130,7 +141,7 @@ bool Reflower::isNeededReflowColumn(FlowReferenceArea* flow)
                     if (area->hasFlag(AreaFlag::HasNext) && area->isBPDimFixed())
                         return false;
                     ColumnReferenceArea* first = columns->getFirstColumn();
-                    if (first && first->hasFlag(AreaFlag::HasNext)) {
+                    if (first && (first->hasFlag(AreaFlag::HasNext) || isLeftUncut(*columns, *first))) {
                         resetColumnSetExtent(*area, *columns);
                         return mark();
                     }

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace GyrEngine::testing {
@@ -1211,6 +1212,48 @@ TEST_F(CssFloats, AWordWithNoRoomInsideItsBlockBesideAFloatGoesBelowIt)
         const std::map<std::string, int> found = pagesOfWords(pages);
         for (const char* word : {"ab", "aaaaaa", "eeeeee"})
             EXPECT_EQ(pageOf(found, word), 0) << word;
+    }
+}
+
+// Mended: a box of columns whose split carries a float into the set of the next page reserves a re-layout from the
+// first column of that set, and the reservation holds the page cut that would move the set on: the set stood below
+// the full columns of its page, was cut there for no room, and page making moved it on whole, its columns uncut, all
+// its lines in its first column and past the foot. A piece moved on so is laid out again on its new page, where its
+// columns are cut for the room there.
+TEST_F(CssFloats, TheLastPieceOfABoxOfColumnsThatItsSplitCarriedAFloatIntoIsCutIntoColumns)
+{
+    const std::string css = "@page { size: 200pt 200pt; margin: 20pt } body { margin: 0; font: 8pt/10pt "
+                            "'Liberation Serif' } p { margin: 0 } .box { columns: 3; column-gap: 6pt; border: 1pt "
+                            "solid } .sf { float: left; width: 30pt; border: 0.5pt solid }";
+    const auto words = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += (i > from ? " w" : "w") + std::to_string(i) + "x";
+        return text;
+    };
+    for (int anchor : {175, 190, 195}) {
+        SCOPED_TRACE("float after word " + std::to_string(anchor));
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            formatHtml(css, "<p>" + words(1, 10) + "</p><div class='box'><p>" + words(11, anchor) +
+                                " <span class='sf'>" + words(500, 508) + "</span> " + words(anchor + 1, 300) +
+                                "</p></div><p>" + words(900, 910) + "</p>");
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages.size(), 4u);
+        for (const PageViewportArea* page : pages)
+            for (const FlowLine& line : flowLines(page)) {
+                EXPECT_LE(line.top + 10.0f, 180.01f) << line << ": past the foot";
+            }
+        std::set<float> columnStarts;
+        for (const FlowLine& line : flowLines(pages.back()))
+            if (line.text.find("w9") != 0)
+                columnStarts.insert(line.start);
+        EXPECT_EQ(columnStarts.size(), 3u) << "the box's lines on the last page stand in its three columns";
+        const std::map<std::string, int> found = pagesOfWords(pages);
+        for (int i = 11; i <= 300; ++i) {
+            const std::string word = "w" + std::to_string(i) + "x";
+            EXPECT_GE(pageOf(found, word), 0) << word << " stands once";
+        }
     }
 }
 
