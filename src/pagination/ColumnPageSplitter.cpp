@@ -657,7 +657,9 @@ bool ColumnPageSplitter::turnPageForWaitingAreas(NormalFlowReferenceArea& flow, 
                                                  std::set<const FObject*>& masters)
 {
     ZuPtr<Area> newFlow, newColumn;
-    if (m_sequence.hasUnlocatedOutOfLineAreas(&flow) && column) {
+    // Side notes sent on also want a piece of the flow on their page, so that the closing goes on from there while
+    // the notes it takes still run past its foot.
+    if ((m_sequence.hasUnlocatedOutOfLineAreas(&flow) || sideNotesWait()) && column) {
         newFlow = flow.splitArea(nullptr);
         newColumn = column->splitArea(nullptr);
         if (newFlow && newColumn) {

@@ -312,6 +312,7 @@ TEST(FootnoteAreas, SideNotesPastTheRegionFootGoOnToTheNextPage)
         const char* nextPage; // a block after a page break, with a note of its own
         Notes notes;          // the first word of each note, page by page
         int reports;
+        const char* lastNote = ""; // a third note, cited in a block after the second
     } cases[] = {
         {"fitting by their gaps", "t1 t2", "", {{"t1", "s1"}}, 0},
         // Two notes of three lines each take 120pt of the region's 105pt.
@@ -327,11 +328,20 @@ TEST(FootnoteAreas, SideNotesPastTheRegionFootGoOnToTheNextPage)
          "",
          {{"t1"}, {"s1"}},
          1},
+        // The page made for the second note cannot hold the third after it: another page is made for that one.
+        {"sent on past the foot of the page made for them",
+         "t1 t2 t3 t4 t5 t6 t7 t8 t9 t10 t11 t12 t13 t14 t15 t16",
+         "",
+         {{"t1"}, {"s1"}, {"r1"}},
+         2,
+         "r1 r2 r3 r4 r5 r6 r7 r8 r9 r10 r11 r12 r13 r14 r15 r16"},
     };
     for (const auto& c : cases) {
         std::string flow = "<fo:block>a</fo:block><fo:block>b " + footnote("*", c.firstNote, side) +
                            "</fo:block><fo:block>c</fo:block><fo:block>d " +
                            footnote("*", "s1 s2 s3 s4 s5 s6 s7 s8", side) + "</fo:block>";
+        if (*c.lastNote)
+            flow += "<fo:block>f " + footnote("*", c.lastNote, side) + "</fo:block>";
         if (*c.nextPage)
             flow += R"(<fo:block break-before="page">e )" + footnote("*", c.nextPage, side) + "</fo:block>";
         HostDocument document =
