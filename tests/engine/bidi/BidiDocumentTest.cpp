@@ -209,12 +209,7 @@ TEST(BidiDocument, ABlockInsideARightToLeftOverrideKeepsTheOverride)
         FormattedFlow doc(std::string(R"(<fo:block><fo:bidi-override unicode-bidi="bidi-override" direction="rtl">)") +
                           c.content + "</fo:bidi-override></fo:block>");
         ASSERT_EQ(doc.pages.size(), 1u);
-        std::vector<const Area*> lines;
-        collectLines(doc.pages[0], lines);
-        std::vector<std::string> visual;
-        for (const Area* line : lines)
-            visual.push_back(visualTextsOf(line));
-        EXPECT_EQ(visual, c.lines);
+        EXPECT_EQ(visualLinesOf(doc.pages[0]), c.lines);
     }
 }
 
@@ -223,12 +218,7 @@ TEST(BidiDocument, AFloatLaidOutInPlaceEndsTheRunAsABlockDoes)
 {
     FormattedFlow doc("<fo:block>p שלום <fo:float><fo:block>n</fo:block></fo:float>עולם q</fo:block>");
     EXPECT_EQ(structureOf(doc.block(0)), "p [1:שלום] ((n))[1:עולם] q");
-    std::vector<const Area*> lines;
-    collectLines(doc.pages[0], lines);
-    std::vector<std::string> visual;
-    for (const Area* line : lines)
-        visual.push_back(visualTextsOf(line));
-    EXPECT_EQ(visual, (std::vector<std::string>{"p|שלום", "n", "עולם|q"}));
+    EXPECT_EQ(visualLinesOf(doc.pages[0]), (std::vector<std::string>{"p|שלום", "n", "עולם|q"}));
 }
 
 // The text after a block inside an inline goes on in the inline's areas, and in those of the run's override around
@@ -240,12 +230,9 @@ TEST(BidiDocument, TextAfterABlockInsideAnInlineGoesOnInTheAreasAroundIt)
     FormattedFlow doc(
         R"(<fo:block>x <fo:inline background-color="yellow">שלום<fo:block>y</fo:block>עולם def</fo:inline>)"
         R"( z</fo:block>)");
+    ASSERT_EQ(visualLinesOf(doc.pages[0]), (std::vector<std::string>{"x|שלום", "y", "עולם|def|z"}));
     std::vector<const Area*> lines;
     collectLines(doc.pages[0], lines);
-    std::vector<std::string> visual;
-    for (const Area* line : lines)
-        visual.push_back(visualTextsOf(line));
-    ASSERT_EQ(visual, (std::vector<std::string>{"x|שלום", "y", "עולם|def|z"}));
     std::vector<const Area*> texts;
     collectTexts(lines[2], texts);
     for (const Area* text : texts) {

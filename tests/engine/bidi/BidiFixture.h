@@ -125,4 +125,15 @@ inline std::string visualTextsOf(const Area* line)
     return out;
 }
 
+// Each line of a page as visualTextsOf reads it, top to bottom.
+inline std::vector<std::string> visualLinesOf(const Area* page)
+{
+    std::vector<const Area*> lines;
+    collectLines(page, lines);
+    std::vector<std::string> visual;
+    for (const Area* line : lines)
+        visual.push_back(visualTextsOf(line));
+    return visual;
+}
+
 } // namespace GyrEngine::testing
