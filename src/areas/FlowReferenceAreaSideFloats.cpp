@@ -598,18 +598,18 @@ void SideFloatWalk::findFreeSpace(Placement& f) const
         if (shape.isEmpty())
             shape = QmCompoundRect(ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f));
     }
-    // A float wider than the room its anchor's block leaves stands past that room's far edge (the end edge for a
-    // start float, the start edge for an end float): that edge is no float beside it, and moving down past the
-    // absolute floats cannot give it more room. Measured against its own offset past the edge, it fitted nowhere and
-    // went down to the foot of its flow, away from the lines laid out beside where it stood. A side note's float keeps
-    // the offsets it is given.
+    // The free-space search keeps the edges of the anchor's block as the float's least offsets on both sides, so the
+    // float is measured against them where it stands past them: a float wider than the room its anchor's block
+    // leaves stands past that room's far edge (the end edge for a start float, the start edge for an end float), and
+    // one whose offset is negative past the edge on its own side. Neither edge is a float beside it, and moving down
+    // cannot give it more room. Measured against its own offset past the edge, it fitted nowhere and went down from
+    // one free place to the next, away from the lines laid out beside where it stood. A side note's float keeps the
+    // offsets it is given.
     float floatStart = f.area.getPosition(QmSide_start);
     float floatEnd = f.area.getPosition(QmSide_end);
     if (float roomStart = 0.0f, roomEnd = 0.0f; Floater(&f.area).getAnchorBlockOffsets(roomStart, roomEnd)) {
-        if (f.reading.side == name::start)
-            floatEnd = std::max(floatEnd, roomEnd);
-        else if (f.reading.side == name::end)
-            floatStart = std::max(floatStart, roomStart);
+        floatStart = std::max(floatStart, roomStart);
+        floatEnd = std::max(floatEnd, roomEnd);
     }
     ZuName side = f.reading.clearSide;
     for (;;) {

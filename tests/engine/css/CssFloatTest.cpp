@@ -1215,6 +1215,33 @@ TEST_F(CssFloats, AWordWithNoRoomInsideItsBlockBesideAFloatGoesBelowIt)
     }
 }
 
+// Mended: a float whose offset puts it past the edge of the block that holds its anchor (a negative offset, here
+// 20pt out of the body) fitted nowhere: its free-space search counts that block's edges as its least offsets on both
+// sides, and its own side, standing past the edge, was compared with them as it stood. It went down from one free
+// place to the next, to the foot of the float before it, below its call and over the lines there. It stands level with
+// its call, and the lines beside it make room for the 20pt it reaches into the body.
+TEST_F(CssFloats, AFloatOffsetPastTheEdgeOfItsBlockStandsLevelWithItsCall)
+{
+    for (const std::string side : {"right", "left"}) {
+        SCOPED_TRACE("float: " + side);
+        formatter = nullptr;
+        const std::string other = side == "right" ? "left" : "right";
+        const std::vector<PageViewportArea*> pages =
+            format(".tall { float: " + other + "; width: 40pt; height: 60pt } .out { float: " + side +
+                       "; width: 40pt; -zu-float-offset-x: -20pt }",
+                   "<p><span class='tall'>T</span>ab <span class='out'>F</span>aaaa bbbb cccc dddd eeee ffff gggg "
+                   "hhhh iiii jjjj kkkk llll</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 2u);
+        const ZuAreaRect out = pageExtent(*floats[1]);
+        EXPECT_FLOAT_EQ(float(out.top), 20.0f) << "level with its call, on the first line";
+        EXPECT_NEAR(float(side == "right" ? out.right : out.left), side == "right" ? 200.0f : 0.0f, 0.01f)
+            << "its outer edge 20pt past the body";
+        EXPECT_THAT(linesOverFloats(pages[0]), ::testing::IsEmpty());
+    }
+}
+
 // Mended: a box of columns whose split carries a float into the set of the next page reserves a re-layout from the
 // first column of that set, and the reservation holds the page cut that would move the set on: the set stood below
 // the full columns of its page, was cut there for no room, and page making moved it on whole, its columns uncut, all
