@@ -119,6 +119,7 @@ private:
     RelativeFloatArea* makeArea();
     void placeArea(RelativeFloatArea& area);
     void sizeAndBegin(RelativeFloatArea& area);
+    Area* aheadOfLaterAnchors(Area* before) const;
 
     Floater& m_floater;
     FObject& m_fo;
@@ -343,8 +344,40 @@ RelativeFloatArea* Floater::RelativeStart::makeArea()
         return nullptr;
     m_floater.m_floatArea = area;
     area->setPrevContentSize(m_carriedWidth, m_carriedHeight);
-    m_flow->insertBefore(area, m_insertion && m_insertion->getParentArea() == m_flow ? m_insertion : nullptr);
+    if (m_insertion && m_insertion->getParentArea() != m_flow)
+        m_insertion = nullptr;
+    m_flow->insertBefore(area, aheadOfLaterAnchors(m_insertion));
     return area;
+}
+
+// The flow keeps its side floats in the order of their anchors: the search for room beside them ends at the first
+// float anchored after the area it places, and the floats are placed one below another in that order. The floats a
+// float made in a re-layout finds may still include floats of anchors further on, left standing until their objects
+// are met again (the float of a later side note whose call the re-layout takes back waits so for its note): it goes
+// in before them. After them, the lines below its anchor met the later float first and were laid out at the full
+// width, over the new float, which was also placed below the later one, away from its anchor. Answers the insertion
+// point, `before` or a float before it.
+Area* Floater::RelativeStart::aheadOfLaterAnchors(Area* before) const
+{
+    // Kept to the flow of a body of one column: in the flows of columns and table cells, where the floats of later
+    // pieces wait and come back by rules of their own, notes made so stood over text (not looked into yet).
+    const ZuName flowKind = m_flow->getAreaName();
+    if (!(flowKind == name::PageRegionRef || (flowKind == name::NormalFlowRef && m_flow->getColumnCount() <= 1)))
+        return before;
+    Area* previous = before ? before->getPreviousSiblingArea() : m_flow->getLastChildArea();
+    for (; previous; previous = previous->getPreviousSiblingArea()) {
+        const auto* other = zu_cast<RelativeFloatArea>(previous);
+        if (!other || other->hasFlag(AreaFlag::HasPrevious))
+            break;
+        // Anchors of one line all stand at its front, the later before the earlier: their floats keep their order.
+        const Area* anchor = other->getAnchorArea();
+        if (anchor && anchor->getContainingReferenceArea() &&
+            (!m_anchor->isPrecedingOf(anchor) ||
+             (m_anchor->isInline() && anchor->getContainingLineArea() == m_anchor->getContainingLineArea())))
+            break;
+        before = previous;
+    }
+    return before;
 }
 
 // A CSS float of the anchor's flow stands inside the intrusions at its anchor; any other at the flow's sides.

@@ -908,6 +908,58 @@ TEST_F(CssNotes, ASideNoteStandingInTheTextLeavesTheLineOfItsCallBesideIt)
     }
 }
 
+// Mended: three notes reaching into the text, the last too tall for the rest of the page. The re-layout that a note
+// asks for takes back the calls after its own; the floats of those notes wait for them in the flow, and the floats
+// made again for the notes met first went in after them, out of the order of their calls. The search for room beside
+// the floats ends at the first float anchored after the line, so the lines below the first call were laid out at
+// the full width, over its note, and the first note was placed below the later ones (the page kept two lines).
+TEST_F(CssNotes, NotesMadeAgainBeforeTheNotesTheirReLayoutTookBackKeepTheLinesBesideThem)
+{
+    const auto pages = formatHtml(
+        "@page { size: 250pt 180pt; margin: 32.8pt 82pt 24.4pt 10pt;"
+        " @sidenote { float: right; width: 66pt; margin: 0; font-size: 6pt } }"
+        " body { margin: 0; font: 7pt/8.4pt 'Liberation Serif' } p { margin: 0; text-align: justify }"
+        " .sn { float: sidenote }",
+        "<p>tuba pube subi nobo gibu reda pode <span class='sn'>nudi fedo gudu pufa zofe lafi kofo tufu vuga fige zugi"
+        " pigo legu naka ruke viki fiko meku fela kule toli</span> sulo lelu fema time nemi nimo bomu zena done funi"
+        " lono fanu vopa rupe pupi fopo kapu dara fure giri zuro <span class='sn'>naru rasa mose nusi zeso pisu vota"
+        " lote riti reto nitu</span> peva leve pivi puvo fuvu liza size lozi sizo pozu dobaba pabeba gibiba noboba"
+        " gabuba <span class='sn'>gedaba bodeba bodiba fudoba luduba rofaba kafeba vefiba sufoba bufuba pegaba vogeba"
+        " lagiba kagoba kaguba rokaba rekeba rekiba nakoba zakuba kalaba roleba baliba paloba keluba</span>"
+        " mamaba</p>");
+    ASSERT_GE(pages.size(), 2u);
+    const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 3u) << "the first page holds the three notes, the last cut";
+    std::vector<std::string> markers;
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        const std::vector<PageLine> noteLines = linesOf(floats[i], name::SideNote);
+        ASSERT_FALSE(noteLines.empty());
+        markers.push_back(noteLines[0].text.substr(0, 2));
+        if (i > 0) {
+            EXPECT_GE(float(floats[i]->getPageRect().top) + 0.01f,
+                      float(floats[i - 1]->getPageRect().top) + float(floats[i - 1]->getBPDimRange().value))
+                << "note " << i + 1 << " below the one before";
+        }
+    }
+    EXPECT_THAT(markers, ElementsAre("1.", "2.", "3.")) << "the notes in the order of their calls";
+    int beside = 0;
+    for (const Area* line : areasNamed(pages[0], name::Line)) {
+        if (insideFloat(line) || insideArea(line, name::Line))
+            continue;
+        const ZuAreaRect rect = line->getPageRect();
+        for (const Area* floatArea : floats) {
+            const ZuAreaRect note = floatArea->getPageRect();
+            if (!(float(rect.top) + 0.01f < float(note.top) + float(floatArea->getBPDimRange().value) &&
+                  float(rect.top) + float(line->getBPDimRange().value) > float(note.top) + 0.01f))
+                continue;
+            ++beside;
+            EXPECT_LE(float(rect.left) + float(line->getIPDimRange().value), float(note.left) + 0.01f)
+                << '"' << lineText(line) << "\" reaches into a note";
+        }
+    }
+    EXPECT_GE(beside, 5);
+}
+
 // Mended: a paragraph whose first line has a style of its own lays that line out from a copy of its content, made
 // anew for every layout of the line. The copy of the note that asked for the re-layout was made again in it, so that
 // its float stayed beside the text as a second note (numbered 2) over the line of the call. The note itself is met
