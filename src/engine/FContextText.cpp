@@ -69,8 +69,10 @@ bool isKeyword(const ZuValue& value, ZuName keyword)
 }
 
 // The splitting asked for by an object's typography, as the splitter's switches; `variants` are the object's font
-// variants, and its font feature settings are read into `features`, which holds none before.
+// variants, and its font feature settings are read into `features`, which holds none before. `switches` is what
+// the object's getSharedFontSwitches answered.
 GyrText::SplitOptions splitOptionsFor(const FObject& fo, const GyrText::QmText::FontVariants& variants,
+                                      const ObjectFontSwitches* switches,
                                       ZuFontService_NS::FS_FontFeatureSettings& features, const AreaRoot* root,
                                       const QmLang& lang, const std::pair<QmSpace, QmSpace>& spacing,
                                       const QmSettings& settings, GyrText::QmTextSplitter& splitter)
@@ -90,7 +92,6 @@ GyrText::SplitOptions splitOptionsFor(const FObject& fo, const GyrText::QmText::
     if (spacing.first.kind == 3)
         options |= ClusterRuns;
     bool vertical = ZuCommonNS::isVertical(fo.getWritingMode());
-    const std::shared_ptr<const ObjectFontSwitches> switches = fo.getSharedFontSwitches();
     if (switches)
         features = switches->features;
     const bool accepted = switches ? switches->featuresAccepted : fo.getFontFeatureSettings(features);
@@ -193,6 +194,8 @@ private:
     bool m_capitalsByTransform = false;
     std::pair<QmSpace, QmSpace> m_spacing;
     GyrText::QmText::FontVariants m_variants;
+    // What the object's getSharedFontSwitches answered (null where it gives no shared answer).
+    std::shared_ptr<const ObjectFontSwitches> m_switches;
     // The object's feature settings, read with the splitting options (not for one run of CSS text).
     ZuFontService_NS::FS_FontFeatureSettings m_features;
     bool m_featuresRead = false;
@@ -243,8 +246,10 @@ bool TextAreaMaker::prepare()
     const auto& scriptChars = m_settings->getFormatterSettings()->members().scriptChars;
     m_splitter.setScriptChars(scriptChars.empty() ? nullptr : &scriptChars);
 
-    if (const std::shared_ptr<const ObjectFontSwitches> switches = m_fo.getSharedFontSwitches())
-        m_variants = switches->variants;
+    // Asked once: the splitting options and the first run take this answer.
+    m_switches = m_fo.getSharedFontSwitches();
+    if (m_switches)
+        m_variants = m_switches->variants;
     else
         m_fo.getFontVariants(m_variants);
     if (!m_singleRun) {
@@ -254,7 +259,8 @@ bool TextAreaMaker::prepare()
         m_spacing = m_fo.getTextSpacing(m_context.m_currentArea.get());
         AreaRoot* root = m_context.m_currentArea->getAreaRoot();
         m_splitter.setOptions(
-            splitOptionsFor(m_fo, m_variants, m_features, root, m_lang, m_spacing, *m_settings, m_splitter));
+            splitOptionsFor(m_fo, m_variants, m_switches.get(), m_features, root, m_lang, m_spacing, *m_settings,
+                            m_splitter));
         m_featuresRead = true;
     }
     const QmFontManager* fonts = m_settings->getFontManager();
@@ -273,7 +279,7 @@ int TextAreaMaker::run()
     if (!m_settings || !prepare())
         return 0;
     TextArea::SharedReads sharedReads(m_fo, m_singleRun ? nullptr : &m_spacing, &m_variants,
-                                      m_featuresRead ? &m_features : nullptr);
+                                      m_featuresRead ? &m_features : nullptr, &m_switches);
     while (m_splitter.splitText(m_splitLimit)) {
         ZuPtr<TextArea> area;
         if (!beginSegment(area))

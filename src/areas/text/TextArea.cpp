@@ -130,8 +130,10 @@ struct TextArea::SharedReads::Paint
 
 TextArea::SharedReads::SharedReads(const FObject& fo, const std::pair<QmSpace, QmSpace>* spacing,
                                    const GyrText::QmText::FontVariants* variants,
-                                   const ZuFontService_NS::FS_FontFeatureSettings* features)
-    : m_fo(fo), m_spacing(spacing), m_variants(variants), m_features(features), m_outer(s_sharedReads)
+                                   const ZuFontService_NS::FS_FontFeatureSettings* features,
+                                   const std::shared_ptr<const ObjectFontSwitches>* switches)
+    : m_fo(fo), m_spacing(spacing), m_variants(variants), m_features(features), m_objectSwitches(switches),
+      m_outer(s_sharedReads)
 {
     s_sharedReads = this;
 }
@@ -199,7 +201,7 @@ void TextArea::takeFontSwitches(const FObject& fo)
         return;
     }
     if (!shared->m_switches) {
-        readFontSwitches(fo, shared->m_variants, shared->m_features);
+        readFontSwitches(fo, shared->m_variants, shared->m_features, shared->m_objectSwitches);
         shared->m_switches.reset(
             new SharedReads::Switches{hasFlag2(AreaFlag2::TextPairKerning), hasFlag2(AreaFlag2::TextLatinLigatures),
                                       hasFlag2(AreaFlag2::TextKanaLigatures), hasFlag3(AreaFlag3::TextJamoLigatures),
@@ -216,11 +218,13 @@ void TextArea::takeFontSwitches(const FObject& fo)
 }
 
 void TextArea::readFontSwitches(const FObject& fo, const GyrText::QmText::FontVariants* objectVariants,
-                                const ZuFontService_NS::FS_FontFeatureSettings* objectFeatures)
+                                const ZuFontService_NS::FS_FontFeatureSettings* objectFeatures,
+                                const std::shared_ptr<const ObjectFontSwitches>* objectSwitches)
 {
     // A character reads its glyph selection through the area, after these.
-    const std::shared_ptr<const ObjectFontSwitches> shared =
-        fo.isA(FOCharacter::s_typeID) ? nullptr : fo.getSharedFontSwitches();
+    const std::shared_ptr<const ObjectFontSwitches> shared = fo.isA(FOCharacter::s_typeID) ? nullptr
+                                                             : objectSwitches                ? *objectSwitches
+                                                                                             : fo.getSharedFontSwitches();
     const int kerning = shared ? shared->kerningMode : fo.getKerningMode();
     std::uint8_t kerningSwitches = 0;
     setFlag2(AreaFlag2::TextPairKerning, (kerning & KerningMode::Pair) != 0);

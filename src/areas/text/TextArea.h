@@ -19,6 +19,8 @@
 
 namespace GyrEngine {
 
+struct ObjectFontSwitches;
+
 // The text area's own flag word (TextArea::getTextFlags).
 namespace TextFlag {
 inline constexpr std::uint32_t SoftHyphensPreserved = 0x1;
@@ -180,10 +182,13 @@ public:
         // `spacing`, when given, is the object's letter and word spacing where its runs go (getTextSpacing),
         // which the spacing between its runs then reads from here. `variants` and `features`, when given, are the
         // object's font variants and feature settings (FObject::getFontVariants and getFontFeatureSettings, each
-        // read into an empty value), which the first run then takes in place of reading them again.
+        // read into an empty value), which the first run then takes in place of reading them again. `switches`,
+        // when given, is what the object's FObject::getSharedFontSwitches answered, null included, which the first
+        // run takes in place of asking again.
         explicit SharedReads(const FObject& fo, const std::pair<QmSpace, QmSpace>* spacing = nullptr,
                              const GyrText::QmText::FontVariants* variants = nullptr,
-                             const ZuFontService_NS::FS_FontFeatureSettings* features = nullptr);
+                             const ZuFontService_NS::FS_FontFeatureSettings* features = nullptr,
+                             const std::shared_ptr<const ObjectFontSwitches>* switches = nullptr);
         ~SharedReads();
         SharedReads(const SharedReads&) = delete;
         SharedReads& operator=(const SharedReads&) = delete;
@@ -199,6 +204,7 @@ public:
         const std::pair<QmSpace, QmSpace>* m_spacing;
         const GyrText::QmText::FontVariants* m_variants;
         const ZuFontService_NS::FS_FontFeatureSettings* m_features;
+        const std::shared_ptr<const ObjectFontSwitches>* m_objectSwitches;
         SharedReads* m_outer;
         std::unique_ptr<Traits> m_traits;         // read when the first run is made
         std::unique_ptr<Switches> m_switches;     // read when the first run is made
@@ -401,9 +407,11 @@ private:
     struct OrientationQuery;
     class CharSpacePairing;
     void takeFontSwitches(const FObject& fo);
-    // `objectVariants` and `objectFeatures`, when given, are what the object's own reads give (SharedReads).
+    // `objectVariants`, `objectFeatures` and `objectSwitches`, when given, are what the object's own reads give
+    // (SharedReads).
     void readFontSwitches(const FObject& fo, const GyrText::QmText::FontVariants* objectVariants = nullptr,
-                          const ZuFontService_NS::FS_FontFeatureSettings* objectFeatures = nullptr);
+                          const ZuFontService_NS::FS_FontFeatureSettings* objectFeatures = nullptr,
+                          const std::shared_ptr<const ObjectFontSwitches>* objectSwitches = nullptr);
     void initOwnTextDecoration();
     void applyVerticalColoring();
     // The width of a fixed-width space measured from the em, and whether the options ask for that.
