@@ -122,7 +122,10 @@ bool LineArea::isUnbreakableLine(const FObject* fo, const Area* parent)
 // takes the font height for the line height, so that the lines of a grid carry no leading.
 LineArea::LineHeight LineArea::beginLineHeight(const FObject* fo)
 {
-    const ZuLength fontHeight = getTextAltitude() + getTextDepth();
+    // Read once: nothing below sets either extent, and the first read keeps what it took from the font.
+    const ZuLength altitude = getTextAltitude();
+    const ZuLength depth = getTextDepth();
+    const ZuLength fontHeight = altitude + depth;
     QmSpace lineHeight(getTrait(fp::line_height), QmSpace::SSLineHeight);
     if (isLineSnapBaseline()) {
         QmSpace snapped;
@@ -141,14 +144,14 @@ LineArea::LineHeight LineArea::beginLineHeight(const FObject* fo)
 
     if (result.strategy == name::line_height || result.strategy == name::grid_height) {
         setBPDimRange(lineHeight.range);
-        m_baselineAfter = getTextDepth() + (lineHeight.suppressed ? 0.0f : float(leading.value));
+        m_baselineAfter = depth + (lineHeight.suppressed ? 0.0f : float(leading.value));
     } else {
         QmSpace half = lineHeight;
         half.range = leading;
         m_spaceAfter = half;
         m_spaceBefore = half;
         setBPDimRange(QmLengthRange::fixed(fontHeight));
-        m_baselineAfter = getTextDepth();
+        m_baselineAfter = depth;
     }
     return result;
 }
