@@ -80,14 +80,18 @@ void resetColumnSetExtent(Area& viewport, MultiColumnReferenceArea& columns)
 }
 
 // A last piece of a box of columns that page making moved on whole before its columns were cut: all its content
-// stands in its first column, past that column's extent, and no column follows it in the set. (A span over the
-// columns is no such column: what it holds past its extent is what no page can hold.)
-bool isLeftUncut(const MultiColumnReferenceArea& columns, const ColumnReferenceArea& first)
+// stands in its first column, and no column follows it in the set. The column holds more than its extent, or, where
+// the columns were evened out to the fullest, as much as it holds: more than the room of the whole flow it now
+// stands in, which no column cut on a page takes. (A span over the columns is no such column: what it holds past
+// its extent is what no page can hold.)
+bool isLeftUncut(const MultiColumnReferenceArea& columns, const ColumnReferenceArea& first, const Area& flow)
 {
     if (columns.getColumnCount() < 2 || first.getColumnSpan() != 0 || MultiColumnReferenceArea::getNextColumn(&first))
         return false;
+    const float tolerance = float(ZuLength::tolerance());
     const float extent = float(first.getBPDimRange().value);
-    return float(first.getContentAmount().value) > extent + float(ZuLength::tolerance());
+    return float(first.getContentAmount().value) > extent + tolerance ||
+           extent > float(flow.getBPDimRange().value) + tolerance;
 }
 
 // A cell of a table that moved holds content turned across the table: its lines ran along the room its row had
@@ -141,7 +145,7 @@ bool Reflower::isNeededReflowColumn(FlowReferenceArea* flow)
                     if (area->hasFlag(AreaFlag::HasNext) && area->isBPDimFixed())
                         return false;
                     ColumnReferenceArea* first = columns->getFirstColumn();
-                    if (first && (first->hasFlag(AreaFlag::HasNext) || isLeftUncut(*columns, *first))) {
+                    if (first && (first->hasFlag(AreaFlag::HasNext) || isLeftUncut(*columns, *first, *flow))) {
                         resetColumnSetExtent(*area, *columns);
                         return mark();
                     }

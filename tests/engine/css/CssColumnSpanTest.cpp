@@ -541,6 +541,40 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInAColumnGoesOnInTheColumnsAfter)
     }
 }
 
+// A box of columns whose own text fills the first page before a box of columns inside it begins: the piece past
+// the page's columns, whose split was held for a re-layout of its first column, was laid out below the full page,
+// with no room, all its content in its first column, the inner box's columns one over the other there; evened out,
+// that column was as high as its content, so that the piece, moved on whole, was taken for one already cut and the
+// next page kept it as it stood. The piece is cut into the columns of the pages it goes on to.
+TEST_F(CssColumnSpan, APieceOfABoxOfColumnsLaidOutWithNoRoomIsCutOnItsPage)
+{
+    struct Case
+    {
+        int lead;
+        int inner;
+        size_t pages;
+    };
+    const Case cases[] = {
+        {0, 100, 3},
+        {0, 400, 7},
+        {80, 100, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lead) + " " + std::to_string(c.inner));
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words);
+        const std::string lead = c.lead ? "<p>" + take(c.lead) + "</p>" : "";
+        const std::string outer = "<div style='columns: 3; column-gap: 10pt'><p>" + take(80) + "</p>";
+        const std::string inner =
+            "<div style='columns: 2; column-gap: 6pt; border: 1pt solid'><p>" + take(c.inner) + "</p></div>";
+        const std::vector<PageViewportArea*> pages = formatHtml(s_pageCss, lead + outer + inner + "</div>");
+        EXPECT_EQ(pages.size(), c.pages);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+    }
+}
+
 // The same inner box with a heading over its columns, its first row longer than a column of the box around: the
 // span change cut the row's pieces past the first for the room left under the piece before in that column, none,
 // so that each piece of the box went on a line high, a few words a page, for as many pages again. The pieces take
