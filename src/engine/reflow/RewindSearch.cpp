@@ -247,17 +247,14 @@ void Rewinder::mergeSplitFloatsOfNestedFlows()
         const Area* next = nested->getNextContinued();
         if (!next || !(laterPagesGo || next->isDescendantOf(m_ceiling.get())))
             continue;
-        std::vector<ZuPtr<RelativeFloatArea>> split;
-        for (Area* child = nested->getFirstChildArea(); child; child = child->getNextSiblingArea())
-            if (auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && continuesLater(floatArea))
-                split.emplace_back(floatArea);
-        if (split.empty())
+        bool split = false;
+        for (Area* child = nested->getFirstChildArea(); child && !split; child = child->getNextSiblingArea())
+            split = zu_cast<RelativeFloatArea>(child) && continuesLater(child);
+        if (!split)
             continue;
+        // Each float is joined whole and takes the extent of all its content: the re-layout lays out again only what
+        // follows the restart, not the floats before it.
         mergeSplitRelativeFloats(*nested);
-        // The re-layout lays out again only what follows the restart, not the floats before it: each float takes
-        // the extent of all its content here, as a float cut at a split takes the extent of what it keeps.
-        for (const ZuPtr<RelativeFloatArea>& floatArea : split)
-            joinWithItsRest(*floatArea);
         nested->adjustSideFloatPos(false);
     }
 }
