@@ -225,13 +225,9 @@ void Rewinder::mergeSplitRelativeFloats(FlowReferenceArea& flow)
                 split.emplace_back(area);
         for (const ZuPtr<Area>& area : split)
             joinWithItsRest(*area);
-        // The emptied later pieces leave the tree, which marks the object as if its float were gone; the float
-        // stays, in this piece.
-        FObject* fo = floatArea->getFObject();
-        const bool discarded = fo && fo->m_floatDiscarded;
+        // The emptied later pieces leave the tree as copies made by the split, whose removal marks nothing: the
+        // float's object keeps its float in this piece.
         joinWithItsRest(*floatArea);
-        if (fo)
-            fo->m_floatDiscarded = discarded;
     }
 }
 

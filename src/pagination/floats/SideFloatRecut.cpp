@@ -132,13 +132,9 @@ bool FlowReferenceArea::recutSideFloats()
                 break;
             places.push_back({ZuPtr<FlowReferenceArea>(flow), ZuPtr<Area>(piece->getNextSiblingArea())});
         }
-        // Joining the pieces takes the later ones out of the tree, which marks the object as if its float were
-        // gone; the float stays, in its first piece.
-        FObject* fo = first->getFObject();
-        const bool discarded = fo && fo->m_floatDiscarded;
+        // The later pieces are copies made by the split: taking them out of the tree leaves the object's float
+        // where it is, in its first piece.
         first->unsplitArea();
-        if (fo)
-            fo->m_floatDiscarded = discarded;
 
         RelativeFloatArea* piece = first;
         FlowReferenceArea* holder = this;

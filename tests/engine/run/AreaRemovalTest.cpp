@@ -131,4 +131,38 @@ TEST(AreaRemoval, ARemovedFloatIsPlacedAgainUnlessItGoesOnInANextPiece)
     EXPECT_FALSE(column->hasChildNodes());
 }
 
+// Joining a float's pieces again takes the later ones out of the tree; they are copies made by the split, so the
+// object is not marked as having lost its float, which would have it made a second time.
+TEST(AreaRemoval, JoiningAFloatsPiecesLeavesItsObjectWithItsFloat)
+{
+    auto parsed = GyrEngine::testing::parseFO(std::string("<fo:root") + GyrEngine::testing::foNamespaces + "/>");
+    AreaTree& tree = *parsed.formatter->getAreaTree();
+    FObject* fo = parsed.root();
+    ZuPtr<FContext> context(new FContext());
+    ZuPtr<Area> column = tree.createArea(ZuCommonNS::name::NormalFlowRef, fo);
+    ZuPtr<Area> floatArea = tree.createArea(ZuCommonNS::name::RelativeFloat, fo);
+    ZuPtr<Area> kept = tree.createArea(ZuCommonNS::name::Block, fo);
+    ZuPtr<Area> carried = tree.createArea(ZuCommonNS::name::Block, fo);
+    column->appendChild(floatArea.get());
+    floatArea->appendChild(kept.get());
+    floatArea->appendChild(carried.get());
+    fo->m_floatMade = true;
+
+    {
+        ZuPtr<Area> rest = floatArea->splitArea(carried.get());
+        ASSERT_TRUE(rest);
+        ASSERT_EQ(floatArea->getNextContinued(), rest.get());
+        ASSERT_EQ(carried->getParentArea(), rest.get());
+    }
+    floatArea->unsplitArea();
+    EXPECT_EQ(floatArea->getNextContinued(), nullptr);
+    EXPECT_EQ(carried->getParentArea(), floatArea.get());
+    EXPECT_EQ(column->getFirstChildArea(), floatArea.get());
+    EXPECT_EQ(floatArea->getNextSiblingArea(), nullptr) << "the emptied piece left the tree";
+    EXPECT_FALSE(fo->m_floatDiscarded);
+
+    context->removeArea(floatArea.get());
+    EXPECT_TRUE(fo->m_floatDiscarded) << "the float itself is gone";
+}
+
 } // namespace
