@@ -740,7 +740,9 @@ bool FlowSplit::wantsReflow() const
         return false;
     if (!m_context || !m_context->isReflowAvailable())
         return false;
-    if ((!m_at && !m_floatMoved) || m_flow.getAreaName() == name::FootnoteRef)
+    // The rest of a note is not laid out again: it stands as it was cut.
+    if ((!m_at && !m_floatMoved) || m_flow.getAreaName() == name::FootnoteRef ||
+        m_flow.getAreaName() == name::SideNoteRef)
         return false;
     if (m_flow.isForceSplitAndReflow() || m_floatMoved || m_floatsRelocated || m_contentChanged ||
         m_piece->hasBeforeAbsoluteFloatOffset())

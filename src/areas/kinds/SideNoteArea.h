@@ -12,6 +12,8 @@ public:
     SideNoteArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
 
     ZuName getAreaName() const override;
+    // A copy, a piece cut from the note among them, stands on the note's side with its alignment.
+    ZuPtr<Area> clone(bool deep) const override;
     // The first side note within `area`: in a side-note float, within the boxes its master makes around the note
     // flow. Null when there is none.
     static SideNoteArea* firstIn(const Area* area);

@@ -206,6 +206,16 @@ ZuPtr<Area> FootnoteArea::clone(bool deep) const
 GYR_AREA_CONSTRUCTOR(SideNoteArea, FootnoteArea)
 GYR_AREA_NAME(SideNoteArea, SideNote)
 
+ZuPtr<Area> SideNoteArea::clone(bool deep) const
+{
+    ZuPtr<Area> copy = FootnoteArea::clone(deep);
+    if (auto* note = ZuCommonNS::zu_cast<SideNoteArea>(copy.get())) {
+        note->m_side = m_side;
+        note->m_align = m_align;
+    }
+    return copy;
+}
+
 SideNoteArea* SideNoteArea::firstIn(const Area* area)
 {
     for (Area* child = area ? area->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea()) {

@@ -5,6 +5,8 @@
 #include "areas/kinds/FootnoteArea.h"
 #include "areas/kinds/SideNoteArea.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "fotree/elements/FOFootnote.h"
@@ -282,9 +284,82 @@ SideNoteArea* SideNoteReferenceArea::firstNoteToSendOn() const
     return nullptr;
 }
 
+namespace {
+
+// Whether `note` reaches past the foot of the area it stands in, by more than the tolerance.
+bool runsPastFoot(const SideNoteArea& note, float foot)
+{
+    return float(note.getPosition(s_before)) + float(note.getBPDimValue()) > foot + ZuLength::tolerance();
+}
+
+} // namespace
+
+bool SideNoteReferenceArea::firstNoteCutsAtFoot() const
+{
+    auto* first = zu_cast<SideNoteArea>(getFirstChild());
+    Area* region = getParentArea();
+    if (!first || !region || !runsPastFoot(*first, float(getBPDimValue())))
+        return false;
+    // Cut on a copy beside this area: the cut keeps some of the note only where the copy's rest begins with a
+    // piece of it.
+    ZuPtr<Area> copyArea = clone(true);
+    auto* copy = zu_cast<SideNoteReferenceArea>(copyArea.get());
+    if (!copy)
+        return false;
+    region->appendChild(copy);
+    copy->setBPDim(float(getBPDimValue()));
+    ZuPtr<FlowReferenceArea> rest(
+        copy->splitFlowReferenceArea(nullptr, FlowSplitOptions{}, KeepStrength(KeepStrength::Always)));
+    bool cut = false;
+    if (rest) {
+        const auto* restStart = zu_cast<SideNoteArea>(rest->getFirstChildNormalArea());
+        cut = restStart && restStart->hasFlag(AreaFlag::HasPrevious) && copy->getFirstChildNormalArea() &&
+              (!getFContext() || rest.get() != getFContext()->getReservedReflow());
+        if (rest->getParentNode())
+            rest->getParentArea()->removeChild(rest.get());
+        rest->leaveContinuedChain();
+    }
+    region->removeChild(copy);
+    return cut;
+}
+
+SideNoteArea* SideNoteReferenceArea::cutFirstNoteAtFoot()
+{
+    const QmLengthRange saved = getBPDimRange();
+    setBPDim(float(getBPDimValue()));
+    ZuPtr<FlowReferenceArea> rest(
+        splitFlowReferenceArea(nullptr, FlowSplitOptions{}, KeepStrength(KeepStrength::Always)));
+    setBPDimRange(saved);
+    if (!rest)
+        return nullptr;
+    // The rest comes back after the part that stays, to go on with the notes after it; the piece of the area that
+    // held it goes.
+    auto* piece = zu_cast<SideNoteArea>(rest->getFirstChildNormalArea());
+    std::vector<ZuPtr<Area>> moving;
+    for (Area* child = rest->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        moving.emplace_back(child);
+    for (const ZuPtr<Area>& child : moving)
+        appendChild(child.get());
+    if (rest->getParentNode())
+        rest->getParentArea()->removeChild(rest.get());
+    rest->leaveContinuedChain();
+    if (!piece || !piece->hasFlag(AreaFlag::HasPrevious))
+        return nullptr;
+    piece->setFootnoteFlags(FootnoteArea::ContinuedFootnote);
+    setGap(*piece, 0.0f);
+    return piece;
+}
+
 void SideNoteReferenceArea::sendOverflowOn(Area* next)
 {
-    SideNoteArea* past = firstNoteToSendOn();
+    // A first note past the foot goes on from where it is cut, where the next page has room of its measure; the
+    // notes after it go on whole.
+    SideNoteArea* past = nullptr;
+    if (auto* first = zu_cast<SideNoteArea>(getFirstChild());
+        first && firstNoteCutsAtFoot() && counterpartOn(next, first->getSide()))
+        past = cutFirstNoteAtFoot();
+    if (!past)
+        past = firstNoteToSendOn();
     if (!past)
         return;
     std::vector<ZuPtr<SideNoteArea>> going;
@@ -321,7 +396,7 @@ bool SideNoteReferenceArea::hasOverflowToSendOn(Area* page)
     auto* start = getSideNoteReferenceArea(getSideNoteRegion(page, name::start));
     auto* end = getSideNoteReferenceArea(getSideNoteRegion(page, name::end));
     for (SideNoteReferenceArea* notes : {start, end == start ? nullptr : end})
-        if (notes && notes->firstNoteToSendOn())
+        if (notes && (notes->firstNoteToSendOn() || notes->firstNoteCutsAtFoot()))
             return true;
     return false;
 }

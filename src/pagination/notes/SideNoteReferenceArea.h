@@ -27,13 +27,14 @@ public:
     // The side-note reference area of `region`; null when it has none.
     static SideNoteReferenceArea* getSideNoteReferenceArea(Area* region);
     void alignSideNotes();
-    // A first note that does not fit its area stands overflowing, the gaps given back. The overflow of `page`'s
-    // side-note areas is reported once the page is handed out for good, since laying the page out again may still
-    // make room; each note so reported is reported once.
+    // A first note taller than its area that cannot be cut stands overflowing, the gaps given back. The overflow of
+    // `page`'s side-note areas is reported once the page is handed out for good, since laying the page out again may
+    // still make room; each note so reported is reported once.
     static void reportOverflow(Area* page);
     // The side notes of `page` that run past the foot of their area once its gaps are given back go on to the top
-    // of the side region of `next`, the page made after it, where one of the same measure takes them; the first
-    // note of an area stays, as no page gives it more room.
+    // of the side region of `next`, the page made after it, where one of the same measure takes them. The first
+    // note of an area, which no page gives more room, is cut at the foot and only its rest goes on; one that
+    // cannot be cut there stays.
     static void sendOverflowToNextPage(Area* page, Area* next);
     // Whether `page` holds side notes that a page after it would take (the overflow sendOverflowToNextPage moves).
     static bool hasOverflowToSendOn(Area* page);
@@ -44,8 +45,14 @@ private:
     // The side-note area of `side` on `page`, made there when it has none; null where `page` has no side region
     // of the measure this area's region has.
     SideNoteReferenceArea* counterpartOn(Area* page, ZuName side) const;
-    // The first note past this area's foot that may go on (never the first note); null when all stand within it.
+    // The first note past this area's foot that may go on whole (never the first note); null when all stand
+    // within it.
     SideNoteArea* firstNoteToSendOn() const;
+    // Whether the first note runs past this area's foot and a cut there keeps some of it here: tried on a copy.
+    bool firstNoteCutsAtFoot() const;
+    // Cuts the first note at this area's foot, where firstNoteCutsAtFoot found it may, and answers the note's rest,
+    // which stands after it in this area, the notes after it following; null when nothing was cut.
+    SideNoteArea* cutFirstNoteAtFoot();
     // Moves the notes from firstNoteToSendOn on ahead of the notes of their side on `next`.
     void sendOverflowOn(Area* next);
 };

@@ -296,23 +296,54 @@ TEST(FootnoteAreas, SideNotesThatWouldRunPastTheRegionFootMoveUpByTheirGaps)
     }
 }
 
+// A side note of `body` in a block with `attributes`, on the side that `side` names.
+std::string sideNote(const std::string& body, const std::string& side, const std::string& attributes = "")
+{
+    return R"(<fo:footnote kzn:footnote-position=")" + side +
+           R"("><fo:inline>*</fo:inline><fo:footnote-body><fo:block )" + attributes + ">" + body +
+           "</fo:block></fo:footnote-body></fo:footnote>";
+}
+
+// The words of the lines of `area`, in order.
+std::vector<std::string> wordsOf(const Area* area)
+{
+    std::vector<std::string> words;
+    if (!area)
+        return words;
+    std::string word;
+    for (const char c : textOf(area) + " ") {
+        if (c != ' ' && c != '|') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// A line taller than the side region: no cut keeps any of it.
+const std::string tallLine = R"(line-height="120pt")";
+
 // Side notes that run past the foot of their region once their gaps are given back go on, from the first that
 // does, to the top of the side region of the next page, ahead of the notes cited there; at the end of the flow a
-// page is made for them. Only the first note of a region, which no page gives more room, stays past its foot, and
-// that overflow is reported once, as the page is handed out to be drawn.
+// page is made for them. A first note that runs past the foot is cut there, as no page gives it more room, and its
+// rest goes on first; only one that no cut can keep stays past the foot, and that overflow is reported once, as the
+// page is handed out to be drawn. Every word of the notes stands once, in order.
 TEST(FootnoteAreas, SideNotesPastTheRegionFootGoOnToTheNextPage)
 {
     const std::string regions = R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)";
-    const std::string side = R"(kzn:footnote-position="end")";
+    const std::string sixteen = "t1 t2 t3 t4 t5 t6 t7 t8 t9 t10 t11 t12 t13 t14 t15 t16";
     using Notes = std::vector<std::vector<std::string>>;
     const struct
     {
         const char* what;
-        const char* firstNote;
+        std::string firstNote;
         const char* nextPage; // a block after a page break, with a note of its own
         Notes notes;          // the first word of each note, page by page
         int reports;
         const char* lastNote = ""; // a third note, cited in a block after the second
+        std::string firstAttributes = "";
     } cases[] = {
         {"fitting by their gaps", "t1 t2", "", {{"t1", "s1"}}, 0},
         // Two notes of three lines each take 120pt of the region's 105pt.
@@ -322,33 +353,38 @@ TEST(FootnoteAreas, SideNotesPastTheRegionFootGoOnToTheNextPage)
          "r1",
          {{"t1"}, {"s1", "r1"}},
          0},
-        // Six lines: the first note alone is 15pt taller than the region.
-        {"the first taller than the region",
-         "t1 t2 t3 t4 t5 t6 t7 t8 t9 t10 t11 t12 t13 t14 t15 t16",
-         "",
-         {{"t1"}, {"s1"}},
-         1},
-        // The page made for the second note cannot hold the third after it: another page is made for that one.
+        // Seven lines: five stay, the rest stands first on the next page, above the note after it; with it the next
+        // page has no room left for the note cited there, which goes on to the page after.
+        {"the first taller than the region", sixteen, "", {{"t1"}, {"t14", "s1"}}, 0},
+        {"the first taller than the region before a page the flow goes on to",
+         sixteen,
+         "r1",
+         {{"t1"}, {"t14", "s1"}, {"r1"}},
+         0},
+        // The page made for the rest of the first and the second note cannot hold the third after them: the third is
+        // cut on a page of its own, its rest on one more.
         {"sent on past the foot of the page made for them",
-         "t1 t2 t3 t4 t5 t6 t7 t8 t9 t10 t11 t12 t13 t14 t15 t16",
+         sixteen,
          "",
-         {{"t1"}, {"s1"}, {"r1"}},
-         2,
+         {{"t1"}, {"t14", "s1"}, {"r1"}, {"r14"}},
+         0,
          "r1 r2 r3 r4 r5 r6 r7 r8 r9 r10 r11 r12 r13 r14 r15 r16"},
+        {"the first one line taller than the region", "t1", "", {{"t1"}, {"s1"}}, 1, "", tallLine},
     };
     for (const auto& c : cases) {
-        std::string flow = "<fo:block>a</fo:block><fo:block>b " + footnote("*", c.firstNote, side) +
+        std::string flow = "<fo:block>a</fo:block><fo:block>b " + sideNote(c.firstNote, "end", c.firstAttributes) +
                            "</fo:block><fo:block>c</fo:block><fo:block>d " +
-                           footnote("*", "s1 s2 s3 s4 s5 s6 s7 s8", side) + "</fo:block>";
+                           sideNote("s1 s2 s3 s4 s5 s6 s7 s8", "end") + "</fo:block>";
         if (*c.lastNote)
-            flow += "<fo:block>f " + footnote("*", c.lastNote, side) + "</fo:block>";
+            flow += "<fo:block>f " + sideNote(c.lastNote, "end") + "</fo:block>";
         if (*c.nextPage)
-            flow += R"(<fo:block break-before="page">e )" + footnote("*", c.nextPage, side) + "</fo:block>";
+            flow += R"(<fo:block break-before="page">e )" + sideNote(c.nextPage, "end") + "</fo:block>";
         HostDocument document =
             loadHostDocument(Formatter::FormatterType::XslFo, noteDocument(flow, "", regions), u"file:///notes.fo");
         Formatter& formatter = *document.formatter;
         std::vector<std::uint32_t> codes;
         Notes notes;
+        std::vector<std::string> words;
         pullPages(
             formatter,
             [&](Area& page) {
@@ -356,8 +392,9 @@ TEST(FootnoteAreas, SideNotesPastTheRegionFootGoOnToTheNextPage)
                 formatter.getPageForRender(page.getAbsPageNumber());
                 notes.emplace_back();
                 for (Area* note : areasNamed(&page, name::SideNote)) {
-                    const std::string text = textOf(note);
-                    notes.back().push_back(text.substr(0, text.find(' ')));
+                    const std::vector<std::string> noteWords = wordsOf(note);
+                    notes.back().push_back(noteWords.empty() ? "" : noteWords.front());
+                    words.insert(words.end(), noteWords.begin(), noteWords.end());
                 }
             },
             [&] {
@@ -367,17 +404,86 @@ TEST(FootnoteAreas, SideNotesPastTheRegionFootGoOnToTheNextPage)
         EXPECT_EQ(notes, c.notes) << c.what;
         EXPECT_EQ(std::count(codes.begin(), codes.end(), std::uint32_t(QmEngineErrorCode::AreaOverflow)), c.reports)
             << c.what;
+        std::string expected = c.firstNote + " s1 s2 s3 s4 s5 s6 s7 s8 " + c.lastNote + " " + c.nextPage;
+        std::vector<std::string> expectedWords;
+        for (std::size_t at = 0; at < expected.size();) {
+            const std::size_t end = std::min(expected.find(' ', at), expected.size());
+            if (end > at)
+                expectedWords.push_back(expected.substr(at, end - at));
+            at = end + 1;
+        }
+        EXPECT_EQ(words, expectedWords) << c.what;
+    }
+}
+
+// A side note many times taller than its region is cut page after page, on its own side, each piece within the
+// region's foot; a host that reads each page as soon as nextPage returns it sees what the page holds at the end,
+// as no later page takes a piece of a note from a page already returned.
+TEST(FootnoteAreas, ASideNoteManyTimesTallerThanItsRegionIsCutPageAfterPageOnItsSide)
+{
+    std::string body;
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 40; ++i) {
+        expected.push_back("n" + std::to_string(i));
+        body += expected.back() + " ";
+    }
+    for (const std::string side : {"start", "end"}) {
+        // Both sides have a region of the same measure: the rest goes on on the note's own.
+        const std::string regions = R"(<fo:region-body margin-left="60pt" margin-right="60pt"/>)"
+                                    R"(<fo:region-start extent="50pt"/><fo:region-end extent="50pt"/>)";
+        const std::string xml =
+            noteDocument("<fo:block>a " + sideNote(body, side) + "</fo:block><fo:block>b</fo:block>", "", regions, 185);
+        HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///notes.fo");
+        Formatter& formatter = *document.formatter;
+        formatter.setKeepOutput(true);
+        formatter.startFormatting();
+        std::vector<std::vector<std::string>> seen; // the note's words on each page as nextPage returned it
+        std::vector<Area*> pages;
+        std::vector<std::uint32_t> codes;
+        for (int guard = 0; guard < 100; ++guard) {
+            Area* page = formatter.nextPage();
+            if (!page) {
+                if (!formatter.hasError())
+                    break;
+                while (formatter.hasError())
+                    codes.push_back(formatter.popError().getCode());
+                continue;
+            }
+            pages.push_back(page);
+            seen.push_back(wordsOf(firstAreaNamed(page, name::SideNoteRef)));
+        }
+        formatter.setDoneFormatting(false);
+        while (formatter.hasError())
+            codes.push_back(formatter.popError().getCode());
+        EXPECT_GE(pages.size(), 3u) << side;
+        std::vector<std::string> words;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            Area* region =
+                SideNoteReferenceArea::getSideNoteRegion(pages[i], side == "start" ? name::start : name::end);
+            SideNoteReferenceArea* notes = SideNoteReferenceArea::getSideNoteReferenceArea(region);
+            EXPECT_EQ(areasNamed(pages[i], name::SideNoteRef).size(), notes ? 1u : 0u) << side << " page " << i + 1;
+            if (!notes)
+                continue;
+            for (Area* note : areasNamed(notes, name::SideNote))
+                EXPECT_LE(float(zu_cast<BlockArea>(note)->getPosition(QmSide(QmSide_before))) +
+                              float(note->getBPDimValue()),
+                          float(notes->getBPDimValue()) + ZuLength::tolerance())
+                    << side << " page " << i + 1;
+            const std::vector<std::string> onPage = wordsOf(notes);
+            EXPECT_EQ(onPage, seen[i]) << side << " page " << i + 1;
+            words.insert(words.end(), onPage.begin(), onPage.end());
+        }
+        EXPECT_EQ(words, expected) << side;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), std::uint32_t(QmEngineErrorCode::AreaOverflow)), 0) << side;
     }
 }
 
 // A host that pulls its pages with nextPage, never asking for them to draw, hands each one out as it reports it
-// output: the overflow is reported then, once.
+// output: the overflow of a note that no cut can keep is reported then, once.
 TEST(FootnoteAreas, SideNotesPastTheRegionFootAreReportedToAHostThatPullsWithNextPage)
 {
-    const std::string side = R"(kzn:footnote-position="end")";
-    const std::string xml = noteDocument(
-        "<fo:block>b " + footnote("*", "t1 t2 t3 t4 t5 t6 t7 t8 t9 t10 t11 t12 t13 t14 t15 t16", side) + "</fo:block>",
-        "", R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)");
+    const std::string xml = noteDocument("<fo:block>b " + sideNote("t1", "end", tallLine) + "</fo:block>", "",
+                                         R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)");
     HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///notes.fo");
     Formatter& formatter = *document.formatter;
     formatter.startFormatting();
