@@ -23,6 +23,7 @@
 #include "pagination/FOPageSequence.h"
 #include "pagination/PaginationValues.h"
 #include "pagination/SpreadPageMasterImpl.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
@@ -519,6 +520,9 @@ PageMaker::BodyColumn PageMaker::openBodyColumn(MultiColumnReferenceArea* main, 
         while (moving) {
             ZuPtr<ColumnReferenceArea> following(MultiColumnReferenceArea::getNextColumn(moving.get()));
             main->appendChild(moving.get());
+            // Its footnotes stood above the after floats the column had on the page before, measured against that
+            // page's room: here they stand above its after floats on this page.
+            floatwalk::alignFootnotesToAfterFloats(*moving);
             if (moving->isFinished())
                 moving->refinish();
             moving = following;

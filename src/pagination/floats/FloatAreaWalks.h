@@ -311,4 +311,8 @@ inline const BoxEdges s_inlineEdges{fp::space_start,        fp::space_end,   fp:
 inline const BoxEdges s_blockEdges{fp::space_before,        fp::space_after,   fp::padding_before,
                                    fp::border_before_width, fp::padding_after, fp::border_after_width};
 
+// Sets the first footnote reference area of `area`, when it is aligned to the after edge, just above the floats at
+// that edge (as placing the area's floats does).
+void alignFootnotesToAfterFloats(AbsoluteReferenceArea& area);
+
 } // namespace GyrEngine::floatwalk

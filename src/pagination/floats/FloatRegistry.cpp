@@ -15,6 +15,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "pagination/floats/TallFloats.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
 #include "properties/FPNames.h"
@@ -244,6 +245,11 @@ bool isMultiColumnInContinuedViewport(const AbsoluteReferenceArea& area)
 }
 
 } // namespace
+
+void floatwalk::alignFootnotesToAfterFloats(AbsoluteReferenceArea& area)
+{
+    alignFootnoteAreaToAfterFloats(area);
+}
 
 bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
 {

@@ -506,6 +506,62 @@ TEST(FootnoteAreas, SideNotesPastTheRegionFootAreReportedToAHostThatPullsWithNex
     EXPECT_EQ(std::count(codes.begin(), codes.end(), std::uint32_t(QmEngineErrorCode::AreaOverflow)), 1);
 }
 
+// A column that the break sent on from beyond the last column of its page, with the column footnotes it took from
+// the page's last column, goes on as the first column of the next page. Its footnotes stand at its foot there, below
+// its text: aligned above the column's after floats against the room of the page it was made on, whose own footnotes
+// took 36pt of its columns, they kept that offset and stood as far up the column, over its last lines.
+TEST(FootnoteAreas, ColumnFootnotesOfAColumnSentOnToTheNextPageStandAtItsFoot)
+{
+    const std::string flow =
+        R"(<fo:block> fube mobi sibo tubu roda bude budi mido tadu gifa rife fafi gafo vefu daga bige )"
+        R"(<fo:footnote><fo:inline baseline-shift="super" )"
+        R"(font-size="6pt">*</fo:inline><fo:footnote-body><fo:block> fogo migu kika pike keki giko neku rala )"
+        R"(nale tuli delo relu bama nume rimi vumo</fo:block></fo:footnote-body></fo:footnote> tamu rana sune )"
+        R"(reni beno penu vapa fope gapi kopo pupu bira gore biri ruro paru musa vise susi zuso fasu rete veti )"
+        R"(teto kotu diva pave rivi fovo novu fiza maze tozi vozo</fo:block> <fo:block space-before="0pt">tazu )"
+        R"(fuboba fobuba dadaba bideba nadiba zedoba diduba sefaba zifeba sifiba <fo:inline )"
+        R"(font-weight="bold">vefoba</fo:inline> tufuba pagaba nigeba digiba tagoba goguba fukaba likeba vukiba )"
+        R"(pikoba takuba <fo:float float="right"><fo:block-container width="50pt"><fo:block border="0.5pt solid )"
+        R"(black" padding="1pt"> poleba nuliba geloba</fo:block></fo:block-container></fo:float> tamaba vomeba )"
+        R"(samiba memoba tamuba sanaba <fo:footnote kzn:footnote-position="column"><fo:inline )"
+        R"(baseline-shift="super" font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>2 ganeba foniba )"
+        R"(nonoba lenuba vipaba kipeba mipiba gopoba depuba laraba pereba niriba piroba beruba vesaba )"
+        R"(</fo:block></fo:footnote-body></fo:footnote> </fo:block> <fo:block> <fo:footnote )"
+        R"(kzn:footnote-position="column"><fo:inline baseline-shift="super" )"
+        R"(font-size="6pt">*</fo:inline><fo:footnote-body><fo:block> )"
+        R"(</fo:block></fo:footnote-body></fo:footnote> <fo:inline font-weight="bold"></fo:inline> domebe )"
+        R"(zemibe mamobe samube konabe vinebe menibe fenobe monube <fo:inline font-weight="bold">dopabe )"
+        R"(gopebe</fo:inline> repibe vepobe kopube rirabe korebe giribe girobe pirube pisabe fesebe tosibe )"
+        R"(vesobe </fo:block>)";
+    auto formatted =
+        format(std::string("<fo:root") + foNamespaces +
+               R"( font-family="Liberation Serif" font-size="8pt" line-height="12pt"><fo:layout-master-set>)"
+               R"(<fo:simple-page-master master-name="p" page-width="280pt" page-height="180pt" margin="14pt">)"
+               R"(<fo:region-body column-count="2" column-gap="10pt"/></fo:simple-page-master>)"
+               R"(</fo:layout-master-set><fo:page-sequence master-reference="p">)"
+               R"(<fo:static-content flow-name="xsl-footnote-separator"><fo:block>)"
+               R"(<fo:leader leader-pattern="rule" leader-length="30%" rule-thickness="0.5pt"/>)"
+               R"(</fo:block></fo:static-content><fo:flow flow-name="xsl-region-body">)" +
+               flow + "</fo:flow></fo:page-sequence></fo:root>");
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    int columnsWithFootnotes = 0;
+    for (std::size_t page = 0; page < formatted.pages.size(); ++page)
+        for (Area* column : areasNamed(formatted.pages[page], name::ColumnRef)) {
+            Area* notes = firstAreaNamed(column, name::FootnoteRef);
+            Area* text = firstAreaNamed(column, name::NormalFlowRef);
+            if (!notes || !text || !notes->getFirstChildNormalArea())
+                continue;
+            ++columnsWithFootnotes;
+            const float top = float(notes->getPosition(QmSide(QmSide_before)));
+            EXPECT_NEAR(top + float(notes->getBPDimValue()), float(column->getBPDimValue()), ZuLength::tolerance())
+                << "page " << page + 1;
+            EXPECT_GE(top + ZuLength::tolerance(),
+                      float(text->getPosition(QmSide(QmSide_before))) + float(text->getContentAmount().value))
+                << "page " << page + 1;
+        }
+    EXPECT_GE(columnsWithFootnotes, 1);
+}
+
 // A later block's column float lays the flow out again from before the note's citation: the side note goes with
 // the rewind and is made once more, not beside the one made before, on either side and at either end of the column.
 TEST(FootnoteAreas, ASideNoteLaidOutAgainStandsOnce)
