@@ -138,11 +138,23 @@ private:
     bool m_overflowForced = false;
     std::vector<BlockViewportArea*> m_pendingViewports;
 
-    // The fitting position of the weakest keep, legal or not: where a keep that cannot be satisfied gives way.
-    ProgressItem m_weakest = BlockProgressItem(nullptr, ProgressItem::ItemType::None);
-    KeepStrength m_weakestKeep = KeepStrength::Always;
-    QmLengthRange m_weakestRange;
-    ZuLength m_weakestFloats = 0.0f;
+    // A fitting position, legal or not, of the weakest keep met so far (the later of two of one strength).
+    struct KeptPosition
+    {
+        ProgressItem item = BlockProgressItem(nullptr, ProgressItem::ItemType::None);
+        KeepStrength keep = KeepStrength::Always;
+        QmLengthRange range;
+        ZuLength floats = 0.0f;
+
+        void offer(const ProgressItem& at, KeepStrength strength, const QmLengthRange& amount, ZuLength floatAmount);
+    };
+    // Where a keep that cannot be satisfied gives way: the weakest position that leaves the side floats anchored
+    // before it within the piece, else the weakest one whose content alone fits.
+    const KeptPosition& weakestKept() const { return m_weakest.item.getArea() ? m_weakest : m_weakestPastFloats; }
+    void forgetKeptPositions();
+    KeptPosition m_weakest;
+    KeptPosition m_weakestPastFloats;
+    bool m_sideFloats = false; // the flow holds side floats (read once a walk: the walk places none)
 
     // A forced break at the end of the finished content, deferred to the end of the walk.
     bool m_endDeferred = false;

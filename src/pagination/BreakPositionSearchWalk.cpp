@@ -4,6 +4,7 @@
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
+#include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/SavedBPDimRange.h"
 #include "areas/kinds/FootnoteArea.h"
@@ -100,6 +101,30 @@ BlockViewportArea* enclosingBlockViewport(Area* area)
         if (auto* viewport = zu_cast<BlockViewportArea>(a))
             return viewport;
     return nullptr;
+}
+
+// Whether the side floats standing in place beside content before `at`, anchored there, end within `limit`: a break
+// before `at` leaves them in this piece with their anchors. A float taller than the room counts as ending within it,
+// since no break before its anchor would make it fit either. Side notes, which stand beside the flow in the page's
+// margin and go on to the next page by themselves, are no such floats.
+bool sideFloatsBeforeEndWithin(const FlowReferenceArea& flow, const Area& at, float limit)
+{
+    for (Area* child = flow.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        auto* floatArea = zu_cast<RelativeFloatArea>(child);
+        if (!floatArea || !floatArea->isPlaced() || Floater::isNote(floatArea->getFObject()))
+            continue;
+        const Area* anchor = floatArea->getAnchorArea();
+        if (anchor && anchor->isInline())
+            if (const Area* line = anchor->getContainingLineArea())
+                anchor = line;
+        if (!anchor || anchor->isDescendantOrSelfOf(&at) || !anchor->isPrecedingOf(&at))
+            continue;
+        const float extent = floatArea->getBPDimValue();
+        const float end = float(floatArea->getPosition(QmSide(QmSide_before))) + extent;
+        if (end > limit + float(kEps) && extent <= limit)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -220,6 +245,7 @@ BreakPositionSearch::Outcome BreakPositionSearch::walk()
         ProgressItem item = BlockProgressItem(&m_flow, Item::Open);
         m_flowStart = item.getItemPos().minimum;
         m_leading = true;
+        m_sideFloats = firstChildNamed(&m_flow, name::RelativeFloat) != nullptr;
 
         for (int guard = 0; !item.isNone() && guard < kMaxWalk; ++guard) {
             // Content items (a line taken whole) stand between the open and close edges of their own areas.
@@ -251,8 +277,7 @@ BreakPositionSearch::Outcome BreakPositionSearch::walk()
         m_candidate = nullptr;
         m_threshold = m_ks;
         m_overflowForced = false;
-        m_weakest = BlockProgressItem(nullptr, ProgressItem::ItemType::None);
-        m_weakestKeep = KeepStrength::Always;
+        forgetKeptPositions();
     }
     return std::nullopt;
 }
@@ -443,13 +468,9 @@ BreakPositionSearch::Step BreakPositionSearch::atOpenItem(ProgressItem& item)
             keep = KeepStrength::Auto;
     }
 
-    if (keep <= m_weakestKeep) {
-        // A later position of the same strength fills the piece further.
-        m_weakest = item;
-        m_weakestKeep = keep;
-        m_weakestRange = range;
-        m_weakestFloats = floats;
-    }
+    m_weakestPastFloats.offer(item, keep, range, floats);
+    if (keep <= m_weakest.keep && (!m_sideFloats || sideFloatsBeforeEndWithin(m_flow, *a, m_limit)))
+        m_weakest.offer(item, keep, range, floats);
 
     Step step = Step::Advance;
     const bool legal = keep <= KeepStrength::Breakable && !isIllegalWhileBalancing(item, range);
@@ -637,10 +658,10 @@ BreakPositionSearch::Step BreakPositionSearch::atItemThatDoesNotFit(const Progre
     }
     if (m_candidate)
         return Step::EndWalk;
-    if (m_ks == KeepStrength::Always && m_weakest.getArea()) {
+    if (const KeptPosition& weakest = weakestKept(); m_ks == KeepStrength::Always && weakest.item.getArea()) {
         // Nothing legal fits, but a kept position does: a keep that cannot be satisfied gives way at its
         // weakest point rather than run the content off the end of the piece.
-        setCandidate(m_weakest, m_weakestKeep, m_weakestRange, m_weakestFloats);
+        setCandidate(weakest.item, weakest.keep, weakest.range, weakest.floats);
         return Step::EndWalk;
     }
     if (m_ks == KeepStrength::Always) {
@@ -789,17 +810,35 @@ BreakPositionSearch::Step BreakPositionSearch::answer(Area* area)
     return Step::Answer;
 }
 
+void BreakPositionSearch::KeptPosition::offer(const ProgressItem& at, KeepStrength strength,
+                                              const QmLengthRange& amount, ZuLength floatAmount)
+{
+    if (!(strength <= keep))
+        return;
+    item = at;
+    keep = strength;
+    range = amount;
+    floats = floatAmount;
+}
+
+void BreakPositionSearch::forgetKeptPositions()
+{
+    m_weakest = KeptPosition();
+    m_weakestPastFloats = KeptPosition();
+}
+
 // --- The end of the walk.
 
 BreakPositionSearch::Outcome BreakPositionSearch::endOfWalk(bool& rerun)
 {
+    const KeptPosition& weakest = weakestKept();
     if (!m_candidate && !m_overflowForced && m_ks == KeepStrength::Always && !m_options.balance &&
-        m_weakest.getArea() && !m_weakest.getArea()->isLeadingIn(&m_flow) && m_content.minimum > m_limit &&
+        weakest.item.getArea() && !weakest.item.getArea()->isLeadingIn(&m_flow) && m_content.minimum > m_limit &&
         m_pendingViewports.empty()) {
         // The walk ran out of positions with the content past the end of the piece, every position that fits
         // kept: the keep gives way at its weakest point, as it does where a position does not fit. Not at the
         // piece's start, which would only move the same content on.
-        setCandidate(m_weakest, m_weakestKeep, m_weakestRange, m_weakestFloats);
+        setCandidate(weakest.item, weakest.keep, weakest.range, weakest.floats);
         return std::nullopt;
     }
     if (!m_candidate && !m_overflowForced) {

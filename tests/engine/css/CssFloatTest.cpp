@@ -1284,5 +1284,38 @@ TEST_F(CssFloats, TheLastPieceOfABoxOfColumnsThatItsSplitCarriedAFloatIntoIsCutI
     }
 }
 
+// Mended: in a box of columns, a paragraph that avoids breaks inside and is taller than a page gave way at the last
+// position of its page's last column that its lines fit, after the line that anchors a side float which then stood
+// below the column, past the foot and off the page. The keep gives way where the float still fits below its anchor
+// or, as here, before the anchor, which goes on with its float.
+TEST_F(CssFloats, AKeptParagraphGivesWayBeforeASideFloatThatWouldRunPastTheFoot)
+{
+    const std::string css = "body { font: 9pt/12pt 'Liberation Serif'; columns: 3; column-gap: 6pt } "
+                            ".f { float: right; width: 30pt; border: 0.5pt solid }";
+    std::string floatText;
+    for (int i = 1; i <= 12; ++i)
+        floatText += "f" + std::to_string(i) + " ";
+    for (int anchor : {30, 42, 45, 48}) {
+        SCOPED_TRACE("float after word " + std::to_string(anchor));
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            format(css, "<p style='break-inside: avoid'>" + numberedWords(1, anchor) + "<span class='f'>" + floatText +
+                            "</span>" + numberedWords(anchor + 1, 90) + "</p>");
+        ASSERT_GE(pages.size(), 2u);
+        for (const PageViewportArea* page : pages)
+            for (Area* line : areasNamed(page, name::Line))
+                EXPECT_LE(pageEdges(line)[3], kBodyFoot + 0.01f)
+                    << '"' << lineText(line) << "\" stands past the foot of the page's body";
+        // The anchor stands in the line of the word before the float, or at the start of the next one.
+        const std::map<std::string, int> found = pagesOfWords(pages);
+        const int floatPage = pageOf(found, "f1");
+        EXPECT_THAT(floatPage, ::testing::AnyOf(pageOf(found, "w" + std::to_string(anchor)),
+                                                pageOf(found, "w" + std::to_string(anchor + 1))))
+            << "the float stands on the page of its anchor";
+        for (int i = 1; i <= 90; ++i)
+            EXPECT_GE(pageOf(found, "w" + std::to_string(i)), 0) << "w" << i << " stands once";
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
