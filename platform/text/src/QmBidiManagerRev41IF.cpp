@@ -154,8 +154,11 @@ void QmBidiManagerRev41IF::popBidiProperty(BidiProcIF* adapter)
 {
     if (!adapter || m_paragraphs.empty())
         return;
-    if (opensEmbedding(adapter->getUnicodeBidi()))
-        closeEmbedding(m_paragraphs.back(), adapter);
+    // Asked for its record of what it reported, the adapter answers its keyword only when this is news. The
+    // embedding ends with the element either way: a walk that ended inside it, at a block nested in it, left it
+    // open, and the content after the element would be resolved inside it.
+    adapter->getUnicodeBidi();
+    closeEmbedding(m_paragraphs.back(), adapter);
 }
 
 void QmBidiManagerRev41IF::pushCurrentStatus(const EmbedAndOverride& status)

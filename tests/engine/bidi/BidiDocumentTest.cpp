@@ -191,23 +191,33 @@ TEST(BidiDocument, RaisingToLevelTwoRightUnderABlockNestsItInALevelOneEmbedding)
     EXPECT_EQ(visualTextsOf(lines[0]), "x|שלום|abc");
 }
 
+// A block inside an override keeps the override, and the override ends with its element. Mended: the walk that met
+// the block ended inside the override without leaving it, so the text after the element was resolved inside the
+// override, at its level: "z w" read "w z".
 TEST(BidiDocument, ABlockInsideARightToLeftOverrideKeepsTheOverride)
 {
     struct Case
     {
         const char* what;
         const char* content; // inside a right-to-left bidi-override in a block
+        const char* after;   // after the override, in the same block
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"text, then a block", "ab cd<fo:block>ef gh</fo:block>", {"cd|ab", "gh|ef"}},
-        {"a block alone", "<fo:block>ef gh</fo:block>", {"gh|ef"}},
-        {"a block in a block", "<fo:block><fo:block>ef gh</fo:block></fo:block>", {"gh|ef"}},
+        {"text, then a block", "ab cd<fo:block>ef gh</fo:block>", "", {"cd|ab", "gh|ef"}},
+        {"a block alone", "<fo:block>ef gh</fo:block>", "", {"gh|ef"}},
+        {"a block in a block", "<fo:block><fo:block>ef gh</fo:block></fo:block>", "", {"gh|ef"}},
+        {"text after the override that holds text and a block", "ab cd<fo:block>ef gh</fo:block>", " z w",
+         {"cd|ab", "gh|ef", "z|w"}},
+        {"text after the override that holds a block alone", "<fo:block>ef gh</fo:block>", " z w",
+         {"gh|ef", "z|w"}},
+        {"text after the override that goes on after its block", "ab<fo:block>ef gh</fo:block>cd xy", " z w",
+         {"ab", "gh|ef", "xy|cd|z|w"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FormattedFlow doc(std::string(R"(<fo:block><fo:bidi-override unicode-bidi="bidi-override" direction="rtl">)") +
-                          c.content + "</fo:bidi-override></fo:block>");
+                          c.content + "</fo:bidi-override>" + c.after + "</fo:block>");
         ASSERT_EQ(doc.pages.size(), 1u);
         EXPECT_EQ(visualLinesOf(doc.pages[0]), c.lines);
     }

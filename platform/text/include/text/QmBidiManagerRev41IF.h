@@ -42,7 +42,8 @@ public:
     void setRunDirection(bool rightToLeft) override;
     unsigned getBidiStatus() const override;
 
-    // The formatter enters and leaves an element: the embedding it opens holds for its content.
+    // The formatter enters and leaves an element: the embedding it opens holds for its content, and ends when the
+    // element is left, closed by a walk or not.
     void pushBidiProperty(BidiProcIF* adapter);
     void popBidiProperty(BidiProcIF* adapter);
     // True when the tree was rewritten; the caller then formats the changed part again.
