@@ -142,6 +142,19 @@ bool followsItsAnchorOn(const FloatReferenceArea& area, const Area* at)
     return move == name::keep || move == name::auto_next;
 }
 
+// Whether the first line that `at` opens with ends below the room of `flow`: the floats at the top leave it none.
+bool firstLineEndsBelowTheRoom(const FlowReferenceArea& flow, const Area* at, float limit)
+{
+    if (flow.isVerticalWritingMode())
+        return false;
+    const Area* line = at;
+    while (line && !line->isLineArea())
+        line = line->getFirstChildNormalArea();
+    if (!line)
+        return false;
+    return float(pageExtent(*line).bottom) - float(pageExtent(flow).top) > limit + ZuLength::tolerance();
+}
+
 // Whether `at`, or a block it begins in `flow`, clears floats: it stands below any float that reaches into its column.
 bool beginsABlockThatClears(const Area& at, const FlowReferenceArea& flow)
 {
@@ -495,8 +508,12 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
     if (!spanCandidate && !absoluteFloats)
         return;
     Area* first = m_flow.getFirstChildNormalArea();
-    const bool onlyCarried =
-        spanCandidate && m_options.balance && first && !m_flow.getFlowIntrusionRect(first).isEmpty() && !absoluteFloats;
+    // Floats that stay on the page while the text goes on shape only this page: where they leave the first line of
+    // the page's last column no room, the next page gives it some, and the break at the top is weighed.
+    const bool onlyCarried = spanCandidate && m_options.balance && first &&
+                             !m_flow.getFlowIntrusionRect(first).isEmpty() && !absoluteFloats &&
+                             !(m_css && m_flow.isLastColumn() && firstLineEndsBelowTheRoom(m_flow, a, m_limit) &&
+                               !shapedOnlyByFloatsGoingOnFrom(m_flow, a));
     if (!onlyCarried) {
         const bool inLabel = selfOrAncestorNamed(a, name::ListItemLabel) != nullptr;
         Area* body = selfOrAncestorNamed(a, name::ListItemBody);

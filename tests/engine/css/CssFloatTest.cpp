@@ -1317,5 +1317,29 @@ TEST_F(CssFloats, AKeptParagraphGivesWayBeforeASideFloatThatWouldRunPastTheFoot)
     }
 }
 
+// A top page float leaves the body's columns less room than a line: the paragraph after its anchor goes on to the
+// next page. Mended: the balanced columns broke before the paragraph only into their last column, which the float
+// shapes as much; the break at its top, which would leave it empty, was never weighed, as though the float went on
+// with the paragraph, and the paragraph stood in the last column below the float, past the foot of the page.
+TEST_F(CssFloats, AParagraphWithNoRoomInTheColumnsBelowATopPageFloatGoesToTheNextPage)
+{
+    for (const std::string columns : {"2", "3"})
+        for (const std::string before : {"", "<p></p>"}) {
+            SCOPED_TRACE(columns + " columns, before the float: '" + before + "'");
+            formatter = nullptr;
+            const std::vector<PageViewportArea*> pages =
+                format("body { columns: " + columns + "; column-gap: 10pt }",
+                       before + "<div style='float: top page; height: 90pt'>F</div><p>b1 b2</p>");
+            ASSERT_EQ(pages.size(), 2u);
+            EXPECT_EQ(areasNamed(pages[0], name::AbsoluteFloat).size(), 1u);
+            EXPECT_TRUE(flowLines(pages[0]).empty()) << "no line has room below the float";
+            const std::vector<FlowLine> next = flowLines(pages[1]);
+            ASSERT_EQ(next.size(), 1u);
+            EXPECT_EQ(next[0].text, "b1 b2");
+            EXPECT_FLOAT_EQ(next[0].top, 20.0f);
+            EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
+        }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
