@@ -967,11 +967,12 @@ ZuValue FObject::computedProperty(FPName property, const Area* area, const FObje
     std::optional<std::uint64_t> sharedKeyKnown;
     {
         ZuCommonNS::ZuScopedLock hold(locks().computed);
-        // A value final in the stores is its own answer: nothing to keep, and no chain to walk.
-        if (ZuValue stored = storedFinalValue(property); !stored.isNull())
-            return remember(stored);
         // A shared answer is what the object's own kept answer would be, since each is what resolving afresh gives:
-        // it is looked up first, as most reads that come this far find one and the object keeps none of those.
+        // it is looked up first, as most reads that come this far find one and the object keeps none of those. It
+        // is looked up even before the value final in the stores, which it never passes over: an answer is shared
+        // only by an object that had no final value for the property, and the key it is filed under folds in the
+        // stores that such a value is read from (ownContentKey), as they stood when the key was found, so that an
+        // object holding that key has none either.
         if (sharing && m_sharedKeyChain.latestStore == chain.latestStore &&
             m_sharedKeyChain.ancestry == chain.ancestry && m_sharedKeyMarks == marks &&
             !(isCSS() && FirstLinePseudoElement::anyAlive())) {
@@ -981,6 +982,9 @@ ZuValue FObject::computedProperty(FPName property, const Area* area, const FObje
                 filed != 0 && known.key == filed && known.property == std::uint32_t(key))
                 return remember(known.value);
         }
+        // A value final in the stores is its own answer: nothing to keep, and no chain to walk.
+        if (ZuValue stored = storedFinalValue(property); !stored.isNull())
+            return remember(stored);
         if (valid()) {
             if (const ZuValue* kept = m_answers->find(key))
                 return remember(*kept);

@@ -201,6 +201,29 @@ TEST(FObjectKeptAnswers, AReadAfterAChangeSeesTheChange)
     EXPECT_EQ(family(), UnicodeString(u"Sans"));
 }
 
+// Objects written alike share their answers; a value final in the stores of one of them is its own answer all the
+// same, also where another filed its answer for the property first.
+TEST(FObjectKeptAnswers, AFinalValueInTheStoresComesBeforeTheAnswerOfObjectsWrittenAlike)
+{
+    ParsedFO parsed = parseInFlow(R"( font-family="Serif")", R"(<fo:block/><fo:block/><fo:block/>)");
+    FObject* first = firstInFlow(parsed);
+    FObject* laidOut = first->getNextSiblingFO();
+    FObject* computed = laidOut->getNextSiblingFO();
+    // The size is asked first, so that each object knows its key when it is asked for its family.
+    auto family = [](const FObject* object) {
+        object->getComputedProperty(fp::font_size);
+        return object->getComputedProperty(fp::font_family).toString();
+    };
+    laidOut->setResultProperty(fp::font_family, ZuValue(UnicodeString(u"Laid out")));
+    computed->setComputedProperty(fp::font_family, ZuValue(UnicodeString(u"Mono")));
+
+    EXPECT_EQ(family(first), UnicodeString(u"Serif"));
+    EXPECT_EQ(family(laidOut), UnicodeString(u"Laid out"));
+    EXPECT_EQ(family(computed), UnicodeString(u"Mono"));
+    laidOut->deleteResultProperties();
+    EXPECT_EQ(family(laidOut), UnicodeString(u"Serif"));
+}
+
 // An answer whose chain was found through the known chain of an object above sees a write to that object, and
 // after each write the next one, however often the same object is written.
 TEST(FObjectKeptAnswers, EveryWriteAboveReachesAnswersFoundThroughAKnownChainAbove)
