@@ -258,9 +258,8 @@ bool TextAreaMaker::prepare()
             return false;
         m_spacing = m_fo.getTextSpacing(m_context.m_currentArea.get());
         AreaRoot* root = m_context.m_currentArea->getAreaRoot();
-        m_splitter.setOptions(
-            splitOptionsFor(m_fo, m_variants, m_switches.get(), m_features, root, m_lang, m_spacing, *m_settings,
-                            m_splitter));
+        m_splitter.setOptions(splitOptionsFor(m_fo, m_variants, m_switches.get(), m_features, root, m_lang, m_spacing,
+                                              *m_settings, m_splitter));
         m_featuresRead = true;
     }
     const QmFontManager* fonts = m_settings->getFontManager();

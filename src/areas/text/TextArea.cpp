@@ -222,9 +222,9 @@ void TextArea::readFontSwitches(const FObject& fo, const GyrText::QmText::FontVa
                                 const std::shared_ptr<const ObjectFontSwitches>* objectSwitches)
 {
     // A character reads its glyph selection through the area, after these.
-    const std::shared_ptr<const ObjectFontSwitches> shared = fo.isA(FOCharacter::s_typeID) ? nullptr
-                                                             : objectSwitches                ? *objectSwitches
-                                                                                             : fo.getSharedFontSwitches();
+    std::shared_ptr<const ObjectFontSwitches> shared;
+    if (!fo.isA(FOCharacter::s_typeID))
+        shared = objectSwitches ? *objectSwitches : fo.getSharedFontSwitches();
     const int kerning = shared ? shared->kerningMode : fo.getKerningMode();
     std::uint8_t kerningSwitches = 0;
     setFlag2(AreaFlag2::TextPairKerning, (kerning & KerningMode::Pair) != 0);
