@@ -154,7 +154,8 @@ void QmBidiManagerRev41IF::popBidiProperty(BidiProcIF* adapter)
 {
     if (!adapter || m_paragraphs.empty())
         return;
-    // Asked for its record of what it reported, the adapter answers its keyword only when this is news. The
+    // The adapter's keyword is taken as a walk takes it, so that the adapter counts it as given (a CSS box also
+    // drops the properties the manager now carries); the answer is empty where a walk took it already. The
     // embedding ends with the element either way: a walk that ended inside it, at a block nested in it, left it
     // open, and the content after the element would be resolved inside it.
     adapter->getUnicodeBidi();

@@ -207,11 +207,14 @@ TEST(BidiDocument, ABlockInsideARightToLeftOverrideKeepsTheOverride)
         {"text, then a block", "ab cd<fo:block>ef gh</fo:block>", "", {"cd|ab", "gh|ef"}},
         {"a block alone", "<fo:block>ef gh</fo:block>", "", {"gh|ef"}},
         {"a block in a block", "<fo:block><fo:block>ef gh</fo:block></fo:block>", "", {"gh|ef"}},
-        {"text after the override that holds text and a block", "ab cd<fo:block>ef gh</fo:block>", " z w",
+        {"text after the override that holds text and a block",
+         "ab cd<fo:block>ef gh</fo:block>",
+         " z w",
          {"cd|ab", "gh|ef", "z|w"}},
-        {"text after the override that holds a block alone", "<fo:block>ef gh</fo:block>", " z w",
-         {"gh|ef", "z|w"}},
-        {"text after the override that goes on after its block", "ab<fo:block>ef gh</fo:block>cd xy", " z w",
+        {"text after the override that holds a block alone", "<fo:block>ef gh</fo:block>", " z w", {"gh|ef", "z|w"}},
+        {"text after the override that goes on after its block",
+         "ab<fo:block>ef gh</fo:block>cd xy",
+         " z w",
          {"ab", "gh|ef", "xy|cd|z|w"}},
     };
     for (const Case& c : cases) {
