@@ -364,6 +364,12 @@ private:
                 if (FlowReferenceArea* flow = beyond->getFlowReferenceArea())
                     m_context.reserveReflow(flow, false);
             equalHeight = equalHeight && !next->hasAfterAbsoluteFloatArea();
+            // The row moved on stands at the top of its new set, not where it stood below a span of the set before:
+            // kept there, its columns were cut for the room left below that span on every page made for them, and a
+            // float they could not hold there was carried on to the next set, and again, without end.
+            for (ColumnReferenceArea* c = next->getFirstColumn(); c && c->getColumnNumber() <= count;
+                 c = MultiColumnReferenceArea::getNextColumn(c))
+                c->setPosition(QmSide(QmSide_before), 0.0f);
             placeColumns(*next, next->getFirstColumn(), count);
             BlockArea* held = nullptr;
             if (auto* viewport = zu_cast<BlockViewportArea>(container)) {

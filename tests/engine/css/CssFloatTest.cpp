@@ -1341,5 +1341,35 @@ TEST_F(CssFloats, AParagraphWithNoRoomInTheColumnsBelowATopPageFloatGoesToTheNex
         }
 }
 
+// Mended: the row of columns below a span that a page break cuts off kept its offset below the span in the set it
+// was moved into, so its columns were cut for the room the span had left on the page before, on every page made for
+// them, and the float they could not hold there was carried on to the next set without end. Moved on, the row stands
+// at the top of its new page.
+TEST_F(CssFloats, TheRowBelowASpanMovedOnWithAFloatStandsAtTheTopOfTheNextPage)
+{
+    const std::string css =
+        "@page { size: 250pt 180pt; margin: 51pt 18pt 37.5pt 82pt } body { margin: 0; font: 9pt/13.5pt "
+        "'Liberation Serif'; columns: 2; column-gap: 14pt } p { margin: 0 } h3 { column-span: all; margin: 2pt 0; "
+        "font-size: 10pt; border-bottom: 0.5pt solid } .box { border: 0.5pt solid; padding: 2pt } "
+        ".sf { float: right; width: 50pt; border: 0.5pt solid; padding: 1pt }";
+    const std::string box = "gota zete teti zeto gutu buva rive buvi novo nuvu laza puze mozi mizo vozu gebaba";
+    const std::string after = "zedeba nediba bodoba fuduba befaba vufeba rifiba kufoba dufuba sigaba";
+    const std::string inFloat = "vibeba zobiba faboba rebuba kodaba";
+    const std::vector<PageViewportArea*> pages = formatHtml(
+        css, "<p>peba kube labi fobo tebu kida kide todi nido vidu gifa kofe kofi nifo</p><h3>dini nino vinu lupa "
+             "zape mipi repo tepu nara ture neri goro garu rusa zuse bosi doso kosu</h3><div class='box'><p>" +
+                 box + " <span class='sf'>" + inFloat + "</span> " + after + "</p></div>");
+    ASSERT_LE(pages.size(), 3u);
+    const std::map<std::string, int> found = pagesOfWords(pages);
+    const int first = pageOf(found, "gota");
+    ASSERT_GE(first, 1) << "the box goes on to the next page";
+    const std::vector<FlowLine> lines = flowLines(pages[std::size_t(first)]);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NEAR(lines.front().top, 51.0f + 2.5f, 0.5f) << lines.front() << ": the row starts at the body's top";
+    std::istringstream words(box + " " + inFloat + " " + after);
+    for (std::string word; words >> word;)
+        EXPECT_GE(pageOf(found, word), first) << word << " stands once";
+}
+
 } // namespace
 } // namespace GyrEngine::testing
