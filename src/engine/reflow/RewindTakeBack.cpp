@@ -290,8 +290,9 @@ void Rewinder::dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& n
 }
 
 // Side notes of the page that were made from the restart position on go; they are made again with their anchors.
-// They stand where the notes' own lookups put them, in the side regions' viewports (not their reference areas),
-// and both sides may be one area.
+// One sent on to the page from the page before it, whole or as the rest of a note cut there, stays: its citation
+// stands on that page, which is not laid out again, so nothing would make it again. They stand where the notes' own
+// lookups put them, in the side regions' viewports (not their reference areas), and both sides may be one area.
 void Rewinder::removeSideNotes()
 {
     Area* parent = m_flow->getParentArea();
@@ -309,7 +310,9 @@ void Rewinder::removeSideNotes()
         for (Area* child = notes->getFirstChildArea(); child;) {
             Area* next = child->getNextSiblingArea();
             const FObject* fo = child->getFObject();
-            if (!restartFO || !fo || !fo->isPrecedingOf(restartFO))
+            const Area* citation = citationOf(child);
+            const Area* citedOn = citation ? citation->getContainingPage() : nullptr;
+            if ((!restartFO || !fo || !fo->isPrecedingOf(restartFO)) && !(citedOn && citedOn->isPrecedingOf(page)))
                 notes->removeChild(child);
             child = next;
         }

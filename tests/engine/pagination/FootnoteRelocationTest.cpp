@@ -386,8 +386,8 @@ TEST(FootnoteRelocation, AColumnFootnoteTheSplitTakesToTheNextColumnTakesItsRoom
         R"(<fo:simple-page-master master-name="p" page-width="260pt" page-height="200pt" margin="14pt">)"
         R"(<fo:region-body column-count="2" column-gap="12pt"/></fo:simple-page-master></fo:layout-master-set>)"
         R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">)"
-        R"(<fo:block text-align="justify" span="all">)" + numberedWords(1, 36, 4) + "</fo:block><fo:block>" +
-        numberedWords(37, 49, 4) +
+        R"(<fo:block text-align="justify" span="all">)" +
+        numberedWords(1, 36, 4) + "</fo:block><fo:block>" + numberedWords(37, 49, 4) +
         R"(</fo:block><fo:table table-layout="fixed" width="100%" border-collapse="separate">)"
         R"x(<fo:table-column column-width="proportional-column-width(1)"/><fo:table-header>)x" +
         cell("w0050") + "</fo:table-header><fo:table-body>" + cell(numberedWords(51, 60, 4)) +
@@ -1965,6 +1965,59 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
         expectTextFromTheTopOrBelowItsFloats(pages, what);
         expectEveryWordOnceAsDrawn(xml, what);
         expectLinesWithinTheirPages(xml, what);
+    }
+}
+
+// Mended: a side note taller than its region, cited in the cell beside one spanning two rows, is cut at the foot of
+// the first page and its rest goes on to the next; the re-layout that the float of the spanning cell's row asks for
+// there, from within the spanning cell, took the rest away with the side notes made from its restart on, while its
+// citation stayed on the first page and nothing made it again: the rest's words were lost.
+TEST(FootnoteRelocation, TheRestOfASideNoteSentOnStaysThroughARelayoutOfItsNewPage)
+{
+    const struct
+    {
+        bool inSpanningCell; // a float in the spanning cell's content as well
+        int noteRow;         // the row whose cell beside the spanning one cites the note
+    } cases[] = {{false, 0}, {false, 1}, {true, 0}};
+    for (const auto& c : cases) {
+        int word = 0;
+        const auto lines = [&word](int count) {
+            std::string text;
+            for (int line = 0; line < count; ++line)
+                text += "<fo:block> w" + std::to_string(word++) + "</fo:block>";
+            return text;
+        };
+        const auto anchoredFloat = [&] {
+            const std::string anchor = " w" + std::to_string(word++);
+            return "<fo:block>" + anchor + R"(<fo:float float="before">)" + lines(3) + "</fo:float></fo:block>";
+        };
+        const auto sideNote = [&] {
+            std::string text = "<fo:block> w" + std::to_string(word++) +
+                               R"( <fo:footnote kzn:footnote-position="end"><fo:inline>*</fo:inline>)"
+                               "<fo:footnote-body><fo:block>";
+            for (int at = 0; at < 40; ++at)
+                text += " w" + std::to_string(word++);
+            return text + "</fo:block></fo:footnote-body></fo:footnote></fo:block>";
+        };
+        std::string rows;
+        for (int row = 0; row < 2; ++row) {
+            rows += "<fo:table-row>";
+            if (row == 0)
+                rows += R"(<fo:table-cell number-rows-spanned="2">)" + lines(20) +
+                        (c.inSpanningCell ? anchoredFloat() : std::string()) + lines(30) + "</fo:table-cell>";
+            rows += "<fo:table-cell>" + lines(6) + (row > 0 ? anchoredFloat() : std::string()) +
+                    (row == c.noteRow ? sideNote() : std::string()) + "</fo:table-cell></fo:table-row>";
+        }
+        std::string xml = document(lines(3) +
+                                       R"(<fo:table table-layout="fixed"><fo:table-column column-width="110pt"/>)"
+                                       R"(<fo:table-column column-width="110pt"/><fo:table-body>)" +
+                                       rows + "</fo:table-body></fo:table>",
+                                   {.lineHeight = "12pt", .width = "300pt", .height = "200pt", .margin = "0pt"});
+        xml.replace(xml.find("<fo:region-body/>"), 17,
+                    R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)");
+        const std::string what = std::string("note cited in row ") + std::to_string(c.noteRow + 1) +
+                                 (c.inSpanningCell ? ", a float in the spanning cell" : "");
+        expectEveryWordOnce(xml, what);
     }
 }
 
