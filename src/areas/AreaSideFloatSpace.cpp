@@ -208,6 +208,21 @@ const FObject* documentObjectOf(const RelativeFloatArea& f)
     return master;
 }
 
+// A side note's float whose call the re-layout the note asked for has taken back: it stays for the lines laid out
+// again until the note, made again beside its call, ends and removes it. The float of a note that keeps to its column
+// (the new float of the same note among them) is not set beside it: the two would share the room the lines make for
+// one note, and the new float, sent below its call's line or further down, came back up once the old one went, beside
+// lines laid out at the full width.
+bool isNoteFloatLeftForTheRelayout(const Area& area, const RelativeFloatArea& f)
+{
+    const auto* self = zu_cast<RelativeFloatArea>(const_cast<Area*>(&area));
+    if (!self || !Floater::isNote(self->getFObject()) || !Floater::isNote(f.getFObject()) ||
+        f.hasFlag(AreaFlag::HasPrevious) || !Floater(self).noteFacesColumnBeside())
+        return false;
+    const Area* anchor = f.getAnchorArea();
+    return !(anchor && anchor->getContainingReferenceArea());
+}
+
 RelativeFloatArea* firstRelativeFloat(const Area& flow)
 {
     for (Area* child = zu_cast<Area>(flow.getChildNodeByName(name::RelativeFloat)); child;
@@ -418,7 +433,7 @@ bool SideFloatSpace::besideRelativeFloats()
             m_extent = m_fontSize;
             m_q = m_pos + m_extent;
         }
-        if (isIgnored(*f))
+        if (isIgnored(*f) || isNoteFloatLeftForTheRelayout(m_area, *f))
             continue;
         if (anchoredAfter(m_area, *f, m_flow, true))
             break;
@@ -699,7 +714,7 @@ float NextSideFloatPosition::endOfRelativeFloats() const
             break;
         if (!f->isPlaced())
             break;
-        if (isIgnored(*f))
+        if (isIgnored(*f) || isNoteFloatLeftForTheRelayout(m_area, *f))
             continue;
         const SideFloat side(f, m_selfIsFloat, spaces);
         const float fS = side.top;

@@ -133,8 +133,13 @@ public:
     bool standsLevelWith(const LineArea& line) const;
     // For a CSS float placed in its anchor's flow, the offsets from the flow's start and end edges of the block that
     // holds its anchor: the float stands at least that far in on each side. False for any other float, and where
-    // that block is a reference area, and for a note's float, which stands where its offset puts it.
+    // that block is a reference area, and for a note's float whose side faces no column beside its own, which
+    // stands where its offset puts it.
     bool getAnchorBlockOffsets(float& start, float& end) const;
+    // Whether the side a note's float of reference auto (its column) stands on faces another column of the column
+    // set that holds it, rather than the set's own edge (the page margin for a body in columns), and the note fits
+    // the room that the block holding its call leaves in its flow.
+    bool noteFacesColumnBeside() const;
 
     // CSS footnotes and side notes, laid into the note flow of the current CSS page.
     bool startFootnote();
@@ -151,6 +156,8 @@ public:
     FlowReferenceArea* getReflowReferenceArea() const;
 
 private:
+    // The offsets of getAnchorBlockOffsets, whatever the float.
+    bool readAnchorBlockOffsets(float& start, float& end) const;
     class RelativeStart;
     class AbsoluteStart;
 

@@ -573,8 +573,12 @@ void Floater::relocateRelativeFloat()
     // otherwise below the floats in its way (`adjustSideFloatPos` moves it down): kept as a floor, the padding or
     // border of a box around the call outweighed an offset into the margin, and the note stood over the text of its
     // column, below its call's line, which found no room beside it; set beside an earlier note standing in the
-    // margin, two notes level with each other pushed each other into the text.
+    // margin, two notes level with each other pushed each other into the text. Only a note whose side faces another
+    // column of its set keeps that floor, and its column's edge where the block has no offset: at its offset it
+    // stood over the words of the column beside.
     const bool note = isNote();
+    const bool keepsColumn = note && noteFacesColumnBeside();
+    const bool floored = !note || keepsColumn;
     float adjustStart = area->getIntrusionAdjustment(QmSide_start);
     float adjustEnd = area->getIntrusionAdjustment(QmSide_end);
     if (note && !(adjustStart > 0.0f))
@@ -582,7 +586,7 @@ void Floater::relocateRelativeFloat()
     if (note && !(adjustEnd > 0.0f))
         adjustEnd = 0.0f;
     Area* anchor = area->getAnchorArea();
-    if (m_fo && m_fo->isCSS() && floatReference == name::auto_ && !note && anchor &&
+    if (m_fo && m_fo->isCSS() && floatReference == name::auto_ && floored && anchor &&
         anchor->isDescendantOf(m_referenceArea)) {
         if (Area* block = anchorBlock(anchor)) {
             const bool asBlock = displacesAsBlock(block);
@@ -596,12 +600,14 @@ void Floater::relocateRelativeFloat()
     const ZuName x = getFloatX();
     if (x == name::end) {
         area->setPosition(QmSide_start, ZuLength::autoLength());
-        area->setPosition(QmSide_end, endInset + (adjustEnd == 0.0f ? offset : std::max(offset, adjustEnd)));
+        area->setPosition(QmSide_end,
+                          endInset + (adjustEnd == 0.0f && !keepsColumn ? offset : std::max(offset, adjustEnd)));
     } else {
         if (x == name::center && !std::isnan(startInset))
             startInset *= 0.5f;
         area->setPosition(QmSide_end, ZuLength::autoLength());
-        area->setPosition(QmSide_start, startInset + (adjustStart == 0.0f ? offset : std::max(offset, adjustStart)));
+        area->setPosition(QmSide_start,
+                          startInset + (adjustStart == 0.0f && !keepsColumn ? offset : std::max(offset, adjustStart)));
     }
 }
 
@@ -620,8 +626,14 @@ bool Floater::standsLevelWith(const LineArea& line) const
 
 bool Floater::getAnchorBlockOffsets(float& start, float& end) const
 {
-    if (!m_floatArea || !m_floatArea->isCSS() || getFloatReference() != name::auto_ || isNote())
+    if (!m_floatArea || !m_floatArea->isCSS() || getFloatReference() != name::auto_ ||
+        (isNote() && !noteFacesColumnBeside()))
         return false;
+    return readAnchorBlockOffsets(start, end);
+}
+
+bool Floater::readAnchorBlockOffsets(float& start, float& end) const
+{
     Area* anchor = m_floatArea->getAnchorArea();
     if (anchor && anchor->isInline())
         anchor = anchor->getContainingLineArea();
@@ -634,6 +646,42 @@ bool Floater::getAnchorBlockOffsets(float& start, float& end) const
     start = std::isnan(s) ? 0.0f : s;
     end = std::isnan(e) ? 0.0f : e;
     return true;
+}
+
+bool Floater::noteFacesColumnBeside() const
+{
+    if (!m_floatArea || getFloatReference() != name::auto_)
+        return false;
+    const Area* column = m_floatArea->getParentArea();
+    while (column && column->getAreaName() != name::ColumnRef)
+        column = column->getParentArea();
+    if (!column)
+        return false;
+    // While a set is split, the columns of the following page stand after its own: a column's number past the
+    // count is its place in the set there (as `repositionColumns` places it).
+    const int count = column->getColumnCount();
+    if (count < 2 || column->getColumnSpan() != 0)
+        return false;
+    int number = column->getColumnNumber();
+    if (number > count)
+        number = (number - 1) % count + 1;
+    const ZuName x = getFloatX();
+    const bool faces = (x == name::start && number > 1) || (x == name::end && number < count);
+    if (!faces)
+        return false;
+    // Only a note that fits the room its call's block leaves keeps to its column: a wider one would stand past the
+    // column's other edge, over the column on that side or off the page, and stands at its offset. The rest of a
+    // note carried on from a break, whose call stays behind in the flow before, has the whole flow for its room.
+    const Area* flow = m_floatArea->getContainingReferenceArea();
+    if (!flow)
+        return false;
+    float start = 0.0f;
+    float end = 0.0f;
+    const Area* anchor = m_floatArea->getAnchorArea();
+    if (!anchor || !anchor->isDescendantOf(flow) || !readAnchorBlockOffsets(start, end))
+        start = end = 0.0f;
+    const float room = float(flow->getIPDimRange().value) - start - end;
+    return !(float(m_floatArea->getIPDimRange().value) > room + float(ZuLength::tolerance()));
 }
 
 } // namespace GyrEngine

@@ -4,6 +4,7 @@
 #include "../support/AreaText.h"
 #include "CssDocumentFixture.h"
 #include "Deadline.h"
+#include "areas/AreaPageExtent.h"
 #include "areas/LineArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/kinds/SideNoteArea.h"
@@ -795,6 +796,95 @@ TEST_F(CssNotes, ASideNoteCalledInABoxStandsAtItsOffsetInTheMargin)
     }
 }
 
+// In a box of two columns, a note whose side faces the page margin stands at its offset past its column's edge
+// wherever its call is (as in one column); one whose side faces the other column keeps the block around its call as
+// the least offset, and its column's edge where that block has none, and stands inside its own column, not at its
+// offset over the other column's words.
+TEST_F(CssNotes, ASideNoteFacingTheOtherColumnStaysInsideItsOwn)
+{
+    for (const std::string side : {"left", "right"})
+        for (const std::string box : {"padding: 4pt", "padding: 0"}) {
+            SCOPED_TRACE("float: " + side + ", calls in boxes with " + box);
+            formatter = nullptr;
+            const std::string body = "<div style='columns: 2; column-gap: 10pt'><div style='" + box +
+                                     "'><p>w1x<span class='sn'>n1x</span> w2x</p></div><p>w3x</p><p>w4x</p>"
+                                     "<div style='" + box +
+                                     "'><p>w5x<span class='sn'>n2x</span> w6x</p></div></div>";
+            const auto pages = format(body, "@page { size: 300pt 145pt; margin: 20pt 40pt; @sidenote { float: " +
+                                                side + "; width: 30pt; -zu-float-offset-x: -35pt; margin: 0 } }");
+            ASSERT_EQ(pages.size(), 1u);
+            const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+            ASSERT_EQ(floats.size(), 2u);
+            std::vector<int> columns;
+            for (const Area* floatArea : floats) {
+                const SideNoteArea* note = firstNote(floatArea);
+                ASSERT_TRUE(note && note->getAnchorArea());
+                const Area* column = note->getAnchorArea();
+                while (column && column->getAreaName() != name::ColumnRef)
+                    column = column->getParentArea();
+                ASSERT_TRUE(column);
+                columns.push_back(column->getColumnNumber());
+                const ZuAreaRect edges = pageExtent(*column);
+                const ZuAreaRect at = pageExtent(*floatArea);
+                const bool facesMargin = (side == "left") == (column->getColumnNumber() == 1);
+                SCOPED_TRACE("column " + std::to_string(column->getColumnNumber()));
+                if (facesMargin) {
+                    EXPECT_NEAR(float(side == "left" ? at.left : at.right),
+                                float(side == "left" ? edges.left - 35.0f : edges.right + 35.0f), 0.01f)
+                        << "its outer edge 35pt past its column";
+                } else {
+                    EXPECT_GE(float(at.left) + 0.01f, float(edges.left)) << "inside its own column";
+                    EXPECT_LE(float(at.right), float(edges.right) + 0.01f) << "inside its own column";
+                }
+            }
+            EXPECT_THAT(columns, ::testing::UnorderedElementsAre(1, 2)) << "one call in each column";
+        }
+}
+
+// Mended: a side note standing inside its column asks for the column's text to be laid out again beside it; made
+// again in that re-layout, its new float was set beside the float it had left for those lines, found no room there,
+// and went below its call's line and further down, while the lines after the call were laid out at the full width;
+// once the note ended and its old float went, the new one came back up over them. Here the first note, in a box in
+// the first column, faces the second column, and the lines beside it make room for it where it stands.
+TEST_F(CssNotes, ASideNoteMadeAgainInItsColumnStandsWhereItsLinesMadeRoom)
+{
+    const auto words = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += (i > from ? " w" : "w") + std::to_string(i) + "x";
+        return text;
+    };
+    const auto pages = format(
+        "<div style='border: 1pt solid; padding: 2pt'><p>" + words(1, 9) + " <span class='sn'>" + words(10, 34) +
+            "</span> " + words(35, 51) + " <span class='sn'>" + words(52, 67) + "</span> " + words(68, 93) +
+            "</p><div style='border: 2pt solid; padding: 4pt'><div style='border: 0.5pt solid; padding: 2pt; "
+            "margin-left: 8pt'><ol><li>" + words(94, 105) + " <span class='sn'>" + words(106, 127) + "</span> " +
+            words(128, 138) + "</li></ol></div></div></div>",
+        "@page { size: 320pt 360pt; margin: 34pt 74pt 25pt 10pt; @sidenote { float: right; width: 58pt; margin: 0;"
+        " font-size: 6pt } } body { font: 7pt/9.1pt 'Liberation Serif'; columns: 2; column-gap: 6pt }"
+        " ol { margin: 0; padding-left: 14pt }");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 3u);
+    const SideNoteArea* first = firstNote(floats[0]);
+    ASSERT_TRUE(first && first->getAnchorArea() && first->getAnchorArea()->getContainingLineArea());
+    EXPECT_FLOAT_EQ(float(pageExtent(*floats[0]).top),
+                    float(pageExtent(*first->getAnchorArea()->getContainingLineArea()).top))
+        << "level with the line of its call";
+    for (const Area* line : areasNamed(pages[0], name::Line)) {
+        if (insideFloat(line))
+            continue;
+        const ZuAreaRect l = pageExtent(*line);
+        for (const Area* floatArea : floats) {
+            const ZuAreaRect f = pageExtent(*floatArea);
+            const bool over =
+                std::min(float(l.right), float(f.right)) - std::max(float(l.left), float(f.left)) > 0.5f &&
+                std::min(float(l.bottom), float(f.bottom)) - std::max(float(l.top), float(f.top)) > 0.5f;
+            EXPECT_FALSE(over) << "the line at " << float(l.top) << " over the note at " << float(f.top);
+        }
+    }
+}
+
 // Each column places its own side floats, and the notes of both columns stand in the same margin: a note cited level
 // with a note of the column before, or the rest of that note carried on from it, goes on below it where it stood
 // over it.
@@ -1296,6 +1386,58 @@ TEST_F(CssNotes, ColumnsThatASideNoteGoesOnInFillTheNextPage)
         if (i + 1 < pages.size()) {
             EXPECT_GE(columns[0] + 1, columns[1]);
         }
+    }
+}
+
+// Mended: the rest of a note cut at the foot of the last column, carried on into the first column of the next page,
+// faces the column beside it there and keeps inside its own, as a note cited in that column does. While the set was
+// split, the first column of the next page stood third in it and was taken for none that faces another column, and
+// the room its rest could keep to was that of the box around the call on the page before; it stood at its offset
+// over the words of the second column. A rest that reaches the foot of that column goes on into the second, which
+// faces the page margin, and stands at its offset there.
+TEST_F(CssNotes, TheRestOfASideNoteCarriedIntoTheFirstColumnStaysInsideIt)
+{
+    struct Case
+    {
+        const char* what;
+        int noteWidth;
+        const char* box;
+        int wordsBefore;
+    };
+    for (const Case& c : {Case{"a call in the last column", 30, "padding: 0", 24},
+                          Case{"a call in a box narrower than the note", 50, "padding: 0 30pt", 21}}) {
+        SCOPED_TRACE(c.what);
+        formatter = nullptr;
+        const std::string body = "<div style='columns: 2; column-gap: 10pt'><p>" + words(1, c.wordsBefore) +
+                                 "</p><div style='" + c.box + "'><p>" + words(25, 26) + "<span class='sn'>" +
+                                 words(100, 112) + "</span> " + words(31, 33) + "</p></div><p>" + words(34, 60) +
+                                 "</p></div>";
+        const std::string css = "@page { size: 300pt 145pt; margin: 20pt 40pt; @sidenote { float: right; width: " +
+                                std::to_string(c.noteWidth) + "pt; -zu-float-offset-x: -35pt; margin: 0 } }";
+        const auto pages = format(body, css);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        int restsInFirstColumns = 0;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            for (const Area* floatArea : areasNamed(pages[i], name::RelativeFloat)) {
+                if (!floatArea->hasFlag(AreaFlag::HasPrevious))
+                    continue;
+                const Area* column = floatArea->getParentArea();
+                while (column && column->getAreaName() != name::ColumnRef)
+                    column = column->getParentArea();
+                ASSERT_TRUE(column);
+                SCOPED_TRACE("page " + std::to_string(i + 1) + ", column " +
+                             std::to_string(column->getColumnNumber()));
+                const ZuAreaRect edges = pageExtent(*column);
+                const ZuAreaRect at = pageExtent(*floatArea);
+                if (column->getColumnNumber() == 1) {
+                    ++restsInFirstColumns;
+                    EXPECT_GE(float(at.left) + 0.01f, float(edges.left)) << "inside its own column";
+                    EXPECT_LE(float(at.right), float(edges.right) + 0.01f) << "inside its own column";
+                } else {
+                    EXPECT_NEAR(float(at.right), float(edges.right) + 35.0f, 0.01f) << "35pt past its column";
+                }
+            }
+        EXPECT_GT(restsInFirstColumns, 0) << "a rest carried into a first column";
     }
 }
 
