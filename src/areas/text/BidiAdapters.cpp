@@ -327,6 +327,7 @@ BidiProcFOBidiOverride::BidiProcFOBidiOverride(FObject* fo) : BidiProcFO(fo)
         return;
     m_unicodeBidi = fo->getComputedProperty(fp::unicode_bidi).getNameValue();
     fo->removeExplicitProperty(fp::unicode_bidi);
+    fo->setComputedProperty(fp::unicode_bidi, ZuValue(m_unicodeBidi));
     m_direction = fo->getComputedProperty(fp::direction).getNameValue();
     fo->setExplicitProperty(fp::direction, ZuValue(m_direction));
 }

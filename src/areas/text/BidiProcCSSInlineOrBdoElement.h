@@ -25,6 +25,9 @@ public:
     BidiProcIF* getNextBidiNode(bool asUnit) override;
     BidiProcIF* changeBidiLevel(int level, int offset, bool override, bool& changed, bool wrapInPlace) override;
     void cloneAdjustment(BidiProcIF* source, bool sourceEmpty, bool) override;
+    // A copy holding the box's content from a block inside it on: it opens and closes the box's embedding itself,
+    // when it is entered and left.
+    void continueEmbeddingOf(const BidiProcCSSInlineOrBdoElement* element);
     BidiProcIF* resetByLineBreak() override;
 
 private:

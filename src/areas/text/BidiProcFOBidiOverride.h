@@ -33,6 +33,9 @@ public:
     int getChangedTextPos(int oldPos) const override { return oldPos; }
     int getOldTextLength() const override { return 0; }
     void cloneAdjustment(BidiProcIF* source, bool sourceEmpty, bool) override;
+    // A copy holding the element's content from a block inside it on: it opens and closes the element's embedding
+    // itself, when it is entered and left.
+    void continueEmbeddingOf(const BidiProcFOBidiOverride* element);
     BidiProcIF* resetByLineBreak() override;
 
 private:

@@ -188,6 +188,19 @@ ZuNode* firstStopFrom(ZuNode* from)
     return nullptr;
 }
 
+// The copy that takes an element's content from a block inside it on goes on in the element's embedding. The copy's
+// own properties no longer say it (the element's adapter took them off before the copy was made), and its text
+// after the block is resolved only when the copy is formatted: it opens the embedding then, as the element did.
+void continueEmbedding(FObject* rest, FObject* element)
+{
+    BidiProcIF* source = element->asBidiProcIF(false);
+    BidiProcIF* piece = rest->asBidiProcIF(false);
+    if (auto* override = dynamic_cast<BidiProcFOBidiOverride*>(piece))
+        override->continueEmbeddingOf(dynamic_cast<const BidiProcFOBidiOverride*>(source));
+    else if (auto* box = dynamic_cast<BidiProcCSSInlineOrBdoElement*>(piece))
+        box->continueEmbeddingOf(dynamic_cast<const BidiProcCSSInlineOrBdoElement*>(source));
+}
+
 // Makes `object` a child of its ancestor `target` by splitting every element in between; answers the node that
 // is now target's child and starts with object's content. `isEmpty` says, and learns, whether the pieces left
 // before the cut hold no content.
@@ -227,6 +240,7 @@ FObject* liftFO(FObject* object, FObject* target, bool& isEmpty, BidiElement*& p
             if (auto* third = zu_cast<FObject>(rest.get())) {
                 grandparent->insertBefore(third, uncle->getNextSibling());
                 GyrText::QmBidiManager::moveToChild(stop, third, nullptr);
+                continueEmbedding(third, parent);
             }
         }
         BidiProcIF* copyAdapter = uncle->asBidiProcIF(false);
@@ -558,6 +572,14 @@ void BidiProcCSSInlineOrBdoElement::cloneAdjustment(BidiProcIF* source, bool sou
     markPseudoElementCut(m_fo, source);
 }
 
+void BidiProcCSSInlineOrBdoElement::continueEmbeddingOf(const BidiProcCSSInlineOrBdoElement* element)
+{
+    if (!element || m_fo->isAutoIns())
+        return;
+    m_unicodeBidi = element->m_unicodeBidi;
+    m_direction = element->m_direction;
+}
+
 void BidiProcCSSContentContainer::cloneAdjustment(BidiProcIF* source, bool sourceEmpty, bool)
 {
     auto* original = dynamic_cast<BidiProcCSSContentContainer*>(source);
@@ -580,6 +602,16 @@ void BidiProcCSSContentContainer::cloneAdjustment(BidiProcIF* source, bool sourc
     const SplitEdges sourceEdges = original ? SplitEdges{&original->m_asParsed, &original->m_startEdge} : SplitEdges{};
     shareSplitEdges(m_fo, {&m_asParsed, &m_startEdge}, source, sourceEdges, sourceEmpty);
     markPseudoElementCut(m_fo, source);
+}
+
+void BidiProcFOBidiOverride::continueEmbeddingOf(const BidiProcFOBidiOverride* element)
+{
+    if (!element || m_fo->isAutoIns())
+        return;
+    m_unicodeBidi = element->m_unicodeBidi;
+    m_direction = element->m_direction;
+    // A block in the copy carries the override on, as one in the element does.
+    m_fo->setComputedProperty(fp::unicode_bidi, ZuValue(m_unicodeBidi));
 }
 
 void BidiProcFOBidiOverride::cloneAdjustment(BidiProcIF* source, bool, bool)

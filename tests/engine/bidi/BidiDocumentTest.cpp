@@ -193,34 +193,54 @@ TEST(BidiDocument, RaisingToLevelTwoRightUnderABlockNestsItInALevelOneEmbedding)
 
 // A block inside an override keeps the override, and the override ends with its element. Mended: the walk that met
 // the block ended inside the override without leaving it, so the text after the element was resolved inside the
-// override, at its level: "z w" read "w z".
+// override, at its level: "z w" read "w z". Mended too: the copy of the override that takes a block inside it, with
+// all after it, lost the override, so that the text after a second block read "k l"; and where the walk from the
+// text before the override took its unicode-bidi off it before its turn, a block right inside it lost the override.
 TEST(BidiDocument, ABlockInsideARightToLeftOverrideKeepsTheOverride)
 {
     struct Case
     {
         const char* what;
+        const char* before;  // before the override, in the same block
         const char* content; // inside a right-to-left bidi-override in a block
         const char* after;   // after the override, in the same block
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"text, then a block", "ab cd<fo:block>ef gh</fo:block>", "", {"cd|ab", "gh|ef"}},
-        {"a block alone", "<fo:block>ef gh</fo:block>", "", {"gh|ef"}},
-        {"a block in a block", "<fo:block><fo:block>ef gh</fo:block></fo:block>", "", {"gh|ef"}},
+        {"text, then a block", "", "ab cd<fo:block>ef gh</fo:block>", "", {"cd|ab", "gh|ef"}},
+        {"a block alone", "", "<fo:block>ef gh</fo:block>", "", {"gh|ef"}},
+        {"a block in a block", "", "<fo:block><fo:block>ef gh</fo:block></fo:block>", "", {"gh|ef"}},
         {"text after the override that holds text and a block",
+         "",
          "ab cd<fo:block>ef gh</fo:block>",
          " z w",
          {"cd|ab", "gh|ef", "z|w"}},
-        {"text after the override that holds a block alone", "<fo:block>ef gh</fo:block>", " z w", {"gh|ef", "z|w"}},
+        {"text after the override that holds a block alone",
+         "",
+         "<fo:block>ef gh</fo:block>",
+         " z w",
+         {"gh|ef", "z|w"}},
         {"text after the override that goes on after its block",
+         "",
          "ab<fo:block>ef gh</fo:block>cd xy",
          " z w",
          {"ab", "gh|ef", "xy|cd|z|w"}},
+        {"a block first, then text, a block and text",
+         "",
+         "<fo:block>ef gh</fo:block>c d<fo:block>ij mn</fo:block>k l",
+         " z w",
+         {"gh|ef", "d|c", "mn|ij", "l|k|z|w"}},
+        {"text before an override that begins with a block",
+         "x ",
+         "<fo:block>ef gh</fo:block>c d",
+         "",
+         {"x", "gh|ef", "d|c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FormattedFlow doc(std::string(R"(<fo:block><fo:bidi-override unicode-bidi="bidi-override" direction="rtl">)") +
-                          c.content + "</fo:bidi-override>" + c.after + "</fo:block>");
+        FormattedFlow doc(std::string("<fo:block>") + c.before +
+                          R"(<fo:bidi-override unicode-bidi="bidi-override" direction="rtl">)" + c.content +
+                          "</fo:bidi-override>" + c.after + "</fo:block>");
         ASSERT_EQ(doc.pages.size(), 1u);
         EXPECT_EQ(visualLinesOf(doc.pages[0]), c.lines);
     }

@@ -64,6 +64,38 @@ TEST_F(CssDocumentFolder, AnInlineBoxOpensItsEmbeddingToTheResolution)
     }
 }
 
+// A bdo holding blocks overrides the text on either side of them: the copy of the bdo that takes a block and all
+// after it goes on in the bdo's override. Mended: the copy took the bdo's properties as they stood once its
+// unicode-bidi and dir had been taken off for the resolution, so the text after the second block read "k l".
+TEST_F(CssDocumentFolder, ABdoHoldingBlocksOverridesTheTextAfterEachOfThem)
+{
+    const struct
+    {
+        const char* name;
+        const char* body;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a block first",
+         R"(<div><bdo dir="rtl"><div>ef gh</div>c d<div>ij</div>k l</bdo> m n</div>)",
+         {"ef|gh", "d|c", "ij", "l|k|m|n"}},
+        {"an override by style",
+         R"(<div><span style="unicode-bidi: bidi-override; direction: rtl"><div>ef</div>c d<div>ij</div>k l</span></div>)",
+         {"ef", "d|c", "ij", "l|k"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages = formatHtml("div { font: 10pt 'DejaVu Sans' }", c.body);
+        ASSERT_FALSE(pages.empty());
+        std::vector<const Area*> lines;
+        collectLines(pages.front(), lines);
+        std::vector<std::string> visual;
+        for (const Area* line : lines)
+            visual.push_back(visualTextsOf(line));
+        EXPECT_EQ(visual, c.lines);
+    }
+}
+
 // A tiny image of the given width, for replaced boxes in a line.
 std::string image(int width)
 {
