@@ -209,7 +209,7 @@ void resolveBidiFrom(FContext& context, FObject* parent, FObject* first)
         GyrText::BidiProcIF* adapter = fo->asBidiProcIF(false);
         if (walk.isLeaving()) {
             if (adapter && !fo->isText()) {
-                adapter->setVisitState(true);
+                adapter->setVisitState(false);
                 newer->popBidiProperty(adapter);
             }
             continue;

@@ -380,7 +380,9 @@ void FObject::afterFormatting()
         GyrText::QmBidiManager* manager = context->m_bidiManager.get();
         if (GyrText::QmBidiManagerRev41IF* newer = manager ? manager->getRev41Interface() : nullptr)
             if (GyrText::BidiProcIF* adapter = asBidiProcIF(false)) {
-                adapter->setVisitState(true);
+                // Left, the element is past its content: what the manager takes now is its closing, which a walk
+                // that climbs out of it later then finds given.
+                adapter->setVisitState(false);
                 newer->popBidiProperty(adapter);
             }
         // Close the areas this object left open; an area that does not close ends the walk.

@@ -114,6 +114,30 @@ TEST(BidiAdapter, AnOverrideOfTheDocumentReportsItsEmbeddingOnceOnEachSideAndOnc
     EXPECT_EQ(copyAdapter->getUnicodeBidi(), ZuCommonNS::ZuName());
 }
 
+// Formatting that leaves an element takes its closing as given, also where no walk climbed out of it (the walk that
+// entered it ended at a block inside): a walk that climbs out of it later, from content laid out again inside it,
+// closes no embedding a second time. It took the opening, given already, and the closing stayed owed.
+TEST(BidiAdapter, AnOverrideLeftByFormattingHasGivenItsClosing)
+{
+    FormattedFlow doc(R"(<fo:block>a <fo:bidi-override unicode-bidi="bidi-override" direction="rtl">b)"
+                      R"(<fo:block>c</fo:block></fo:bidi-override></fo:block>)");
+    const auto find = [](const auto& self, FObject* in) -> FObject* {
+        for (FObject* child = in->getFirstChildFO(); child; child = child->getNextSiblingFO()) {
+            if (child->isBidiOverride() && !child->isAutoIns())
+                return child;
+            if (FObject* found = self(self, child))
+                return found;
+        }
+        return nullptr;
+    };
+    FObject* override = find(find, doc.block(0));
+    ASSERT_NE(override, nullptr);
+    BidiProcIF* adapter = override->asBidiProcIF(false);
+    EXPECT_TRUE(adapter->isPostVisit());
+    adapter->setVisitState(false);
+    EXPECT_EQ(adapter->getUnicodeBidi(), ZuCommonNS::ZuName());
+}
+
 TEST(BidiAdapter, AnInsertedOverrideReportsNoEmbedding)
 {
     ParsedFO parsed = parseBlock("a");
