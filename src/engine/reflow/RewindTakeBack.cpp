@@ -166,7 +166,6 @@ void Rewinder::takeBack()
         for (Area* column = grandparent->getFirstChildArea(); column; column = column->getNextSiblingArea())
             if (column != parent && zu_cast<ColumnReferenceArea>(column))
                 rewind::removeFootnoteOrBeforeFloatAreas(m_restart.get(), column, m_context);
-    removeSideNotes();
     // The footnotes of a CSS page stand in the region (or column) the flow is; those cited from the restart on are
     // made again, and their room is the text's again meanwhile.
     rewind::removePageNotes(m_restart.get(), m_flow.get(), m_context);
@@ -289,11 +288,16 @@ void Rewinder::dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& n
     }
 }
 
-// Side notes of the page that were made from the restart position on go; they are made again with their anchors.
-// One sent on to the page from the page before it, whole or as the rest of a note cut there, stays: its citation
-// stands on that page, which is not laid out again, so nothing would make it again. They stand where the notes' own
-// lookups put them, in the side regions' viewports (not their reference areas), and both sides may be one area.
-void Rewinder::removeSideNotes()
+// The side notes of the page whose citations went with the take-back go; they are made again with their citations.
+// A note goes exactly when its citation does, which is known only once everything is taken back: the order of the
+// objects does not tell it. A citation that holds `resumesIn`, the area formatting resumes in, is laid out on from
+// within and its note made again after it, as one the take-back removed is. A note cited in a cell kept beside the cell of the restart (the later cells of a row
+// beside a cell spanning rows, and the cells of later rows beside it) follows the restart's object in the document
+// but is not laid out again; nor is one cited on the page before, sent on to this page whole or as the rest of a note
+// cut there. Either would be made by nothing again. A note without a citation goes when its object does not precede
+// the restart area's. The notes stand where their own lookups put them, in the side regions' viewports (not their
+// reference areas), and both sides may be one area.
+void Rewinder::removeSideNotes(const Area* resumesIn)
 {
     Area* parent = m_flow->getParentArea();
     Area* up = parent && parent->getParentArea() ? parent->getParentArea()->getParentArea() : nullptr;
@@ -311,8 +315,10 @@ void Rewinder::removeSideNotes()
             Area* next = child->getNextSiblingArea();
             const FObject* fo = child->getFObject();
             const Area* citation = citationOf(child);
-            const Area* citedOn = citation ? citation->getContainingPage() : nullptr;
-            if ((!restartFO || !fo || !fo->isPrecedingOf(restartFO)) && !(citedOn && citedOn->isPrecedingOf(page)))
+            const bool goes = citation ? !citation->getContainingPage() ||
+                                             (resumesIn && (resumesIn == citation || resumesIn->isDescendantOf(citation)))
+                                       : !restartFO || !fo || !fo->isPrecedingOf(restartFO);
+            if (goes)
                 notes->removeChild(child);
             child = next;
         }
@@ -676,6 +682,8 @@ void Rewinder::moveCursor()
     if (m_throughCell && !m_context->m_tableFooterDeferred)
         deferFooterAfterBody();
 
+    // Everything is taken back now, so the side notes whose citations went are known.
+    removeSideNotes(parent.get());
     if (m_context->m_currentFootnoteArea)
         dropUnanchoredNotes(m_context->m_currentFootnoteArea.get(), name::Footnote);
     if (m_context->m_currentSidenoteArea)

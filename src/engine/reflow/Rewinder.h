@@ -56,7 +56,7 @@ private:
 
     // --- Second phase: taking back and reopening.
     void takeBack();
-    void removeSideNotes();
+    void removeSideNotes(const Area* resumesIn);
     void findCeiling();
     void removeFollowingContent();
     void carryBackWaitingFloats(Area* doomed);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -2019,6 +2020,133 @@ TEST(FootnoteRelocation, TheRestOfASideNoteSentOnStaysThroughARelayoutOfItsNewPa
                                  (c.inSpanningCell ? ", a float in the spanning cell" : "");
         expectEveryWordOnce(xml, what);
     }
+}
+
+// Mended: a side note goes with a re-layout exactly when its citation does. A float in a cell spanning two rows,
+// on the second page, lays the page out again from within that cell; a note cited in a cell beside it, in the
+// spanning cell's row or in the next, follows the restart in the document, but that cell is kept and not laid out
+// again, so the note went and nothing made it again (its words were lost). A note cited in the spanning cell before
+// the float stays, and one cited after it is made again with its citation.
+TEST(FootnoteRelocation, ASideNoteGoesWithARelayoutExactlyWhenItsCitationDoes)
+{
+    enum Cell { Spanning, BesideInItsRow, BesideInTheNextRow };
+    const struct
+    {
+        const char* what;
+        Cell cell;        // the cell that cites the note
+        int citedAt;      // the lines of that cell before the citation
+        int floatAt;      // the lines of the spanning cell before its float
+        int spanning;     // the spanning cell's lines
+        int beside;       // the lines of each cell beside it
+        int noteWords;
+    } cases[] = {
+        {"cited in the spanning cell before the restart", Spanning, 5, 30, 49, 12, 40},
+        {"cited in the spanning cell after the restart", Spanning, 40, 30, 49, 12, 40},
+        {"cited beside the spanning cell in its row", BesideInItsRow, 13, 26, 60, 13, 3},
+        {"cited beside the spanning cell in the next row", BesideInTheNextRow, 12, 30, 49, 12, 40},
+        {"cited in the next row, a short spanning cell", BesideInTheNextRow, 5, 30, 42, 9, 10},
+    };
+    for (const auto& c : cases) {
+        int word = 0;
+        const auto line = [&word] { return "<fo:block> w" + std::to_string(word++) + "</fo:block>"; };
+        const auto anchoredFloat = [&] {
+            const std::string anchor = " w" + std::to_string(word++);
+            std::string text = "<fo:block>" + anchor + R"(<fo:float float="before">)";
+            for (int at = 0; at < 3; ++at)
+                text += line();
+            return text + "</fo:float></fo:block>";
+        };
+        const auto sideNote = [&] {
+            std::string text = "<fo:block> w" + std::to_string(word++) +
+                               R"( <fo:footnote kzn:footnote-position="end"><fo:inline>*</fo:inline>)"
+                               "<fo:footnote-body><fo:block>";
+            for (int at = 0; at < c.noteWords; ++at)
+                text += " w" + std::to_string(word++);
+            return text + "</fo:block></fo:footnote-body></fo:footnote></fo:block>";
+        };
+        // A cell of `count` lines, with the note's citation where the case puts it and the float where it goes.
+        const auto cell = [&](Cell which, int count) {
+            std::string text;
+            for (int at = 0; at <= count; ++at) {
+                if (which == c.cell && at == c.citedAt)
+                    text += sideNote();
+                if (which == Spanning && at == c.floatAt)
+                    text += anchoredFloat();
+                if (at < count)
+                    text += line();
+            }
+            return text;
+        };
+        std::string flow;
+        for (int at = 0; at < 3; ++at)
+            flow += line();
+        flow += R"(<fo:table table-layout="fixed"><fo:table-column column-width="110pt"/>)"
+                R"(<fo:table-column column-width="110pt"/><fo:table-body><fo:table-row>)"
+                R"(<fo:table-cell number-rows-spanned="2">)";
+        flow += cell(Spanning, c.spanning) + "</fo:table-cell><fo:table-cell>";
+        flow += cell(BesideInItsRow, c.beside) + "</fo:table-cell></fo:table-row><fo:table-row><fo:table-cell>";
+        flow += cell(BesideInTheNextRow, c.beside) + "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+        std::string xml =
+            document(flow, {.lineHeight = "12pt", .width = "300pt", .height = "200pt", .margin = "0pt"});
+        xml.replace(xml.find("<fo:region-body/>"), 17,
+                    R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)");
+        expectEveryWordOnce(xml, c.what);
+    }
+}
+
+// Mended: a re-layout that resumes within a side note's citation lays the citation out on and makes its note again
+// after it, though the citation stays on the page. Here a re-layout after the float that follows the third note
+// resumes within that note's citation; the note made again stood beside the one kept (its word twice).
+TEST(FootnoteRelocation, ASideNoteWhoseCitationARelayoutResumesInIsMadeOnce)
+{
+    const std::string flow =
+        R"(<fo:block><fo:inline font-weight="bold">rudo</fo:inline> dedu tefa refe tifi lafo sefu piga )"
+        R"(zege gagi zego magu deke foki biko luku gala kile nili galo mulu mema teme pemi kemo nimu mana )"
+        R"(kine nani gano denu gapa vape <fo:footnote kzn:footnote-position="start"><fo:inline )"
+        R"(baseline-shift="super" font-size="6pt">1</fo:inline><fo:footnote-body><fo:block )"
+        R"(font-size="6pt">1</fo:block></fo:footnote-body></fo:footnote> fiva vuve favi lovo givu daza )"
+        R"(laze duzi buzo <fo:inline font-weight="bold">buzu</fo:inline> fubaba dabeba</fo:block><fo:block )"
+        R"(space-after="6pt" text-align="end">febuba todaba modeba sedoba peduba fufaba vefeba lefiba )"
+        R"(lifoba sufuba gagaba nugeba gogiba gogoba piguba sukaba lekeba vikiba rokoba nokuba salaba )"
+        R"(deleba miliba zaloba buluba zemaba komeba semoba dumuba boneba laniba nonoba lanuba )"
+        R"(<fo:footnote kzn:footnote-position="start"><fo:inline baseline-shift="super" )"
+        R"(font-size="6pt">2</fo:inline><fo:footnote-body><fo:block )"
+        R"(font-size="6pt">2</fo:block></fo:footnote-body></fo:footnote> bopuba leraba dereba zoriba )"
+        R"(liroba karuba kosaba ziseba</fo:block><fo:block space-before="2pt">kesiba masoba visuba titaba )"
+        R"(peteba sitiba vitoba tituba pavaba toveba biviba sevoba bevuba zezaba )"
+        R"(fozeba</fo:block><fo:block>rasibe tisobe rosube zatabe gatebe tutibe kutobe latube kevabe )"
+        R"(nivebe rovibe tovobe luvube lezabe muzebe gizibe tuzobe sazube robabi fobebi gabibi bobobi )"
+        R"(bebubi zidabi kedebi kodibi dodobi gedubi <fo:footnote kzn:footnote-position="start"><fo:inline )"
+        R"(baseline-shift="super" font-size="6pt">3</fo:inline><fo:footnote-body><fo:block )"
+        R"(font-size="6pt">3 mifabi</fo:block></fo:footnote-body></fo:footnote> borabi kurebi <fo:float )"
+        R"(float="start"><fo:block-container width="50pt"><fo:block border="0.5pt solid black" )"
+        R"(padding="1pt">garobi</fo:block></fo:block-container></fo:float></fo:block>)";
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Serif" font-size="7pt" line-height="8.4pt"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="p" page-width="250pt" page-height="150pt" margin="14pt">)"
+        R"(<fo:region-body margin-left="64pt" column-count="3" column-gap="14pt"/><fo:region-start extent="58pt"/>)"
+        R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
+        R"(<fo:flow flow-name="xsl-region-body">)" +
+        flow + "</fo:flow></fo:page-sequence></fo:root>";
+    // The words of the text and of the notes, each once.
+    std::map<std::string, int> expected;
+    std::istringstream text(std::regex_replace(flow, std::regex("<[^>]*>"), " "));
+    for (std::string word; text >> word;)
+        if (std::isalpha(static_cast<unsigned char>(word[0])))
+            ++expected[word];
+    ParsedFO parsed = parseFO(xml);
+    std::map<std::string, int> found;
+    for (PageViewportArea* page : formatPages(parsed))
+        for (Area* line : areasNamed(page, name::Line)) {
+            if (firstAreaNamed(line, name::Line))
+                continue;
+            std::istringstream words(lineText(line));
+            for (std::string word; words >> word;)
+                if (std::isalpha(static_cast<unsigned char>(word[0])))
+                    ++found[word];
+        }
+    expectWords(expected, found, "a re-layout resuming in a citation");
 }
 
 // A table in two body columns whose cells spanning rows all go on into the next page past the row they began in,
