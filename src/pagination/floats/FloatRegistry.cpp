@@ -450,10 +450,8 @@ void reportFloatTallerThan(FloatReferenceArea* area, float room)
 {
     const float excess = float(area->getBPDimRange().value) - room;
     FObject* fo = area->getFObject();
-    if (fo && excess > float(ZuLength::tolerance()) && !fo->hasFlag(FOFlag::FloatOverflowReported)) {
-        fo->setFlag(FOFlag::FloatOverflowReported);
-        fo->issueAreaOverflow(fo, 0.0f, excess, area, {});
-    }
+    if (fo && excess > float(ZuLength::tolerance()) && !floats::isOverflowReported(fo))
+        floats::reportOverflow(fo, area, excess);
 }
 
 } // namespace
@@ -480,20 +478,38 @@ void reportFloatTallerThanTheRoom(const AbsoluteReferenceArea& area, FloatRefere
     reportFloatTallerThan(floatArea, floatRoom(&area));
 }
 
+bool isOverflowReported(const FObject* fo)
+{
+    if (!fo->hasFlag(FOFlag::FloatOverflowReported))
+        return false;
+    const FContext* context = fo->getFContext();
+    if (!context)
+        return true;
+    const auto found = context->m_overflowReportAreas.find(fo);
+    return found == context->m_overflowReportAreas.end() || found->second->getContainingPage();
+}
+
+void reportOverflow(FObject* fo, Area* area, float excess)
+{
+    fo->setFlag(FOFlag::FloatOverflowReported);
+    if (FContext* context = fo->getFContext())
+        context->m_overflowReportAreas[fo] = area;
+    fo->issueAreaOverflow(fo, 0.0f, excess, area, {});
+}
+
 } // namespace floats
 
 void AbsoluteReferenceArea::reportFootnoteTallerThanTheRoom(const FloatReferenceArea* note) const
 {
     const Area* footnote = note && Floater(note).isFootNote() ? note->getFirstChildNormalArea() : nullptr;
     FObject* fo = footnote ? footnote->getFObject() : nullptr;
-    if (!fo || fo->hasFlag(FOFlag::FloatOverflowReported))
+    if (!fo || floats::isOverflowReported(fo))
         return;
     const float room = float(getBPDimRange().value) - float(getFootnoteBlockProgressSpace(note));
     const float excess = float(footnote->getBPDimRange().value) - room;
     if (!(excess > float(ZuLength::tolerance())))
         return;
-    fo->setFlag(FOFlag::FloatOverflowReported);
-    fo->issueAreaOverflow(fo, 0.0f, excess, const_cast<Area*>(footnote), {});
+    floats::reportOverflow(fo, const_cast<Area*>(footnote), excess);
 }
 
 bool AbsoluteReferenceArea::needReflowFloat() const

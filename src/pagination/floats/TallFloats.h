@@ -5,12 +5,21 @@
 namespace GyrEngine {
 
 class AbsoluteReferenceArea;
+class Area;
 class FloatReferenceArea;
+class FObject;
 
 namespace floats {
 
 // Reports `floatArea`, placed in `area`, once for its element when it is taller than all of `area`'s room.
 void reportFloatTallerThanTheRoom(const AbsoluteReferenceArea& area, FloatReferenceArea* floatArea);
+
+// Whether the float or note of `fo` has been reported as taller than its room. A report is read once the page of
+// the area it is tied to is finished; one tied to an area that a re-layout took off its page since (the page of a
+// float tried at a break, or a float made again) is never read, and the object counts as not reported.
+bool isOverflowReported(const FObject* fo);
+// Reports `fo`, whose float or note `area` is taller than its room by `excess`, tied to `area`.
+void reportOverflow(FObject* fo, Area* area, float excess);
 
 } // namespace floats
 } // namespace GyrEngine

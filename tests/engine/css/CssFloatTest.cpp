@@ -1371,5 +1371,52 @@ TEST_F(CssFloats, TheRowBelowASpanMovedOnWithAFloatStandsAtTheTopOfTheNextPage)
         EXPECT_GE(pageOf(found, word), first) << word << " stands once";
 }
 
+// Mended: a column float taller than its page, anchored in the last column, was tried at the break and went on to
+// the next page, where it stands overflowing. The trial reported it, tied to the float area the trial made, and the
+// float made again replaced that area: the report, whose area stood on no page, was never read, and the object,
+// counted as reported, was not reported again. Anchored where no trial runs, it was reported once, as it still is.
+TEST_F(CssFloats, AColumnFloatTallerThanItsPageIsReportedOnceWhereverItsAnchorStands)
+{
+    const std::string tall = "<div class='pf'>sevabe fovebe gevibe zavobe devube dazabe kizebe pozibe sofebi</div>";
+    const std::string longFloat =
+        "<div class='pf'>sevabe fovebe gevibe zavobe devube dazabe kizebe pozibe kozobe nozube nobabi ribebi pobibi"
+        " dabobi zebubi bidabi lodebi rodibi badobi ladubi tufabi sofebi</div>"
+        "<p>mufibi mifobi sifubi migabi pogebi degibi tigobi pugubi vakabi lekebi</p>";
+    const std::string before = "kemabe simebe tumibe vamobe timube pinabe funebe nonibe ronobe zinube nipabe gopebe"
+                               " gupibe tupobe fupube";
+    const struct
+    {
+        std::string body;
+        std::size_t page; // the page that holds the float
+    } cases[] = {
+        // Tried at the break of the last column of the first page.
+        {"<p>gago dado laho davo kazo acho hato mayo baco kalo tsamo tano yaso chao lapo gatso</p>"
+         "<p><span class='sf'>gegube rukabe dikebe mukobe</span>vakube rilabe sulebe tolibe filube</p>"
+         "<p style='clear: both'>kemabe simebe vamobe timube pinabe funebe nonibe ronobe zinube nipabe gopebe gupibe"
+         " tupobe fupube rarabe totube</p>" +
+             tall,
+         1},
+        {"<p>" + before + "</p>" + longFloat, 0},
+        {"<p>" + before +
+             " rarabe zarebe firibe lirobe turube lusabe gosebe gasibe rosobe nesube gatabe fitebe notibe mitobe"
+             " totube</p>" +
+             longFloat,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::vector<PageViewportArea*> pages = formatHtml(
+            "@page { size: 280pt 210pt; margin: 54pt 74pt 39pt 18pt }"
+            " body { margin: 0; font: 10pt/15pt 'Liberation Serif'; columns: 3; column-gap: 6pt }"
+            " p { margin: 0 0 2pt 0 } .pf { float: top column; border: 0.5pt solid; padding: 2pt }"
+            " .sf { float: end; width: 50pt; border: 0.5pt solid; padding: 1pt }",
+            c.body);
+        ASSERT_GT(pages.size(), c.page);
+        ASSERT_EQ(areasNamed(pages[c.page], name::AbsoluteFloat).size(), 1u);
+        const std::vector<unsigned> codes = takeCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 1);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
