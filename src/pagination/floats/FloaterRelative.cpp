@@ -120,6 +120,7 @@ private:
     void placeArea(RelativeFloatArea& area);
     void sizeAndBegin(RelativeFloatArea& area);
     Area* aheadOfLaterAnchors(Area* before) const;
+    bool keepsAnchorOrder() const;
 
     Floater& m_floater;
     FObject& m_fo;
@@ -359,10 +360,7 @@ RelativeFloatArea* Floater::RelativeStart::makeArea()
 // point, `before` or a float before it.
 Area* Floater::RelativeStart::aheadOfLaterAnchors(Area* before) const
 {
-    // Kept to the flow of a body of one column: in the flows of columns and table cells, where the floats of later
-    // pieces wait and come back by rules of their own, notes made so stood over text (not looked into yet).
-    const ZuName flowKind = m_flow->getAreaName();
-    if (!(flowKind == name::PageRegionRef || (flowKind == name::NormalFlowRef && m_flow->getColumnCount() <= 1)))
+    if (!keepsAnchorOrder())
         return before;
     Area* previous = before ? before->getPreviousSiblingArea() : m_flow->getLastChildArea();
     for (; previous; previous = previous->getPreviousSiblingArea()) {
@@ -378,6 +376,26 @@ Area* Floater::RelativeStart::aheadOfLaterAnchors(Area* before) const
         before = previous;
     }
     return before;
+}
+
+// Whether the floats of the flow are kept in the order of their anchors. In the flow of a body of one column, yes.
+// A side note's float stands in the page margin beside the lines of its own flow in a body of one column and in the
+// column at the note's side: there it is ordered too. In another column a note keeps to its own column, where the
+// search for room passes over the float a note left for the re-layout (`isNoteFloatLeftForTheRelayout`), or, too
+// wide for it, stands over the column beside; in a table cell it stands over the cell beside. Ordered there before
+// notes kept to their columns, notes were laid over the text beside them in generated documents, and a side float
+// ordered in the flow of a column set that column's text over another's in one (not looked into yet): there floats
+// still go in after those they find.
+bool Floater::RelativeStart::keepsAnchorOrder() const
+{
+    const ZuName flowKind = m_flow->getAreaName();
+    if (flowKind == name::PageRegionRef || (flowKind == name::NormalFlowRef && m_flow->getColumnCount() <= 1))
+        return true;
+    const Area* column = m_flow->getParentArea();
+    if (!m_note || flowKind != name::FlowRef || !column || column->getAreaName() != name::ColumnRef)
+        return false;
+    const int number = column->getColumnNumber();
+    return m_x == name::end ? number == column->getColumnCount() : m_x == name::start && number == 1;
 }
 
 // A CSS float of the anchor's flow stands inside the intrusions at its anchor; any other at the flow's sides.

@@ -4,6 +4,7 @@
 #include "../support/AreaText.h"
 #include "CssDocumentFixture.h"
 #include "Deadline.h"
+#include "areas/AreaFlags.h"
 #include "areas/AreaPageExtent.h"
 #include "areas/LineArea.h"
 #include "areas/PageViewportArea.h"
@@ -1048,6 +1049,46 @@ TEST_F(CssNotes, NotesMadeAgainBeforeTheNotesTheirReLayoutTookBackKeepTheLinesBe
         }
     }
     EXPECT_GE(beside, 5);
+}
+
+// Mended: the same three notes called in the first of two columns, standing in the page's start margin beside it.
+// The floats made again in the re-layout that the last note asks for went in after the floats of the notes it took
+// back, in a column as in no flow of one column, so that the first note was placed a line below its call, and the
+// second below it. Each note stands level with the line of its call, or below the note before it.
+TEST_F(CssNotes, NotesMadeAgainInTheColumnBesideTheirMarginStandLevelWithTheirCalls)
+{
+    const auto pages = formatHtml(
+        "@page { size: 410pt 180pt; margin: 32.8pt 10pt 24.4pt 82pt;"
+        " @sidenote { float: left; width: 66pt; margin: 0; font-size: 6pt } }"
+        " body { margin: 0; font: 7pt/8.4pt 'Liberation Serif'; columns: 2; column-gap: 12pt }"
+        " p { margin: 0; text-align: justify } .sn { float: sidenote }",
+        "<p>tuba pube subi nobo gibu reda pode <span class='sn'>nudi fedo gudu pufa zofe lafi kofo tufu vuga fige zugi"
+        " pigo legu naka ruke viki fiko meku fela kule toli</span> sulo lelu fema time nemi nimo bomu zena done funi"
+        " lono fanu vopa rupe pupi fopo kapu dara fure giri zuro <span class='sn'>naru rasa mose nusi zeso pisu vota"
+        " lote riti reto nitu</span> peva leve pivi puvo fuvu liza size lozi sizo pozu dobaba pabeba gibiba noboba"
+        " gabuba <span class='sn'>gedaba bodeba bodiba fudoba luduba rofaba kafeba vefiba sufoba bufuba pegaba vogeba"
+        " lagiba kagoba kaguba rokaba rekeba rekiba nakoba zakuba kalaba roleba baliba paloba keluba</span>"
+        " mamaba</p>");
+    ASSERT_FALSE(pages.empty());
+    std::vector<std::string> markers;
+    float below = -1.0f;
+    for (const Area* floatArea : areasNamed(pages[0], name::RelativeFloat)) {
+        const SideNoteArea* note = firstNote(floatArea);
+        if (!note || !note->getAnchorArea() || floatArea->hasFlag(AreaFlag::HasPrevious))
+            continue;
+        // The last note, too tall for the rest of the column, may be sent on whole from its piece here.
+        const std::vector<PageLine> noteLines = linesOf(floatArea, name::SideNote);
+        if (noteLines.empty())
+            continue;
+        markers.push_back(noteLines[0].text.substr(0, 2));
+        const Area* callLine = note->getAnchorArea()->getContainingLineArea();
+        ASSERT_TRUE(callLine);
+        const float top = float(floatArea->getPageRect().top);
+        EXPECT_NEAR(top, std::max(float(callLine->getPageRect().top), below), 0.01f)
+            << "note " << markers.size() << " level with its call, or below the note before";
+        below = top + float(floatArea->getBPDimRange().value);
+    }
+    EXPECT_THAT(markers, ElementsAre("1.", "2.")) << "the notes beside the first column, in the order of their calls";
 }
 
 // Mended: a paragraph whose first line has a style of its own lays that line out from a copy of its content, made
