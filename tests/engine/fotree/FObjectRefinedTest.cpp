@@ -244,3 +244,52 @@ TEST(FObjectRefined, AnObjectRefinedUnderOtherOptionsIsNotGivenTheRefinementOfAn
         }
     }
 }
+
+// Cells written alike, the later ones given the first one's refinement, give the blocks in them the answers their own
+// stores give: alike while the stores are, and each its own once a computed value or a layout result of one is
+// written, whichever was asked first.
+TEST(FObjectRefined, CellsGivenTheRefinementOfAnotherShareAnswersOnlyWhileTheirStoresHoldTheSame)
+{
+    const std::string cell =
+        R"(<fo:table-cell font-family="Serif" padding="2pt" border="0.5pt solid black"><fo:block/></fo:table-cell>)";
+    struct Case
+    {
+        const char* what;
+        void (*change)(FObject* cell);
+        const char16_t* changed;
+    };
+    const Case cases[] = {
+        {"a computed value",
+         [](FObject* cell) { cell->setComputedProperty(fp::font_family, ZuValue(UnicodeString(u"Mono"))); }, u"Mono"},
+        {"a layout result",
+         [](FObject* cell) { cell->setResultProperty(fp::font_family, ZuValue(UnicodeString(u"Laid out"))); },
+         u"Laid out"},
+    };
+    for (const Case& c : cases) {
+        for (const int askedFirst : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (askedFirst ? ", changed cell asked first" : ", first cell asked first"));
+            ParsedFO parsed = parseRefined("", "<fo:table><fo:table-body><fo:table-row>" + cell + cell + cell +
+                                                   "</fo:table-row></fo:table-body></fo:table>");
+            std::vector<FObject*> cells;
+            for (ZuNode* node = parsed.root(); node; node = nextInDocument(node))
+                if (auto* object = zu_cast<FObject>(node); object && object->getFOName() == name::table_cell)
+                    cells.push_back(object);
+            ASSERT_EQ(cells.size(), 3u);
+            auto family = [](FObject* cell) {
+                return cell->getFirstChildFO()->getComputedProperty(fp::font_family).toString();
+            };
+            for (FObject* object : cells)
+                EXPECT_EQ(family(object), UnicodeString(u"Serif"));
+            c.change(cells[1]);
+            const UnicodeString changed(c.changed);
+            if (askedFirst) {
+                EXPECT_EQ(family(cells[1]), changed);
+                EXPECT_EQ(family(cells[2]), UnicodeString(u"Serif"));
+            } else {
+                EXPECT_EQ(family(cells[2]), UnicodeString(u"Serif"));
+                EXPECT_EQ(family(cells[1]), changed);
+            }
+            EXPECT_EQ(family(cells[0]), UnicodeString(u"Serif"));
+        }
+    }
+}
