@@ -85,24 +85,36 @@ bool keepsAnswer(FPName property, int columnNumber, bool askedForItself)
     }
 }
 
-// Whether a value holds data alone, no object, not even as an item: only such a value is remembered by the thread,
-// which may outlive the document and everything an object refers to.
-bool holdsDataOnly(const ZuValue& value)
+// Whether the items of a list or compound hold data alone: no object, no list and no compound among them.
+[[gnu::noinline]] bool itemsHoldDataOnly(const ZuValue& value)
 {
     const auto flat = [](const ZuValue& item) { return !item.isObject() && !item.isList() && !item.isCompound(); };
-    if (value.isObject())
-        return false;
     if (value.isList()) {
         for (int i = 0; i < value.getArrayCount(); ++i)
             if (!flat(value.getNthItem(i)))
                 return false;
-    } else if (value.isCompound()) {
-        if (const ZuNamedValueMap* items = value.getNamedValueMap())
-            for (const auto& [key, item] : *items)
-                if (!flat(item))
-                    return false;
+    } else if (const ZuNamedValueMap* items = value.getNamedValueMap()) {
+        for (const auto& [key, item] : *items)
+            if (!flat(item))
+                return false;
     }
     return true;
+}
+
+// Whether a value holds data alone, no object, not even as an item: only such a value is remembered by the thread,
+// which may outlive the document and everything an object refers to. Every answer a read gives is asked this, and
+// most are plain data, decided by their kind where they are asked.
+inline bool holdsDataOnly(const ZuValue& value)
+{
+    switch (value.getKind()) {
+    case ZuValue::Kind::object:
+        return false;
+    case ZuValue::Kind::list:
+    case ZuValue::Kind::compound:
+        return itemsHoldDataOnly(value);
+    default:
+        return true;
+    }
 }
 
 // Where an object stands when it is asked: what a kept answer of it is valid for, short of its chain. While no store
