@@ -65,19 +65,34 @@ std::uint64_t currentChainEpoch()
     return s_chainEpoch.load(std::memory_order_acquire);
 }
 
+// Whether an object and each of its ancestors are XSL-FO objects that are not inline. An inline object inherits its
+// text indent past the blocks whose indents initial letters changed, which their stores do not tell; whether an
+// XSL-FO object is inline is fixed by its kind, while a CSS element's follows the display model it is given, which
+// may come after it was first asked.
+bool blockChainOfFormattingObjects(const FObject& object)
+{
+    for (const FObject* o = &object; o; o = o->getParentFO())
+        if (o->isInline() || o->isCSS())
+            return false;
+    return true;
+}
+
 // Answers that depend on the asker (leader length on its reference), on a table column, or on how initial letters
 // changed the indents of blocks, are never kept. A line height scales by the asker's font size: it is kept only
 // when the object asks for itself, as every area of its own does, since then it depends on the object's stores
-// alone.
-bool keepsAnswer(FPName property, int columnNumber, bool askedForItself)
+// alone. Initial letters change what a text indent inherits only below an inline object, so the indent of an
+// XSL-FO object with none in its chain is kept; objects that share answers have chains of the same kinds, so none
+// of them has one either.
+bool keepsAnswer(const FObject& object, FPName property, int columnNumber, bool askedForItself)
 {
     if (columnNumber != 0)
         return false;
     switch (property.getLocalName()) {
     case name::line_height:
         return askedForItself;
-    case name::leader_length:
     case name::text_indent:
+        return blockChainOfFormattingObjects(object);
+    case name::leader_length:
     case name::text_indent_lines:
         return false;
     default:
@@ -943,7 +958,7 @@ ZuValue FObject::computedProperty(FPName property, const Area* area, const FObje
     // An answer being resolved for keeping covers the stores of its object and its ancestors only.
     if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
         answers.dependsOnContext = true;
-    if (!keepsAnswer(property, columnNumber, requester == this)) {
+    if (!keepsAnswer(*this, property, columnNumber, requester == this)) {
         ZuCommonNS::ZuScopedLock refinement(waitForRefinement ? &getRefinementLock() : nullptr);
         return resolveComputedProperty(property, area, requester, columnNumber);
     }

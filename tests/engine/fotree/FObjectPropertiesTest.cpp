@@ -335,6 +335,39 @@ TEST(FObjectKeptAnswers, ALineHeightIsKeptOnlyForTheObjectItself)
     EXPECT_FLOAT_EQ(points(inlineObject->getComputedProperty(fp::line_height)), 30.0f);
 }
 
+// A block's text indent is kept and follows every write above it. An inline object inherits its indent past a
+// block whose indent initial letters changed, which no store tells: writing the value the block held already leaves
+// every stamp as it was, and the inline still passes the block once it is marked.
+TEST(FObjectKeptAnswers, ATextIndentFollowsWritesAboveAndInitialLettersBelowAnInline)
+{
+    ParsedFO parsed = parseInFlow("", R"(<fo:block text-indent="12pt"><fo:block>)"
+                                      R"(<fo:block text-indent="30pt"><fo:inline/></fo:block></fo:block></fo:block>)");
+    FObject* outer = firstInFlow(parsed);
+    FObject* paragraph = findFO(parsed, name::inline_)->getParentFO();
+    FObject* inlineObject = findFO(parsed, name::inline_);
+    auto indent = [](const FObject* object) { return points(object->getComputedProperty(fp::text_indent)); };
+    const ZuValue thirty{ZuLength(30.0f)};
+
+    EXPECT_FLOAT_EQ(indent(paragraph->getParentFO()), 12.0f);
+    EXPECT_FLOAT_EQ(indent(paragraph), 30.0f);
+    EXPECT_FLOAT_EQ(indent(inlineObject), 30.0f);
+    outer->setExplicitProperty(fp::text_indent, ZuValue(ZuLength(20.0f)));
+    EXPECT_FLOAT_EQ(indent(paragraph->getParentFO()), 20.0f);
+    paragraph->removeExplicitProperty(fp::text_indent);
+    EXPECT_FLOAT_EQ(indent(paragraph), 20.0f);
+    paragraph->setExplicitProperty(fp::text_indent, thirty);
+    EXPECT_FLOAT_EQ(indent(paragraph), 30.0f);
+    EXPECT_FLOAT_EQ(indent(inlineObject), 30.0f);
+
+    paragraph->setExplicitProperty(fp::text_indent, thirty);
+    paragraph->setChangeInitialLetterTextIndent();
+    EXPECT_FLOAT_EQ(indent(paragraph), 30.0f);
+    EXPECT_FLOAT_EQ(indent(inlineObject), 20.0f);
+    outer->setExplicitProperty(fp::text_indent, ZuValue(ZuLength(8.0f)));
+    EXPECT_FLOAT_EQ(indent(inlineObject), 8.0f);
+    EXPECT_FLOAT_EQ(indent(paragraph), 30.0f);
+}
+
 TEST(FObjectKeptAnswers, AMovedObjectOrAncestorInheritsFromItsNewPlace)
 {
     ParsedFO parsed = parseInFlow("", R"(<fo:block font-weight="bold"><fo:block><fo:inline/></fo:block></fo:block>)"
