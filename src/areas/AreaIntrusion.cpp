@@ -447,13 +447,33 @@ bool IntrusionSearch::fitsAt()
 // is weighed by this, not by the room of the flow: in an indented block, the room the flow leaves beside a float
 // holds the piece, while the line, its indents and the float's intrusion taken together, leaves it far less, so the
 // line stood where it was and its words ran over the float.
+//
+// The start side is weighed as the line will stand once its adjustments are stored (subtractIndents): a first line
+// holds its text indent, which the adjustment takes into its indent where intrusion displacement is off in mode line
+// and adds inside the float's edge in every other mode; and beside a start float the line keeps at least what a list
+// body's indent takes over from the floats beside its item, which its own indent leaves out.
 float IntrusionSearch::lineRoomInsideIndents() const
 {
-    float startIndent = indentInsideBorder(QmSide_start);
-    const float endIndent = indentInsideBorder(QmSide_end);
-    if (ListItemArea::leavesFoldOutOfIndent(m_area) && !std::isnan(startIndent))
+    float startIndent = orZero(indentInsideBorder(QmSide_start));
+    const float endIndent = orZero(indentInsideBorder(QmSide_end));
+    float fold = 0.0f;
+    if (ListItemArea::leavesFoldOutOfIndent(m_area)) {
+        fold = ListItemArea::bodyStartFoldAround(&m_area, startIndent, ListItemArea::Within::ReferenceArea);
         startIndent -= ListItemArea::bodyStartFoldAround(&m_area, startIndent, ListItemArea::Within::Document);
-    return m_refIPD - std::max(m_startAdj, orZero(startIndent)) - std::max(m_endAdj, orZero(endIndent));
+    }
+    const auto* line = zu_cast<LineArea>(&m_area);
+    const float textIndent = line && line->isFirstLine() ? orZero(float(line->getTextIndent())) : 0.0f;
+    const bool indentMode = m_option && m_mode == name::indent;
+    const bool textIndentFolded = !m_option && m_mode == name::line;
+    float startAdj = m_startAdj;
+    if (startAdj != 0.0f && !indentMode)
+        startAdj = std::max(0.0f, startAdj - (startIndent + (textIndentFolded ? textIndent : 0.0f)));
+    if (fold > 0.0f && float(m_start) > float(ZuLength::tolerance()))
+        startAdj = std::max(startAdj, fold);
+    float endAdj = m_endAdj;
+    if (endAdj != 0.0f && !indentMode)
+        endAdj = std::max(0.0f, endAdj - endIndent);
+    return m_refIPD - (startIndent + textIndent + startAdj) - (endIndent + endAdj);
 }
 
 // The area's indent on a side, less the border and padding of its own that a CSS area's indent holds.

@@ -6,6 +6,8 @@
 #include "areas/AreaPageExtent.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "engine/Errors.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -1211,6 +1213,52 @@ TEST_F(CssFloats, AWordWithNoRoomInsideItsBlockBesideAFloatGoesBelowIt)
             }
         const std::map<std::string, int> found = pagesOfWords(pages);
         for (const char* word : {"ab", "aaaaaa", "eeeeee"})
+            EXPECT_EQ(pageOf(found, word), 0) << word;
+    }
+}
+
+// Mended: the room a line keeps inside its indents beside a float, against which a first word with no room is weighed
+// again, left out the first line's text indent (folded into the indent where intrusion displacement is off and the
+// block asks for mode line, taken inside the float's edge in every other mode). The word "abcdef" found room in the
+// flow beside the float without the indent and stood there alone, past the text indent and 16pt past the end of its
+// line; it goes below the float.
+TEST_F(CssFloats, AFirstWordWithNoRoomBesideAFloatPastWhatTakesItsLinesStartGoesBelowIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool displace; // the formatter option of intrusion displacement
+        const char* css;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"text indent", true, ".t { text-indent: 50pt }",
+         "<p>ab <span class='f'>F</span></p><p class='t'>abcdef bbbb cccc</p>"},
+        {"text indent, displacement off", false, ".t { text-indent: 50pt }",
+         "<p>ab <span class='f'>F</span></p><p class='t'>abcdef bbbb cccc</p>"},
+        {"text indent, displacement off, mode line", false, ".t { text-indent: 50pt; intrusion-displace: line }",
+         "<p>ab <span class='f'>F</span></p><p class='t'>abcdef bbbb cccc</p>"},
+        {"text indent, mode indent", true, ".t { text-indent: 50pt; intrusion-displace: indent }",
+         "<p>ab <span class='f'>F</span></p><p class='t'>abcdef bbbb cccc</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter = nullptr;
+        make();
+        formatter->getSettings()->getFormatterSettings()->members().intrusionDisplace = c.displace;
+        const std::vector<PageViewportArea*> pages =
+            format(std::string(".f { float: left; width: 90pt; height: 30pt } ") + c.css, c.body);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        EXPECT_THAT(linesOverFloats(pages[0]), ::testing::IsEmpty());
+        const float floatFoot = float(pageExtent(*floats[0]).bottom);
+        for (const FlowLine& line : flowLines(pages[0]))
+            if (line.text.find("abcdef") != std::string::npos) {
+                EXPECT_GE(line.top, floatFoot - 0.01f) << line << " stands beside the float";
+            }
+        const std::map<std::string, int> found = pagesOfWords(pages);
+        for (const char* word : {"ab", "abcdef", "cccc"})
             EXPECT_EQ(pageOf(found, word), 0) << word;
     }
 }
