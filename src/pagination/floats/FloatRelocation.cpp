@@ -7,6 +7,7 @@
 #include "areas/AreaAncestors.h"
 #include "areas/AreaChildren.h"
 #include "areas/AreaFlags.h"
+#include "areas/AreaPageExtent.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
@@ -508,6 +509,9 @@ bool AbsoluteReferenceArea::relocateNoteFloats(Relocation& relocation)
 // part of a re-layout), its lines found no room above the note and stood below it; the note leaves, or keeps only
 // what fits here, and they go up into the room it took. Where the call stays here, or stands on a page before (the
 // text pushed down is then this area's flow), that text is known to be pushed only where it reaches past the foot.
+// Where the call goes on from a set of columns, the note spanned them all: the first column of this page whose text
+// it pushed down is laid out again, and the columns after it with it, even where the call's own column ends above it.
+// Edges are compared on the page: a page rectangle holds a corner and extents, and its extent is no edge.
 FlowReferenceArea* AbsoluteReferenceArea::textPushedDownBy(FloatReferenceArea* note,
                                                            AbsoluteReferenceArea& destination) const
 {
@@ -524,11 +528,26 @@ FlowReferenceArea* AbsoluteReferenceArea::textPushedDownBy(FloatReferenceArea* n
         flow = callGoesOn ? nullptr : flowOf(this);
     if (!flow)
         return nullptr;
-    const Area* text = flow->getLastChildNormalArea();
     const float tolerance = ZuLength::tolerance();
-    if (!text || float(text->getPageRect().bottom) <= float(note->getPageRect().top) + tolerance)
+    const float noteTop = pageExtent(*note).top;
+    const auto textFoot = [](const FlowReferenceArea* piece) {
+        const Area* text = piece->getLastChildNormalArea();
+        return text ? float(pageExtent(*text).bottom) : float(ZuLength::autoLength());
+    };
+    if (callGoesOn) {
+        FlowReferenceArea* pushed = nullptr;
+        for (FlowReferenceArea* piece = flow; piece && piece->isDescendantOrSelfOf(this);
+             piece = asFlow(piece->getPreviousContinued()))
+            if (piece->getNextContinued() && zu_cast<ColumnReferenceArea>(piece->getParentArea()) &&
+                textFoot(piece) > noteTop + tolerance)
+                pushed = piece;
+        if (pushed)
+            return pushed;
+    }
+    const float foot = textFoot(flow);
+    if (!(foot > noteTop + tolerance))
         return nullptr;
-    if (!callGoesOn && float(text->getPageRect().bottom) <= float(getPageRect().bottom) + tolerance)
+    if (!callGoesOn && foot <= float(pageExtent(*this).bottom) + tolerance)
         return nullptr;
     return flow;
 }

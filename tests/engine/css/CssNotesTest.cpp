@@ -562,6 +562,9 @@ TEST_F(CssNotes, TextBelowAFootnoteThatGoesOnOrIsCutGoesUpIntoItsRoom)
 // it, and none of the footnote may start there. Its footnote area then kept its whole content, taller than all the
 // room the page gives footnotes, which left the columns no room and pushed the text further down: the lines went on
 // in the first column, below the foot of the body and off the page (30 lines). The area keeps the height it had.
+// The footnote goes on whole with its call from each page where it stood beside the columns: the text that the
+// first column of such a page laid out beside it is laid out again, though the call's column ends above it, or a line
+// of that column stayed where the note had pushed it, below the foot of the body (3 lines).
 TEST_F(CssNotes, AFootnoteWithNoRoomBelowItsCallInAColumnLeavesTheTextOnThePage)
 {
     const std::string sheet = "@page { size: 180pt 180pt; margin: 60pt 24pt 45pt 24pt;"
@@ -579,8 +582,12 @@ TEST_F(CssNotes, AFootnoteWithNoRoomBelowItsCallInAColumnLeavesTheTextOnThePage)
     const auto pages = formatHtml(sheet, body);
     std::map<std::string, int> counts;
     for (const PageViewportArea* page : pages) {
-        for (const PageLine& line : linesOf(page))
+        const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+        const float foot = notes.empty() ? 135.0f : notes.front().top;
+        for (const PageLine& line : linesOf(page)) {
             EXPECT_LE(line.top + 15.0f, 180.0f) << line << " on page " << page->getAbsPageNumber();
+            EXPECT_LE(line.top + 15.0f, foot + 0.5f) << line << " below the foot on page " << page->getAbsPageNumber();
+        }
         for (const Area* text : areasNamed(page, name::Text)) {
             std::string piece;
             std::istringstream in(text->getText().toUTF8String(piece));
