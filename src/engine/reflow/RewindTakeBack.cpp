@@ -289,14 +289,14 @@ void Rewinder::dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& n
 }
 
 // The side notes of the page whose citations went with the take-back go; they are made again with their citations.
-// A note goes exactly when its citation does, which is known only once everything is taken back: the order of the
-// objects does not tell it. A citation that holds `resumesIn`, the area formatting resumes in, is laid out on from
-// within and its note made again after it, as one the take-back removed is. A note cited in a cell kept beside the cell of the restart (the later cells of a row
-// beside a cell spanning rows, and the cells of later rows beside it) follows the restart's object in the document
-// but is not laid out again; nor is one cited on the page before, sent on to this page whole or as the rest of a note
-// cut there. Either would be made by nothing again. A note without a citation goes when its object does not precede
-// the restart area's. The notes stand where their own lookups put them, in the side regions' viewports (not their
-// reference areas), and both sides may be one area.
+// Which citations went is known only once everything is taken back, the restart area too: the order of the objects
+// does not tell it. A note cited in a cell kept beside the cell of the restart (the later cells of a row beside a cell
+// spanning rows, and the cells of later rows beside it) follows the restart's object in the document but is not laid
+// out again, nor is one cited on the page before and sent on to this page, whole or as the rest of a note cut there:
+// both stay, since nothing would make them again. A citation that holds `resumesIn`, the area formatting resumes in,
+// stays but is laid out on from within, and its note is made again after it: that note goes too. A note without a
+// citation goes unless its object precedes the restart's. The notes stand where their own lookups put them, in the
+// side regions' viewports (not their reference areas), and both sides may be one area.
 void Rewinder::removeSideNotes(const Area* resumesIn)
 {
     Area* parent = m_flow->getParentArea();
@@ -315,9 +315,9 @@ void Rewinder::removeSideNotes(const Area* resumesIn)
             Area* next = child->getNextSiblingArea();
             const FObject* fo = child->getFObject();
             const Area* citation = citationOf(child);
-            const bool goes = citation ? !citation->getContainingPage() ||
-                                             (resumesIn && (resumesIn == citation || resumesIn->isDescendantOf(citation)))
-                                       : !restartFO || !fo || !fo->isPrecedingOf(restartFO);
+            const bool goes =
+                citation ? !citation->getContainingPage() || (resumesIn && resumesIn->isDescendantOrSelfOf(citation))
+                         : !restartFO || !fo || !fo->isPrecedingOf(restartFO);
             if (goes)
                 notes->removeChild(child);
             child = next;

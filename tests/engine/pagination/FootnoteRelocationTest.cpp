@@ -511,8 +511,15 @@ std::map<std::string, int> expectedWords(const std::string& xml)
     return expected;
 }
 
-// Counts the words w<n> of the lines of a page, in the text or in a footnote, into `found`.
-void countWords(const Area* page, std::map<std::string, int>& found)
+bool isNumberedWord(const std::string& word)
+{
+    return word.size() > 1 && word[0] == 'w';
+}
+
+// Counts the words of the lines of a page that `counts` picks (the words w<n> unless told), in the text or in a
+// footnote, into `found`.
+void countWords(const Area* page, std::map<std::string, int>& found,
+                bool (*counts)(const std::string&) = isNumberedWord)
 {
     for (Area* line : areasNamed(page, name::Line)) {
         // Lines inside a footnote's line (none here) would count twice; a line's own text is enough.
@@ -520,7 +527,7 @@ void countWords(const Area* page, std::map<std::string, int>& found)
             continue;
         std::istringstream text(lineText(line));
         for (std::string w; text >> w;)
-            if (w.size() > 1 && w[0] == 'w')
+            if (counts(w))
                 ++found[w];
     }
 }
@@ -2029,15 +2036,20 @@ TEST(FootnoteRelocation, TheRestOfASideNoteSentOnStaysThroughARelayoutOfItsNewPa
 // the float stays, and one cited after it is made again with its citation.
 TEST(FootnoteRelocation, ASideNoteGoesWithARelayoutExactlyWhenItsCitationDoes)
 {
-    enum Cell { Spanning, BesideInItsRow, BesideInTheNextRow };
+    enum Cell
+    {
+        Spanning,
+        BesideInItsRow,
+        BesideInTheNextRow
+    };
     const struct
     {
         const char* what;
-        Cell cell;        // the cell that cites the note
-        int citedAt;      // the lines of that cell before the citation
-        int floatAt;      // the lines of the spanning cell before its float
-        int spanning;     // the spanning cell's lines
-        int beside;       // the lines of each cell beside it
+        Cell cell;    // the cell that cites the note
+        int citedAt;  // the lines of that cell before the citation
+        int floatAt;  // the lines of the spanning cell before its float
+        int spanning; // the spanning cell's lines
+        int beside;   // the lines of each cell beside it
         int noteWords;
     } cases[] = {
         {"cited in the spanning cell before the restart", Spanning, 5, 30, 49, 12, 40},
@@ -2086,8 +2098,7 @@ TEST(FootnoteRelocation, ASideNoteGoesWithARelayoutExactlyWhenItsCitationDoes)
         flow += cell(Spanning, c.spanning) + "</fo:table-cell><fo:table-cell>";
         flow += cell(BesideInItsRow, c.beside) + "</fo:table-cell></fo:table-row><fo:table-row><fo:table-cell>";
         flow += cell(BesideInTheNextRow, c.beside) + "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
-        std::string xml =
-            document(flow, {.lineHeight = "12pt", .width = "300pt", .height = "200pt", .margin = "0pt"});
+        std::string xml = document(flow, {.lineHeight = "12pt", .width = "300pt", .height = "200pt", .margin = "0pt"});
         xml.replace(xml.find("<fo:region-body/>"), 17,
                     R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)");
         expectEveryWordOnce(xml, c.what);
@@ -2130,22 +2141,16 @@ TEST(FootnoteRelocation, ASideNoteWhoseCitationARelayoutResumesInIsMadeOnce)
         R"(<fo:flow flow-name="xsl-region-body">)" +
         flow + "</fo:flow></fo:page-sequence></fo:root>";
     // The words of the text and of the notes, each once.
+    const auto isWord = [](const std::string& word) { return std::isalpha(static_cast<unsigned char>(word[0])) != 0; };
     std::map<std::string, int> expected;
     std::istringstream text(std::regex_replace(flow, std::regex("<[^>]*>"), " "));
     for (std::string word; text >> word;)
-        if (std::isalpha(static_cast<unsigned char>(word[0])))
+        if (isWord(word))
             ++expected[word];
     ParsedFO parsed = parseFO(xml);
     std::map<std::string, int> found;
     for (PageViewportArea* page : formatPages(parsed))
-        for (Area* line : areasNamed(page, name::Line)) {
-            if (firstAreaNamed(line, name::Line))
-                continue;
-            std::istringstream words(lineText(line));
-            for (std::string word; words >> word;)
-                if (std::isalpha(static_cast<unsigned char>(word[0])))
-                    ++found[word];
-        }
+        countWords(page, found, isWord);
     expectWords(expected, found, "a re-layout resuming in a citation");
 }
 
