@@ -1453,12 +1453,12 @@ TEST_F(CssFloats, AColumnFloatTallerThanItsPageIsReportedOnceWhereverItsAnchorSt
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        const std::vector<PageViewportArea*> pages = formatHtml(
-            "@page { size: 280pt 210pt; margin: 54pt 74pt 39pt 18pt }"
-            " body { margin: 0; font: 10pt/15pt 'Liberation Serif'; columns: 3; column-gap: 6pt }"
-            " p { margin: 0 0 2pt 0 } .pf { float: top column; border: 0.5pt solid; padding: 2pt }"
-            " .sf { float: end; width: 50pt; border: 0.5pt solid; padding: 1pt }",
-            c.body);
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("@page { size: 280pt 210pt; margin: 54pt 74pt 39pt 18pt }"
+                       " body { margin: 0; font: 10pt/15pt 'Liberation Serif'; columns: 3; column-gap: 6pt }"
+                       " p { margin: 0 0 2pt 0 } .pf { float: top column; border: 0.5pt solid; padding: 2pt }"
+                       " .sf { float: end; width: 50pt; border: 0.5pt solid; padding: 1pt }",
+                       c.body);
         ASSERT_GT(pages.size(), c.page);
         ASSERT_EQ(areasNamed(pages[c.page], name::AbsoluteFloat).size(), 1u);
         const std::vector<unsigned> codes = takeCodes();
