@@ -4,6 +4,8 @@
 #include "areas/AreaFlags.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/InlineAnchorArea.h"
+#include "areas/kinds/SideNoteArea.h"
 #include "areas/ruby/RubyArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
@@ -13,6 +15,7 @@
 #include "fotree/FObject.h"
 #include "lines/BreakSearch.h"
 #include "lines/LineWalk.h"
+#include "pagination/Floater.h"
 #include "properties/FPNames.h"
 
 #include <cfloat>
@@ -61,6 +64,19 @@ InlineProgressItem lastContentItem(const LineArea* line)
     if (!item.isNone() && !item.isContentItem())
         stepItem(item, &ProgressItem::previousContentItem);
     return item;
+}
+
+// Whether the anchor is that of a side note's float whose call the line holds: placing the side floats takes the
+// anchor to the line of the call (`followNoteCall`), so it cannot stay in a line of its own while the call goes on.
+bool followsItsNoteCall(const Area& anchor, const LineArea& line)
+{
+    const auto* inlineAnchor = zu_cast<InlineAnchorArea>(const_cast<Area*>(&anchor));
+    const Area* floatArea = inlineAnchor ? inlineAnchor->getFloatArea() : nullptr;
+    if (!floatArea || floatArea->hasFlag(AreaFlag::HasPrevious) || !Floater::isNote(floatArea->getFObject()))
+        return false;
+    const SideNoteArea* note = SideNoteArea::firstIn(floatArea);
+    const Area* call = note ? note->getAnchorArea() : nullptr;
+    return call && call != &anchor && call->isDescendantOf(&line);
 }
 
 // Whether the break comes right after a ruby, which may have taken its overhang onto the text that the break
@@ -208,9 +224,12 @@ LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallba
         if (isCSS()) {
             // The line begins with the anchors of floats that stand level with it, and what follows them finds no
             // room beside those floats: the anchors keep their floats here, and the content goes on in the next
-            // line, which looks for room below them.
+            // line, which looks for room below them. The anchor of a side note cited further on in the line does
+            // not stay: it follows the call, and the note with it, so the line that kept it would be made again
+            // below, beside the note, without end. Such a line is tried once more below the note, as any other.
             Area* after = getFirstChildArea();
-            while (after && after->getAreaName() == name::InlineAnchor && after->hasFlag(AreaFlag::AnchorsFloat))
+            while (after && after->getAreaName() == name::InlineAnchor && after->hasFlag(AreaFlag::AnchorsFloat) &&
+                   !followsItsNoteCall(*after, *this))
                 after = after->getNextSiblingArea();
             if (after && after != getFirstChildArea())
                 return splitLineArea2(after);

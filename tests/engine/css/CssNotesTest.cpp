@@ -2548,6 +2548,40 @@ TEST_F(CssNotes, ABoxOfColumnsWhoseSideNoteFindsNoRoomBelowTheFloatsEnds)
     EXPECT_LE(pages.size(), 4u);
 }
 
+// Mended: a side note kept to its column left its call's line too little room for the word before the call and the
+// call together; the line kept the note's anchor alone and went on below, the anchor followed the call to the next
+// line and the note with it, and the next line did the same, without end. The widths are those that showed it: four
+// columns of 47.5pt with a 25pt note, and two of 49.5pt, inside the second column of another set, with a 30pt note.
+TEST_F(CssNotes, ASideNoteInItsColumnLeavingItsCallsLineTooLittleRoomEnds)
+{
+    struct Case {
+        const char* what;
+        const char* width;
+        std::string body;
+    };
+    const std::string paragraphs = "<p>w2x<span class='sn'>w10x</span> w3x</p><p>w4x</p><p>w5x</p>"
+                                   "<p>w6x<span class='sn'>w11x</span> w7x</p><p>w8x</p><p>w9x</p>";
+    const std::vector<Case> cases = {
+        {"four columns, a 25pt note", "25pt", "<div style='columns: 4; column-gap: 10pt'>" + paragraphs + "</div>"},
+        {"two columns inside the second of two, a 30pt note", "30pt",
+         "<div style='columns: 2; column-gap: 10pt'><p>w1x</p><div style='break-before: column; columns: 2;"
+         " column-gap: 6pt'>" + paragraphs + "</div></div>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        formatter = nullptr;
+        const std::string css = std::string("@page { size: 300pt 145pt; margin: 20pt 40pt; @footnote { margin: 0;"
+                                            " padding: 0; border: none } @sidenote { float: right; width: ") +
+                                c.width + "; -zu-float-offset-x: -35pt; margin: 0 } }"
+                                          " body { margin: 0; font: 10pt/20pt 'Liberation Mono'; widows: 1;"
+                                          " orphans: 1 } p { margin: 0 } .sn { float: sidenote }";
+        const std::vector<PageViewportArea*> pages = formatHtmlWithin(c.what, std::chrono::seconds(60), css, c.body);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(wordCounts(pages), wordsWritten(c.body));
+        EXPECT_LE(pages.size(), 2u);
+    }
+}
+
 // Mended: a table in a box of two columns, its first row avoiding breaks and its last cell citing an empty side note,
 // went on past the box's two columns, and every column beyond them kept no more than the table's borders round no
 // row: each piece cut from the last held what the one before it had held, and columns were made without end. A piece
