@@ -2554,7 +2554,8 @@ TEST_F(CssNotes, ABoxOfColumnsWhoseSideNoteFindsNoRoomBelowTheFloatsEnds)
 // columns of 47.5pt with a 25pt note, and two of 49.5pt, inside the second column of another set, with a 30pt note.
 TEST_F(CssNotes, ASideNoteInItsColumnLeavingItsCallsLineTooLittleRoomEnds)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         const char* width;
         std::string body;
@@ -2565,16 +2566,18 @@ TEST_F(CssNotes, ASideNoteInItsColumnLeavingItsCallsLineTooLittleRoomEnds)
         {"four columns, a 25pt note", "25pt", "<div style='columns: 4; column-gap: 10pt'>" + paragraphs + "</div>"},
         {"two columns inside the second of two, a 30pt note", "30pt",
          "<div style='columns: 2; column-gap: 10pt'><p>w1x</p><div style='break-before: column; columns: 2;"
-         " column-gap: 6pt'>" + paragraphs + "</div></div>"},
+         " column-gap: 6pt'>" +
+             paragraphs + "</div></div>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         formatter = nullptr;
         const std::string css = std::string("@page { size: 300pt 145pt; margin: 20pt 40pt; @footnote { margin: 0;"
                                             " padding: 0; border: none } @sidenote { float: right; width: ") +
-                                c.width + "; -zu-float-offset-x: -35pt; margin: 0 } }"
-                                          " body { margin: 0; font: 10pt/20pt 'Liberation Mono'; widows: 1;"
-                                          " orphans: 1 } p { margin: 0 } .sn { float: sidenote }";
+                                c.width +
+                                "; -zu-float-offset-x: -35pt; margin: 0 } }"
+                                " body { margin: 0; font: 10pt/20pt 'Liberation Mono'; widows: 1;"
+                                " orphans: 1 } p { margin: 0 } .sn { float: sidenote }";
         const std::vector<PageViewportArea*> pages = formatHtmlWithin(c.what, std::chrono::seconds(60), css, c.body);
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(wordCounts(pages), wordsWritten(c.body));
