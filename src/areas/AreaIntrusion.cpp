@@ -448,10 +448,11 @@ bool IntrusionSearch::fitsAt()
 // holds the piece, while the line, its indents and the float's intrusion taken together, leaves it far less, so the
 // line stood where it was and its words ran over the float.
 //
-// The start side is weighed as the line will stand once its adjustments are stored (subtractIndents): a first line
+// Both sides are weighed as the line will stand once its adjustments are stored (subtractIndents): a first line
 // holds its text indent, which the adjustment takes into its indent where intrusion displacement is off in mode line
-// and adds inside the float's edge in every other mode; and beside a start float the line keeps at least what a list
-// body's indent takes over from the floats beside its item, which its own indent leaves out.
+// and adds inside the float's edge in every other mode; beside a start float the line keeps at least what a list
+// body's indent takes over from the floats beside its item, which its own indent leaves out; and outside mode indent
+// an end float's intrusion takes in the end indent, as a start float's takes in the start indent.
 float IntrusionSearch::lineRoomInsideIndents() const
 {
     float startIndent = orZero(indentInsideBorder(QmSide_start));
