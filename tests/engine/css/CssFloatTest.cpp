@@ -13,6 +13,7 @@
 #include <array>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1184,6 +1185,30 @@ TEST_F(CssFloats, AColumnBoxPushedDownByATopPageFloatOnItsNextPageIsCutToTheRoom
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
 }
 
+namespace {
+
+// The layout is one page holding one float, no line stands over it, the line holding `word` stands below it, and
+// `word` and every one of `others` are on that page.
+void expectOnOnePageBelowItsFloat(const std::vector<PageViewportArea*>& pages, const char* word,
+                                  std::initializer_list<const char*> others)
+{
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    EXPECT_THAT(linesOverFloats(pages[0]), ::testing::IsEmpty());
+    const float floatFoot = float(pageExtent(*floats[0]).bottom);
+    for (const FlowLine& line : flowLines(pages[0]))
+        if (line.text.find(word) != std::string::npos) {
+            EXPECT_GE(line.top, floatFoot - 0.01f) << line << " stands beside the float";
+        }
+    const std::map<std::string, int> found = pagesOfWords(pages);
+    EXPECT_EQ(pageOf(found, word), 0) << word;
+    for (const char* other : others)
+        EXPECT_EQ(pageOf(found, other), 0) << other;
+}
+
+} // namespace
+
 // Mended: a line of an indented block, whose first word found no room beside a float, was weighed again against the
 // room the flow leaves beside it, which holds the word, not against the room within the block's own margins, which
 // does not: it stood beside the float and its words ran over it. Each block here leaves 60pt of the flow beside its
@@ -1202,18 +1227,7 @@ TEST_F(CssFloats, AWordWithNoRoomInsideItsBlockBesideAFloatGoesBelowIt)
             format(std::string(".f { float: ") + c.side + "; width: 90pt; height: 30pt }",
                    std::string("<p style='margin: ") + c.margin +
                        "'>ab <span class='f'>F</span>aaaaaa bbbbbb cccccc dddddd eeeeee</p>");
-        ASSERT_EQ(pages.size(), 1u);
-        const std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
-        ASSERT_EQ(floats.size(), 1u);
-        EXPECT_THAT(linesOverFloats(pages[0]), ::testing::IsEmpty());
-        const float floatFoot = float(pageExtent(*floats[0]).bottom);
-        for (const FlowLine& line : flowLines(pages[0]))
-            if (line.text.find("aaaaaa") != std::string::npos) {
-                EXPECT_GE(line.top, floatFoot - 0.01f) << line << " stands beside the float";
-            }
-        const std::map<std::string, int> found = pagesOfWords(pages);
-        for (const char* word : {"ab", "aaaaaa", "eeeeee"})
-            EXPECT_EQ(pageOf(found, word), 0) << word;
+        expectOnOnePageBelowItsFloat(pages, "aaaaaa", {"ab", "eeeeee"});
     }
 }
 
@@ -1248,18 +1262,7 @@ TEST_F(CssFloats, AFirstWordWithNoRoomBesideAFloatPastWhatTakesItsLinesStartGoes
         formatter->getSettings()->getFormatterSettings()->members().intrusionDisplace = c.displace;
         const std::vector<PageViewportArea*> pages =
             format(std::string(".f { float: left; width: 90pt; height: 30pt } ") + c.css, c.body);
-        ASSERT_EQ(pages.size(), 1u);
-        const std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
-        ASSERT_EQ(floats.size(), 1u);
-        EXPECT_THAT(linesOverFloats(pages[0]), ::testing::IsEmpty());
-        const float floatFoot = float(pageExtent(*floats[0]).bottom);
-        for (const FlowLine& line : flowLines(pages[0]))
-            if (line.text.find("abcdef") != std::string::npos) {
-                EXPECT_GE(line.top, floatFoot - 0.01f) << line << " stands beside the float";
-            }
-        const std::map<std::string, int> found = pagesOfWords(pages);
-        for (const char* word : {"ab", "abcdef", "cccc"})
-            EXPECT_EQ(pageOf(found, word), 0) << word;
+        expectOnOnePageBelowItsFloat(pages, "abcdef", {"ab", "cccc"});
     }
 }
 
