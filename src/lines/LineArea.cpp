@@ -359,13 +359,23 @@ bool LineArea::isFirstLine() const
     }
 }
 
+namespace {
+
+// Whether a value of text-indent-if-first-on-page gives an indent: a length, where auto and none give none.
+bool givesFirstOnPageIndent(const ZuValue& indent)
+{
+    return indent.isLength() && !std::isnan(float(QmLengthRange::lengthOf(indent)));
+}
+
+} // namespace
+
+// The property is read before the walk back through the page, which is the dearer of the two and, both being
+// reads only, answers the same in either order: most blocks leave the property at auto.
 bool LineArea::hasTextIndentIfFirstOnPage() const
 {
     const FObject* fo = getFObject();
-    if (!fo || !isFirstOnPage())
-        return false;
-    const ZuValue indent = fo->getComputedProperty(fp::text_indent_if_first_on_page, this);
-    return indent.isLength() && !std::isnan(float(QmLengthRange::lengthOf(indent)));
+    return fo && givesFirstOnPageIndent(fo->getComputedProperty(fp::text_indent_if_first_on_page, this)) &&
+           isFirstOnPage();
 }
 
 ZuLength LineArea::getTextIndent() const
@@ -373,8 +383,9 @@ ZuLength LineArea::getTextIndent() const
     const FObject* fo = getFObject();
     if (!fo)
         return 0.0f;
-    if (hasTextIndentIfFirstOnPage())
-        return QmLengthRange::lengthOf(fo->getComputedProperty(fp::text_indent_if_first_on_page, this));
+    if (const ZuValue firstOnPage = fo->getComputedProperty(fp::text_indent_if_first_on_page, this);
+        givesFirstOnPageIndent(firstOnPage) && isFirstOnPage())
+        return QmLengthRange::lengthOf(firstOnPage);
     return QmLengthRange::lengthOf(fo->getComputedProperty(fp::text_indent, this));
 }
 
