@@ -375,10 +375,11 @@ BreakPositionSearch::Outcome BreakPositionSearch::prepareBalancing()
             m_secondPass = true;
     } else if (m_cellFlow && set && set->getAreaName() == name::MultiColumnRef) {
         // A cell in a column of a multi-column block is held to the room the block has on the page too, less how far
-        // down the column the cell stands: balancing stretches no cell of the first column past the page's foot.
+        // down the column the cell stands: balancing stretches no cell past the page's foot. The block may stand in
+        // blocks of its flow (a CSS box of columns inside the body's block), as for the column's own flow above.
         Area* viewport = set->getParentArea();
-        if (viewport && viewport->getAreaName() == name::BlockViewport && viewport->getParentArea() &&
-            viewport->getParentArea()->isFlowReferenceArea() &&
+        const Area* around = viewport ? viewport->getContainingReferenceArea() : nullptr;
+        if (viewport && viewport->getAreaName() == name::BlockViewport && around && around->isFlowReferenceArea() &&
             KeepCondition(viewport->getTrait(fp::keep_together)).withinPage.isAuto()) {
             ZuLength position = 0.0f;
             for (Area* a = &m_flow; a && a != set; a = a->getParentArea())

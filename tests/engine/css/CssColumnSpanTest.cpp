@@ -762,5 +762,34 @@ TEST_F(CssColumnSpan, ASpanShowingNothingOrUnderARowPastTheFootDoesNotGoOnAlone)
     }
 }
 
+// A table in the body's columns below a heading over them, its columns balanced on the page after: a cell cut in a
+// column before the last was given half of what it held, whatever room the column had left below the rows above it,
+// and ran past the page's foot, footer and all; the body's columns stand in the document's block, which hid the page
+// from the cell's search. With a footer and without, each cell stays on its page.
+TEST_F(CssColumnSpan, ACellCutInTheColumnsBelowASpanStaysWithinThePage)
+{
+    for (const bool footer : {false, true}) {
+        SCOPED_TRACE(footer ? "with a footer" : "without a footer");
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words);
+        std::string body = "<h3>" + take(22) + "</h3><table style='width: 100%'>";
+        if (footer)
+            body += "<tfoot><tr><td>Foot</td></tr></tfoot>";
+        body += "<tbody>";
+        for (const int count : {3, 7, 10, 8, 10, 1})
+            body += "<tr><td>" + take(count) + "</td></tr>";
+        body += "</tbody></table>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("@page { size: 156pt 250pt; margin: 24pt } body { margin: 0; columns: 3; column-gap: 10pt;"
+                       " font: 11pt/16.5pt 'Liberation Serif' } h3 { column-span: all; margin: 2pt 0; font-size: 12pt }"
+                       " td { border: 0.5pt solid; padding: 1pt }",
+                       body);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages, 24.0f, 226.0f);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
