@@ -19,6 +19,7 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
+#include "pagination/BreakPositionSearchAreas.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
 #include "traits/QmCompoundRect.h"
@@ -156,17 +157,36 @@ float offsetInItsRoom(const Area& flow)
     return offset;
 }
 
+// The extent that stays of a side float when the break at its flow's end cuts it; `height`, its whole extent, when
+// no break falls inside it.
+float keptWhenCut(FlowReferenceArea& flow, const RelativeFloatArea& floatArea, float height)
+{
+    const breaksearch::TrialFloatCut cut(flow, floatArea);
+    Area* at = cut.breakArea();
+    if (!at)
+        return height;
+    BlockProgressItem(cut.copy(), ProgressItem::ItemType::Open).recalcContentAmount();
+    return at->getPosition(QmSide_before);
+}
+
 // A float at the top of its flow that still passes its limit stays, overflowing. It is reported once, when it would
 // pass the limit even at the top of the room of its page or column: the flow of a box lower down has a better place
 // where the box goes on, and the float is placed again there. So has the flow of a column piece made for a page still
-// to come, which has no room at all until that page sizes its columns.
-void reportTallFloat(RelativeFloatArea& floatArea, const Area& flow, float limit, float excess)
+// to come, which has no room at all until that page sizes its columns. What passes the limit is what stays of the
+// float once the break at the flow's foot cuts it there, the rest going on to the next column or page: a float that
+// a break can cut within the room overflows nothing (weighed whole, every float longer than its column was reported
+// though it stood cut within its columns).
+void reportTallFloat(RelativeFloatArea& floatArea, FlowReferenceArea& flow, float y, float limit)
 {
     FObject* fo = floatArea.getFObject();
-    if (!fo || !(excess > tolerance()) || fo->hasFlag(FOFlag::FloatOverflowReported))
+    const float height = floatArea.getBPDimRange().value;
+    if (!fo || !(y + height - limit > tolerance()) || fo->hasFlag(FOFlag::FloatOverflowReported))
         return;
     if (ZuLength::nearlyZero(limit) && zu_cast<ColumnReferenceArea>(flow.getParentArea()))
         return;
+    if (!(y + height - limit - offsetInItsRoom(flow) > tolerance()))
+        return;
+    const float excess = y + keptWhenCut(flow, floatArea, height) - limit;
     if (!(excess - offsetInItsRoom(flow) > tolerance()))
         return;
     fo->setFlag(FOFlag::FloatOverflowReported);
@@ -642,7 +662,7 @@ void SideFloatWalk::settle(Placement& f)
     RelativeFloatArea& floatArea = f.area;
     floatArea.setPosition(QmSide_before, f.y);
     if (m_updateMove && f.y <= tolerance())
-        reportTallFloat(floatArea, m_flow, m_limit, f.y + f.height - m_limit);
+        reportTallFloat(floatArea, m_flow, f.y, m_limit);
     if (float(floatArea.getIPDimRange().value) != 0.0f) {
         m_previousBottom = f.y + f.height;
         m_previousAfterMargin = f.reading.marginAfter;

@@ -616,6 +616,37 @@ TEST(SideFloatDocument, AFloatInTheFirstColumnIsCutAtItsFoot)
         EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
+// Mended: a float longer than its page that stands at the top of its flow is cut at the foot and goes on to the next
+// pages, so it overflows nothing. Weighed whole against the room of the page, it was reported as overflowing by all
+// that went on.
+TEST(SideFloatDocument, AFloatCutOverThePagesIsNotReportedAsOverflowing)
+{
+    for (const char* move : {"keep", "auto-next", "auto-move"}) {
+        const std::string xml =
+            floatDocument("<fo:block><fo:float float=\"start\" kzn:float-move=\"" + std::string(move) +
+                          "\"><fo:block-container width=\"50pt\"><fo:block>" + sWords(10, 39) +
+                          "</fo:block></fo:block-container></fo:float>aaaa bbbb cccc</fo:block>");
+        const auto formatted = formatFloats(xml);
+        ASSERT_GE(formatted.pages.size(), 3u) << move;
+        int pieces = 0;
+        for (const Area* page : formatted.pages)
+            for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
+                ++pieces;
+                EXPECT_LE(float(pageExtent(piece).bottom), 125.01f) << move;
+            }
+        EXPECT_GE(pieces, 3) << move;
+        const auto words = allWords(formatted);
+        for (const char* word : {"s10", "s25", "s39", "aaaa", "cccc"})
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << move << " " << word;
+        int overflows = 0;
+        for (const ZuError& error : formatted.errors)
+            if (error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow) ||
+                error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflowMinor))
+                ++overflows;
+        EXPECT_EQ(overflows, 0) << move;
+    }
+}
+
 // Mended: a float that goes on from the last of two columns balanced above a span goes on to the next page. The
 // finished column was not split again for it, as no registry holds a side float, and the float stood where it
 // waited, over the span and below the page's foot, with its last lines on no page.
