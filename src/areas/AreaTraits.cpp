@@ -501,10 +501,15 @@ ZuValue Area::getTrait(FPName property) const
             if (std::optional<ZuValue> tag = pdfTagOfKind(*this, *fo, property))
                 return *tag;
         break;
-    case name::line_snap:
-        if (!isGridAvailable())
-            return ZuValue(name::none);
-        break;
+    case name::line_snap: {
+        // No grid inside an inline viewport of fixed height. The object's value is read first: it is none in
+        // nearly every flow, which is the answer either way, and the walk up the ancestors is the dearer read.
+        const ZuValue none{ZuName(name::none)};
+        ZuValue snap = getFOTrait(property);
+        if (snap != none && !isGridAvailable())
+            return none;
+        return snap;
+    }
     default:
         break;
     }

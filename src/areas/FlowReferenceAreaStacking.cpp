@@ -156,10 +156,9 @@ void carryShiftToEnclosingBlocks(BlockArea* line, ZuLength shift, bool moveFlow)
 
 ZuLength FlowReferenceArea::setOpenGridPosition(BlockArea* area, bool moveFlow)
 {
-    // The grid is looked for in steps, cheapest first: the flow's alignment, the edge, then the grid root's pitch,
-    // which walks the ancestors. Most edges snap to nothing.
-    if (getDisplayAlign() != name::auto_)
-        return 0.0f;
+    // The grid is looked for in steps: the edge, the flow's alignment, then the grid root's pitch, which walks the
+    // ancestors. Most edges snap to nothing and most flows align auto; each step only reads, so the order that
+    // stops soonest in common content answers as any other would.
     const QmSide before(QmSide_before);
     const ZuLength start = area->getPositionRange().value;
     ZuLength edge = 0.0f;
@@ -174,7 +173,7 @@ ZuLength FlowReferenceArea::setOpenGridPosition(BlockArea* area, bool moveFlow)
             edge = start - area->getBorderPlusPadding(before) - area->getSpace(before).range.value;
     }
     // An edge at the very start of the flow is not snapped.
-    if (!(edge > ZuLength::tolerance()) || !hasLineGridPitch())
+    if (!(edge > ZuLength::tolerance()) || getDisplayAlign() != name::auto_ || !hasLineGridPitch())
         return 0.0f;
     const ZuLength shift = area->getGridPosition(edge) - edge;
     if (std::isnan(shift) || ZuLength::nearlyZero(shift))
@@ -293,8 +292,8 @@ ZuLength boxShift(const BlockArea* area)
 
 ZuLength FlowReferenceArea::setCloseGridPosition(BlockArea* area, bool moveFlow)
 {
-    // As at the open edge, the grid root is looked for only behind an edge that snaps.
-    if (getDisplayAlign() != name::auto_ || !snapsAtClose(area) || !hasLineGridPitch())
+    // As at the open edge, the alignment and the grid root are looked for only behind an edge that snaps.
+    if (!snapsAtClose(area) || getDisplayAlign() != name::auto_ || !hasLineGridPitch())
         return 0.0f;
     const ZuLength shift = area->isLineArea() ? baselineShift(area) : boxShift(area);
     if (std::isnan(shift) || ZuLength::nearlyZero(shift))
