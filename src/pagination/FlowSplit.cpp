@@ -14,7 +14,9 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/SavedBPDimRange.h"
 #include "areas/kinds/AbsoluteFloatArea.h"
+#include "areas/kinds/InlineAnchorArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
+#include "areas/kinds/SideNoteArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
@@ -48,6 +50,29 @@ bool isForced(const FlowSplitOptions& options)
 bool isPageBreak(const BreakCondition& condition)
 {
     return condition.value == name::page;
+}
+
+// The first piece of a side note's float that a cut left without any of its note: the cut fell before the note's
+// first line, so the note goes on whole, as a note whose break is its first child does, and no empty piece of it
+// stays behind.
+bool keptNothingOfItsNote(const RelativeFloatArea& floatArea)
+{
+    return !floatArea.getPreviousContinued() && Floater::isNote(floatArea.getFObject()) &&
+           !SideNoteArea::firstIn(&floatArea);
+}
+
+// The rest cut from `kept`, a first piece about to go, stands alone: its pieces, at every level, no longer go on from
+// those of `kept`. A note it holds whole may go on from an earlier page still; that link stays. The links of `kept`
+// stay as they are while it goes: a float's piece that goes with no next piece marks its object's float to be made
+// again, and this one goes on in the rest.
+void standAlone(Area& rest, const Area& kept)
+{
+    for (Area* piece = &rest; piece; piece = piece->getFirstChildArea()) {
+        const Area* previous = piece->getPreviousContinued();
+        if (!previous || !previous->isDescendantOrSelfOf(&kept))
+            break;
+        piece->setPreviousContinued(nullptr);
+    }
 }
 
 std::vector<RelativeFloatArea*> relativeFloatsOf(const Area* flow)
@@ -663,6 +688,14 @@ void FlowSplit::carryRelativeFloatsAcross()
         if (!m_wasOverfull && m_flow.hasFlag(AreaFlag::Overflowed)) {
             const Area* before = rest->getPreviousContinued();
             m_flow.setFlag(AreaFlag::Overflowed, before && before->hasFlag(AreaFlag::Overflowed));
+        }
+        if (keptNothingOfItsNote(*floatArea)) {
+            standAlone(*rest, *floatArea);
+            if (auto* anchor = zu_cast<InlineAnchorArea>(floatArea->getAnchorArea());
+                anchor && anchor->getFloatArea() == floatArea)
+                anchor->setFloatArea(rest);
+            m_flow.removeChild(floatArea);
+            floatArea = nullptr;
         }
     }
     std::erase(m_relativeFloats, nullptr);

@@ -1083,7 +1083,11 @@ TEST_F(CssNotes, NotesMadeAgainInTheColumnBesideTheirMarginStandLevelWithTheirCa
         const SideNoteArea* note = firstNote(floatArea);
         if (!note || !note->getAnchorArea() || floatArea->hasFlag(AreaFlag::HasPrevious))
             continue;
-        // The last note, too tall for the rest of the column, may be sent on whole from its piece here.
+        // The last note, too tall for the rest of the column, may go on whole to the top of the second column, away
+        // from the flow of its call.
+        const Area* anchor = floatArea->getAnchorArea();
+        if (!anchor || !anchor->isDescendantOf(floatArea->getParentArea()))
+            continue;
         const std::vector<PageLine> noteLines = linesOf(floatArea, name::SideNote);
         if (noteLines.empty())
             continue;
@@ -1096,6 +1100,31 @@ TEST_F(CssNotes, NotesMadeAgainInTheColumnBesideTheirMarginStandLevelWithTheirCa
         below = top + float(floatArea->getBPDimRange().value);
     }
     EXPECT_THAT(markers, ElementsAre("1.", "2.")) << "the notes beside the first column, in the order of their calls";
+}
+
+// Mended: a side note called on the last line the page holds, too tall for the rest of the page, and one called
+// near the foot of the next page are cut before their first lines. The cut kept nothing of a note on its page, yet
+// the empty piece stayed behind while the note went on whole: on the first page its extent, the page's foot less its
+// place below that foot, was below zero. Each side-note float on the pages now holds a note, over an extent of zero
+// or more.
+TEST_F(CssNotes, ASideNoteCutBeforeItsFirstLineGoesOnWholeWithNoPieceLeftBehind)
+{
+    const auto pages = formatHtml(
+        "@page { size: 280pt 300pt; margin: 63pt 88pt 46.5pt 24pt;"
+        " @sidenote { float: right; width: 58pt; margin: 0; font-size: 9pt } }"
+        " body { margin: 0; font: 11pt/16.5pt 'Liberation Serif' } p { margin: 0 0 2pt 0 } .sn { float: sidenote }",
+        "<p>tebe mobi gibo rubu veda pade pedi lodo sadu lefa rafe gofi mofo pofu zega vuge dugi rogo pigu vuka fuke"
+        " seki <span class='sn'>kuko zeku sula lale keli tolo vilu sema kume simi bemo nimu gina kune zani vino gunu"
+        " dipa</span></p><p style='text-align: center'><span class='sn'>rekeba fikiba</span></p>");
+    ASSERT_GE(pages.size(), 2u);
+    int notes = 0;
+    for (std::size_t page = 0; page < pages.size(); ++page)
+        for (const Area* floatArea : areasNamed(pages[page], name::RelativeFloat)) {
+            EXPECT_GE(float(floatArea->getBPDimRange().value), 0.0f) << "a note's piece on page " << page + 1;
+            EXPECT_FALSE(areasNamed(floatArea, name::SideNote).empty()) << "an empty piece on page " << page + 1;
+            ++notes;
+        }
+    EXPECT_EQ(notes, 2) << "each note whole on one page";
 }
 
 // Mended: a paragraph whose first line has a style of its own lays that line out from a copy of its content, made
@@ -2933,6 +2962,35 @@ TEST_F(CssNotesMix, PagesHeldAreThePagesHandedBack)
         const std::vector<std::string> handedBack = layoutOfEveryPage(document.body, Pulled::HandedBack);
         formatter = nullptr;
         EXPECT_EQ(layoutOfEveryPage(document.body, Pulled::Held), handedBack);
+    }
+}
+
+// A side note taller than the room of its page, at the top of the page's margin, is cut at the foot of the page and
+// goes on over the next ones; so is a note called on the last line its page holds, which goes on whole, standing
+// alone, to the top of the next page. Neither passes the room: no overflow is reported (the note that goes on whole
+// was, weighed whole), and every word of the note stands once, over more than one page.
+TEST_F(CssNotes, ASideNoteTallerThanItsRoomIsCutWithNoOverflowReported)
+{
+    const std::string css = "@page { size: 280pt 200pt; margin: 20pt 88pt 20pt 24pt;"
+                            " @sidenote { float: right; width: 58pt; margin: 0; font-size: 9pt } }"
+                            " body { margin: 0; font: 11pt/13.2pt 'Liberation Serif' } p { margin: 0 }"
+                            " .sn { float: sidenote }";
+    const std::string tallNote = "<span class='sn'>" + words(200, 259) + "</span>";
+    const std::string bodies[] = {
+        "<p>" + words(0, 0) + tallNote + " " + words(1, 120) + "</p>",
+        "<p>" + words(0, 71) + tallNote + " " + words(72, 120) + "</p>",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages = formatHtml(css, body);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        int pagesWithTheNote = 0;
+        for (const PageViewportArea* page : pages)
+            pagesWithTheNote += linesOf(page, name::SideNote).empty() ? 0 : 1;
+        EXPECT_GE(pagesWithTheNote, 2) << "the note is cut over pages";
+        EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
     }
 }
 
