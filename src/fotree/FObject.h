@@ -828,6 +828,9 @@ private:
     std::uint64_t sharedAnswerKey(const AnswerChain& chain) const;
     // The part of it that the object's own class, marks and stores give, under the first lock.
     std::uint64_t ownContentKey(std::uint32_t marks) const;
+    // The parts of that key that the attributes and the computed values give, under the first lock (0: none).
+    std::uint64_t attributesKey() const;
+    std::uint64_t computedKey() const;
     // The key under which the first refinement of the object is shared (refineSharing); 0 when it is not: an object
     // refined before, one without attributes, one that registers an id or takes its text from a property, one in
     // repeated content, whose ids take a suffix from the context, or one without a shared answer key.
@@ -906,6 +909,12 @@ private:
     mutable std::uint64_t m_ownKey = 0;
     mutable std::uint64_t m_ownKeyStamp = 0;
     mutable std::uint32_t m_ownKeyMarks = 0;
+    // How many of the first computed values m_computedKey folds, each plain data (see computedKey); 0: none.
+    mutable std::uint32_t m_computedKeyed = 0;
+    mutable std::uint64_t m_computedKey = 0;
+    // The attributesKey of the attribute list whose version is m_attributesKeyVersion (0: none), each value plain.
+    mutable std::uint64_t m_attributesKey = 0;
+    mutable std::uint64_t m_attributesKeyVersion = 0;
     // The chain that the last refinement by refineUnlessCurrent was made in; a latest store of 0 when none is kept.
     AnswerChain m_currentRefinement;
     // Takes the kept refinement: whether it still stands for what refining again would give.

@@ -287,6 +287,13 @@ struct SharedRefinement
     std::optional<BorderPadding> cellBorderPadding;
     // When the refinement was last kept or given, in the thread's count of such uses (ThreadAnswers::refinementUses).
     std::uint64_t lastUse = 0;
+    // The fingerprints of the attributes and computed values as the object keeps them (FObject::attributesKey,
+    // computedKey), which fold the values by what they hold, so that the copies given have them too; the attributes'
+    // only where each value is plain.
+    std::uint64_t attributesKey = 0;
+    bool attributesKeyKept = false;
+    std::uint64_t computedKey = 0;
+    std::uint32_t computedKeyed = 0;
 };
 
 // Room for the refinements shared at once: the cells of a table's columns, of its header and of its body. A key may
@@ -424,6 +431,20 @@ std::uint64_t foldValue(std::uint64_t key, std::uint32_t name, const ZuValue& va
         return fold(key, reinterpret_cast<std::uintptr_t>(value.getRCObject()));
     }
     return key;
+}
+
+// Whether a value holds plain data, which nothing changes in place: a list, a compound or an object may be changed
+// through another copy of it without a write to the store that holds it.
+bool holdsPlainData(const ZuValue& value)
+{
+    switch (value.getKind()) {
+    case ZuValue::Kind::list:
+    case ZuValue::Kind::compound:
+    case ZuValue::Kind::object:
+        return false;
+    default:
+        return true;
+    }
 }
 
 std::uint64_t foldStore(std::uint64_t key, const ZuNamedValueMap* store)
@@ -667,20 +688,53 @@ std::uint64_t FObject::ownContentKey(std::uint32_t marks) const
         if (const auto* element = zu_cast<XcssElement>(this); element && element->getDisplayModel())
             key = fold(key, element->getDisplayModel()->getName().getID());
     }
-    if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes()) {
-        key = fold(key, std::uint64_t(attributes->getLength()) + 1);
-        for (const auto& attribute : *attributes) {
-            key =
-                fold(key, std::uint64_t(attribute.getNamespaceUri().getID()) << 32 | attribute.getLocalName().getID());
-            key = foldValue(key, attribute.getPrefix().getID(), attribute.getValue());
-        }
-    } else {
-        key = fold(key, 0);
-    }
-    m_ownKey = foldStore(foldStore(key, m_computed.get()), m_results.get());
+    key = fold(fold(key, attributesKey()), computedKey());
+    m_ownKey = foldStore(key, m_results.get());
     m_ownKeyStamp = stamp;
     m_ownKeyMarks = marks;
     return m_ownKey;
+}
+
+std::uint64_t FObject::attributesKey() const
+{
+    const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes();
+    if (!attributes)
+        return 0;
+    // Every change of an attribute's name, prefix or value renews the list's version; a value that holds plain
+    // data is changed in no other way.
+    const std::uint64_t version = attributes->getVersion();
+    if (m_attributesKeyVersion == version)
+        return m_attributesKey;
+    std::uint64_t key = fold(0xA771B5ull, std::uint64_t(attributes->getLength()) + 1);
+    bool plain = true;
+    for (const auto& attribute : *attributes) {
+        key = fold(key, std::uint64_t(attribute.getNamespaceUri().getID()) << 32 | attribute.getLocalName().getID());
+        key = foldValue(key, attribute.getPrefix().getID(), attribute.getValue());
+        plain = plain && holdsPlainData(attribute.getValue());
+    }
+    m_attributesKey = key;
+    m_attributesKeyVersion = plain ? version : 0;
+    return key;
+}
+
+std::uint64_t FObject::computedKey() const
+{
+    if (!m_computed)
+        return 0;
+    // The values folded before stand: the cache only adds values after them (writeComputedCache), and whatever
+    // replaces one of them, or the whole cache, folds them afresh; none is a list, a compound or an object, which
+    // may change in place. The values after the first that is one are folded at every call.
+    if (m_computedKeyed > m_computed->size())
+        m_computedKeyed = 0;
+    std::uint64_t key = m_computedKeyed == 0 ? 0xC0397EDull : m_computedKey;
+    for (auto it = m_computed->begin() + m_computedKeyed; it != m_computed->end(); ++it) {
+        key = foldValue(key, it->first.getID(), it->second);
+        if (std::size_t(it - m_computed->begin()) == m_computedKeyed && holdsPlainData(it->second)) {
+            m_computedKey = key;
+            ++m_computedKeyed;
+        }
+    }
+    return fold(key, m_computed->size() + 1);
 }
 
 std::uint64_t FObject::sharedAnswerKey(const AnswerChain& chain) const
@@ -852,6 +906,11 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
         {
             ZuCommonNS::ZuScopedLock hold(locks().computed);
             m_computed = std::move(computed);
+            // The stores now hold copies of what the fingerprints were made from, in the same order.
+            m_computedKey = shared->computedKey;
+            m_computedKeyed = m_computed ? shared->computedKeyed : 0;
+            m_attributesKey = shared->attributesKey;
+            m_attributesKeyVersion = shared->attributesKeyKept ? attributes->getVersion() : 0;
         }
         const std::uint32_t changed = shared->flagsBefore ^ shared->flagsAfter;
         setFlags((getFlags() & ~changed) | (shared->flagsAfter & changed));
@@ -889,6 +948,11 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
                     return;
             kept.computed = m_computed->cloneValues();
         }
+        kept.attributesKey = attributesKey();
+        kept.attributesKeyKept = getAttributes() && m_attributesKeyVersion == getAttributes()->getVersion();
+        computedKey();
+        kept.computedKey = m_computedKey;
+        kept.computedKeyed = m_computedKeyed;
     }
     kept.lastUse = ++answers.refinementUses;
     *shared = std::move(kept);

@@ -219,10 +219,15 @@ void FObject::writeComputedCache(ZuName key, const ZuValue& value) const
 {
     {
         ZuCommonNS::ZuScopedLock hold(locks().computed);
-        if (!m_computed)
+        if (!m_computed) {
             m_computed = ZuCommonNS::makeZu<ZuNamedValueMap>();
-        else if (m_computed->has(key) && leavesStoreAsItWas(m_computed->get(key), value))
-            return;
+            m_computedKeyed = 0;
+        } else if (const ZuValue* held = m_computed->find(key)) {
+            if (leavesStoreAsItWas(*held, value))
+                return;
+            // A value replaced in place may be one that computedKey folded before.
+            m_computedKeyed = 0;
+        }
         m_computed->set(key, value);
     }
     propertiesChanged();

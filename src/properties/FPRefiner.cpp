@@ -146,6 +146,7 @@ ZuPtr<ZuNamedValueMap> FObject::takeComputedValues()
         ZuScopedLock lock(&locks().computed);
         previous = std::move(m_computed);
         m_computed = ZuCommonNS::makeZu<ZuNamedValueMap>();
+        m_computedKeyed = 0;
     }
     propertiesChanged();
     return previous;

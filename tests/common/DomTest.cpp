@@ -4,6 +4,8 @@
 #include "common/ZuTreeIterator.h"
 #include "common/ZuValue.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include <gmock/gmock.h>
@@ -247,6 +249,40 @@ TEST(Dom, AnAttributeNodeMadeOnRequestSharesItsValueWithTheList)
     EXPECT_TRUE(e->getAttributeValueNS(ZuName(), name("a")).isNull()) << "and is no part of the element";
     EXPECT_EQ(e->getAttributes()->indexOf(a.get()), -1);
     EXPECT_EQ(e->getAttributes()->getLength(), 3);
+}
+
+TEST(Dom, AnAttributeListsVersionMovesWithEveryChangeAndNoRead)
+{
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    ZuPtr<ZuElement> e = element(document, "e");
+    e->setAttributeNS(ZuName(), name("a"), ZuValue(1));
+    ZuNamedNodeMap* attributes = e->getAttributes();
+    std::vector<std::uint64_t> seen{attributes->getVersion()};
+    ZuPtr<ZuAttr> a = e->getAttributeNodeNS(ZuName(), name("a"));
+    EXPECT_EQ(attributes->getVersion(), seen.back()) << "making a node for a reader changes nothing";
+    ZuPtr<ZuAttr> moved(new ZuAttr(document.get(), ZuName(), ZuName(), name("m"), ZuValue(9)));
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a value replaced", [&] { e->setAttributeNS(ZuName(), name("a"), ZuValue(2)); }},
+        {"a value written through the node", [&] { a->setNodeValue(ZuValue(3)); }},
+        {"a prefix", [&] { e->setAttributeNS(ZuName(), name("p"), name("a"), ZuValue(3)); }},
+        {"an attribute added", [&] { e->setAttributeNS(ZuName(), name("b"), ZuValue(4)); }},
+        {"a node taken in", [&] { attributes->setNamedItemNS(moved.get()); }},
+        {"an attribute removed", [&] { e->removeAttributeNS(ZuName(), name("b")); }},
+        {"a node taken out", [&] { attributes->removeNamedItemNS(ZuName(), name("m")); }},
+        {"the list cleared", [&] { attributes->clear(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), attributes->getVersion()), 0) << what;
+        seen.push_back(attributes->getVersion());
+    }
+    // The node of a removed attribute is no part of the list, and another list never has its version.
+    a->setNodeValue(ZuValue(5));
+    EXPECT_EQ(attributes->getVersion(), seen.back());
+    ZuPtr<ZuElement> other = element(document, "e");
+    other->setAttributeNS(ZuName(), name("a"), ZuValue(1));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), other->getAttributes()->getVersion()), 0);
+    EXPECT_NE(other->getAttributes()->getVersion(), 0u);
 }
 
 TEST(Dom, TreeIteratorMeetsEveryNodeEnteringAndLeaving)

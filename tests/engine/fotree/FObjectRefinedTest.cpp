@@ -258,9 +258,18 @@ TEST(FObjectRefined, CellsGivenTheRefinementOfAnotherShareAnswersOnlyWhileTheirS
         void (*change)(FObject* cell);
         const char16_t* changed;
     };
+    // Each store keeps its part of the key apart: a part kept from before the change, or the part the cell was
+    // given with the refinement, would let the changed cell's block take the others' answer.
     const Case cases[] = {
         {"a computed value",
          [](FObject* cell) { cell->setComputedProperty(fp::font_family, ZuValue(UnicodeString(u"Mono"))); }, u"Mono"},
+        {"a computed value replaced after it was read",
+         [](FObject* cell) {
+             cell->setComputedProperty(fp::font_family, ZuValue(UnicodeString(u"Sans")));
+             EXPECT_EQ(cell->getFirstChildFO()->getComputedProperty(fp::font_family).toString(), u"Sans");
+             cell->setComputedProperty(fp::font_family, ZuValue(UnicodeString(u"Mono")));
+         },
+         u"Mono"},
         {"a layout result",
          [](FObject* cell) { cell->setResultProperty(fp::font_family, ZuValue(UnicodeString(u"Laid out"))); },
          u"Laid out"},

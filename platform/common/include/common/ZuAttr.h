@@ -26,7 +26,8 @@ public:
     ZuName getNamespaceUri() const override { return m_namespaceUri; }
     ZuName getPrefix() const override { return m_prefix; }
     ZuValue getNodeValue() const override { return m_value; }
-    void setNodeValue(const ZuValue& value) override { m_value = value; }
+    // Renews the version of the list of the element that holds the attribute.
+    void setNodeValue(const ZuValue& value) override;
     // The value without a copy.
     const ZuValue& getValue() const { return m_value; }
     // The element that holds the attribute; null once removed.

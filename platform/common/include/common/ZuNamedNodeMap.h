@@ -10,10 +10,16 @@
 // entries (begin, end) must not change the list; iterating with indexes while attributes change is safe for the
 // indexes still in range; ZuNodeIterator over the map sees the attributes present when it was made and skips those
 // removed since.
+//
+// The list has a version, drawn from one count of the process and renewed by every change of an attribute's name,
+// prefix or value, through the list or through the attribute's node while the list holds it: a reader that knows
+// the version a list had knows whether it still holds what it held then (a value changed in place, as a compound
+// changed through another copy, is no change of the list).
 #pragma once
 
 #include "common/ZuAttr.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace ZuCommonNS {
@@ -51,12 +57,14 @@ public:
         ZuPtr<ZuAttr> m_node; // made on first request
     };
 
-    explicit ZuNamedNodeMap(ZuElement* owner) : m_owner(owner) {}
+    explicit ZuNamedNodeMap(ZuElement* owner) : m_owner(owner), m_version(newVersion()) {}
     ZuNamedNodeMap(const ZuNamedNodeMap&) = delete;
     ZuNamedNodeMap& operator=(const ZuNamedNodeMap&) = delete;
     ~ZuNamedNodeMap();
 
     int getLength() const { return static_cast<int>(m_items.size()); }
+    // Never 0, and never the version of another list or of this one before a change.
+    std::uint64_t getVersion() const { return m_version; }
     // The attribute's node, made if need be; null past the end.
     ZuAttr* item(int index) const;
     ZuAttr* getNamedItemNS(ZuName namespaceUri, ZuName localName) const;
@@ -80,6 +88,10 @@ public:
     std::vector<Entry>::const_iterator end() const { return m_items.end(); }
 
 private:
+    friend class ZuAttr;
+
+    static std::uint64_t newVersion() noexcept;
+    void noteChange() noexcept { m_version = newVersion(); }
     ZuAttr* nodeOf(Entry& entry) const;
     Entry* findEntry(ZuName namespaceUri, ZuName localName) const;
     // Where the entry's value is held: in its node once it has one.
@@ -91,6 +103,7 @@ private:
     ZuElement* m_owner;
     // Mutable: a node is made for a reader that asks for one, which changes no attribute.
     mutable std::vector<Entry> m_items;
+    std::uint64_t m_version;
 };
 
 } // namespace ZuCommonNS

@@ -4,6 +4,8 @@
 #include "common/ZuXmlUtil.h"
 #include "xml/ResourceAccess.h"
 
+#include <atomic>
+
 namespace ZuCommonNS {
 
 namespace {
@@ -28,11 +30,24 @@ UnicodeString ZuAttr::getNodeName() const
     return ZuXmlUtil::makeQName(m_prefix, m_localName);
 }
 
+void ZuAttr::setNodeValue(const ZuValue& value)
+{
+    m_value = value;
+    if (m_ownerElement && m_ownerElement->getAttributes())
+        m_ownerElement->getAttributes()->noteChange();
+}
+
 ZuPtr<ZuNode> ZuAttr::cloneNode(bool) const
 {
     ZuPtr<ZuAttr> copy(new ZuAttr(getOwnerDocument(), m_namespaceUri, m_prefix, m_localName, m_value));
     copyInto(copy, false);
     return copy;
+}
+
+std::uint64_t ZuNamedNodeMap::newVersion() noexcept
+{
+    static std::atomic<std::uint64_t> s_versions{0};
+    return s_versions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 ZuNamedNodeMap::~ZuNamedNodeMap()
@@ -100,6 +115,7 @@ int ZuNamedNodeMap::indexOf(const ZuAttr* attribute) const
 
 void ZuNamedNodeMap::setValue(ZuName namespaceUri, ZuName prefix, ZuName localName, const ZuValue& value)
 {
+    noteChange();
     if (Entry* entry = findEntry(namespaceUri, localName)) {
         heldValue(*entry) = value;
         if (!prefix.isEmpty()) {
@@ -122,6 +138,7 @@ ZuAttr* ZuNamedNodeMap::setNamedItemNS(ZuAttr* attribute)
 {
     if (!attribute)
         return nullptr;
+    noteChange();
     ZuPtr<ZuAttr> keep(attribute);
     if (ZuElement* oldOwner = attribute->m_ownerElement) {
         if (oldOwner == m_owner)
@@ -161,12 +178,14 @@ bool ZuNamedNodeMap::remove(ZuName namespaceUri, ZuName localName)
 
 void ZuNamedNodeMap::erase(Entry& entry)
 {
+    noteChange();
     detach(entry);
     m_items.erase(m_items.begin() + (&entry - m_items.data()));
 }
 
 void ZuNamedNodeMap::clear()
 {
+    noteChange();
     for (Entry& entry : m_items)
         detach(entry);
     m_items.clear();
