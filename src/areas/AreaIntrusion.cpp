@@ -147,6 +147,8 @@ private:
     bool takePreviousPieceAdjustments(BlockViewportArea& previous);
     float need() const;
     ZuLength firstPieceWidth() const;
+    struct Sides;
+    Sides sidesAsStored() const;
     float lineRoomInsideIndents() const;
     float indentInsideBorder(QmSide side) const;
     void standWhereItIs(bool probedBoth);
@@ -154,6 +156,7 @@ private:
     void moveTo(float next);
     void store();
     void subtractIndents();
+    bool besideStartFloat() const;
     void keepParentAdjustments();
 
     Area& m_area;
@@ -184,8 +187,18 @@ private:
     float m_refIPD = 0.0f;
     float m_fallbackMinimum = ZuLength::autoLength();
     float m_fallbackOptimum = ZuLength::autoLength();
-    float m_startIndent = 0.0f;
     float m_endIndent = 0.0f;
+};
+
+// The indents and intrusion adjustments of an area as they are stored (sidesAsStored).
+struct IntrusionSearch::Sides
+{
+    float startIndent = 0.0f; // the indents the area keeps, the list-body fold taken out (NaN: unknown)
+    float endIndent = 0.0f;
+    float startAdj = 0.0f; // what the floats take past them
+    float endAdj = 0.0f;
+    bool startIndentCounted = true; // false where the adjustment stands in place of the indent (mode indent)
+    bool endIndentCounted = true;
 };
 
 void IntrusionSearch::run(bool ignoreClear)
@@ -448,33 +461,18 @@ bool IntrusionSearch::fitsAt()
 // holds the piece, while the line, its indents and the float's intrusion taken together, leaves it far less, so the
 // line stood where it was and its words ran over the float.
 //
-// Both sides are weighed as the line will stand once its adjustments are stored (subtractIndents): a first line
-// holds its text indent, which the adjustment takes into its indent where intrusion displacement is off in mode line
-// and adds inside the float's edge in every other mode; beside a start float the line keeps at least what a list
-// body's indent takes over from the floats beside its item, which its own indent leaves out; and outside mode indent
-// an end float's intrusion takes in the end indent, as a start float's takes in the start indent.
+// Both sides are weighed as the line will stand once its adjustments are stored, by the one reckoning that stores
+// them (sidesAsStored), and a first line holds its text indent besides. An unknown indent holds the line nowhere in,
+// as it subtracts nothing from the adjustment. What a parent block's adjustments add (keepParentAdjustments) is
+// left out: it is the same wherever the line stands, so moving on for it could only take the line below every float
+// and leave it as narrow there.
 float IntrusionSearch::lineRoomInsideIndents() const
 {
-    float startIndent = orZero(indentInsideBorder(QmSide_start));
-    const float endIndent = orZero(indentInsideBorder(QmSide_end));
-    float fold = 0.0f;
-    if (ListItemArea::leavesFoldOutOfIndent(m_area)) {
-        fold = ListItemArea::bodyStartFoldAround(&m_area, startIndent, ListItemArea::Within::ReferenceArea);
-        startIndent -= ListItemArea::bodyStartFoldAround(&m_area, startIndent, ListItemArea::Within::Document);
-    }
+    const Sides sides = sidesAsStored();
     const auto* line = zu_cast<LineArea>(&m_area);
     const float textIndent = line && line->isFirstLine() ? orZero(float(line->getTextIndent())) : 0.0f;
-    const bool indentMode = m_option && m_mode == name::indent;
-    const bool textIndentFolded = !m_option && m_mode == name::line;
-    float startAdj = m_startAdj;
-    if (startAdj != 0.0f && !indentMode)
-        startAdj = std::max(0.0f, startAdj - (startIndent + (textIndentFolded ? textIndent : 0.0f)));
-    if (fold > 0.0f && float(m_start) > float(ZuLength::tolerance()))
-        startAdj = std::max(startAdj, fold);
-    float endAdj = m_endAdj;
-    if (endAdj != 0.0f && !indentMode)
-        endAdj = std::max(0.0f, endAdj - endIndent);
-    return m_refIPD - (startIndent + textIndent + startAdj) - (endIndent + endAdj);
+    return m_refIPD - (orZero(sides.startIndent) + textIndent + sides.startAdj) -
+           (orZero(sides.endIndent) + sides.endAdj);
 }
 
 // The area's indent on a side, less the border and padding of its own that a CSS area's indent holds.
@@ -646,50 +644,75 @@ void IntrusionSearch::store()
     m_pair = {m_startAdj, m_endAdj};
 }
 
-// Indents already keep the content away from the float.
-void IntrusionSearch::subtractIndents()
+// Indents already keep the content away from the float: the adjustments found at the current position, less the
+// area's indents, as store() keeps them. It reads the area and writes nothing, so that a line's room beside the
+// floats is weighed by it as the stored adjustments are.
+//
+// The start indent of a line or block container holds what body-start() took over from the floats beside its list
+// items; the area itself does not (LineArea::beginIndents, BlockArea::resolveSpacesAndIndents), and keeps it as an
+// intrusion only while floats of its own flow stand beside it, so that below them and on the pages after it goes back
+// to the item's own indent, and beside them a line's content too wide for the room left moves below them.
+IntrusionSearch::Sides IntrusionSearch::sidesAsStored() const
 {
-    m_startIndent = indentInsideBorder(QmSide_start);
-    m_endIndent = indentInsideBorder(QmSide_end);
-    auto* line = zu_cast<LineArea>(&m_area);
+    Sides sides;
+    sides.startIndent = indentInsideBorder(QmSide_start);
+    sides.endIndent = indentInsideBorder(QmSide_end);
+    sides.startAdj = m_startAdj;
+    sides.endAdj = m_endAdj;
+    const auto* line = zu_cast<LineArea>(&m_area);
     const bool indentMode = m_option && m_mode == name::indent && line;
-    // The start indent of a line or block container holds what body-start() took over from the floats beside its
-    // list items; the area itself does not (LineArea::beginIndents, BlockArea::resolveSpacesAndIndents), and keeps it
-    // as an intrusion only while floats of its own flow stand beside it, so that below them and on the pages after it
-    // goes back to the item's own indent, and beside them a line's content too wide for the room left moves below them.
     float fold = 0.0f;       // what the floats beside the area give back
     float foldAround = 0.0f; // what its indent holds, of list bodies around boxes of their own flow too
     if (ListItemArea::leavesFoldOutOfIndent(m_area)) {
-        fold = ListItemArea::bodyStartFoldAround(&m_area, m_startIndent, ListItemArea::Within::ReferenceArea);
-        foldAround = ListItemArea::bodyStartFoldAround(&m_area, m_startIndent, ListItemArea::Within::Document);
+        fold = ListItemArea::bodyStartFoldAround(&m_area, sides.startIndent, ListItemArea::Within::ReferenceArea);
+        foldAround = ListItemArea::bodyStartFoldAround(&m_area, sides.startIndent, ListItemArea::Within::Document);
     }
-    const bool besideStartFloat = !std::isnan(float(m_start)) && float(m_start) > float(ZuLength::tolerance());
-    if (!std::isnan(m_startIndent))
-        m_startIndent -= foldAround;
-    if (m_startAdj != 0.0f) {
+    if (!std::isnan(sides.startIndent))
+        sides.startIndent -= foldAround;
+    if (sides.startAdj != 0.0f) {
+        float subtracted = sides.startIndent;
         if (indentMode) {
-            m_startIndent = 0.0f;
-            if (isInsideListItemLabel(&m_area) && !std::isnan(float(line->getEndIndent())))
-                line->setEndIndent(float(line->getEndIndent()) - m_startAdj);
+            subtracted = 0.0f;
+            sides.startIndentCounted = false;
         } else if (!m_option && m_mode == name::line && line && line->isFirstLine()) {
-            m_startIndent += float(line->getTextIndent());
+            subtracted += float(line->getTextIndent());
         }
-        if (!std::isnan(m_startIndent) && m_startIndent != 0.0f)
-            m_startAdj = std::max(0.0f, m_startAdj - m_startIndent);
+        if (!std::isnan(subtracted) && subtracted != 0.0f)
+            sides.startAdj = std::max(0.0f, sides.startAdj - subtracted);
     }
-    if (fold > 0.0f && besideStartFloat)
-        m_startAdj = std::max(m_startAdj, fold);
+    if (fold > 0.0f && besideStartFloat())
+        sides.startAdj = std::max(sides.startAdj, fold);
+    if (sides.endAdj != 0.0f) {
+        if (indentMode)
+            sides.endIndentCounted = false;
+        else if (!std::isnan(sides.endIndent) && sides.endIndent != 0.0f)
+            sides.endAdj = std::max(0.0f, sides.endAdj - sides.endIndent);
+    }
+    return sides;
+}
+
+// Stores the adjustments less the indents (sidesAsStored). In mode indent the adjustment stands in place of the
+// indent, and a line inside a list item label gives up as much of its end indent.
+void IntrusionSearch::subtractIndents()
+{
+    const Sides sides = sidesAsStored();
+    auto* line = zu_cast<LineArea>(&m_area);
+    const bool inLabel = line && isInsideListItemLabel(&m_area) && !std::isnan(float(line->getEndIndent()));
+    if (inLabel && !sides.startIndentCounted)
+        line->setEndIndent(float(line->getEndIndent()) - m_startAdj);
     if (line)
-        line->setListEndFold(besideStartFloat ? 0.0f : ListItemArea::labelEndFoldAround(line));
-    if (m_endAdj != 0.0f) {
-        if (indentMode) {
-            m_endIndent = 0.0f;
-            if (isInsideListItemLabel(&m_area) && !std::isnan(float(line->getEndIndent())))
-                line->setEndIndent(float(line->getEndIndent()) - m_endAdj);
-        }
-        if (!std::isnan(m_endIndent) && m_endIndent != 0.0f)
-            m_endAdj = std::max(0.0f, m_endAdj - m_endIndent);
-    }
+        line->setListEndFold(besideStartFloat() ? 0.0f : ListItemArea::labelEndFoldAround(line));
+    if (inLabel && !sides.endIndentCounted && !std::isnan(float(line->getEndIndent())))
+        line->setEndIndent(float(line->getEndIndent()) - m_endAdj);
+    m_startAdj = sides.startAdj;
+    m_endAdj = sides.endAdj;
+    m_endIndent = sides.endIndentCounted ? sides.endIndent : 0.0f;
+}
+
+// Whether a float stands beside the area's start side at the current position.
+bool IntrusionSearch::besideStartFloat() const
+{
+    return !std::isnan(float(m_start)) && float(m_start) > float(ZuLength::tolerance());
 }
 
 // A nested block keeps at least its parent block's adjustments.

@@ -84,7 +84,8 @@ const Area* keptAround(const Area* anchor, const Area* flow)
 }
 
 // Where `area` ends down the page, NaN while its extent is open: a page rectangle holds a corner and the signed
-// extents, not the far edges.
+// extents, not the far edges. The far edge of `pageExtent` is the same for a known extent, but reads an open one as
+// none at all, at the corner, which would measure a room where none is known yet.
 float pageFoot(const Area* area)
 {
     const ZuAreaRect rect = area->getPageRect();
