@@ -217,7 +217,7 @@ bool isNoteFloatLeftForTheRelayout(const Area& area, const RelativeFloatArea& f)
 {
     const auto* self = zu_cast<RelativeFloatArea>(const_cast<Area*>(&area));
     if (!self || !Floater::isNote(self->getFObject()) || !Floater::isNote(f.getFObject()) ||
-        f.hasFlag(AreaFlag::HasPrevious) || !Floater(self).noteFacesColumnBeside())
+        f.hasFlag(AreaFlag::HasPrevious) || !Floater(self).noteKeepsToColumn())
         return false;
     const Area* anchor = f.getAnchorArea();
     return !(anchor && anchor->getContainingReferenceArea());

@@ -137,9 +137,14 @@ public:
     // stands where its offset puts it.
     bool getAnchorBlockOffsets(float& start, float& end) const;
     // Whether the side a note's float of reference auto (its column) stands on faces another column of the column
-    // set that holds it, rather than the set's own edge (the page margin for a body in columns), and the note fits
-    // the room that the block holding its call leaves in its flow.
+    // set that holds it, rather than the set's own edge (the page margin for a body in columns), whatever the note's
+    // width.
+    bool noteSideFacesColumn() const;
+    // Whether such a note also fits the room that the block holding its call leaves in its flow.
     bool noteFacesColumnBeside() const;
+    // Whether such a note stands inside its column and the gap it faces: it fits the room its call's block leaves,
+    // or, wider, `nearestColumnStand` sets it further in than its offset.
+    bool noteKeepsToColumn() const;
 
     // CSS footnotes and side notes, laid into the note flow of the current CSS page.
     bool startFootnote();
@@ -158,6 +163,17 @@ public:
 private:
     // The offsets of getAnchorBlockOffsets, whatever the float.
     bool readAnchorBlockOffsets(float& start, float& end) const;
+    // The column that holds the float, or null.
+    const Area* noteColumn() const;
+    // The offsets of the block that holds the float's anchor where that anchor stands in the float's flow; 0 where
+    // it does not (the rest of a note, whose call stays in the flow before) or the block is a reference area.
+    void readCallBlockOffsets(float& start, float& end) const;
+    // Where a note facing another column of its set, too wide for the room its call's block leaves, stands from its
+    // column's edge on its side: as far in as that block, but never with its far edge past the column's other edge,
+    // and never further out than its offset, so that a note wider than its column reaches into the gap it faces by
+    // no more than it must. At its offset it stood over the words of the column beside, laid out before it. A note
+    // wider than its column and that gap together keeps its offset.
+    float nearestColumnStand(float offset, float columnWidth) const;
     class RelativeStart;
     class AbsoluteStart;
 

@@ -593,9 +593,11 @@ void Floater::relocateRelativeFloat()
     // column, below its call's line, which found no room beside it; set beside an earlier note standing in the
     // margin, two notes level with each other pushed each other into the text. Only a note whose side faces another
     // column of its set keeps that floor, and its column's edge where the block has no offset: at its offset it
-    // stood over the words of the column beside.
+    // stood over the words of the column beside. One too wide for the room its call's block leaves keeps to its
+    // column as far as its width lets it (`nearestColumnStand`).
     const bool note = isNote();
     const bool keepsColumn = note && noteFacesColumnBeside();
+    const bool widerThanItsBlock = note && !keepsColumn && noteSideFacesColumn();
     const bool floored = !note || keepsColumn;
     float adjustStart = area->getIntrusionAdjustment(QmSide_start);
     float adjustEnd = area->getIntrusionAdjustment(QmSide_end);
@@ -616,16 +618,19 @@ void Floater::relocateRelativeFloat()
     }
     const float offset = getFloatOffsetX();
     const ZuName x = getFloatX();
+    const auto stand = [&](float adjust) {
+        if (adjust == 0.0f && widerThanItsBlock)
+            return nearestColumnStand(offset, width);
+        return adjust == 0.0f && !keepsColumn ? offset : std::max(offset, adjust);
+    };
     if (x == name::end) {
         area->setPosition(QmSide_start, ZuLength::autoLength());
-        area->setPosition(QmSide_end,
-                          endInset + (adjustEnd == 0.0f && !keepsColumn ? offset : std::max(offset, adjustEnd)));
+        area->setPosition(QmSide_end, endInset + stand(adjustEnd));
     } else {
         if (x == name::center && !std::isnan(startInset))
             startInset *= 0.5f;
         area->setPosition(QmSide_end, ZuLength::autoLength());
-        area->setPosition(QmSide_start,
-                          startInset + (adjustStart == 0.0f && !keepsColumn ? offset : std::max(offset, adjustStart)));
+        area->setPosition(QmSide_start, startInset + stand(adjustStart));
     }
 }
 
@@ -666,13 +671,27 @@ bool Floater::readAnchorBlockOffsets(float& start, float& end) const
     return true;
 }
 
-bool Floater::noteFacesColumnBeside() const
+const Area* Floater::noteColumn() const
+{
+    const Area* column = m_floatArea ? m_floatArea->getParentArea() : nullptr;
+    while (column && column->getAreaName() != name::ColumnRef)
+        column = column->getParentArea();
+    return column;
+}
+
+void Floater::readCallBlockOffsets(float& start, float& end) const
+{
+    const Area* flow = m_floatArea->getContainingReferenceArea();
+    const Area* anchor = m_floatArea->getAnchorArea();
+    if (!flow || !anchor || !anchor->isDescendantOf(flow) || !readAnchorBlockOffsets(start, end))
+        start = end = 0.0f;
+}
+
+bool Floater::noteSideFacesColumn() const
 {
     if (!m_floatArea || getFloatReference() != name::auto_)
         return false;
-    const Area* column = m_floatArea->getParentArea();
-    while (column && column->getAreaName() != name::ColumnRef)
-        column = column->getParentArea();
+    const Area* column = noteColumn();
     if (!column)
         return false;
     // While a set is split, the columns of the following page stand after its own: a column's number past the
@@ -684,22 +703,52 @@ bool Floater::noteFacesColumnBeside() const
     if (number > count)
         number = (number - 1) % count + 1;
     const ZuName x = getFloatX();
-    const bool faces = (x == name::start && number > 1) || (x == name::end && number < count);
-    if (!faces)
+    return (x == name::start && number > 1) || (x == name::end && number < count);
+}
+
+bool Floater::noteFacesColumnBeside() const
+{
+    if (!noteSideFacesColumn())
         return false;
-    // Only a note that fits the room its call's block leaves keeps to its column: a wider one would stand past the
-    // column's other edge, over the column on that side or off the page, and stands at its offset. The rest of a
-    // note carried on from a break, whose call stays behind in the flow before, has the whole flow for its room.
+    // Only a note that fits the room its call's block leaves keeps to that block: a wider one would stand past the
+    // column's other edge, over the column on that side or off the page, and stands as `nearestColumnStand` puts
+    // it. The rest of a note carried on from a break, whose call stays behind in the flow before, has the whole
+    // flow for its room.
     const Area* flow = m_floatArea->getContainingReferenceArea();
     if (!flow)
         return false;
     float start = 0.0f;
     float end = 0.0f;
-    const Area* anchor = m_floatArea->getAnchorArea();
-    if (!anchor || !anchor->isDescendantOf(flow) || !readAnchorBlockOffsets(start, end))
-        start = end = 0.0f;
+    readCallBlockOffsets(start, end);
     const float room = float(flow->getIPDimRange().value) - start - end;
     return !(float(m_floatArea->getIPDimRange().value) > room + float(ZuLength::tolerance()));
+}
+
+bool Floater::noteKeepsToColumn() const
+{
+    if (noteFacesColumnBeside())
+        return true;
+    if (!noteSideFacesColumn())
+        return false;
+    const Area* flow = m_floatArea->getContainingReferenceArea();
+    const float offset = getFloatOffsetX();
+    return flow && nearestColumnStand(offset, float(flow->getIPDimRange().value)) > offset + ZuLength::tolerance();
+}
+
+float Floater::nearestColumnStand(float offset, float columnWidth) const
+{
+    // Wider than its column and the gap it faces together, the note stands over the column beside wherever it
+    // stands, and keeps its offset.
+    const Area* column = noteColumn();
+    const float excess = float(m_floatArea->getIPDimRange().value) - columnWidth;
+    const float gap = column ? float(column->getColumnGap()) : 0.0f;
+    if (!(excess <= gap + float(ZuLength::tolerance())))
+        return offset;
+    float start = 0.0f;
+    float end = 0.0f;
+    readCallBlockOffsets(start, end);
+    const float blockOffset = getFloatX() == name::end ? end : start;
+    return std::max(offset, std::min(blockOffset, -excess));
 }
 
 } // namespace GyrEngine

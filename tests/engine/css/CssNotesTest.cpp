@@ -1518,6 +1518,64 @@ TEST_F(CssNotes, TheRestOfASideNoteCarriedIntoTheFirstColumnStaysInsideIt)
     }
 }
 
+// Mended: a note whose side faces the other column but that is wider than the room the box around its call leaves
+// stood at its offset, over the words of the column beside, which were laid out before it. It keeps to its own column
+// as far as its width lets it: inside it where it fits the column (over the box's padding), and reaching past the
+// edge it faces by no more than its width asks, into the gap, where it is wider. No line of either column stands
+// under it.
+TEST_F(CssNotes, ASideNoteTooWideForTheBoxOfItsCallKeepsToItsColumn)
+{
+    struct Case
+    {
+        const char* what;
+        int noteWidth;
+        const char* box;
+    };
+    for (const std::string side : {"left", "right"})
+        for (const Case& c : {Case{"fits its column, not the box", 95, "padding: 0 20pt"},
+                              Case{"wider than its column by less than the gap", 112, "padding: 0"}}) {
+            SCOPED_TRACE("float: " + side + ", " + c.what);
+            formatter = nullptr;
+            const std::string call = "<div style='" + std::string(c.box) + "'><p>w16x<span class='sn'>" +
+                                     words(100, 101) + "</span> " + words(17, 18) + "</p></div>";
+            const std::string body =
+                "<div style='columns: 2; column-gap: 10pt'>" +
+                (side == "left" ? "<p>" + words(1, 15) + "</p>" + call : call + "<p>" + words(20, 40) + "</p>") +
+                "</div>";
+            const auto pages = format(body, "@page { size: 300pt 145pt; margin: 20pt 40pt; @sidenote { float: " + side +
+                                                "; width: " + std::to_string(c.noteWidth) +
+                                                "pt; -zu-float-offset-x: -35pt; margin: 0 } }");
+            ASSERT_EQ(pages.size(), 1u);
+            EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+            const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+            ASSERT_EQ(floats.size(), 1u);
+            const Area* column = floats[0]->getParentArea();
+            while (column && column->getAreaName() != name::ColumnRef)
+                column = column->getParentArea();
+            ASSERT_TRUE(column);
+            ASSERT_EQ(column->getColumnNumber(), side == "left" ? 2 : 1) << "faces the other column";
+            const ZuAreaRect edges = pageExtent(*column);
+            const ZuAreaRect at = pageExtent(*floats[0]);
+            // At the box's padding where that leaves the note inside its column, else with its far edge at the
+            // column's other edge.
+            if (side == "left")
+                EXPECT_NEAR(float(at.left), std::min(float(edges.left) + 20.0f, float(edges.right) - c.noteWidth),
+                            0.01f);
+            else
+                EXPECT_NEAR(float(at.right), std::max(float(edges.right) - 20.0f, float(edges.left) + c.noteWidth),
+                            0.01f);
+            for (const Area* line : areasNamed(pages[0], name::Line)) {
+                if (insideFloat(line))
+                    continue;
+                const ZuAreaRect l = pageExtent(*line);
+                const bool over =
+                    std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
+                    std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f;
+                EXPECT_FALSE(over) << "the line \"" << lineText(line) << "\" under the note";
+            }
+        }
+}
+
 // Mended: a side note at the end of the last cell of a row that goes on to the next page lost the rest of a cell
 // before it: the re-layout the note asks for, from the first piece of its cell, took back the row's next piece on
 // the next page, where that cell's last lines stood, and nothing made them again.
