@@ -6,6 +6,8 @@
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 
+#include <cmath>
+
 namespace GyrEngine {
 
 class ColumnReferenceArea : public AbsoluteReferenceArea
@@ -43,6 +45,15 @@ public:
     void relocateRelativeFloats();
     // The summed before-side float space of the following columns of the span.
     ZuLength getNextBeforeFloatOffset() const;
+
+    // While the column is cut at a balancing target, its extent is that target, which later passes raise: the room
+    // it had on its page before, by which a float at the top of its flow is measured (NaN when not balancing, or
+    // when that room is not known).
+    float balancingRoom() const { return m_balancingRoom; }
+    void setBalancingRoom(float room) { m_balancingRoom = room; }
+
+private:
+    float m_balancingRoom = NAN;
 };
 
 } // namespace GyrEngine

@@ -21,6 +21,7 @@
 #include "fotree/FObject.h"
 #include "pagination/BreakPositionSearchAreas.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/TallFloats.h"
 #include "properties/FPNames.h"
 #include "traits/QmCompoundRect.h"
 
@@ -175,22 +176,27 @@ float keptWhenCut(FlowReferenceArea& flow, const RelativeFloatArea& floatArea, f
 // to come, which has no room at all until that page sizes its columns. What passes the limit is what stays of the
 // float once the break at the flow's foot cuts it there, the rest going on to the next column or page: a float that
 // a break can cut within the room overflows nothing (weighed whole, every float longer than its column was reported
-// though it stood cut within its columns).
+// though it stood cut within its columns). A column cut at a balancing target has that target for its limit, which
+// the passes after raise up to the room the column has on its page: the float is measured by that room. A report
+// tied to a float area that a re-layout took off its page is never read, and the float is reported again where it
+// stands (floats::isOverflowReported).
 void reportTallFloat(RelativeFloatArea& floatArea, FlowReferenceArea& flow, float y, float limit)
 {
     FObject* fo = floatArea.getFObject();
     const float height = floatArea.getBPDimRange().value;
-    if (!fo || !(y + height - limit > tolerance()) || fo->hasFlag(FOFlag::FloatOverflowReported))
+    if (!fo || !(y + height - limit > tolerance()) || floats::isOverflowReported(fo))
         return;
-    if (ZuLength::nearlyZero(limit) && zu_cast<ColumnReferenceArea>(flow.getParentArea()))
+    const auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
+    if (ZuLength::nearlyZero(limit) && column)
         return;
-    if (!(y + height - limit - offsetInItsRoom(flow) > tolerance()))
+    const float room = column ? column->balancingRoom() : NAN;
+    const float bound = ZuCommonNS::isNumber(room) && room > limit ? room : limit;
+    if (!(y + height - bound - offsetInItsRoom(flow) > tolerance()))
         return;
-    const float excess = y + keptWhenCut(flow, floatArea, height) - limit;
+    const float excess = y + keptWhenCut(flow, floatArea, height) - bound;
     if (!(excess - offsetInItsRoom(flow) > tolerance()))
         return;
-    fo->setFlag(FOFlag::FloatOverflowReported);
-    fo->issueAreaOverflow(fo, 0.0f, excess, &floatArea, {});
+    floats::reportOverflow(fo, &floatArea, excess);
 }
 
 // A side note's float is anchored at the front of the line it was called from, before the call is laid out; when

@@ -488,12 +488,19 @@ ColumnSplitter::Pass ColumnSplitter::balanceTarget()
         (float(extra) > 0.0f && target > columnExtent - float(extra)))
         return noBalanceFallback();
 
+    // The room the column has on its page, which a float at the top of its flow is measured by while the flow is
+    // cut at the target.
+    float room = columnExtent;
+    if (const float onPage = m_normalFlow ? NAN : roomOnPage(); isNumber(onPage))
+        room = isNumber(room) ? std::min(room, onPage) : onPage;
     column->setBPDim(target);
     column->setPosition(QmSide_after, ZuLength::autoLength());
     const float roomBelow = column->getPosition(QmSide_after);
     flow->setBPDim(ZuLength::autoLength());
-    if (!m_treatAsNormal || !(roomBelow <= ZuLength::tolerance()))
+    if (!m_treatAsNormal || !(roomBelow <= ZuLength::tolerance())) {
+        column->setBalancingRoom(room);
         return split(Split::Balanced);
+    }
     // A target that leaves no room below the column cannot balance a page's flow.
     column->setBPDim(ZuLength::autoLength());
     column->setPosition(QmSide_after, 0.0f);
@@ -562,6 +569,7 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind)
 
     if (!piece)
         piece = retryOrEndPiece();
+    column->setBalancingRoom(NAN);
     column->setBPDim(ZuLength::autoLength());
     if (!piece)
         return Pass::Done;

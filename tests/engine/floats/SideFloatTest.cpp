@@ -178,6 +178,50 @@ TEST(SideFloatDocument, AFloatTallerThanThePageOverflowsAndIsReportedOnce)
     }
 }
 
+// A float at the top of the first column of a row that a span below balances is cut at the row's target first,
+// which is lower than the float, and the columns are laid out again at a height that holds it. Mended: a float
+// taller than the page there was reported by that first layout only, whose float area the second made again, and
+// the report, tied to an area that stood on no page, was never given. It is now given once, by the float's excess
+// over the room of its page (the body is 276pt high); a float that the balanced row holds is not reported, though
+// the target it was first cut at is lower.
+TEST(SideFloatDocument, AFloatAboveASpanIsReportedOnceByTheRoomOfItsPage)
+{
+    const struct
+    {
+        int height;
+        const char* excess; // empty: no report
+    } cases[] = {{39, ""}, {300, "24pt"}, {400, "124pt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        auto formatted = formatFloats(
+            std::string("<fo:root") + foNamespaces +
+            R"( font-family="Liberation Serif" font-size="8pt" line-height="12pt"><fo:layout-master-set>)"
+            R"(<fo:simple-page-master master-name="p" page-width="280pt" page-height="360pt" margin="18pt">)"
+            R"(<fo:region-body margin-top="30pt" margin-bottom="18pt" column-count="2" column-gap="14pt"/>)"
+            R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
+            R"(<fo:flow flow-name="xsl-region-body"><fo:block>bokudi filadi keledi melidi dolodi muludi )" +
+            floatBox("float=\"start\"", 50, c.height, "kemadi") +
+            " penadi fanedi binidi zonodi runudi depadi kopedi tepidi nupodi gupudi goradi teredi zaridi</fo:block>"
+            "<fo:block span=\"all\">nurodi lurudi pesadi</fo:block></fo:flow></fo:page-sequence></fo:root>");
+        ASSERT_FALSE(formatted.pages.empty());
+        EXPECT_EQ(areasNamed(formatted.pages[0], name::RelativeFloat).size(), 1u);
+        std::vector<std::string> overflows;
+        for (const ZuError& error : formatted.errors)
+            if (error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow) ||
+                error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflowMinor)) {
+                std::string message;
+                error.getMessage().toUTF8String(message);
+                overflows.push_back(message);
+            }
+        if (*c.excess == 0) {
+            EXPECT_THAT(overflows, ::testing::IsEmpty());
+        } else {
+            ASSERT_EQ(overflows.size(), 1u);
+            EXPECT_THAT(overflows[0], ::testing::HasSubstr(std::string("(block ") + c.excess + ")"));
+        }
+    }
+}
+
 // Mended: a side float waiting for the next column or page in a block container that ended on the page went on
 // with no piece of the container's flow, there being none, and stood where it was parked, past the foot of the
 // body. It goes on with the flow that holds the container, as a float of that flow would: to the top of the next
