@@ -196,11 +196,22 @@ void InlineViewportArea::placeOutsideMarker()
         m_spaceStart = start;
     }
 
-    // The distance from the list item's start to the line's start moves the marker back.
-    Area* parent = getParentArea();
-    LineArea* line = parent && parent->isLineArea() ? static_cast<LineArea*>(parent) : getContainingLineArea();
-    if (!line)
+    const LineArea* line = nullptr;
+    const ZuLength delta = markerLineOffset(line);
+    if (std::isnan(delta))
         return;
+    m_markerShift = delta;
+    if (delta != 0.0f)
+        shiftOutsideMarker(delta);
+}
+
+ZuLength InlineViewportArea::markerLineOffset(const LineArea*& line) const
+{
+    // The distance from the list item's start to the line's start moves the marker back.
+    const Area* parent = getParentArea();
+    line = parent && parent->isLineArea() ? static_cast<const LineArea*>(parent) : getContainingLineArea();
+    if (!line)
+        return std::numeric_limits<float>::quiet_NaN();
     const Area* item = nullptr;
     for (const Area* a = line->getParentArea(); a && !item; a = a->getParentArea()) {
         if (a->isLineArea())
@@ -210,7 +221,7 @@ void InlineViewportArea::placeOutsideMarker()
             item = a;
     }
     if (!item)
-        return;
+        return std::numeric_limits<float>::quiet_NaN();
     ZuLength delta = line->getPosition(QmSide(QmSide_start)) - item->getPosition(QmSide(QmSide_start));
     const QmSettings* settings = getSettings();
     const FormatterSettings* formatter = settings ? settings->getFormatterSettings() : nullptr;
@@ -220,8 +231,11 @@ void InlineViewportArea::placeOutsideMarker()
         if (intrusion > 0.0f)
             delta -= intrusion;
     }
-    if (delta == 0.0f)
-        return;
+    return delta;
+}
+
+void InlineViewportArea::shiftOutsideMarker(ZuLength delta)
+{
     auto shifted = [](const QmSpace& space, ZuLength by) {
         QmSpace made;
         made.range = QmLengthRange::fixed(space.suppressed ? ZuLength(0.0f) : ZuLength(space.range.value + by));
@@ -231,6 +245,19 @@ void InlineViewportArea::placeOutsideMarker()
     m_spaceStart = shifted(m_spaceStart, -delta);
     m_spaceEnd = shifted(m_spaceEnd, delta);
     m_position = QmLengthRange::fixed(m_position.value - delta);
+}
+
+void InlineViewportArea::rehangOutsideMarker()
+{
+    if (std::isnan(m_markerShift))
+        return;
+    const LineArea* line = nullptr;
+    const ZuLength delta = markerLineOffset(line);
+    if (std::isnan(delta) || delta == ZuLength(m_markerShift))
+        return;
+    const ZuLength change = delta - ZuLength(m_markerShift);
+    m_markerShift = delta;
+    shiftOutsideMarker(change);
 }
 
 } // namespace GyrEngine

@@ -6,7 +6,11 @@
 
 #include "areas/text/InlineArea.h"
 
+#include <limits>
+
 namespace GyrEngine {
+
+class LineArea;
 
 class InlineViewportArea : public InlineArea
 {
@@ -29,15 +33,23 @@ public:
     void finish() override;
 
     void setSplitFirstLetter(bool split) { m_splitFirstLetter = split; }
+    // An outside list marker that finished before a float narrowed its line follows the line's new start: it is
+    // moved back by the line's distance from its item as that distance now stands, not as it stood then.
+    void rehangOutsideMarker();
 
 private:
     // A CSS outside list marker ends where its line starts, moved back by the line's distance from its item.
     void placeOutsideMarker();
+    // The line's distance from the marker's item, as the marker is moved back by it; NaN when it has no such item.
+    ZuLength markerLineOffset(const LineArea*& line) const;
+    void shiftOutsideMarker(ZuLength delta);
     // The box of initial letters, as it finishes, fits the letters as laid out: their real glyphs decide how deep
     // they sink, and their line how wide the box is.
     void fitInitialLetters();
 
     bool m_splitFirstLetter = false;
+    // The distance an outside marker was moved back by; NaN for any other box and for a marker never moved.
+    float m_markerShift = std::numeric_limits<float>::quiet_NaN();
 };
 
 } // namespace GyrEngine

@@ -6,6 +6,7 @@
 #include "areas/LineArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "areas/text/InlineArea.h"
+#include "areas/text/InlineViewportArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -528,6 +529,10 @@ void Floater::endRelativeFloat()
             flow->adjustSideFloatPos(true);
             line->setIntrusionAdjustment(false);
         }
+        // The item's marker finished before the float moved the line's start: it follows the start as it now is.
+        for (Area* child = line->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (auto* viewport = zu_cast<InlineViewportArea>(child))
+                viewport->rehangOutsideMarker();
     }
 
     // A float that side-float adjustment moved away from its anchor makes the flow be laid out again; a flow laid

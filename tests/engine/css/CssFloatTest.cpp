@@ -1469,5 +1469,31 @@ TEST_F(CssFloats, AColumnFloatTallerThanItsPageIsReportedOnceWhereverItsAnchorSt
     }
 }
 
+// Mended: an outside marker is moved back by its line's distance from its item as it finishes, and a float anchored
+// in the line's text narrows the line only later; the marker kept its place before the line's new start and stood
+// over the float. It hangs at its item's start edge, where the marker of an item without a float stands.
+TEST_F(CssFloats, AnOutsideMarkerBesideAFloatAnchoredInItsLineHangsAtItsItemsStartEdge)
+{
+    std::vector<PageViewportArea*> pages =
+        format("@page { size: 200pt 300pt } ol { margin: 0; padding-left: 30pt } .f { float: left; width: 60pt; "
+               "height: 30pt }",
+               "<ol><li>aa bb</li><li>cc <span class='f'>F</span>dd ee</li></ol>");
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<Area*> markers;
+    for (Area* box : areasNamed(pages[0], name::InlineViewport))
+        if (!standsInFloat(box))
+            markers.push_back(box);
+    ASSERT_EQ(markers.size(), 2u);
+    // The items start 30pt into the page body, at 50pt, and a marker ends half an em before that edge.
+    EXPECT_FLOAT_EQ(pageEdges(markers[0])[2], 45.0f);
+    EXPECT_FLOAT_EQ(pageEdges(markers[1])[2], 45.0f) << "the marker beside the float hangs from the same edge";
+    const std::vector<FlowLine> lines = flowLines(pages[0]);
+    const auto beside =
+        std::find_if(lines.begin(), lines.end(), [](const FlowLine& l) { return l.text == "2.cc dd ee"; });
+    ASSERT_NE(beside, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_FLOAT_EQ(beside->start, 110.0f) << "the second item's line stands beside the float";
+    expectNoLineOverAFloat(pages[0]);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
