@@ -315,8 +315,12 @@ std::unique_ptr<GyrText::BidiProcIF> XcssElement::makeInlineBoxAdapter(InlineBox
                 box.direction = inlineBox->getDirectionInBidiProc();
         }
     }
-    const bool embeds = !box.unicodeBidi.isEmpty() && (box.unicodeBidi != name::normal || takenOver);
-    if (asUnit && embeds && box.generated && m_localNameLow != name::br)
+    // A note's call stands for the note in its paragraph, as one unit of the level around it, whose content (made
+    // when the call is laid out) is resolved inside it; the walk that meets the call may come from a level change
+    // before it, which asks for no unit.
+    const bool noteCall = zu_cast<FootnoteCallPseudoElement>(this) || zu_cast<SidenoteCallPseudoElement>(this);
+    const bool embeds = !box.unicodeBidi.isEmpty() && (box.unicodeBidi != name::normal || takenOver || noteCall);
+    if ((asUnit || noteCall) && embeds && box.generated && m_localNameLow != name::br)
         return std::make_unique<BidiProcCSSContentContainer>(this, box.unicodeBidi, box.direction, inOverride);
     return std::make_unique<BidiProcCSSInlineOrBdoElement>(this, box.unicodeBidi, box.direction);
 }

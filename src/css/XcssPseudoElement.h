@@ -61,6 +61,8 @@ public:
 
     // The element it was made for; set when it is appended.
     XcssElement* owner = nullptr;
+    // A note's call made before the note was laid out: the note's marker is still to be made, when the note starts.
+    bool markerOwed = false;
 };
 
 // ::before and ::after: their attr() reads the element they belong to, and an empty one leaves no area behind.

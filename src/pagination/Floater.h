@@ -106,8 +106,12 @@ public:
     bool isNote() const;
     static bool isNote(const FObject* fo);
     // The call a CSS note left right after itself (a footnote call, else a side-note call), or null. Bidi
-    // resolution may since have wrapped the call in overrides of its level, which are looked through.
+    // resolution may since have wrapped the note, the call or both in overrides of their levels, which are looked
+    // through: the call is the first node after the note that is not an inserted override.
     static FObject* noteCallAfter(const FObject& fo, bool footnote);
+    // That call, made and put right after the note where it has none yet; null in a document that is not CSS. A
+    // call made here owes the note its marker (`XcssPseudoElement::markerOwed`), which the note's start makes.
+    static FObject* makeNoteCall(FObject& fo, bool footnote);
     bool finishFloatArea() const { return false; }
 
     // --- Starting and ending floats.

@@ -11,10 +11,13 @@
 #include "areas/text/BidiTree.h"
 #include "common/ZuNames.h"
 #include "css/CssNames.h"
+#include "css/XcssDocument.h"
 #include "css/XcssElement.h"
+#include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
 #include "fotree/elements/FOFloat.h"
+#include "pagination/Floater.h"
 #include "properties/FPNames.h"
 #include "text/QmBidiManager.h"
 
@@ -109,24 +112,52 @@ bool isPassedOver(const FObject* fo, const BidiProcIF* adapter)
     return !adapter && (standsOutOfLine(fo) || isFootnoteBody(fo));
 }
 
+// A CSS note of a paragraph's text leaves its call in its place, unless it lies inside a note (whose start skips
+// it). The call is one unit of the level around it; the note itself stands out of the line.
+bool leavesCallInText(const XcssElement& note)
+{
+    if (!note.isOutOfLine())
+        return false;
+    const ZuCommonNS::ZuName kind = note.getFloatProperty();
+    if (kind != name::footnote && kind != name::sidenote)
+        return false;
+    const FContext* context = note.getFContext();
+    return context && !context->m_footnoteMode && !context->m_sidenoteMode &&
+           zu_cast<XcssDocument>(note.getOwnerDocument());
+}
+
 } // namespace
 
-// A float that floats, and a CSS box taken out of the flow (positioned, running or floated). A float laid out in
-// place sets its blocks between the lines around it, and so ends the run as a block does. A CSS note still ends it:
-// its call, put in its place once the paragraph has been resolved, is resolved alone.
+// A float that floats, and a CSS box taken out of the flow (positioned, running or floated, or a note that leaves
+// its call in the text). A float laid out in place sets its blocks between the lines around it, and so ends the run
+// as a block does, and so does a note inside a note.
 bool standsOutOfLine(const FObject* fo)
 {
     if (const auto* element = zu_cast<XcssElement>(fo)) {
         if (!element->isOutOfLine())
             return false;
         const ZuCommonNS::ZuName kind = element->getFloatProperty();
-        return kind != name::footnote && kind != name::sidenote;
+        return (kind != name::footnote && kind != name::sidenote) || leavesCallInText(*element);
     }
     const auto* floatObject = zu_cast<FOFloat>(fo);
     return floatObject && floatObject->leavesItsPlace();
 }
 
 namespace {
+
+// The call of a note is made when the walk first meets the note, so that it takes part in the paragraph's
+// resolution; the note is passed over. The note's start finds the call and makes the note's marker. A run of
+// another level that the note lies in takes the note into its inserted override, whose direction the note's content
+// must not inherit: the note keeps the direction of its place in the document, as its own.
+bool passesOverNote(FObject* fo)
+{
+    auto* note = zu_cast<XcssElement>(fo);
+    if (!note || !leavesCallInText(*note) || !Floater::makeNoteCall(*note, note->getFloatProperty() == name::footnote))
+        return false;
+    if (!note->hasExplicitProperty(fp::direction) && !note->hasExplicitProperty(cssPropertyName(name::direction)))
+        note->setExplicitProperty(fp::direction, ZuCommonNS::ZuValue(note->getDirection()));
+    return true;
+}
 
 // The adapter of the first object from `node` on among its siblings that is not passed over; `found` tells
 // whether there was one (whose adapter may be null: it takes no part and so ends the run).
@@ -137,7 +168,10 @@ BidiProcIF* adapterFrom(ZuCommonNS::ZuNode* node, bool asUnit, bool& found)
         auto* fo = zu_cast<FObject>(node);
         if (!fo)
             continue;
+        // Asking for the adapter cascades an element that has not had its turn yet, which tells a note for one.
         BidiProcIF* adapter = fo->asBidiProcIF(asUnit);
+        if (!adapter && passesOverNote(fo))
+            continue;
         if (isPassedOver(fo, adapter))
             continue;
         found = true;

@@ -50,17 +50,45 @@ bool isCallOf(const ZuCommonNS::ZuNode* node, bool footnote)
 
 } // namespace
 
+FObject* Floater::makeNoteCall(FObject& fo, bool footnote)
+{
+    if (FObject* call = noteCallAfter(fo, footnote))
+        return call;
+    auto* document = zu_cast<XcssDocument>(fo.getOwnerDocument());
+    ZuCommonNS::ZuNode* parent = fo.getParentNode();
+    if (!document || !parent)
+        return nullptr;
+    ZuPtr<XcssElement> call = document->createPseudoElement(footnote ? s_footnote.callName : s_sidenote.callName);
+    auto* pseudo = zu_cast<XcssPseudoElement>(call.get());
+    if (!pseudo)
+        return nullptr;
+    pseudo->owner = zu_cast<XcssElement>(&fo);
+    pseudo->markerOwed = true;
+    parent->insertBefore(pseudo, fo.getNextSibling());
+    return pseudo;
+}
+
 FObject* Floater::noteCallAfter(const FObject& fo, bool footnote)
 {
-    for (ZuCommonNS::ZuNode* node = fo.getNextSibling(); node;) {
+    const ZuCommonNS::ZuNode* from = &fo;
+    ZuCommonNS::ZuNode* node = fo.getNextSibling();
+    for (;;) {
+        // Out of the overrides that end right after the note.
+        while (!node) {
+            const auto* inserted = zu_cast<FObject>(from->getParentNode());
+            if (!inserted || !inserted->isAutoIns())
+                return nullptr;
+            from = inserted;
+            node = inserted->getNextSibling();
+        }
         if (isCallOf(node, footnote))
             return zu_cast<FObject>(node);
+        // Into those that begin right after it.
         const auto* inserted = zu_cast<FObject>(node);
-        if (!inserted || !inserted->isAutoIns())
+        if (!inserted || !inserted->isAutoIns() || !inserted->getFirstChild())
             return nullptr;
         node = inserted->getFirstChild();
     }
-    return nullptr;
 }
 
 namespace {
@@ -303,15 +331,10 @@ bool Floater::startNote(bool footnote)
     auto* document = zu_cast<XcssDocument>(m_fo->getOwnerDocument());
     if (!document)
         return skip();
-    if (!noteCallAfter(*m_fo, footnote)) {
-        ZuPtr<XcssElement> call = document->createPseudoElement(kind.callName);
-        ZuCommonNS::ZuNode* parent = m_fo->getParentNode();
-        if (call && parent) {
-            if (auto* pseudo = zu_cast<XcssPseudoElement>(call.get()))
-                pseudo->owner = zu_cast<XcssElement>(m_fo);
-            parent->insertBefore(call.get(), m_fo->getNextSibling());
-            document->makeMarkerPseudoElement(kind.markerName, m_fo, UnicodeString());
-        }
+    // The call: made here, unless the paragraph's resolution made it when it met the note; the marker comes with it.
+    if (auto* call = zu_cast<XcssPseudoElement>(makeNoteCall(*m_fo, footnote)); call && call->markerOwed) {
+        call->markerOwed = false;
+        document->makeMarkerPseudoElement(kind.markerName, m_fo, UnicodeString());
     }
     if (context->m_dummyMode)
         return skip();

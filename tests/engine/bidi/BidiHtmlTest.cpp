@@ -4,6 +4,7 @@
 #include "../css/CssDocumentFixture.h"
 #include "BidiFixture.h"
 #include "common/ZuNames.h"
+#include "css/XcssPseudoElement.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -235,6 +236,75 @@ TEST_F(CssBidiLines, GeneratedContentStandsInTheEmbeddingOfItsBox)
             std::find_if(texts.begin(), texts.end(), [&](const Area* text) { return utf8(text->getText()) == c.word; });
         ASSERT_NE(word, texts.end());
         EXPECT_EQ(((*word)->getBidiLevel() & 1) != 0, c.rightToLeft);
+    }
+}
+
+// A CSS note's call stands in the text as one unit of the level around it, in the note's place, and the words on
+// either side of the note are resolved as one paragraph. Mended: the call was made only when the note was laid out,
+// after the paragraph had been resolved, and the note ended the run, so that the words before it and after it were
+// each resolved alone and a right-to-left sentence around a call read in logical order.
+TEST_F(CssBidiLines, ANoteCallStandsInTheRunAroundIt)
+{
+    const OrderCase cases[] = {
+        {"a footnote between right-to-left words", "",
+         R"(<p>p שלום <span style="float: footnote">nn</span> עולם q</p>)", "p|עולם|1|שלום|q"},
+        {"a footnote right after a word", "", R"(<p>p שלום<span style="float: footnote">nn</span> עולם q</p>)",
+         "p|עולם|1|שלום|q"},
+        {"a footnote that ends a right-to-left run", "",
+         R"(<p>p שלום עולם<span style="float: footnote">nn</span> q</p>)", "p|עולם|שלום|1|q"},
+        {"a side note between right-to-left words", "",
+         R"(<p>p שלום <span style="float: sidenote">nn</span> עולם q</p>)", "p|עולם|1|שלום|q"},
+        {"two footnotes in a right-to-left paragraph", "",
+         R"(<p dir="rtl">שלום <span style="float: footnote">a</span> עולם <span style="float: footnote">b</span> x</p>)",
+         "x|2|עולם|1|שלום"},
+        {"a footnote between left-to-right words", "", R"(<p>one <span style="float: footnote">nn</span> two</p>)",
+         "one|1|two"},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Area* line = firstLineOf(c.css, c.body);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(visualItemsOf(line), c.visual);
+    }
+}
+
+// A note in a right-to-left run of a left-to-right paragraph stands in the run's inserted override with its call, but
+// its content keeps the direction of its place: the marker reads "1." and the note's words stand at level 0.
+TEST_F(CssBidiLines, ANoteInARightToLeftRunKeepsTheDirectionOfItsParagraph)
+{
+    for (const char* body : {R"(<p>p שלום <span class="n">nn</span> עולם q</p>)",
+                             R"(<p>p שלום<span class="n">nn</span> עולם q</p>)",
+                             R"(<p>p שלום <span class="n" style="float: sidenote">nn</span> עולם q</p>)"}) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("p { font: 10pt 'DejaVu Sans' } .n { float: footnote }", body);
+        ASSERT_FALSE(pages.empty());
+        // Every line, those inside a line too (the marker's).
+        std::vector<const Area*> lines;
+        const auto collect = [&lines](const Area* area, const auto& self) -> void {
+            for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+                if (child->isLineArea())
+                    lines.push_back(child);
+                self(child, self);
+            }
+        };
+        collect(pages.front(), collect);
+        int markerLines = 0;
+        for (const Area* line : lines) {
+            const FObject* fo = line->getFObject();
+            if (!fo || fo->getLocalName() == ZuCommonNS::name::p)
+                continue;
+            if (fo->isA(MarkerPseudoElement::s_typeID)) {
+                ++markerLines;
+                EXPECT_EQ(visualTextsOf(line), "1|.");
+            }
+            std::vector<const Area*> texts;
+            collectTexts(line, texts);
+            for (const Area* text : texts)
+                EXPECT_EQ(text->getBidiLevel(), 0) << utf8(text->getText());
+        }
+        EXPECT_EQ(markerLines, 1);
     }
 }
 
