@@ -55,6 +55,14 @@ XcssPseudoElement* XcssPseudoElement::childOf(const ZuNode* parent, ZuName pseud
     return nullptr;
 }
 
+ZuPtr<ZuNode> XcssPseudoElement::cloneNode(bool deep) const
+{
+    ZuPtr<ZuNode> node = XcssElement::cloneNode(deep);
+    if (auto* copy = zu_cast<XcssPseudoElement>(node.get()))
+        copy->markerOwed = markerOwed;
+    return node;
+}
+
 void XcssPseudoElement::beforeFormatting()
 {
     if (FContext* context = getFContext()) {

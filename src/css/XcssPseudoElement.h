@@ -40,6 +40,9 @@ public:
     static XcssPseudoElement* childOf(const ZuNode* parent, ZuName pseudoName);
 
     bool isPseudoElement() const override { return true; }
+    // A copy owes what the original owes: a note's call copied before the note started (the first line laid out
+    // from a copy of its paragraph's content) still owes the copied note its marker.
+    ZuPtr<ZuNode> cloneNode(bool deep) const override;
     // Whether the pseudo-element stays in the document tree; the cascade removes the children that do not.
     virtual bool isAvailablePseudoElement() const { return true; }
     // Clears the lines still to sink beside an initial letter, which belong to the text around the box.
