@@ -497,10 +497,8 @@ ColumnSplitter::Pass ColumnSplitter::balanceTarget()
     column->setPosition(QmSide_after, ZuLength::autoLength());
     const float roomBelow = column->getPosition(QmSide_after);
     flow->setBPDim(ZuLength::autoLength());
-    if (!m_treatAsNormal || !(roomBelow <= ZuLength::tolerance())) {
-        column->setBalancingRoom(room);
-        return split(Split::Balanced);
-    }
+    if (!m_treatAsNormal || !(roomBelow <= ZuLength::tolerance()))
+        return split(Split::Balanced, room);
     // A target that leaves no room below the column cannot balance a page's flow.
     column->setBPDim(ZuLength::autoLength());
     column->setPosition(QmSide_after, 0.0f);
@@ -544,6 +542,25 @@ float ownContentAmount(const FlowReferenceArea& flow)
     return amount;
 }
 
+// Gives a column cut at a balancing target the room it has on its page for the length of that cut alone, and puts
+// the earlier room back however the cut is left: by its end, or by the throw of a re-layout that it asks for. The cut
+// made again without the target when it finds no break, and every later pass, are measured by their own limit.
+class BalancingRoomForTheCut
+{
+public:
+    BalancingRoomForTheCut(ColumnReferenceArea& column, float room) : m_column(column), m_saved(column.balancingRoom())
+    {
+        column.setBalancingRoom(room);
+    }
+    ~BalancingRoomForTheCut() { m_column.setBalancingRoom(m_saved); }
+    BalancingRoomForTheCut(const BalancingRoomForTheCut&) = delete;
+    BalancingRoomForTheCut& operator=(const BalancingRoomForTheCut&) = delete;
+
+private:
+    ColumnReferenceArea& m_column;
+    float m_saved;
+};
+
 } // namespace
 
 // Whether a cut beyond the count took nothing on: `flow` kept nothing of its content but the header and footer of
@@ -558,18 +575,21 @@ bool ColumnSplitter::madeNoProgress(const FlowReferenceArea& flow, float pieceAm
     return !std::isnan(m_previousPieceAmount) && !(pieceAmount < m_previousPieceAmount - float(ZuLength::tolerance()));
 }
 
-ColumnSplitter::Pass ColumnSplitter::split(Split kind)
+ColumnSplitter::Pass ColumnSplitter::split(Split kind, float balancingRoom)
 {
     ColumnReferenceArea* column = m_column.get();
     FlowReferenceArea* flow = m_flow.get();
     const bool balanced = kind == Split::Balanced;
     const FlowSplitOptions options{m_options.force, balanced, m_forceSplit, m_options.rawContentTest};
     const KeepStrength keep = balanced && !m_treatAsNormal ? KeepStrength(KeepStrength::Always) : m_passKeep;
-    ZuPtr<FlowReferenceArea> piece(flow->splitFlowReferenceArea(m_fo, options, keep));
+    ZuPtr<FlowReferenceArea> piece;
+    {
+        const BalancingRoomForTheCut scope(*column, balancingRoom);
+        piece = flow->splitFlowReferenceArea(m_fo, options, keep);
+    }
 
     if (!piece)
         piece = retryOrEndPiece();
-    column->setBalancingRoom(NAN);
     column->setBPDim(ZuLength::autoLength());
     if (!piece)
         return Pass::Done;

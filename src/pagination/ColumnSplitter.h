@@ -12,6 +12,8 @@
 #include "areas/FlowReferenceArea.h"
 #include "common/ZuPtr.h"
 
+#include <cmath>
+
 namespace GyrEngine {
 
 class ColumnReferenceArea;
@@ -55,7 +57,8 @@ private:
     bool splittableFootnoteTarget(ZuLength& target) const;
     float roomOnPage() const;
     Pass noBalanceFallback();
-    Pass split(Split kind);
+    // `balancingRoom`: the room on its page of a column cut at a balancing target (NaN for any other cut).
+    Pass split(Split kind, float balancingRoom = NAN);
     FlowReferenceArea* retryOrEndPiece();
     void placeOutOfLineAreas(FlowReferenceArea* piece);
     bool madeNoProgress(const FlowReferenceArea& flow, float pieceAmount) const;
