@@ -166,6 +166,9 @@ public:
     // The room taken by floats at the after edge (of `area`; null: the whole flow).
     ZuLength getFloatAmount(Area* area, bool withColumns) const;
     ZuLength getSideFloatAfterPosMax(Area* before, bool splitFloats) const;
+    // The extent that stays of the side float `floatArea` when the break at this flow's end cuts a copy of it there;
+    // `extent`, its whole extent, when no break falls inside it.
+    ZuLength trialSplitExtent(const Area* floatArea, ZuLength extent) const;
     // While one lives, the extents that trial cuts of this flow's side floats give are kept, so that a break search
     // asking the amount at each position cuts a copy of each float once, not once per position. The search drops
     // them wherever it changes the tree or the room (forget); a search within it keeps its own, and the one around
@@ -248,7 +251,6 @@ private:
     // Splitting.
     void repeatCellContent(FlowReferenceArea& piece);
     // Break-search measures.
-    ZuLength trialSplitExtent(const Area* floatArea, ZuLength extent) const;
     ZuLength keptTrialSplitExtent(const Area* floatArea, ZuLength position, ZuLength extent) const;
     static bool hasBreakableOpenItemBefore(const Area* anchor);
     // Finishing.

@@ -19,7 +19,6 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
-#include "pagination/BreakPositionSearchAreas.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/TallFloats.h"
 #include "properties/FPNames.h"
@@ -158,18 +157,6 @@ float offsetInItsRoom(const Area& flow)
     return offset;
 }
 
-// The extent that stays of a side float when the break at its flow's end cuts it; `height`, its whole extent, when
-// no break falls inside it.
-float keptWhenCut(FlowReferenceArea& flow, const RelativeFloatArea& floatArea, float height)
-{
-    const breaksearch::TrialFloatCut cut(flow, floatArea);
-    Area* at = cut.breakArea();
-    if (!at)
-        return height;
-    BlockProgressItem(cut.copy(), ProgressItem::ItemType::Open).recalcContentAmount();
-    return at->getPosition(QmSide_before);
-}
-
 // A float at the top of its flow that still passes its limit stays, overflowing. It is reported once, when it would
 // pass the limit even at the top of the room of its page or column: the flow of a box lower down has a better place
 // where the box goes on, and the float is placed again there. So has the flow of a column piece made for a page still
@@ -191,10 +178,12 @@ void reportTallFloat(RelativeFloatArea& floatArea, FlowReferenceArea& flow, floa
         return;
     const float room = column ? column->balancingRoom() : NAN;
     const float bound = ZuCommonNS::isNumber(room) && room > limit ? room : limit;
-    if (!(y + height - bound - offsetInItsRoom(flow) > tolerance()))
+    const float offset = offsetInItsRoom(flow);
+    // Weighed whole first: the trial cut copies the float, and most floats fit.
+    if (!(y + height - bound - offset > tolerance()))
         return;
-    const float excess = y + keptWhenCut(flow, floatArea, height) - bound;
-    if (!(excess - offsetInItsRoom(flow) > tolerance()))
+    const float excess = y + float(flow.trialSplitExtent(&floatArea, height)) - bound;
+    if (!(excess - offset > tolerance()))
         return;
     floats::reportOverflow(fo, &floatArea, excess);
 }
