@@ -246,8 +246,8 @@ TEST(FObjectRefined, AnObjectRefinedUnderOtherOptionsIsNotGivenTheRefinementOfAn
 }
 
 // Cells written alike, the later ones given the first one's refinement, give the blocks in them the answers their own
-// stores give: alike while the stores are, and each its own once a computed value or a layout result of one is
-// written, whichever was asked first.
+// stores give: alike while the stores are, and each its own once a computed value, a layout result or an attribute
+// of one is written, whichever was asked first.
 TEST(FObjectRefined, CellsGivenTheRefinementOfAnotherShareAnswersOnlyWhileTheirStoresHoldTheSame)
 {
     const std::string cell =
@@ -256,23 +256,30 @@ TEST(FObjectRefined, CellsGivenTheRefinementOfAnotherShareAnswersOnlyWhileTheirS
     {
         const char* what;
         void (*change)(FObject* cell);
+        FPName property;
+        const char16_t* unchanged;
         const char16_t* changed;
     };
     // Each store keeps its part of the key apart: a part kept from before the change, or the part the cell was
     // given with the refinement, would let the changed cell's block take the others' answer.
     const Case cases[] = {
         {"a computed value",
-         [](FObject* cell) { cell->setComputedProperty(fp::font_family, ZuValue(UnicodeString(u"Mono"))); }, u"Mono"},
+         [](FObject* cell) { cell->setComputedProperty(fp::font_family, ZuValue(UnicodeString(u"Mono"))); },
+         fp::font_family, u"Serif", u"Mono"},
         {"a computed value replaced after it was read",
          [](FObject* cell) {
              cell->setComputedProperty(fp::font_family, ZuValue(UnicodeString(u"Sans")));
              EXPECT_EQ(cell->getFirstChildFO()->getComputedProperty(fp::font_family).toString(), u"Sans");
              cell->setComputedProperty(fp::font_family, ZuValue(UnicodeString(u"Mono")));
          },
-         u"Mono"},
+         fp::font_family, u"Serif", u"Mono"},
         {"a layout result",
          [](FObject* cell) { cell->setResultProperty(fp::font_family, ZuValue(UnicodeString(u"Laid out"))); },
-         u"Laid out"},
+         fp::font_family, u"Serif", u"Laid out"},
+        // A property that no block has asked for yet, so that the cell's attribute is what answers it.
+        {"an attribute",
+         [](FObject* cell) { cell->setExplicitProperty(fp::font_style, ZuValue(UnicodeString(u"italic"))); },
+         fp::font_style, u"normal", u"italic"},
     };
     for (const Case& c : cases) {
         for (const int askedFirst : {0, 1}) {
@@ -284,21 +291,22 @@ TEST(FObjectRefined, CellsGivenTheRefinementOfAnotherShareAnswersOnlyWhileTheirS
                 if (auto* object = zu_cast<FObject>(node); object && object->getFOName() == name::table_cell)
                     cells.push_back(object);
             ASSERT_EQ(cells.size(), 3u);
-            auto family = [](FObject* cell) {
-                return cell->getFirstChildFO()->getComputedProperty(fp::font_family).toString();
+            auto value = [](FObject* cell, FPName property) {
+                return cell->getFirstChildFO()->getComputedProperty(property).toString();
             };
             for (FObject* object : cells)
-                EXPECT_EQ(family(object), UnicodeString(u"Serif"));
+                EXPECT_EQ(value(object, fp::font_family), UnicodeString(u"Serif"));
             c.change(cells[1]);
+            const UnicodeString unchanged(c.unchanged);
             const UnicodeString changed(c.changed);
             if (askedFirst) {
-                EXPECT_EQ(family(cells[1]), changed);
-                EXPECT_EQ(family(cells[2]), UnicodeString(u"Serif"));
+                EXPECT_EQ(value(cells[1], c.property), changed);
+                EXPECT_EQ(value(cells[2], c.property), unchanged);
             } else {
-                EXPECT_EQ(family(cells[2]), UnicodeString(u"Serif"));
-                EXPECT_EQ(family(cells[1]), changed);
+                EXPECT_EQ(value(cells[2], c.property), unchanged);
+                EXPECT_EQ(value(cells[1], c.property), changed);
             }
-            EXPECT_EQ(family(cells[0]), UnicodeString(u"Serif"));
+            EXPECT_EQ(value(cells[0], c.property), unchanged);
         }
     }
 }
