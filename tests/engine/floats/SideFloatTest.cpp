@@ -9,6 +9,7 @@
 #include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <map>
 
 namespace GyrEngine::testing {
@@ -570,6 +571,23 @@ ZuAreaRect pageExtent(const Area* area)
                       std::max(float(corner.left), x2), std::max(float(corner.top), y2));
 }
 
+// Checks the pages of a document whose side float is cut: every piece of it ends above `foot` (the foot of its body
+// or column, from the top of the page), and each of `words` stands once on the pages. Answers the number of pieces.
+int expectPiecesAboveAndWordsOnce(const FormattedFloats& formatted, float foot,
+                                  std::initializer_list<const char*> words, const std::string& label = "")
+{
+    int pieces = 0;
+    for (const Area* page : formatted.pages)
+        for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
+            ++pieces;
+            EXPECT_LE(float(pageExtent(piece).bottom), foot + 0.01f) << label;
+        }
+    const auto shown = allWords(formatted);
+    for (const char* word : words)
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << label << " " << word;
+    return pieces;
+}
+
 // Mended: the piece of a side float carried on to the next page stood at the top of its flow even when a before
 // float cited on that page took the top, and the two were drawn over each other; the text beside them moved down.
 TEST(SideFloatDocument, ACarriedPieceStandsBelowABeforeFloatOfItsPage)
@@ -621,16 +639,8 @@ TEST(SideFloatDocument, AFloatBelowTheLastLineIsCutWithinThePage)
                 pageBreak + ">after</fo:block>";
             const auto formatted = formatFloats(floatDocument(content, 132));
             const std::string label = std::string(keep) + pageBreak;
-            int pieces = 0;
-            for (const Area* page : formatted.pages)
-                for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
-                    ++pieces;
-                    EXPECT_LE(float(pageExtent(piece).bottom), 112.01f) << label;
-                }
-            EXPECT_EQ(pieces, 2) << label;
-            const auto words = allWords(formatted);
-            for (const char* word : {"lead", "s10", "s13", "tail", "after"})
-                EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << label << " " << word;
+            EXPECT_EQ(expectPiecesAboveAndWordsOnce(formatted, 112, {"lead", "s10", "s13", "tail", "after"}, label), 2)
+                << label;
         }
 }
 
@@ -648,16 +658,7 @@ TEST(SideFloatDocument, AFloatInTheFirstColumnIsCutAtItsFoot)
             "</fo:block></fo:block-container></fo:float>tail mmmm nnnn oooo pppp qqqq rrrr ssss tttt uuuu</fo:block>",
         185);
     const auto formatted = formatFloats(inTwoColumns(xml));
-    int pieces = 0;
-    for (const Area* page : formatted.pages)
-        for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
-            ++pieces;
-            EXPECT_LE(float(pageExtent(piece).bottom), 165.01f);
-        }
-    EXPECT_EQ(pieces, 2);
-    const auto words = allWords(formatted);
-    for (const char* word : {"top", "lead", "s10", "s33", "tail", "uuuu"})
-        EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+    EXPECT_EQ(expectPiecesAboveAndWordsOnce(formatted, 165, {"top", "lead", "s10", "s33", "tail", "uuuu"}), 2);
 }
 
 // Mended: a float longer than its page that stands at the top of its flow is cut at the foot and goes on to the next
@@ -672,16 +673,8 @@ TEST(SideFloatDocument, AFloatCutOverThePagesIsNotReportedAsOverflowing)
                           "</fo:block></fo:block-container></fo:float>aaaa bbbb cccc</fo:block>");
         const auto formatted = formatFloats(xml);
         ASSERT_GE(formatted.pages.size(), 3u) << move;
-        int pieces = 0;
-        for (const Area* page : formatted.pages)
-            for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
-                ++pieces;
-                EXPECT_LE(float(pageExtent(piece).bottom), 125.01f) << move;
-            }
-        EXPECT_GE(pieces, 3) << move;
-        const auto words = allWords(formatted);
-        for (const char* word : {"s10", "s25", "s39", "aaaa", "cccc"})
-            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << move << " " << word;
+        EXPECT_GE(expectPiecesAboveAndWordsOnce(formatted, 125, {"s10", "s25", "s39", "aaaa", "cccc"}, move), 3)
+            << move;
         int overflows = 0;
         for (const ZuError& error : formatted.errors)
             if (error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow) ||
@@ -705,14 +698,9 @@ TEST(SideFloatDocument, AFloatGoingOnBeforeASpanStandsOnTheNextPage)
         "</fo:block></fo:block-container></fo:float> tail</fo:block><fo:block span=\"all\">span</fo:block>");
     const auto formatted = formatFloats(inTwoColumns(xml));
     ASSERT_EQ(formatted.pages.size(), 2u);
-    for (const Area* page : formatted.pages)
-        for (const Area* piece : areasNamed(page, name::RelativeFloat))
-            EXPECT_LE(float(pageExtent(piece).bottom), 125.01f);
+    expectPiecesAboveAndWordsOnce(formatted, 125, {"lead", "s10", "s21", "tail", "span"});
     const auto first = pageWords(formatted.pages[0]);
     EXPECT_EQ(std::count(first.begin(), first.end(), "s10"), 0) << "the float goes on";
-    const auto words = allWords(formatted);
-    for (const char* word : {"lead", "s10", "s21", "tail", "span"})
-        EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
 // A block whose side float (of the words s10 up to s<last>) goes on to the next page, followed by what else goes on
