@@ -179,6 +179,39 @@ TEST(SideFloatDocument, AFloatTallerThanThePageOverflowsAndIsReportedOnce)
     }
 }
 
+// A footnote cited below a float taller than the page lays the flow out again for the room the note takes, and the
+// float is made again there. The report of the first layout is tied to the area that the re-layout took off its
+// page, and is never read: the float is reported again where it stands, once, on its own page (on the first page,
+// or on the second below a block that fills the first).
+TEST(SideFloatDocument, AFloatTallerThanThePageMadeAgainByAReLayoutIsReportedOnceWhereItStands)
+{
+    const std::string note = "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>note</fo:block>"
+                             "</fo:footnote-body></fo:footnote>";
+    const struct
+    {
+        const char* before;
+        const char* page;
+    } cases[] = {{"", "Page 1 "}, {"<fo:block>lead</fo:block>", "Page 2 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const auto formatted = formatFloats(floatDocument(
+            std::string(c.before) + "<fo:block>" + floatBox("float=\"start\"", 50, 300, "Tall") + kText +
+            "</fo:block><fo:block>b0" + note + " mmmm nnnn oooo pppp qqqq rrrr</fo:block><fo:block>after</fo:block>"));
+        std::vector<std::string> overflows;
+        for (const ZuError& error : formatted.errors) {
+            std::string message;
+            error.getMessage().toUTF8String(message);
+            EXPECT_EQ(error.getCode(), std::uint32_t(QmEngineErrorCode::AreaOverflow)) << message;
+            overflows.push_back(message);
+        }
+        EXPECT_THAT(overflows, ::testing::ElementsAre(
+                                   ::testing::AllOf(::testing::HasSubstr("fo:float"), ::testing::HasSubstr(c.page))));
+        const auto words = allWords(formatted);
+        for (const char* word : {"Tall", "aaaa", "kkkk", "b0", "rrrr", "note", "after"})
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+    }
+}
+
 // A float at the top of the first column of a row that a span below balances is cut at the row's target first,
 // which is lower than the float, and the columns are laid out again at a height that holds it. Mended: a float
 // taller than the page there was reported by that first layout only, whose float area the second made again, and
