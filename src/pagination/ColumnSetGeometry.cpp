@@ -61,7 +61,8 @@ ZuNode* backward(ZuNode* node)
 }
 
 // The relative floats deeper in a column than its flow's own children (in a table cell, a container, a nested
-// column set) that are measured against an area outside the column, such as a side note set in the page's margin:
+// column set) that are measured against an area outside the column, such as a side note set in the page's margin
+// or one in a nested set that reaches past its column into the room beside the set (`Floater::roomPastFarEdge`):
 // their inline positions were measured where the column stood, and they go with it to where it stands now. Floats
 // measured in their own flow keep their places, which the move does not change.
 void relocateFloatsMeasuredOutside(Area* area, bool nested)
@@ -72,7 +73,7 @@ void relocateFloatsMeasuredOutside(Area* area, bool nested)
         if (nested && child->isA(RelativeFloatArea::s_typeID)) {
             Floater floater(child);
             const ZuName reference = floater.getFloatReference();
-            if (reference != name::auto_ && reference != name::normal)
+            if ((reference != name::auto_ && reference != name::normal) || floater.isNote())
                 floater.relocateRelativeFloat();
         }
         relocateFloatsMeasuredOutside(child, true);

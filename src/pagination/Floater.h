@@ -176,8 +176,12 @@ private:
     // column's edge on its side: as far in as that block, but never with its far edge past the column's other edge,
     // and never further out than its offset, so that a note wider than its column reaches into the gap it faces by
     // no more than it must. At its offset it stood over the words of the column beside, laid out before it. A note
-    // wider than its column and that gap together keeps its offset.
+    // wider than its column and that gap together takes the gap whole and reaches past the column's other edge by
+    // the rest where `roomPastFarEdge` holds that, and keeps its offset where it does not.
     float nearestColumnStand(float offset, float columnWidth) const;
+    // The room free of text past the far edge of the float's column, the side away from the note's own: the gap
+    // where another column of the set stands there, else the way to the page's edge (0 in vertical writing).
+    float roomPastFarEdge(const Area& column) const;
     class RelativeStart;
     class AbsoluteStart;
 

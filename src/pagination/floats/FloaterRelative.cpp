@@ -2,6 +2,7 @@
 // area, at the start or end side (or centred); side-float adjustment then settles its block position beside the
 // content that follows the anchor.
 #include "areas/AreaFlags.h"
+#include "areas/AreaPageExtent.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
@@ -740,15 +741,58 @@ bool Floater::noteKeepsToColumn() const
     return flow && nearestColumnStand(offset, float(flow->getIPDimRange().value)) > offset + ZuLength::tolerance();
 }
 
+float Floater::roomPastFarEdge(const Area& column) const
+{
+    // The far side is the side of the column away from the note's own; horizontal writing only. A column of the
+    // next page while its set is split stands after the page's own until the set is placed there, so where it
+    // stands now tells nothing: no room is counted for it.
+    const Area* set = column.getParentArea();
+    if (column.isVerticalWritingMode() || !set || set->getAreaName() != name::MultiColumnRef ||
+        column.getColumnNumber() > column.getColumnCount())
+        return 0.0f;
+    const bool right = QmSide(getFloatX() == name::end ? QmSide_start : QmSide_end)
+                           .toAbsolute(column.getWritingMode())
+                           .getName() == name::right;
+    const auto farEdge = [right](const Area& area) {
+        const ZuAreaRect rect = pageExtent(area);
+        return float(right ? rect.right : rect.left);
+    };
+    const auto beyond = [right](float from, float to) { return right ? to - from : from - to; };
+    // Another column of the set stands there (told by where the columns stand, as the numbers of a set split
+    // over pages do not follow them): the gap before it.
+    const float edge = farEdge(column);
+    if (beyond(edge, farEdge(*set)) > float(ZuLength::tolerance()))
+        return float(column.getColumnGap());
+    // At the set's edge: up to the far edge of the column of another set around it and past that, or up to the
+    // page's edge.
+    const Area* outer = set->getParentArea();
+    while (outer && outer->getAreaName() != name::ColumnRef && outer->getAreaName() != name::PageViewport)
+        outer = outer->getParentArea();
+    if (!outer || outer->isVerticalWritingMode())
+        return 0.0f;
+    const float room = outer->getAreaName() == name::ColumnRef
+                           ? beyond(edge, farEdge(*outer)) + roomPastFarEdge(*outer)
+                           : (right ? float(outer->getWidth()) - edge : edge);
+    return room > 0.0f ? room : 0.0f;
+}
+
 float Floater::nearestColumnStand(float offset, float columnWidth) const
 {
-    // Wider than its column and the gap it faces together, the note stands over the column beside wherever it
-    // stands, and keeps its offset.
     const Area* column = noteColumn();
     const float excess = float(m_floatArea->getIPDimRange().value) - columnWidth;
     const float gap = column ? float(column->getColumnGap()) : 0.0f;
-    if (!(excess <= gap + float(ZuLength::tolerance())))
-        return offset;
+    const float tolerance = float(ZuLength::tolerance());
+    if (!(excess <= gap + tolerance)) {
+        // Wider than its column and the gap it faces together, the note takes that gap whole and reaches past its
+        // column's other edge by the rest, where the room there (the gap before the next column, or the way to the
+        // page's edge beyond the set) holds it: it covers its own column, whose lines make way below it, and no
+        // other. Where that room is too small it stands over the words of another column wherever it stands, and
+        // keeps its offset.
+        const float stand = std::max(offset, -gap);
+        if (!column || !(stand + excess <= roomPastFarEdge(*column) + tolerance))
+            return offset;
+        return stand;
+    }
     float start = 0.0f;
     float end = 0.0f;
     readCallBlockOffsets(start, end);

@@ -1576,6 +1576,68 @@ TEST_F(CssNotes, ASideNoteTooWideForTheBoxOfItsCallKeepsToItsColumn)
         }
 }
 
+// Mended: a note wider than its column and the gap it faces together stood at its offset, over the words of the
+// column beside. Where the room past its column's other edge (the gap before the next column, or the page's margin
+// beyond the set) takes what the gap does not, it takes the gap whole and reaches into that room, and no line of any
+// column stands under it; the lines of its own column go below it. Where that room is too small it keeps its offset.
+TEST_F(CssNotes, ASideNoteWiderThanItsColumnAndGapReachesPastItsColumnsOtherEdgeWhereThatIsFree)
+{
+    struct Case
+    {
+        const char* what;
+        const char* side;
+        int columns;
+        int noteWidth;
+        int column; // the column of the call
+        bool reachesPast;
+    };
+    // 220pt of body in margins of 40pt, gaps of 10pt: columns of 105pt (two) or 66.67pt (three).
+    for (const Case& c : {Case{"into the page's end margin", "left", 2, 130, 2, true},
+                          Case{"into the page's start margin", "right", 2, 130, 1, true},
+                          Case{"into the gap before the third column", "left", 3, 84, 2, true},
+                          Case{"too wide for the gap before the third column", "left", 3, 90, 2, false},
+                          Case{"too wide for the page's margin", "left", 2, 160, 2, false}}) {
+        SCOPED_TRACE(c.what);
+        formatter = nullptr;
+        const std::string side = c.side;
+        const std::string call = "<p>w16x<span class='sn'>" + words(100, 101) + "</span> " + words(17, 18) + "</p>";
+        const std::string before = "<p>" + words(1, c.columns == 2 ? 15 : 6) + "</p>";
+        const std::string body = "<div style='columns: " + std::to_string(c.columns) + "; column-gap: 10pt'>" +
+                                 (c.column == 2 ? before + call : call + "<p>" + words(20, 40) + "</p>") + "</div>";
+        const auto pages = format(body, "@page { size: 300pt 145pt; margin: 20pt 40pt; @sidenote { float: " + side +
+                                            "; width: " + std::to_string(c.noteWidth) +
+                                            "pt; -zu-float-offset-x: -35pt; margin: 0 } }");
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const Area* column = floats[0]->getParentArea();
+        while (column && column->getAreaName() != name::ColumnRef)
+            column = column->getParentArea();
+        ASSERT_TRUE(column);
+        ASSERT_EQ(column->getColumnNumber(), c.column);
+        const ZuAreaRect edges = pageExtent(*column);
+        const ZuAreaRect at = pageExtent(*floats[0]);
+        const float inset = c.reachesPast ? -10.0f : -35.0f;
+        if (side == "left")
+            EXPECT_NEAR(float(at.left), float(edges.left) + inset, 0.01f);
+        else
+            EXPECT_NEAR(float(at.right), float(edges.right) - inset, 0.01f);
+        if (!c.reachesPast)
+            continue;
+        EXPECT_GE(float(at.left), 0.0f);
+        EXPECT_LE(float(at.right), 300.0f);
+        for (const Area* line : areasNamed(pages[0], name::Line)) {
+            if (insideFloat(line))
+                continue;
+            const ZuAreaRect l = pageExtent(*line);
+            const bool over = std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
+                              std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f;
+            EXPECT_FALSE(over) << "the line \"" << lineText(line) << "\" under the note";
+        }
+    }
+}
+
 // Mended: a side note at the end of the last cell of a row that goes on to the next page lost the rest of a cell
 // before it: the re-layout the note asks for, from the first piece of its cell, took back the row's next piece on
 // the next page, where that cell's last lines stood, and nothing made them again.
