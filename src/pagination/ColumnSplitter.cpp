@@ -4,6 +4,7 @@
 
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaChildren.h"
+#include "areas/AreaFlags.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -83,6 +85,40 @@ void refinishPageFootnotesAbove(const Area* viewport)
                 notes->refinish();
             return;
         }
+}
+
+// Where a side note's float stands across its flow: its start and end positions.
+struct NoteStand
+{
+    Area* note;
+    float start;
+    float end;
+};
+
+bool sameLength(float a, float b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) <= float(ZuLength::tolerance());
+}
+
+// The rests of side notes that the cut carried into `piece`, and where they stand now. They were placed as the cut
+// carried them, before the piece had a column of its own, and their lines were laid out beside the pieces they came
+// from.
+std::vector<NoteStand> carriedNoteStands(const Area& piece)
+{
+    std::vector<NoteStand> stands;
+    for (Area* child = piece.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::RelativeFloat && child->hasFlag(AreaFlag::HasPrevious) &&
+            Floater(child).isNote())
+            stands.push_back({child, child->getPosition(QmSide_start), child->getPosition(QmSide_end)});
+    return stands;
+}
+
+bool anyNoteMoved(const std::vector<NoteStand>& stands)
+{
+    return std::any_of(stands.begin(), stands.end(), [](const NoteStand& was) {
+        return !sameLength(was.note->getPosition(QmSide_start), was.start) ||
+               !sameLength(was.note->getPosition(QmSide_end), was.end);
+    });
 }
 
 } // namespace
@@ -604,9 +640,14 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind, float balancingRoom)
     }
     if (m_footnotes)
         column->appendChild(m_footnotes); // the footnote reference area stays the column's last child
+    // Set in its column, the rest of a side note may stand elsewhere than the cut placed it (one whose side faces the
+    // column before keeps to its own, where the piece it came from stood at its offset in the margin): the lines
+    // carried with it are laid out again beside it.
+    const std::vector<NoteStand> carriedNotes = carriedNoteStands(*piece);
     if (m_multi)
         m_multi->repositionColumns();
-    if (column->relocateFloatReferenceArea(nullptr) && m_context)
+    const bool notesMoved = piece->getFirstChildNormalArea() && anyNoteMoved(carriedNotes);
+    if ((column->relocateFloatReferenceArea(nullptr) || notesMoved) && m_context)
         m_context->reserveReflow(piece.get(), false);
 
     if (flow->getFirstChildNormalArea())

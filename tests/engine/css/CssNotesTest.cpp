@@ -1638,6 +1638,39 @@ TEST_F(CssNotes, ASideNoteWiderThanItsColumnAndGapReachesPastItsColumnsOtherEdge
     }
 }
 
+// Mended: the rest of a side note cut at the foot of the first column and carried into the second, whose side faces
+// the first, keeps to its column, but the lines carried with it had been laid out beside the note's first piece,
+// which stood in the margin at its offset and reached less far in: they stood under the rest. Placed in its column,
+// the rest has the lines beside it laid out again, and none of them stands under it.
+TEST_F(CssNotes, TheLinesBesideTheRestOfASideNoteCarriedIntoTheNextColumnMakeWayForIt)
+{
+    for (const std::string side : {"left", "right"}) {
+        SCOPED_TRACE("float: " + side);
+        formatter = nullptr;
+        const std::string body = "<div style='columns: 2; column-gap: 10pt'><p>" + words(1, 9) +
+                                 "<span class='sn'>" + words(100, 113) + "</span> " + words(10, 60) + "</p></div>";
+        const std::string margins = side == "left" ? "20pt 20pt 20pt 70pt" : "20pt 70pt 20pt 20pt";
+        const auto pages = format(body, "@page { size: 300pt 145pt; margin: " + margins + "; @sidenote { float: " +
+                                            side + "; width: 60pt; margin: 0 } }");
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 2u) << "the note and its rest";
+        for (const Area* piece : floats) {
+            const ZuAreaRect at = pageExtent(*piece);
+            for (const Area* line : areasNamed(pages[0], name::Line)) {
+                if (insideFloat(line))
+                    continue;
+                const ZuAreaRect l = pageExtent(*line);
+                const bool over =
+                    std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
+                    std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f;
+                EXPECT_FALSE(over) << "the line \"" << lineText(line) << "\" under the note";
+            }
+        }
+    }
+}
+
 // Mended: a side note at the end of the last cell of a row that goes on to the next page lost the rest of a cell
 // before it: the re-layout the note asks for, from the first piece of its cell, took back the row's next piece on
 // the next page, where that cell's last lines stood, and nothing made them again.
