@@ -3,8 +3,10 @@
 #include "areas/ColumnReferenceArea.h"
 #include "common/ZuColor.h"
 #include "engine/FContext.h"
+#include "pagination/BalancingRoomForTheCut.h"
 #include "properties/FPNames.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace GyrEngine;
@@ -256,4 +258,39 @@ TEST(AreaLookups, WidthAndHeightAreTheInlineAndBlockDimensionsSwappedInVerticalW
     block->setWidth(40.0f);
     EXPECT_FLOAT_EQ(float(block->getIPDimRange().value), 80.0f);
     EXPECT_FLOAT_EQ(float(block->getBPDimRange().value), 40.0f);
+}
+
+// A column cut at a balancing target is measured by the room it has on its page for that cut alone. The room is put
+// back as the cut ends, and as the throw of a re-layout from within the cut leaves it, to what a cut of the same
+// column further out gave it: the cut made again without the target, and every later pass, read their own limit.
+TEST(ColumnBalancingRoom, TheRoomOfABalancedCutIsPutBackHoweverTheCutIsLeft)
+{
+    struct ReLayout
+    {
+    };
+    AreaFixture f;
+    ZuPtr<ColumnReferenceArea> column(new GivenColumn(f.tree.get(), 1, 2, 0));
+    ASSERT_TRUE(std::isnan(column->balancingRoom()));
+    {
+        const BalancingRoomForTheCut cut(*column, 200.0f);
+        EXPECT_FLOAT_EQ(column->balancingRoom(), 200.0f);
+    }
+    EXPECT_TRUE(std::isnan(column->balancingRoom())) << "after the cut ends";
+    try {
+        const BalancingRoomForTheCut cut(*column, 200.0f);
+        throw ReLayout();
+    } catch (const ReLayout&) {
+    }
+    EXPECT_TRUE(std::isnan(column->balancingRoom())) << "after a re-layout thrown from the cut";
+    {
+        const BalancingRoomForTheCut outer(*column, 300.0f);
+        try {
+            const BalancingRoomForTheCut inner(*column, 120.0f);
+            EXPECT_FLOAT_EQ(column->balancingRoom(), 120.0f);
+            throw ReLayout();
+        } catch (const ReLayout&) {
+        }
+        EXPECT_FLOAT_EQ(column->balancingRoom(), 300.0f) << "the room of the cut further out";
+    }
+    EXPECT_TRUE(std::isnan(column->balancingRoom()));
 }
