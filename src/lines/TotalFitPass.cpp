@@ -104,9 +104,29 @@ float TotalFitPass::startSpaceOf(int position)
     return space;
 }
 
-double TotalFitPass::shrinkRatio(const ParagraphItemNode& from, float diff, bool& overfullWithoutShrink) const
+TotalFitPass::BreakTerms TotalFitPass::termsAt(const ParagraphItem& candidate, int i) const
 {
-    const float shrink = m_totals.shrink - float(from.totalShrink);
+    BreakTerms terms;
+    const bool last = i >= m_items.itemCount() - 1;
+    terms.forced = candidate.penalty < s_forcedPenalty + 1;
+    terms.unstretched = candidate.type == ParagraphItemType::Penalty && candidate.penalty <= s_forcedPenalty &&
+                        !m_items.m_lastLineAsOthers && !candidate.hasFlag(ItemFlag::JustifyForcedLine);
+    terms.zone = float(m_items.m_hyphenationZone);
+    terms.againstZone = candidate.isFlagged() && !std::isnan(terms.zone) && !last;
+    terms.wordSpan = m_totals.width - m_wordStart;
+    terms.glue = candidate.type == ParagraphItemType::Glue;
+    terms.glueStretch = double(candidate.stretch);
+    terms.stretch = double(m_totals.stretch);
+    terms.shrink = m_totals.shrink;
+    terms.penalty = candidate.penalty;
+    terms.ladder = candidate.isFlagged() && !last;
+    return terms;
+}
+
+double TotalFitPass::shrinkRatio(const BreakTerms& terms, const ParagraphItemNode& from, float diff,
+                                 bool& overfullWithoutShrink) const
+{
+    const float shrink = terms.shrink - float(from.totalShrink);
     if (shrink > 0.0f) {
         double ratio = double(diff) / double(shrink);
         if (ratio >= -1.0)
@@ -118,27 +138,25 @@ double TotalFitPass::shrinkRatio(const ParagraphItemNode& from, float diff, bool
     return -double(diff) / s_leastShrink;
 }
 
-double TotalFitPass::ratioOf(const ParagraphItem& candidate, int i, const ParagraphItemNode& from, float diff,
+double TotalFitPass::ratioOf(const BreakTerms& terms, const ParagraphItemNode& from, float diff,
                              bool& overfullWithoutShrink) const
 {
-    if (candidate.type == ParagraphItemType::Penalty && candidate.penalty <= s_forcedPenalty &&
-        !m_items.m_lastLineAsOthers && !candidate.hasFlag(ItemFlag::JustifyForcedLine)) {
+    if (terms.unstretched) {
         // The line before a forced break is not stretched.
-        return diff >= 0.0f ? 0.0 : shrinkRatio(from, diff, overfullWithoutShrink);
+        return diff >= 0.0f ? 0.0 : shrinkRatio(terms, from, diff, overfullWithoutShrink);
     }
-    if (candidate.isFlagged() && !std::isnan(float(m_items.m_hyphenationZone)) && i < m_items.itemCount() - 1 &&
-        float(m_items.m_hyphenationZone) >= (m_totals.width - m_wordStart) + diff)
+    if (terms.againstZone && terms.zone >= terms.wordSpan + diff)
         return DBL_MAX; // breaking before the word leaves no more room than the zone
     if (diff > 0.0f) {
-        double stretch = double(m_totals.stretch) - double(from.totalStretch);
-        if (candidate.type == ParagraphItemType::Glue)
-            stretch += double(candidate.stretch);
+        double stretch = terms.stretch - double(from.totalStretch);
+        if (terms.glue)
+            stretch += terms.glueStretch;
         if (stretch < s_leastStretch)
             stretch = s_leastStretch;
         return double(diff) / stretch;
     }
     if (diff < 0.0f)
-        return shrinkRatio(from, diff, overfullWithoutShrink);
+        return shrinkRatio(terms, from, diff, overfullWithoutShrink);
     return 0.0;
 }
 
@@ -242,19 +260,22 @@ void TotalFitPass::tryActiveNodes(int i, const ParagraphItem& item, float breakW
     breaks.minDemerits = DBL_MAX;
     breaks.minFitting = DBL_MAX;
     breaks.overfull.clear();
+    const BreakTerms terms = termsAt(item, i);
+    const float totalWidth = m_totals.width;
+    int tried = 0;
     ParagraphItemNode* before = nullptr;
     for (ParagraphItemNode* a = m_active; a;) {
         ParagraphItemNode* next = a->link;
-        ++m_items.m_triedLines;
-        const float width = (m_totals.width - float(a->totalWidth)) + breakWidth - endSpace - startSpaceOf(a->position);
+        ++tried;
+        const float width = (totalWidth - float(a->totalWidth)) + breakWidth - endSpace - startSpaceOf(a->position);
         const float lineWidth = lineWidthOf(a->line + 1);
         float diff = lineWidth - width;
         if (std::fabs(diff) < lineWidth / 10000.0f)
             diff = 0.0f;
         bool overfullWithoutShrink = false;
-        const double ratio = ratioOf(item, i, *a, diff, overfullWithoutShrink);
+        const double ratio = ratioOf(terms, *a, diff, overfullWithoutShrink);
         bool removed = false;
-        if (ratio < -1.0 || item.penalty < s_forcedPenalty + 1) {
+        if (ratio < -1.0 || terms.forced) {
             deactivate(a, before);
             removed = true;
         }
@@ -263,7 +284,7 @@ void TotalFitPass::tryActiveNodes(int i, const ParagraphItem& item, float breakW
                                    : ratio <= 0.5 ? FitnessClass::Decent
                                    : ratio <= 1.0 ? FitnessClass::Loose
                                                   : FitnessClass::VeryLoose;
-            const double demerits = demeritsOf(item, i, *a, ratio, fitness);
+            const double demerits = demeritsOf(terms, *a, ratio, fitness);
             Best& slot = breaks.best[static_cast<std::size_t>(fitness)];
             if (demerits < slot.demerits) {
                 slot = {a, demerits, diff};
@@ -278,6 +299,7 @@ void TotalFitPass::tryActiveNodes(int i, const ParagraphItem& item, float breakW
             before = a;
         a = next;
     }
+    m_items.m_triedLines += tried;
 }
 
 void TotalFitPass::dropBeatenOverfullNodes(const CandidateBreaks& breaks)

@@ -67,18 +67,44 @@ private:
     bool applyFlushZone();
 
     bool isCandidate(int i, float& breakWidth, float& endSpace) const;
-    double ratioOf(const ParagraphItem& candidate, int i, const ParagraphItemNode& from, float diff,
+
+    // What a legal break gives the line from every active node alike, read once for all of them: the loop over the
+    // nodes writes them (and may grow the list of overfull lines), so each member it reads would be read again
+    // for every node. The values and the order of the arithmetic are those of reading them in place.
+    struct BreakTerms
+    {
+        // The candidate's penalty ends every line (a forced break): each node's line stops here.
+        bool forced = false;
+        // The line before a forced break is not stretched.
+        bool unstretched = false;
+        // Breaking before the word is weighed against the hyphenation zone: a flagged break that is not the last.
+        bool againstZone = false;
+        float zone = 0.0f;
+        // The width from the start of the word that the candidate lies in to the running total.
+        float wordSpan = 0.0f;
+        // A glue candidate adds its own stretch to the line's.
+        bool glue = false;
+        double glueStretch = 0.0;
+        // The running totals at the candidate.
+        double stretch = 0.0;
+        float shrink = 0.0f;
+        double penalty = 0.0;
+        // A flagged break that is not the last: consecutive hyphenated lines cost extra.
+        bool ladder = false;
+    };
+    BreakTerms termsAt(const ParagraphItem& candidate, int i) const;
+    double ratioOf(const BreakTerms& terms, const ParagraphItemNode& from, float diff,
                    bool& overfullWithoutShrink) const;
-    double shrinkRatio(const ParagraphItemNode& from, float diff, bool& overfullWithoutShrink) const;
+    double shrinkRatio(const BreakTerms& terms, const ParagraphItemNode& from, float diff,
+                       bool& overfullWithoutShrink) const;
     // The demerits of the line from `from` to the candidate; every active node asks them at every legal break it
     // can reach, so the common part is written here, where the search loop takes it in.
-    double demeritsOf(const ParagraphItem& candidate, int i, const ParagraphItemNode& from, double ratio,
-                      FitnessClass fitness) const
+    double demeritsOf(const BreakTerms& terms, const ParagraphItemNode& from, double ratio, FitnessClass fitness) const
     {
         double total = from.totalDemerits;
         if (from.totalDemerits < DBL_MAX) {
             const double badness = std::fabs(100.0 * ratio * ratio * ratio);
-            const double p = candidate.penalty;
+            const double p = terms.penalty;
             double d;
             if (p >= 0)
                 d = (1.0 + badness + p) * (1.0 + badness + p);
@@ -91,7 +117,7 @@ private:
             total = from.totalDemerits + d;
         }
         // Consecutive hyphenated lines cost extra, and as many as the ladder count allows are never chosen.
-        if (from.position >= 0 && i < m_items.itemCount() - 1 && candidate.isFlagged() &&
+        if (terms.ladder && from.position >= 0 &&
             m_items.m_items[static_cast<std::size_t>(from.position)].isFlagged() && total < DBL_MAX)
             return addHyphenationLadder(from, total);
         return total;
