@@ -225,6 +225,9 @@ public:
     // its properties, when no answer is kept yet and resolving one costs some thousand instructions. When it asks
     // getComputedProperty instead, which may read the ancestors, it clears `fromOwnStores` if given.
     ZuValue ownKeywordValue(FPName name, bool* fromOwnStores = nullptr) const;
+    // The same with the initial value given, as `getInitialPropertyValue(name).normalizeUnit()` answers it for this
+    // element (a caller that knows it to be the same for every CSS element finds it once); null to find it here.
+    ZuValue ownKeywordValue(FPName name, const ZuValue* initial, bool* fromOwnStores) const;
     // Reports an error of a declaration once, with the place of its first token.
     void propertyError(QmEngineErrorCode code, CSSPropertyDeclaration* declaration, const UnicodeString& text) const;
     void issueError(QmEngineErrorCode code, const UnicodeString& arg0 = {}, const UnicodeString& arg1 = {},

@@ -526,9 +526,14 @@ ZuValue XcssElement::getComputedProperty(ZuName property, const Area* area) cons
 
 ZuValue XcssElement::ownKeywordValue(FPName property, bool* fromOwnStores) const
 {
+    return ownKeywordValue(property, nullptr, fromOwnStores);
+}
+
+ZuValue XcssElement::ownKeywordValue(FPName property, const ZuValue* initial, bool* fromOwnStores) const
+{
     if (!hasComputedProperty(property) && !hasResultProperty(property)) {
         if (!hasExplicitProperty(property))
-            return getInitialPropertyValue(property).normalizeUnit();
+            return initial ? *initial : getInitialPropertyValue(property).normalizeUnit();
         if (ZuValue specified = getExplicitProperty(property); specified.isName())
             return specified;
     }

@@ -196,16 +196,30 @@ ZuName XcssElement::getFloatProperty() const
 // explicit keywords, or of their initial values, which their definitions give and no option or object moves.
 ZuName XcssElement::readFloatProperty(bool& ownStoresOnly) const
 {
-    if (const ZuName x = ownKeywordValue(fp::float_x, &ownStoresOnly).getNameValue(); !x.isEmpty() && x != name::none)
+    static const FPName s_cssFloat = cssPropertyName(name::float_);
+    // The initial values as getInitialPropertyValue gives them to a CSS element, found once: each is the keyword of
+    // the property's CSS definition, which the evaluator keeps as it is (no keyword rule of these four reads the
+    // object, its options or its settings), so every CSS element finds the same. Finding them cost about a fifth
+    // of reading the keyword, which a table row's cells ask for at each turn of their layout.
+    struct Initials {
+        ZuValue x, y, move, css;
+    };
+    static const Initials s_initial{getInitialPropertyValue(fp::float_x).normalizeUnit(),
+                                    getInitialPropertyValue(fp::float_y).normalizeUnit(),
+                                    getInitialPropertyValue(fp::float_move).normalizeUnit(),
+                                    getInitialPropertyValue(s_cssFloat).normalizeUnit()};
+
+    if (const ZuName x = ownKeywordValue(fp::float_x, &s_initial.x, &ownStoresOnly).getNameValue();
+        !x.isEmpty() && x != name::none)
         return x;
-    if (const ZuName y = ownKeywordValue(fp::float_y, &ownStoresOnly).getNameValue(); !y.isEmpty() && y != name::none)
+    if (const ZuName y = ownKeywordValue(fp::float_y, &s_initial.y, &ownStoresOnly).getNameValue();
+        !y.isEmpty() && y != name::none)
         return y;
-    const ZuName move = ownKeywordValue(fp::float_move, &ownStoresOnly).getNameValue();
+    const ZuName move = ownKeywordValue(fp::float_move, &s_initial.move, &ownStoresOnly).getNameValue();
     if (move == name::hide || move == name::sidenote || move == name::footnote)
         return move;
 
-    static const FPName s_cssFloat = cssPropertyName(name::float_);
-    const ZuValue value = ownKeywordValue(s_cssFloat, &ownStoresOnly);
+    const ZuValue value = ownKeywordValue(s_cssFloat, &s_initial.css, &ownStoresOnly);
     // Mostly the value is one keyword, which is its only word.
     if (value.isName()) {
         const ZuName keyword = value.getNameValue();
