@@ -1,8 +1,10 @@
 // FlowReferenceArea: finishing a flow (its last space, its size from its content, alignment, side-float overflow,
 // line numbers, the ellipsis of a CSS flow) and refinishing it after its content changed.
+#include "areas/AreaPageExtent.h"
 #include "areas/BlockArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "common/ZuNames.h"
@@ -57,17 +59,75 @@ bool isNoteMaster(const FObject* fo)
     return fo && (fo->getLocalName() == name::page_footnote_master || fo->getLocalName() == name::page_sidenote_master);
 }
 
+// How far the line of `anchor` (or the block anchor itself) begins below the before edge of `flow`, and the room
+// from that edge to the after edge of `page`, along the block progression of `page`.
+struct CallPlace
+{
+    float offset;
+    float room;
+};
+
+CallPlace callPlace(const Area& anchor, const Area& flow, const AbsoluteReferenceArea& page)
+{
+    const Area* line = anchor.isInline() ? anchor.getContainingLineArea() : nullptr;
+    const ZuAreaRect call = pageExtent(line ? *line : anchor);
+    const ZuAreaRect start = pageExtent(flow);
+    const ZuAreaRect end = pageExtent(page);
+    switch (QmSide(QmSide_before).toAbsolute(page.getWritingMode()).getIndex()) {
+    case QmSide_top:
+        return {float(call.top - start.top), float(end.bottom - start.top)};
+    case QmSide_bottom:
+        return {float(start.bottom - call.bottom), float(start.bottom - end.top)};
+    case QmSide_left:
+        return {float(call.left - start.left), float(end.right - start.left)};
+    case QmSide_right:
+        return {float(start.right - call.right), float(start.right - end.left)};
+    default:
+        return {NAN, NAN};
+    }
+}
+
+// Whether the line citing the first footnote of `notes` stands in a column of a set and begins below all that the
+// column and the columns after it on `page` hold together: laid out before the set is cut into its columns, it can
+// stand far below the page's foot, and stands on a later page whatever the cut. (Outside columns the flow is cut
+// at the foot as it fills, and a call just below it may still be kept with the lines before it.)
+bool firstCallBeyondThePage(const Area& notes, const AbsoluteReferenceArea& page)
+{
+    const Area* note = notes.getFirstChildArea();
+    const Area* anchor = note && note->getAreaName() == name::Footnote ? note->getAnchorArea() : nullptr;
+    if (!anchor || !anchor->isDescendantOf(&page))
+        return false;
+    const Area* flow = FContext::getCurrentFlowReferenceArea(const_cast<Area*>(anchor));
+    if (!flow)
+        return false;
+    const CallPlace place = callPlace(*anchor, *flow, page);
+    if (!isNumber(place.offset) || !isNumber(place.room))
+        return false;
+    const int count = flow->getColumnCount();
+    if (count < 2)
+        return false;
+    const int columns = std::max(1, count - flow->getColumnNumber() + 1);
+    return place.offset >= float(columns) * std::max(0.0f, place.room) - float(ZuLength::tolerance());
+}
+
 // The height of a page's footnote area, of content `amount`, where none of its footnotes may start on the page
 // (their maximum height is 0) and no room shows below their citations' text: the text stands at the page's foot or
 // below it, pushed there by the area itself as often as not, for the area's height pushes the text it measures the
 // room from. Its whole content would make the area taller than all the room its page gives footnotes, and push the
 // text lower still, so that no room would ever show again: the area keeps the height `previous` it had, where the
 // page can give it that. The rule gives it its whole content there, and the text of a page in columns went below
-// the area, past the foot of the body and off the page.
-ZuLength heightWithoutRoom(const AbsoluteReferenceArea& page, ZuLength amount, ZuLength previous)
+// the area, past the foot of the body and off the page. Where the page cannot give it that either and the first
+// footnote's call stands beyond the page (`callBeyond`), the area takes no room: its footnotes go on with their
+// calls, and an area taller than the page's room for footnotes left the text none, so that the rest of a column
+// set stood in its first column, off the page.
+ZuLength heightWithoutRoom(const AbsoluteReferenceArea& page, ZuLength amount, ZuLength previous, bool callBeyond)
 {
     const ZuLength most = page.getFootnoteMaxHeight(false);
-    return amount > most && previous <= most ? previous : amount;
+    if (!(amount > most))
+        return amount;
+    if (previous <= most)
+        return previous;
+    return callBeyond ? ZuLength(0.0f) : amount;
 }
 
 } // namespace
@@ -283,7 +343,7 @@ void FlowReferenceArea::resizeNoteArea()
         // Only a room that was measured pushes back: where none can be (the first footnote's citation is not on this
         // page, or is no longer laid out), the area's height moves no text the room would be measured from.
         else if (isNumber(maxHeight) && room <= 0.0f)
-            amount = heightWithoutRoom(*parent, amount, oldDim);
+            amount = heightWithoutRoom(*parent, amount, oldDim, firstCallBeyondThePage(*this, *parent));
         setBPDimRange(QmLengthRange::fixed(amount));
     }
     if (Area* parentArea = getParentArea(); parentArea && parentArea->getFObject() == getFObject())

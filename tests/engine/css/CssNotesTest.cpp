@@ -2691,6 +2691,29 @@ TEST_F(CssNotes, AFootnoteTallerThanThePageAtTheEndOfABoxOfColumnsEnds)
     }
 }
 
+// Mended: a footnote taller than the page, cited in the body's columns below a first paragraph kept whole and
+// taller than the page, took its whole height on the first page: before the set is cut into its columns its call
+// stands far below the page's foot, no room shows below it there, and the footnote area kept all of its content,
+// more than the page's room for footnotes. The text was left no room, and the rest of the set stood in its first
+// column, off the page. The area of a footnote whose call stands beyond the page's columns takes no room there.
+TEST_F(CssNotes, AFootnoteTallerThanThePageCitedBeyondThePagesColumnsLeavesTheTextItsRoom)
+{
+    const std::string sheet = "@page { size: 280pt 180pt; margin: 54pt 24pt 42pt 24pt;"
+                              " @footnote { border-top: 0.5pt solid; font-size: 7pt } }"
+                              " body { margin: 0; font: 8pt/12pt 'Liberation Serif'; columns: 3; column-gap: 10pt }"
+                              " p { margin: 0 0 4pt 0 } .fn { float: footnote }";
+    std::string body = "<p style='break-inside: avoid'>" + words(0, 39) + "</p><p>" + words(3000, 3019) + " " +
+                       note(4000, 4119) + " " + words(3020, 3059) + "</p>";
+    for (int from = 5000; from < 5120; from += 40)
+        body += "<p>" + words(from, from + 39) + "</p>";
+    const std::vector<PageViewportArea*> pages = formatHtml(sheet, body);
+    ASSERT_GE(pages.size(), 2u);
+    for (const PageViewportArea* page : pages)
+        for (const PageLine& line : linesOf(page))
+            EXPECT_LE(line.top + 12.0f, 138.5f) << line << " below the foot of page " << page->getAbsPageNumber();
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+}
+
 // Mended: a box of two columns after a page of side floats and footnotes held a side note whose text the page had
 // no room for. Each column piece past the column count, for the next page, was cut again before its first line:
 // it kept nothing but the side note's float, handed all its lines to one more piece, and the pieces went on being
