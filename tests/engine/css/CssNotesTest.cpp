@@ -73,6 +73,22 @@ bool insideFloat(const Area* area)
     return false;
 }
 
+// The texts of the lines of `page` outside floats that `area` stands over, by more than half a point both ways.
+std::vector<std::string> linesUnder(const Area* page, const Area* area)
+{
+    const ZuAreaRect at = pageExtent(*area);
+    std::vector<std::string> under;
+    for (const Area* line : areasNamed(page, name::Line)) {
+        if (insideFloat(line))
+            continue;
+        const ZuAreaRect l = pageExtent(*line);
+        if (std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
+            std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f)
+            under.push_back(lineText(line));
+    }
+    return under;
+}
+
 bool insideArea(const Area* area, ZuName areaName)
 {
     for (const Area* a = area->getParentArea(); a; a = a->getParentArea())
@@ -879,18 +895,9 @@ TEST_F(CssNotes, ASideNoteMadeAgainInItsColumnStandsWhereItsLinesMadeRoom)
     EXPECT_FLOAT_EQ(float(pageExtent(*floats[0]).top),
                     float(pageExtent(*first->getAnchorArea()->getContainingLineArea()).top))
         << "level with the line of its call";
-    for (const Area* line : areasNamed(pages[0], name::Line)) {
-        if (insideFloat(line))
-            continue;
-        const ZuAreaRect l = pageExtent(*line);
-        for (const Area* floatArea : floats) {
-            const ZuAreaRect f = pageExtent(*floatArea);
-            const bool over =
-                std::min(float(l.right), float(f.right)) - std::max(float(l.left), float(f.left)) > 0.5f &&
-                std::min(float(l.bottom), float(f.bottom)) - std::max(float(l.top), float(f.top)) > 0.5f;
-            EXPECT_FALSE(over) << "the line at " << float(l.top) << " over the note at " << float(f.top);
-        }
-    }
+    for (const Area* floatArea : floats)
+        EXPECT_THAT(linesUnder(pages[0], floatArea), ::testing::IsEmpty())
+            << "the note at " << float(pageExtent(*floatArea).top);
 }
 
 // Each column places its own side floats, and the notes of both columns stand in the same margin: a note cited level
@@ -1564,15 +1571,7 @@ TEST_F(CssNotes, ASideNoteTooWideForTheBoxOfItsCallKeepsToItsColumn)
             else
                 EXPECT_NEAR(float(at.right), std::max(float(edges.right) - 20.0f, float(edges.left) + c.noteWidth),
                             0.01f);
-            for (const Area* line : areasNamed(pages[0], name::Line)) {
-                if (insideFloat(line))
-                    continue;
-                const ZuAreaRect l = pageExtent(*line);
-                const bool over =
-                    std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
-                    std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f;
-                EXPECT_FALSE(over) << "the line \"" << lineText(line) << "\" under the note";
-            }
+            EXPECT_THAT(linesUnder(pages[0], floats[0]), ::testing::IsEmpty());
         }
 }
 
@@ -1627,47 +1626,33 @@ TEST_F(CssNotes, ASideNoteWiderThanItsColumnAndGapReachesPastItsColumnsOtherEdge
             continue;
         EXPECT_GE(float(at.left), 0.0f);
         EXPECT_LE(float(at.right), 300.0f);
-        for (const Area* line : areasNamed(pages[0], name::Line)) {
-            if (insideFloat(line))
-                continue;
-            const ZuAreaRect l = pageExtent(*line);
-            const bool over = std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
-                              std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f;
-            EXPECT_FALSE(over) << "the line \"" << lineText(line) << "\" under the note";
-        }
+        EXPECT_THAT(linesUnder(pages[0], floats[0]), ::testing::IsEmpty());
     }
 }
 
 // Mended: the rest of a side note cut at the foot of the first column and carried into the second, whose side faces
 // the first, keeps to its column, but the lines carried with it had been laid out beside the note's first piece,
 // which stood in the margin at its offset and reached less far in: they stood under the rest. Placed in its column,
-// the rest has the lines beside it laid out again, and none of them stands under it.
+// the rest has the lines beside it laid out again, and none of them stands under it. Notes on the right, in text
+// from right to left, are the mirror image: the second column stands on the left, and its right side faces the first.
 TEST_F(CssNotes, TheLinesBesideTheRestOfASideNoteCarriedIntoTheNextColumnMakeWayForIt)
 {
     for (const std::string side : {"left", "right"}) {
         SCOPED_TRACE("float: " + side);
         formatter = nullptr;
-        const std::string body = "<div style='columns: 2; column-gap: 10pt'><p>" + words(1, 9) +
-                                 "<span class='sn'>" + words(100, 113) + "</span> " + words(10, 60) + "</p></div>";
+        const std::string direction = side == "left" ? "ltr" : "rtl";
+        const std::string body = "<div style='columns: 2; column-gap: 10pt; direction: " + direction + "'><p>" +
+                                 words(1, 9) + "<span class='sn'>" + words(100, 113) + "</span> " + words(10, 60) +
+                                 "</p></div>";
         const std::string margins = side == "left" ? "20pt 20pt 20pt 70pt" : "20pt 70pt 20pt 20pt";
-        const auto pages = format(body, "@page { size: 300pt 145pt; margin: " + margins + "; @sidenote { float: " +
-                                            side + "; width: 60pt; margin: 0 } }");
+        const auto pages = format(body, "@page { size: 300pt 145pt; margin: " + margins +
+                                            "; @sidenote { float: " + side + "; width: 60pt; margin: 0 } }");
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(wordCounts(pages), wordsWritten(body));
         const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
         ASSERT_EQ(floats.size(), 2u) << "the note and its rest";
-        for (const Area* piece : floats) {
-            const ZuAreaRect at = pageExtent(*piece);
-            for (const Area* line : areasNamed(pages[0], name::Line)) {
-                if (insideFloat(line))
-                    continue;
-                const ZuAreaRect l = pageExtent(*line);
-                const bool over =
-                    std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
-                    std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f;
-                EXPECT_FALSE(over) << "the line \"" << lineText(line) << "\" under the note";
-            }
-        }
+        for (const Area* piece : floats)
+            EXPECT_THAT(linesUnder(pages[0], piece), ::testing::IsEmpty());
     }
 }
 
