@@ -96,9 +96,10 @@ struct NoteStand
     float end;
 };
 
-bool sameLength(float a, float b)
+// Equal within the length tolerance, or both auto.
+bool samePosition(float a, float b)
 {
-    return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) <= float(ZuLength::tolerance());
+    return (std::isnan(a) && std::isnan(b)) || ZuLength::nearlyEqual(a, b);
 }
 
 // The rests of side notes that the cut carried into `piece`, and where they stand now. They were placed as the cut
@@ -117,8 +118,8 @@ std::vector<NoteStand> carriedNoteStands(const Area& piece)
 bool anyNoteMoved(const std::vector<NoteStand>& stands)
 {
     return std::any_of(stands.begin(), stands.end(), [](const NoteStand& was) {
-        return !sameLength(was.note->getPosition(QmSide_start), was.start) ||
-               !sameLength(was.note->getPosition(QmSide_end), was.end);
+        return !samePosition(was.note->getPosition(QmSide_start), was.start) ||
+               !samePosition(was.note->getPosition(QmSide_end), was.end);
     });
 }
 

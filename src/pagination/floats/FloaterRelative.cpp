@@ -750,9 +750,8 @@ float Floater::roomPastFarEdge(const Area& column) const
     if (column.isVerticalWritingMode() || !set || set->getAreaName() != name::MultiColumnRef ||
         column.getColumnNumber() > column.getColumnCount())
         return 0.0f;
-    const bool right = QmSide(getFloatX() == name::end ? QmSide_start : QmSide_end)
-                           .toAbsolute(column.getWritingMode())
-                           .getName() == name::right;
+    const QmSide farSide(getFloatX() == name::end ? QmSide_start : QmSide_end);
+    const bool right = farSide.toAbsolute(column.getWritingMode()).getName() == name::right;
     const auto farEdge = [right](const Area& area) {
         const ZuAreaRect rect = pageExtent(area);
         return float(right ? rect.right : rect.left);
@@ -770,9 +769,11 @@ float Floater::roomPastFarEdge(const Area& column) const
         outer = outer->getParentArea();
     if (!outer || outer->isVerticalWritingMode())
         return 0.0f;
-    const float room = outer->getAreaName() == name::ColumnRef
-                           ? beyond(edge, farEdge(*outer)) + roomPastFarEdge(*outer)
-                           : (right ? float(outer->getWidth()) - edge : edge);
+    float room = 0.0f;
+    if (outer->getAreaName() == name::ColumnRef)
+        room = beyond(edge, farEdge(*outer)) + roomPastFarEdge(*outer);
+    else
+        room = right ? float(outer->getWidth()) - edge : edge;
     return room > 0.0f ? room : 0.0f;
 }
 
