@@ -212,9 +212,14 @@ private:
                 height -= float(padding.length);
         }
 
+        // The cut is made as the check of the row's top that let the break fall here tried it (a forced split):
+        // split as an ordinary flow, a cell whose side float reaches past its room found no place to cut, kept all
+        // of its content, float and all, and the row grew past the room, the footer below it past the foot.
         cell.setBPDim(height);
+        FlowSplitOptions options;
+        options.forceSplit = true;
         auto* piece = zu_cast<TableCellArea>(
-            cell.splitFlowReferenceArea(nullptr, FlowSplitOptions{}, KeepStrength(KeepStrength::Always)));
+            cell.splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always)));
         cell.setBPDim(height);
         cell.setPosition(s_after, ZuLength::autoLength());
         if (!piece) {

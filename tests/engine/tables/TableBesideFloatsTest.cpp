@@ -82,5 +82,57 @@ TEST(TableBesideFloats, RowsStopAboveAFootFloatThatLeavesTheTableTooLittleWidthA
     }
 }
 
+// A cell spanning rows that holds a side float is cut where a later row begins, and the row above the cut grows by
+// what of the cell stays there. The cut is made as the check that let the table break there made it, which sends on
+// what does not fit with the float's rest; made otherwise it kept the whole cell, float and all, and the row grew
+// past the room, so that the footer repeated below it stood past the foot of the page.
+TEST(TableBesideFloats, ACellSpanningTheCutWithASideFloatLeavesRoomForTheFooter)
+{
+    std::vector<std::string> shown{"H", "F", "a1"};
+    const auto cell = [](const std::string& text, const std::string& attributes = "") {
+        return "<fo:table-cell border=\"1pt solid black\"" + attributes + "><fo:block>" + text +
+               "</fo:block></fo:table-cell>";
+    };
+    const auto row = [](const std::string& cells) { return "<fo:table-row>" + cells + "</fo:table-row>"; };
+    const auto named = [&shown](const std::string& head, int count) {
+        std::string text;
+        for (int i = 1; i <= count; ++i) {
+            shown.push_back(head + std::to_string(i));
+            text += shown.back() + " ";
+        }
+        return text;
+    };
+    const std::string second = named("b", 22);
+    const std::string before = named("s", 16);
+    const std::string inFloat = named("f", 10);
+    const std::string after = named("t", 10);
+    const std::string sideFloat = "<fo:float float=\"start\"><fo:block-container width=\"60pt\"><fo:block "
+                                  "border=\"1pt solid black\">" +
+                                  inFloat + "</fo:block></fo:block-container></fo:float>";
+    const std::string table =
+        "<fo:table table-layout=\"fixed\" width=\"100%\"><fo:table-column "
+        "column-width=\"proportional-column-width(1)\"/><fo:table-header>" +
+        row(cell("H")) + "</fo:table-header><fo:table-footer>" + row(cell("F")) + "</fo:table-footer><fo:table-body>" +
+        row(cell("a1")) + row(cell(second)) + row(cell(before + sideFloat + after, " number-rows-spanned=\"3\"")) +
+        row("") + row("") + "</fo:table-body></fo:table>";
+    const auto formatted = formatFloats(floatDocument(table, 300));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    // Header and footer stand on both pages, every other word once.
+    std::vector<std::string> expected = shown;
+    expected.insert(expected.end(), {"H", "F"});
+    std::vector<std::string> found = allWords(formatted);
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+    for (std::size_t p = 0; p < formatted.pages.size(); ++p) {
+        const auto flows = areasNamed(formatted.pages[p], name::NormalFlowRef);
+        ASSERT_EQ(flows.size(), 1u);
+        float lowest = 0.0f;
+        for (const Area* line : areasNamed(formatted.pages[p], name::Line))
+            lowest = std::max(lowest, pageBottom(line));
+        EXPECT_LE(lowest, pageBottom(flows[0]) + 0.5f) << "page " << p + 1;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
