@@ -188,6 +188,20 @@ void reportTallFloat(RelativeFloatArea& floatArea, FlowReferenceArea& flow, floa
     floats::reportOverflow(fo, &floatArea, excess);
 }
 
+// The extent past which a float in place goes on to the next column or page. A column cut at a balancing target has
+// that target for its limit, but its break keeps the lines beside a float with it (no break may fall beside a
+// float below the target) and falls past the target where it must, so the column may end taller than the target:
+// sent on by the target, a float that the column held went on alone and stood at the top of the next column, away
+// from its anchor and from the lines laid out beside it. The float goes on by the room the column has on its page,
+// as it is weighed for an overflow report; a break that then falls before its end cuts it there or takes it on
+// with its anchor.
+float sendOnLimit(const FlowReferenceArea& flow, float limit)
+{
+    const auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
+    const float room = column ? column->balancingRoom() : NAN;
+    return ZuCommonNS::isNumber(room) && room > limit ? room : limit;
+}
+
 // A side note's float is anchored at the front of the line it was called from, before the call is laid out; when
 // the call does not fit there, the line breaks and carries the call on to the next line while the float's anchor
 // stays behind, and the note would stand beside the line before its call. The anchor follows the call.
@@ -265,7 +279,8 @@ class SideFloatWalk
 {
 public:
     SideFloatWalk(FlowReferenceArea& flow, bool updateMove)
-        : m_flow(flow), m_updateMove(updateMove), m_limit(flow.getAmountLimit(nullptr))
+        : m_flow(flow), m_updateMove(updateMove), m_limit(flow.getAmountLimit(nullptr)),
+          m_sendOnLimit(sendOnLimit(flow, m_limit))
     {
     }
 
@@ -306,6 +321,7 @@ private:
     FlowReferenceArea& m_flow;
     const bool m_updateMove;
     const float m_limit;
+    const float m_sendOnLimit; // sendOnLimit
     float m_previousBottom = 0.0f;
     float m_previousAfterMargin = 0.0f;
     float m_previousFloatAfterMargin = 0.0f;
@@ -532,7 +548,7 @@ void SideFloatWalk::positionByState(Placement& f) const
         if (f.move == name::next)
             f.goesOn = true;
         else if ((f.move == name::auto_move || f.move == name::auto_next) && m_updateMove && f.anchorPosition > 0.0f &&
-                 f.y + f.height > m_limit)
+                 f.y + f.height > m_sendOnLimit)
             moveUpAutoMoveFloat(f);
         break;
     case FloatReferenceArea::Relocated:
@@ -559,7 +575,7 @@ void SideFloatWalk::moveUpAutoMoveFloat(Placement& f) const
         f.goesOn = true;
         return;
     }
-    const float over = f.y + f.height - m_limit;
+    const float over = f.y + f.height - m_sendOnLimit;
     if (f.height - over < 2.0f * over) {
         f.goesOn = true;
         return;
@@ -674,7 +690,7 @@ void SideFloatWalk::settle(Placement& f)
         floatArea.setFloatMove(FloatReferenceArea::Relocated);
     // A piece cut at the foot of its flow does not go on: the flow has gone on already, and the piece is cut
     // again against the room it has (recutSideFloats).
-    if ((f.move == name::auto_move || f.move == name::auto_next) && f.y > 0.0f && f.y + f.height > m_limit &&
+    if ((f.move == name::auto_move || f.move == name::auto_next) && f.y > 0.0f && f.y + f.height > m_sendOnLimit &&
         !floatArea.hasFlag(AreaFlag::HasNext)) {
         floatArea.setFloatMove(FloatReferenceArea::ToNext);
         m_stopped = true;
