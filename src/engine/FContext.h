@@ -161,6 +161,10 @@ public:
     // A re-layout asked for now would be refused by the caps on re-layouts nested in one another or asked again from
     // the same place, and nothing would be laid out again.
     bool refusesReflow() const;
+    // Relocation of the floats of `area` into `next` (null: its next piece) was left to the re-layout reserved inside
+    // it, which lays the area out and splits it again. Where that re-layout takes nothing back, is refused or is
+    // dropped, the relocation is made then (relocateFloatsLeftToReflow), so no float waits in the area for good.
+    void leaveFloatsToReflow(Area* area, Area* next);
     // A split took side floats out of `piece` for the re-layout it asks for to make again beside their anchors.
     // Whatever re-layout runs next decides their fate: the floats whose anchors it leaves standing come back.
     void awaitFloatsMadeAgain(Area* piece);
@@ -371,6 +375,9 @@ public:
     // The reserved re-layout: its start area, and the flag handed to the reflower.
     ZuPtr<Area> m_reservedReflow;
     bool m_reservedFlag = false;
+    // The areas whose float relocation waits for the reserved re-layout, each with the area it relocates into
+    // (leaveFloatsToReflow).
+    std::vector<std::pair<ZuPtr<Area>, ZuPtr<Area>>> m_floatsLeftToReflow;
     // The pieces holding side floats that a split took out for a re-layout to make again (awaitFloatsMadeAgain).
     std::vector<ZuPtr<Area>> m_piecesAwaitingFloats;
     // The reserved re-layout was tried and waits for formatting to reach the place it resumes from.
@@ -430,6 +437,9 @@ public:
     mutable bool m_totalFitLineAnswer = false;
 
 private:
+    // Makes the relocations left to a re-layout that no longer comes: all of them but those inside an area that
+    // still holds the reserved re-layout.
+    void relocateFloatsLeftToReflow();
     // doNewLineBreaking for a line, whatever the context's mode.
     bool lineTakesTotalFit(const LineArea& line) const;
 };

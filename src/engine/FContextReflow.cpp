@@ -1,4 +1,5 @@
 // FContext: the reserved re-layout, the tests that forbid re-layout now, and the start of one.
+#include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaChildren.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
@@ -80,6 +81,43 @@ void FContext::reserveReflow(Area* area, bool flag)
     if (!hasReservedReflow() || area->isPrecedingOf(m_reservedReflow.get()) || m_reservedReflow->isDescendantOf(area)) {
         m_reservedReflow = area;
         m_reservedFlag = flag;
+    }
+}
+
+void FContext::leaveFloatsToReflow(Area* area, Area* next)
+{
+    if (area)
+        m_floatsLeftToReflow.emplace_back(area, next);
+}
+
+void FContext::relocateFloatsLeftToReflow()
+{
+    if (m_floatsLeftToReflow.empty())
+        return;
+    std::vector<std::pair<ZuPtr<Area>, ZuPtr<Area>>> left;
+    left.swap(m_floatsLeftToReflow);
+    // A re-layout still to come is this context's reservation, or one that a save holds for when it is put back.
+    const auto reservedInside = [this](const Area* area) {
+        const Area* reserved = getReservedReflow();
+        if (reserved && reserved->isDescendantOf(area))
+            return true;
+        return std::any_of(m_saves.begin(), m_saves.end(), [area](const FContextSave* save) {
+            const FContext* saved = save->getSaved();
+            const Area* held = saved ? saved->getReservedReflow() : nullptr;
+            return held && held->isDescendantOf(area);
+        });
+    };
+    for (const auto& [area, next] : left) {
+        if (reservedInside(area.get())) {
+            m_floatsLeftToReflow.emplace_back(area, next);
+            continue;
+        }
+        // An area a re-layout took off its page, or whose destination it took, has nothing to relocate any more.
+        auto* holder = zu_cast<AbsoluteReferenceArea>(area.get());
+        Area* destination = next ? next.get() : holder ? holder->getNextContinued() : nullptr;
+        if (!holder || !holder->getContainingPage() || !destination || !destination->getContainingPage())
+            continue;
+        holder->relocateFloatReferenceArea(next.get());
     }
 }
 
@@ -252,6 +290,7 @@ void FContext::checkReservedReflow()
             return;
     }
     clearReservedReflow();
+    relocateFloatsLeftToReflow();
 }
 
 bool FContext::prepareReflow(Area* area, bool flag)
@@ -288,11 +327,14 @@ bool FContext::prepareReflow(Area* area, bool flag)
     if (!isReflowableFlow() || isRepeatedReflow(*this, start.get()) || isStalledReflow(*this, start.get()) ||
         isNestedTooDeep(*this, start.get())) {
         restoreAwaitedFloats(m_piecesAwaitingFloats, nullptr);
+        relocateFloatsLeftToReflow();
         return false;
     }
     Reflower reflower(start.get(), flag);
     if (reflower.rewind()) {
         restoreAwaitedFloats(m_piecesAwaitingFloats, nullptr);
+        // The re-layout splits again what it lays out again, and relocates its floats then.
+        m_floatsLeftToReflow.clear();
         throw Reflower(reflower);
     }
     if (reflower.isPostponed()) {
@@ -313,6 +355,7 @@ bool FContext::prepareReflow(Area* area, bool flag)
         if (flow->isFinished())
             flow->refinish();
     }
+    relocateFloatsLeftToReflow();
     return false;
 }
 

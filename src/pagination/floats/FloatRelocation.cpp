@@ -195,10 +195,13 @@ void AbsoluteReferenceArea::Relocation::chooseTarget(FloatReferenceArea* f, Area
 bool AbsoluteReferenceArea::relocateFloatReferenceArea(Area* next)
 {
     FContext* context = getFContext();
-    // A re-layout reserved inside this area lays it out again anyway.
+    // A re-layout reserved inside this area lays it out again anyway; should it not come, the context relocates
+    // the floats then.
     if (context)
-        if (Area* reserved = context->getReservedReflow(); reserved && reserved->isDescendantOf(this))
+        if (Area* reserved = context->getReservedReflow(); reserved && reserved->isDescendantOf(this)) {
+            context->leaveFloatsToReflow(this, next);
             return false;
+        }
     auto* destination = zu_cast<AbsoluteReferenceArea>(next ? next : getNextContinued());
     if (!destination)
         return false;

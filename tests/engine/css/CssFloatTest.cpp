@@ -1495,5 +1495,57 @@ TEST_F(CssFloats, AnOutsideMarkerBesideAFloatAnchoredInItsLineHangsAtItsItemsSta
     expectNoLineOverAFloat(pages[0]);
 }
 
+// A float at the foot of a column that waits for a later column while the re-layout reserved inside the column it
+// waits in is refused: its relocation, left to that re-layout, is made once the re-layout does not come, and the
+// float goes on to a later page. Mended: relocation passed over the column for a re-layout that never came, and the
+// float stayed in it, waiting, set below the column's foot and off the page.
+TEST_F(CssFloats, AColumnFloatLeftToARefusedRelayoutGoesOnToALaterPage)
+{
+    const std::string css =
+        "@page { size: 250pt 150pt; margin: 18pt; margin-right: 74pt; @sidenote { float: right; width: 50pt; "
+        "margin: 0; font-size: 8pt }; @footnote { border-top: 0.5pt solid; font-size: 9pt } } body { margin: 0; "
+        "font: 10pt/13.0pt 'Liberation Serif'; columns: 2; column-gap: 6pt; } p { margin: 0 0 2pt 0 } .fn { "
+        "float: footnote } .sn { float: sidenote } .sf { border: 0.5pt solid; padding: 1pt } .pf { border: 0.5pt "
+        "solid; padding: 2pt } td, th { border: 0.5pt solid; padding: 1pt; vertical-align: top } ul, ol { "
+        "margin: 0; padding-left: 14pt } #head { position: running(head); border-bottom: 0.5pt solid }";
+    const std::string body =
+        "<div class='pf' style='float: bottom column'>siba fube pebi babo pubu lida dade rodi zido sidu zafa "
+        "mofe kefi mifo nefu zoga zege sigi lago vogu dika</div><div style='border: 2pt solid; padding: 0pt; "
+        "margin-left: 4pt'><div style='border: 1pt solid; padding: 2pt; margin-left: 4pt'></div><div "
+        "style='border: 1pt solid; padding: 4pt; margin-left: 4pt'><div style='border: 2pt solid; padding: 2pt; "
+        "margin-left: 0pt; break-inside: avoid'><p><span class='sf' style='float: start; width: 50pt'>tasebi "
+        "lasibi kesobi gasubi tatabi detebi</span>ratibi nutobi bitubi mevabi zovebi fuvibi</p><p style='clear: "
+        "both'>fivobi dovubi dizabi luzebi  tebebo sebibo lebobo gububo ridabo kodebo todibo vudobo lidubo "
+        "nofabo</p></div><p style='margin-bottom: 2pt'>pefebo vifibo gofobo tifubo mogabo vugebo vigibo nagobo "
+        "nigubo sekabo bukebo mokibo rokobo fakubo kulabo felebo zulibo dulobo lelubo komabo limebo "
+        "simibo</p><p><span class='sf' style='float: end; width: 50pt'>samobo namubo lonabo renebo kenibo sonobo "
+        "gonubo lopabo</span>fipebo kopibo bopobo vupubo</p><p style='clear: both'>borabo mirebo varibo verobo "
+        "nurubo rusabo pasebo nusibo zusobo gusubo gatabo dotebo petibo <span class='fn'>litobo mutubo tevabo "
+        "tevebo bavibo bivobo kuvubo bezabo lezebo fazibo dezobo kuzubo zababu vobebu zibibu sabobu zububu "
+        "nudabu dadebu sudibu tidobu</span> pidubu</p></div></div>";
+    std::vector<PageViewportArea*> pages = formatHtml(css, body);
+    // A report (an earlier page overflows) pauses the pulling of pages; the pages after it are pulled too.
+    for (int guard = 0; guard < 10 && !takeErrors().empty(); ++guard)
+        for (Area* page = formatter->nextPage(); page; page = formatter->nextPage())
+            if (auto* viewport = zu_cast<PageViewportArea>(page))
+                pages.push_back(viewport);
+    ASSERT_FALSE(pages.empty());
+    std::vector<Area*> floats;
+    for (const PageViewportArea* page : pages)
+        for (Area* box : areasNamed(page, name::AbsoluteFloat))
+            if (lineText(areasNamed(box, name::Line).front()).rfind("siba ", 0) == 0)
+                floats.push_back(box);
+    ASSERT_EQ(floats.size(), 1u);
+    const auto* placed = zu_cast<FloatReferenceArea>(floats[0]);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->isPlaced()) << "the float waits still";
+    const ZuAreaRect extent = pageExtent(*floats[0]);
+    EXPECT_GE(float(extent.top), 18.0f - 0.01f) << "the float stands above the page body";
+    EXPECT_LE(float(extent.bottom), 132.0f + 0.01f) << "the float stands below the page body";
+    const std::map<std::string, int> found = pagesOfWords(pages);
+    for (const char* word : {"siba", "mofe", "dika", "litobo", "tidobu", "pidubu"})
+        EXPECT_GE(pageOf(found, word), 0) << word << " stands once";
+}
+
 } // namespace
 } // namespace GyrEngine::testing
