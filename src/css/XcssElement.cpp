@@ -297,22 +297,28 @@ std::unique_ptr<GyrText::BidiProcIF> XcssElement::makeInlineBoxAdapter(InlineBox
             (!ancestor->isAutoIns() && givesDirection(*ancestor)))
             box.direction = ancestor->getDirection();
 
-    // Generated content without a unicode-bidi of its own stands in the embedding of the box it lies in.
+    // Generated content without a unicode-bidi of its own stands in the embedding it lies in: that of the nearest
+    // box around it that opens one, through the plain inline boxes between (a box that embeds nothing ends no
+    // embedding around it). Its content is made when it is laid out, after the paragraph is resolved, so it would
+    // otherwise be resolved apart, out of the override around its box.
     bool takenOver = false;
     bool inOverride = false;
     if (asUnit && isPseudoElement() && !box.ownUnicodeBidi) {
-        FObject* ancestor = getParentFO();
-        while (ancestor && ancestor->isAutoIns())
-            ancestor = ancestor->getParentFO();
-        auto* inlineBox =
-            ancestor ? dynamic_cast<BidiProcCSSInlineOrBdoElement*>(ancestor->asBidiProcIF(false)) : nullptr;
-        if (inlineBox) {
+        for (FObject* ancestor = getParentFO(); ancestor; ancestor = ancestor->getParentFO()) {
+            if (ancestor->isAutoIns())
+                continue;
+            auto* inlineBox = dynamic_cast<BidiProcCSSInlineOrBdoElement*>(ancestor->asBidiProcIF(false));
+            if (!inlineBox)
+                break;
             const ZuName embedding = inlineBox->getWrittenUnicodeBidi();
-            takenOver = !embedding.isEmpty() && embedding != name::normal;
+            if (embedding.isEmpty() || embedding == name::normal)
+                continue;
+            takenOver = true;
             // Content in an override is ordered by the override's direction, as the rest of the box is.
             inOverride = embedding == name::bidi_override || embedding == name::isolate_override;
-            if (takenOver && !box.ownDirection)
+            if (!box.ownDirection)
                 box.direction = inlineBox->getDirectionInBidiProc();
+            break;
         }
     }
     // A note's call stands for the note in its paragraph, as one unit of the level around it, whose content (made

@@ -224,6 +224,18 @@ TEST_F(CssBidiLines, GeneratedContentStandsInTheEmbeddingOfItsBox)
          R"(<p>S <bdo dir="rtl">abc</bdo> t <bdo dir="rtl">ghi</bdo> u</p>)", "S|zz|abc|t|zz|ghi|u", "zz", true},
         {"a bdo in a span", "bdo::after { content: 'zz' }",
          R"(<p>one <span>x <bdo dir="rtl">abc</bdo> y</span> two</p>)", "one|x|zz|abc|y|two", "zz", true},
+        // Mended: generated content of a plain box inside an override was made after the paragraph was resolved and
+        // resolved apart; its box was cut there and the rest of the override read in logical order after it.
+        {"a span's ::after in a bdo", "span::after { content: 'zz' }",
+         R"(<p>A <bdo dir="rtl"><span>def</span> ghi</bdo> B</p>)", "A|ghi|zz|def|B", "zz", true},
+        {"a span's ::before in a bdo", "span::before { content: 'zz' }",
+         R"(<p>A <bdo dir="rtl">def <span>ghi</span></bdo> B</p>)", "A|ghi|zz|def|B", "zz", true},
+        {"an inner box's ::before in an overriding span", "i::before { content: 'zz' }",
+         R"(<p>A <span style="unicode-bidi: bidi-override; direction: rtl">def <i>ghi</i> jkl</span> B</p>)",
+         "A|jkl|ghi|zz|def|B", "zz", true},
+        {"an inner box's ::before in a right-to-left embedding", "i::before { content: 'zz' }",
+         R"(<p>A <span style="unicode-bidi: embed; direction: rtl">אבג <i>דהו</i> זחט</span> B</p>)",
+         "A|זחט|דהו|zz|אבג|B", "zz", false},
     };
     for (const GeneratedCase& c : cases) {
         SCOPED_TRACE(c.name);
