@@ -143,7 +143,12 @@ public:
     // Whether the side a note's float of reference auto (its column) stands on faces another column of the column
     // set that holds it, rather than the set's own edge (the page margin for a body in columns), whatever the note's
     // width.
+    // A note called in a table cell whose side faces another cell of its row counts so too: at its offset it
+    // stood over the words of the cell beside, which were laid out before it.
     bool noteSideFacesColumn() const;
+    // Whether the note's float stands in a table cell and its side faces another cell of the row, not the table's
+    // edge.
+    bool noteSideFacesCell() const;
     // Whether such a note also fits the room that the block holding its call leaves in its flow.
     bool noteFacesColumnBeside() const;
     // Whether such a note stands inside its column and the gap it faces: it fits the room its call's block leaves,

@@ -16,6 +16,7 @@
 #include "pagination/Floater.h"
 #include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
+#include "tables/TableCellArea.h"
 #include "traits/QmLengthRange.h"
 #include "traits/QmSpace.h"
 
@@ -693,10 +694,28 @@ void Floater::readCallBlockOffsets(float& start, float& end) const
         start = end = 0.0f;
 }
 
+bool Floater::noteSideFacesCell() const
+{
+    if (!m_floatArea || getFloatReference() != name::auto_)
+        return false;
+    const auto* cell = zu_cast<TableCellArea>(m_floatArea->getContainingReferenceArea());
+    const Area* table = cell ? cell->getTableArea() : nullptr;
+    const ZuName x = getFloatX();
+    if (!table || (x != name::start && x != name::end))
+        return false;
+    // The note's side is one of its cell's flow; the table numbers its columns in its own writing mode.
+    const QmSide inTable = QmSide(x == name::start ? QmSide_start : QmSide_end)
+                               .toAbsolute(cell->getWritingMode())
+                               .toRelative(table->getWritingMode());
+    return inTable.isRelative() && !cell->isTableEdge(inTable);
+}
+
 bool Floater::noteSideFacesColumn() const
 {
     if (!m_floatArea || getFloatReference() != name::auto_)
         return false;
+    if (noteSideFacesCell())
+        return true;
     const Area* column = noteColumn();
     if (!column)
         return false;
@@ -781,8 +800,12 @@ float Floater::nearestColumnStand(float offset, float columnWidth) const
 {
     const Area* column = noteColumn();
     const float excess = float(m_floatArea->getIPDimRange().value) - columnWidth;
-    const float gap = column ? float(column->getColumnGap()) : 0.0f;
     const float tolerance = float(ZuLength::tolerance());
+    // Facing another cell of its row, a note has no gap to reach into: wider than its cell, it stands over the
+    // cell beside wherever it stands, and keeps its offset.
+    if (noteSideFacesCell() && !(excess <= tolerance))
+        return offset;
+    const float gap = column && !noteSideFacesCell() ? float(column->getColumnGap()) : 0.0f;
     if (!(excess <= gap + tolerance)) {
         // Wider than its column and the gap it faces together, the note takes that gap whole and reaches past its
         // column's other edge by the rest, where the room there (the gap before the next column, or the way to the

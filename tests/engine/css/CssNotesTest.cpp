@@ -1575,6 +1575,61 @@ TEST_F(CssNotes, ASideNoteTooWideForTheBoxOfItsCallKeepsToItsColumn)
         }
 }
 
+// Mended: a note called in a table cell whose side faces another cell of its row stood at its offset from its cell,
+// over the words of the cell beside, which were laid out before it. It keeps to its own cell as a note facing another
+// column keeps to its column, and no line of the table stands under it; a note whose side faces the table's edge
+// still stands at its offset, out in the page margin. In a right-to-left table the first column stands at the right.
+TEST_F(CssNotes, ASideNoteInATableCellFacingAnotherCellKeepsToItsCell)
+{
+    struct Case
+    {
+        const char* side;
+        const char* direction;
+        int cell; // the cell of the call, in the row's order
+        bool facesCell;
+    };
+    for (const Case& c : {Case{"left", "ltr", 2, true}, Case{"right", "ltr", 1, true}, Case{"left", "ltr", 1, false},
+                          Case{"right", "rtl", 2, true}, Case{"left", "rtl", 1, true}, Case{"left", "rtl", 2, false}}) {
+        SCOPED_TRACE(std::string("float: ") + c.side + ", " + c.direction + ", call in cell " +
+                     std::to_string(c.cell));
+        formatter = nullptr;
+        const std::string call = "<td>w1x<span class='sn'>" + words(100, 103) + "</span> " + words(2, 12) + "</td>";
+        const std::string other = "<td>" + words(20, 29) + "</td>";
+        const std::string body = "<table style='width: 100%; table-layout: fixed; direction: " +
+                                 std::string(c.direction) + "'><tr>" + (c.cell == 1 ? call + other : other + call) +
+                                 "</tr></table>";
+        const auto pages = format(body, "@page { size: 300pt 300pt; margin: 20pt 70pt; @sidenote { float: " +
+                                            std::string(c.side) +
+                                            "; width: 40pt; -zu-float-offset-x: -50pt; margin: 0 } }"
+                                            " td { padding: 0; vertical-align: top }");
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const Area* cell = floats[0]->getParentArea();
+        while (cell && cell->getAreaName() != name::TableCell)
+            cell = cell->getParentArea();
+        ASSERT_TRUE(cell);
+        const ZuAreaRect edges = pageExtent(*cell);
+        const ZuAreaRect at = pageExtent(*floats[0]);
+        if (c.facesCell) {
+            EXPECT_GE(float(at.left), float(edges.left) - 0.01f) << "inside its cell";
+            EXPECT_LE(float(at.right), float(edges.right) + 0.01f) << "inside its cell";
+        } else if (std::string(c.side) == "left") {
+            EXPECT_NEAR(float(at.left), float(edges.left) - 50.0f, 0.01f) << "at its offset";
+        }
+        for (const Area* line : areasNamed(pages[0], name::Line)) {
+            if (insideFloat(line))
+                continue;
+            const ZuAreaRect l = pageExtent(*line);
+            const bool over =
+                std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
+                std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f;
+            EXPECT_FALSE(over) << "the line \"" << lineText(line) << "\" under the note";
+        }
+    }
+}
+
 // Mended: a note wider than its column and the gap it faces together stood at its offset, over the words of the
 // column beside. Where the room past its column's other edge (the gap before the next column, or the page's margin
 // beyond the set) takes what the gap does not, it takes the gap whole and reaches into that room, and no line of any
