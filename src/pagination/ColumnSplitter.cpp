@@ -115,6 +115,24 @@ std::vector<NoteStand> carriedNoteStands(const Area& piece)
     return stands;
 }
 
+// The side notes in the columns of boxes of columns within `piece`, and where they stand now. Whether such a note's
+// side faces another column follows the columns around its box as well (`Floater::noteSideFacesColumn`), and the cut
+// placed them while the piece still stood after its flow, in the column before.
+void collectNestedNoteStands(Area& area, bool inColumns, std::vector<NoteStand>& stands)
+{
+    for (Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->isLineArea())
+            continue; // a note's float stands in its flow, never in a line
+        if (inColumns && child->getAreaName() == name::RelativeFloat) {
+            Floater floater(child);
+            if (floater.isNote() && floater.getFloatReference() == name::auto_)
+                stands.push_back({child, child->getPosition(QmSide_start), child->getPosition(QmSide_end)});
+            continue;
+        }
+        collectNestedNoteStands(*child, inColumns || child->getAreaName() == name::ColumnRef, stands);
+    }
+}
+
 bool anyNoteMoved(const std::vector<NoteStand>& stands)
 {
     return std::any_of(stands.begin(), stands.end(), [](const NoteStand& was) {
@@ -626,10 +644,17 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind, float balancingRoom)
     // Set in its column, the rest of a side note may stand elsewhere than the cut placed it (one whose side faces the
     // column before keeps to its own, where the piece it came from stood at its offset in the margin): the lines
     // carried with it are laid out again beside it.
+    // So may a note in a box of columns that the piece carries, placed while the piece stood in the column before:
+    // it is placed again where the piece stands now.
     const std::vector<NoteStand> carriedNotes = carriedNoteStands(*piece);
+    std::vector<NoteStand> nestedNotes;
+    collectNestedNoteStands(*piece, false, nestedNotes);
     if (m_multi)
         m_multi->repositionColumns();
-    const bool notesMoved = piece->getFirstChildNormalArea() && anyNoteMoved(carriedNotes);
+    for (const NoteStand& stand : nestedNotes)
+        Floater(stand.note).relocateRelativeFloat();
+    const bool notesMoved =
+        piece->getFirstChildNormalArea() && (anyNoteMoved(carriedNotes) || anyNoteMoved(nestedNotes));
     if ((column->relocateFloatReferenceArea(nullptr) || notesMoved) && m_context)
         m_context->reserveReflow(piece.get(), false);
 

@@ -142,7 +142,7 @@ public:
     bool getAnchorBlockOffsets(float& start, float& end) const;
     // Whether the side a note's float of reference auto (its column) stands on faces another column of the column
     // set that holds it, rather than the set's own edge (the page margin for a body in columns), whatever the note's
-    // width.
+    // width; at the edge of a nested set, whether the column around the set faces one, and so on out.
     // A note called in a table cell whose side faces another cell of its row counts so too: at its offset it
     // stood over the words of the cell beside, which were laid out before it.
     bool noteSideFacesColumn() const;

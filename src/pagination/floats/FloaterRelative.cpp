@@ -716,19 +716,32 @@ bool Floater::noteSideFacesColumn() const
         return false;
     if (noteSideFacesCell())
         return true;
-    const Area* column = noteColumn();
-    if (!column)
-        return false;
-    // While a set is split, the columns of the following page stand after its own: a column's number past the
-    // count is its place in the set there (as `repositionColumns` places it).
-    const int count = column->getColumnCount();
-    if (count < 2 || column->getColumnSpan() != 0)
-        return false;
-    int number = column->getColumnNumber();
-    if (number > count)
-        number = (number - 1) % count + 1;
     const ZuName x = getFloatX();
-    return (x == name::start && number > 1) || (x == name::end && number < count);
+    if (x != name::start && x != name::end)
+        return false;
+    const Area* flow = m_floatArea->getParentArea();
+    if (!flow)
+        return false;
+    // The side is one of the note's flow. A note in the first (or last) column of a box of columns faces the set's
+    // edge there, and past it whatever the box stands in: a column of a set around it may face another column on
+    // that side, and so on out.
+    const QmSide onPage = QmSide(x == name::start ? QmSide_start : QmSide_end).toAbsolute(flow->getWritingMode());
+    for (const Area* column = noteColumn(); column; column = column->getParentArea()) {
+        if (column->getAreaName() != name::ColumnRef)
+            continue;
+        // While a set is split, the columns of the following page stand after its own: a column's number past the
+        // count is its place in the set there (as `repositionColumns` places it).
+        const int count = column->getColumnCount();
+        if (count < 2 || column->getColumnSpan() != 0)
+            continue;
+        int number = column->getColumnNumber();
+        if (number > count)
+            number = (number - 1) % count + 1;
+        const QmSide inSet = onPage.toRelative(column->getWritingMode());
+        if ((inSet == QmSide(QmSide_start) && number > 1) || (inSet == QmSide(QmSide_end) && number < count))
+            return true;
+    }
+    return false;
 }
 
 bool Floater::noteFacesColumnBeside() const

@@ -1711,6 +1711,62 @@ TEST_F(CssNotes, TheLinesBesideTheRestOfASideNoteCarriedIntoTheNextColumnMakeWay
     }
 }
 
+// Mended: a note called in the first column of a box of columns that the cut of the column around it carried into
+// the next column faces that column's neighbour, the column before, but was placed while the box still stood in the
+// column before, at its offset, and kept that place: below that column's text, under no line of its own column and
+// far from its call. Set again where the box stands now, it keeps to its column, and the lines beside it there,
+// laid out beside the note as the cut placed it, are laid out again below it. In right-to-left text the first
+// columns stand at the right.
+TEST_F(CssNotes, ASideNoteInABoxOfColumnsCarriedIntoTheNextColumnKeepsToItsColumn)
+{
+    struct Case
+    {
+        const char* side;
+        const char* direction;
+        const char* margins;
+    };
+    for (const Case& c : {Case{"left", "ltr", "20pt 10pt 20pt 74pt"}, Case{"right", "rtl", "20pt 74pt 20pt 10pt"}}) {
+        SCOPED_TRACE(std::string("float: ") + c.side + ", " + c.direction);
+        formatter = nullptr;
+        const std::string body = "<div style='columns: 2; column-gap: 10pt; direction: " + std::string(c.direction) +
+                                 "'><p>" + words(1, 80) + "</p><div style='columns: 2; column-gap: 6pt'><p>" +
+                                 words(200, 215) + "<span class='sn'>" + words(100, 105) + "</span> " +
+                                 words(230, 290) + "</p></div></div>";
+        const auto pages =
+            format(body, "@page { size: 300pt 250pt; margin: " + std::string(c.margins) + "; @sidenote { float: " +
+                             c.side + "; width: 40pt; margin: 0; font-size: 7pt } }"
+                             " body { font: 8pt/9.6pt 'Liberation Mono' }");
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const Area* inner = floats[0]->getParentArea();
+        while (inner && inner->getAreaName() != name::ColumnRef)
+            inner = inner->getParentArea();
+        ASSERT_TRUE(inner);
+        const Area* outer = inner->getParentArea();
+        while (outer && outer->getAreaName() != name::ColumnRef)
+            outer = outer->getParentArea();
+        ASSERT_TRUE(outer);
+        ASSERT_EQ(inner->getColumnNumber(), 1) << "the call stands in the box's first column";
+        ASSERT_EQ(outer->getColumnNumber(), 2) << "in the second column around it";
+        const ZuAreaRect edges = pageExtent(*inner);
+        const ZuAreaRect at = pageExtent(*floats[0]);
+        EXPECT_GE(float(at.left), float(edges.left) - 0.01f) << "inside its column";
+        EXPECT_LE(float(at.right), float(edges.right) + 0.01f) << "inside its column";
+        EXPECT_LE(float(at.bottom), float(edges.bottom) + 0.01f) << "inside its column";
+        for (const Area* line : areasNamed(pages[0], name::Line)) {
+            if (insideFloat(line))
+                continue;
+            const ZuAreaRect l = pageExtent(*line);
+            const bool over =
+                std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
+                std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f;
+            EXPECT_FALSE(over) << "the line \"" << lineText(line) << "\" under the note";
+        }
+    }
+}
+
 // Mended: a side note at the end of the last cell of a row that goes on to the next page lost the rest of a cell
 // before it: the re-layout the note asks for, from the first piece of its cell, took back the row's next piece on
 // the next page, where that cell's last lines stood, and nothing made them again.
