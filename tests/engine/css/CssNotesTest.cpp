@@ -1618,15 +1618,7 @@ TEST_F(CssNotes, ASideNoteInATableCellFacingAnotherCellKeepsToItsCell)
         } else if (std::string(c.side) == "left") {
             EXPECT_NEAR(float(at.left), float(edges.left) - 50.0f, 0.01f) << "at its offset";
         }
-        for (const Area* line : areasNamed(pages[0], name::Line)) {
-            if (insideFloat(line))
-                continue;
-            const ZuAreaRect l = pageExtent(*line);
-            const bool over =
-                std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
-                std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f;
-            EXPECT_FALSE(over) << "the line \"" << lineText(line) << "\" under the note";
-        }
+        EXPECT_THAT(linesUnder(pages[0], floats[0]), ::testing::IsEmpty()) << "lines under the note";
     }
 }
 
@@ -1755,15 +1747,7 @@ TEST_F(CssNotes, ASideNoteInABoxOfColumnsCarriedIntoTheNextColumnKeepsToItsColum
         EXPECT_GE(float(at.left), float(edges.left) - 0.01f) << "inside its column";
         EXPECT_LE(float(at.right), float(edges.right) + 0.01f) << "inside its column";
         EXPECT_LE(float(at.bottom), float(edges.bottom) + 0.01f) << "inside its column";
-        for (const Area* line : areasNamed(pages[0], name::Line)) {
-            if (insideFloat(line))
-                continue;
-            const ZuAreaRect l = pageExtent(*line);
-            const bool over =
-                std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
-                std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f;
-            EXPECT_FALSE(over) << "the line \"" << lineText(line) << "\" under the note";
-        }
+        EXPECT_THAT(linesUnder(pages[0], floats[0]), ::testing::IsEmpty()) << "lines under the note";
     }
 }
 

@@ -10,19 +10,6 @@ namespace {
 
 namespace name = ZuCommonNS::name;
 
-// The column (from 1) of the set that holds the area; 0 outside every column.
-int columnNumber(const Area* area)
-{
-    for (const Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == name::ColumnRef) {
-            int number = 1;
-            for (const Area* before = a->getPreviousSiblingArea(); before; before = before->getPreviousSiblingArea())
-                number += before->getAreaName() == name::ColumnRef ? 1 : 0;
-            return number;
-        }
-    return 0;
-}
-
 // Mended: the two columns above the span are balanced at a target of half their text, 36pt; a float anchored in
 // the second line reaches below it, to 63pt, and went on to the next column, while no break may fall beside it
 // below the target, so the first column kept all six lines, the four below the anchor narrowed for the float, and
@@ -51,7 +38,7 @@ TEST(BalancedSideFloat, AFloatPastTheBalancingTargetStaysBesideTheLinesItNarrows
         const Area* floatArea = floats[0];
         const Area* anchor = floatArea->getAnchorArea();
         ASSERT_NE(anchor, nullptr);
-        EXPECT_EQ(columnNumber(floatArea), columnNumber(anchor));
+        EXPECT_EQ(columnOf(floatArea), columnOf(anchor));
         const Area* anchorLine = anchor->getContainingLineArea();
         ASSERT_NE(anchorLine, nullptr);
         // Below the anchor's line, by that line's half-leading.
@@ -59,7 +46,7 @@ TEST(BalancedSideFloat, AFloatPastTheBalancingTargetStaysBesideTheLinesItNarrows
         EXPECT_LE(pageTop(floatArea), pageBottom(anchorLine) + 2.0f);
         int narrowed = 0;
         for (const Area* line : areasNamed(formatted.pages[0], name::Line)) {
-            if (columnNumber(line) != 1 || !(float(line->getIntrusionAdjustment(QmSide_start)) > 0.0f))
+            if (columnOf(line) != 1 || !(float(line->getIntrusionAdjustment(QmSide_start)) > 0.0f))
                 continue;
             ++narrowed;
             EXPECT_GE(pageTop(line), pageTop(floatArea) - 0.5f);

@@ -68,6 +68,19 @@ inline std::vector<const Area*> areasNamed(const Area* area, ZuCommonNS::ZuName 
     return found;
 }
 
+// The number of the column (from 1) that holds the area, 0 outside every column.
+inline int columnOf(const Area* area)
+{
+    for (const Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == ZuCommonNS::name::ColumnRef) {
+            int number = 1;
+            for (const Area* before = a->getPreviousSiblingArea(); before; before = before->getPreviousSiblingArea())
+                number += before->getAreaName() == ZuCommonNS::name::ColumnRef ? 1 : 0;
+            return number;
+        }
+    return 0;
+}
+
 // A line of the main flow: its text, its position from the flow's top and the intrusions on its sides.
 struct PlacedLine
 {

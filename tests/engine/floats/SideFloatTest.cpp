@@ -298,19 +298,6 @@ std::string inTwoColumns(std::string xml)
     return xml;
 }
 
-// The number of the column (from 1) that holds the area, 0 outside every column.
-int columnOf(const Area* area)
-{
-    for (const Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == name::ColumnRef) {
-            int number = 1;
-            for (const Area* before = a->getPreviousSiblingArea(); before; before = before->getPreviousSiblingArea())
-                number += before->getAreaName() == name::ColumnRef ? 1 : 0;
-            return number;
-        }
-    return 0;
-}
-
 // The distance of an area's content edge from the left of its page.
 float pageLeft(const Area* area)
 {
