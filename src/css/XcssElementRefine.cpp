@@ -201,13 +201,13 @@ ZuName XcssElement::readFloatProperty(bool& ownStoresOnly) const
     // the property's CSS definition, which the evaluator keeps as it is (no keyword rule of these four reads the
     // object, its options or its settings), so every CSS element finds the same. Finding them cost about a fifth
     // of reading the keyword, which a table row's cells ask for at each turn of their layout.
-    struct Initials {
+    struct Initials
+    {
         ZuValue x, y, move, css;
     };
-    static const Initials s_initial{getInitialPropertyValue(fp::float_x).normalizeUnit(),
-                                    getInitialPropertyValue(fp::float_y).normalizeUnit(),
-                                    getInitialPropertyValue(fp::float_move).normalizeUnit(),
-                                    getInitialPropertyValue(s_cssFloat).normalizeUnit()};
+    static const Initials s_initial{
+        getInitialPropertyValue(fp::float_x).normalizeUnit(), getInitialPropertyValue(fp::float_y).normalizeUnit(),
+        getInitialPropertyValue(fp::float_move).normalizeUnit(), getInitialPropertyValue(s_cssFloat).normalizeUnit()};
 
     if (const ZuName x = ownKeywordValue(fp::float_x, &s_initial.x, &ownStoresOnly).getNameValue();
         !x.isEmpty() && x != name::none)
