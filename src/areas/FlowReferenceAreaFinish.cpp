@@ -59,6 +59,15 @@ bool isNoteMaster(const FObject* fo)
     return fo && (fo->getLocalName() == name::page_footnote_master || fo->getLocalName() == name::page_sidenote_master);
 }
 
+// The anchor of the first footnote of `notes` where it stands within `page`; null when the first child is no
+// footnote, or its anchor is not laid out there.
+const Area* firstAnchorOnPage(const Area& notes, const Area& page)
+{
+    const Area* note = notes.getFirstChildArea();
+    const Area* anchor = note && note->getAreaName() == name::Footnote ? note->getAnchorArea() : nullptr;
+    return anchor && anchor->isDescendantOf(&page) ? anchor : nullptr;
+}
+
 // How far the line of `anchor` (or the block anchor itself) begins below the before edge of `flow`, and the room
 // from that edge to the after edge of `page`, along the block progression of `page`.
 struct CallPlace
@@ -93,9 +102,8 @@ CallPlace callPlace(const Area& anchor, const Area& flow, const AbsoluteReferenc
 // at the foot as it fills, and a call just below it may still be kept with the lines before it.)
 bool firstCallBeyondThePage(const Area& notes, const AbsoluteReferenceArea& page)
 {
-    const Area* note = notes.getFirstChildArea();
-    const Area* anchor = note && note->getAreaName() == name::Footnote ? note->getAnchorArea() : nullptr;
-    if (!anchor || !anchor->isDescendantOf(&page))
+    const Area* anchor = firstAnchorOnPage(notes, page);
+    if (!anchor)
         return false;
     const Area* flow = FContext::getCurrentFlowReferenceArea(const_cast<Area*>(anchor));
     if (!flow)
@@ -366,9 +374,8 @@ ZuLength FlowReferenceArea::getRoomBelowNoteAnchor(ZuLength amount) const
                              getIPDimRange().value - parent->getIPDimRange().value;
     if (!ZuLength::nearlyZero(spanned))
         return ZuLength::autoLength();
-    const Area* note = getFirstChildArea();
-    const Area* anchor = note && note->getAreaName() == name::Footnote ? note->getAnchorArea() : nullptr;
-    if (!anchor || !anchor->isDescendantOf(parent))
+    const Area* anchor = firstAnchorOnPage(*this, *parent);
+    if (!anchor)
         return ZuLength::autoLength();
 
     // The first place after the anchor's flow begins where a break is allowed.
