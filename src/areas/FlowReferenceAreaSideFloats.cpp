@@ -157,6 +157,20 @@ float offsetInItsRoom(const Area& flow)
     return offset;
 }
 
+// The extent past which a float in place goes on to the next column or page. A column cut at a balancing target has
+// that target for its limit, but its break keeps the lines beside a float with it (no break may fall beside a
+// float below the target) and falls past the target where it must, so the column may end taller than the target:
+// sent on by the target, a float that the column held went on alone and stood at the top of the next column, away
+// from its anchor and from the lines laid out beside it. The float goes on by the room the column has on its page,
+// as it is weighed for an overflow report; a break that then falls before its end cuts it there or takes it on
+// with its anchor.
+float sendOnLimit(const FlowReferenceArea& flow, float limit)
+{
+    const auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
+    const float room = column ? column->balancingRoom() : NAN;
+    return ZuCommonNS::isNumber(room) && room > limit ? room : limit;
+}
+
 // A float at the top of its flow that still passes its limit stays, overflowing. It is reported once, when it would
 // pass the limit even at the top of the room of its page or column: the flow of a box lower down has a better place
 // where the box goes on, and the float is placed again there. So has the flow of a column piece made for a page still
@@ -176,8 +190,7 @@ void reportTallFloat(RelativeFloatArea& floatArea, FlowReferenceArea& flow, floa
     const auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
     if (ZuLength::nearlyZero(limit) && column)
         return;
-    const float room = column ? column->balancingRoom() : NAN;
-    const float bound = ZuCommonNS::isNumber(room) && room > limit ? room : limit;
+    const float bound = sendOnLimit(flow, limit);
     const float offset = offsetInItsRoom(flow);
     // Weighed whole first: the trial cut copies the float, and most floats fit.
     if (!(y + height - bound - offset > tolerance()))
@@ -186,20 +199,6 @@ void reportTallFloat(RelativeFloatArea& floatArea, FlowReferenceArea& flow, floa
     if (!(excess - offset > tolerance()))
         return;
     floats::reportOverflow(fo, &floatArea, excess);
-}
-
-// The extent past which a float in place goes on to the next column or page. A column cut at a balancing target has
-// that target for its limit, but its break keeps the lines beside a float with it (no break may fall beside a
-// float below the target) and falls past the target where it must, so the column may end taller than the target:
-// sent on by the target, a float that the column held went on alone and stood at the top of the next column, away
-// from its anchor and from the lines laid out beside it. The float goes on by the room the column has on its page,
-// as it is weighed for an overflow report; a break that then falls before its end cuts it there or takes it on
-// with its anchor.
-float sendOnLimit(const FlowReferenceArea& flow, float limit)
-{
-    const auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
-    const float room = column ? column->balancingRoom() : NAN;
-    return ZuCommonNS::isNumber(room) && room > limit ? room : limit;
 }
 
 // A side note's float is anchored at the front of the line it was called from, before the call is laid out; when
@@ -321,7 +320,7 @@ private:
     FlowReferenceArea& m_flow;
     const bool m_updateMove;
     const float m_limit;
-    const float m_sendOnLimit; // sendOnLimit
+    const float m_sendOnLimit; // past it a float in place goes on (sendOnLimit)
     float m_previousBottom = 0.0f;
     float m_previousAfterMargin = 0.0f;
     float m_previousFloatAfterMargin = 0.0f;
