@@ -89,12 +89,18 @@ std::vector<std::string> linesUnder(const Area* page, const Area* area)
     return under;
 }
 
-bool insideArea(const Area* area, ZuName areaName)
+// The nearest area of that name around `area` (not `area` itself), or null.
+const Area* enclosingArea(const Area* area, ZuName areaName)
 {
     for (const Area* a = area->getParentArea(); a; a = a->getParentArea())
         if (a->getAreaName() == areaName)
-            return true;
-    return false;
+            return a;
+    return nullptr;
+}
+
+bool insideArea(const Area* area, ZuName areaName)
+{
+    return enclosingArea(area, areaName) != nullptr;
 }
 
 // The side note that a side-note float holds, within the boxes around it.
@@ -843,9 +849,7 @@ TEST_F(CssNotes, ASideNoteFacingTheOtherColumnStaysInsideItsOwn)
             for (const Area* floatArea : floats) {
                 const SideNoteArea* note = firstNote(floatArea);
                 ASSERT_TRUE(note && note->getAnchorArea());
-                const Area* column = note->getAnchorArea();
-                while (column && column->getAreaName() != name::ColumnRef)
-                    column = column->getParentArea();
+                const Area* column = enclosingArea(note->getAnchorArea(), name::ColumnRef);
                 ASSERT_TRUE(column);
                 columns.push_back(column->getColumnNumber());
                 const ZuAreaRect edges = pageExtent(*column);
@@ -1505,9 +1509,7 @@ TEST_F(CssNotes, TheRestOfASideNoteCarriedIntoTheFirstColumnStaysInsideIt)
             for (const Area* floatArea : areasNamed(pages[i], name::RelativeFloat)) {
                 if (!floatArea->hasFlag(AreaFlag::HasPrevious))
                     continue;
-                const Area* column = floatArea->getParentArea();
-                while (column && column->getAreaName() != name::ColumnRef)
-                    column = column->getParentArea();
+                const Area* column = enclosingArea(floatArea, name::ColumnRef);
                 ASSERT_TRUE(column);
                 SCOPED_TRACE("page " + std::to_string(i + 1) + ", column " +
                              std::to_string(column->getColumnNumber()));
@@ -1556,9 +1558,7 @@ TEST_F(CssNotes, ASideNoteTooWideForTheBoxOfItsCallKeepsToItsColumn)
             EXPECT_EQ(wordCounts(pages), wordsWritten(body));
             const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
             ASSERT_EQ(floats.size(), 1u);
-            const Area* column = floats[0]->getParentArea();
-            while (column && column->getAreaName() != name::ColumnRef)
-                column = column->getParentArea();
+            const Area* column = enclosingArea(floats[0], name::ColumnRef);
             ASSERT_TRUE(column);
             ASSERT_EQ(column->getColumnNumber(), side == "left" ? 2 : 1) << "faces the other column";
             const ZuAreaRect edges = pageExtent(*column);
@@ -1606,9 +1606,7 @@ TEST_F(CssNotes, ASideNoteInATableCellFacingAnotherCellKeepsToItsCell)
         EXPECT_EQ(wordCounts(pages), wordsWritten(body));
         const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
         ASSERT_EQ(floats.size(), 1u);
-        const Area* cell = floats[0]->getParentArea();
-        while (cell && cell->getAreaName() != name::TableCell)
-            cell = cell->getParentArea();
+        const Area* cell = enclosingArea(floats[0], name::TableCell);
         ASSERT_TRUE(cell);
         const ZuAreaRect edges = pageExtent(*cell);
         const ZuAreaRect at = pageExtent(*floats[0]);
@@ -1657,9 +1655,7 @@ TEST_F(CssNotes, ASideNoteWiderThanItsColumnAndGapReachesPastItsColumnsOtherEdge
         EXPECT_EQ(wordCounts(pages), wordsWritten(body));
         const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
         ASSERT_EQ(floats.size(), 1u);
-        const Area* column = floats[0]->getParentArea();
-        while (column && column->getAreaName() != name::ColumnRef)
-            column = column->getParentArea();
+        const Area* column = enclosingArea(floats[0], name::ColumnRef);
         ASSERT_TRUE(column);
         ASSERT_EQ(column->getColumnNumber(), c.column);
         const ZuAreaRect edges = pageExtent(*column);
@@ -1732,13 +1728,9 @@ TEST_F(CssNotes, ASideNoteInABoxOfColumnsCarriedIntoTheNextColumnKeepsToItsColum
         EXPECT_EQ(wordCounts(pages), wordsWritten(body));
         const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
         ASSERT_EQ(floats.size(), 1u);
-        const Area* inner = floats[0]->getParentArea();
-        while (inner && inner->getAreaName() != name::ColumnRef)
-            inner = inner->getParentArea();
+        const Area* inner = enclosingArea(floats[0], name::ColumnRef);
         ASSERT_TRUE(inner);
-        const Area* outer = inner->getParentArea();
-        while (outer && outer->getAreaName() != name::ColumnRef)
-            outer = outer->getParentArea();
+        const Area* outer = enclosingArea(inner, name::ColumnRef);
         ASSERT_TRUE(outer);
         ASSERT_EQ(inner->getColumnNumber(), 1) << "the call stands in the box's first column";
         ASSERT_EQ(outer->getColumnNumber(), 2) << "in the second column around it";
