@@ -165,6 +165,8 @@ public:
     // it, which lays the area out and splits it again. Where that re-layout takes nothing back, is refused or is
     // dropped, the relocation is made then (relocateFloatsLeftToReflow), so no float waits in the area for good.
     void leaveFloatsToReflow(Area* area, Area* next);
+    // Whether the relocation of the floats of `area` waits for a re-layout (leaveFloatsToReflow).
+    bool leavesFloatsToReflow(const Area* area) const;
     // A split took side floats out of `piece` for the re-layout it asks for to make again beside their anchors.
     // Whatever re-layout runs next decides their fate: the floats whose anchors it leaves standing come back.
     void awaitFloatsMadeAgain(Area* piece);
@@ -440,6 +442,9 @@ private:
     // Makes the relocations left to a re-layout that no longer comes: all of them but those inside an area that
     // still holds the reserved re-layout.
     void relocateFloatsLeftToReflow();
+    // Forgets the relocations left to a re-layout that the re-layout from `start`, which takes something back, makes
+    // anew as it splits again what it lays out again.
+    void forgetFloatsLaidOutAgain(const Area* start);
     // doNewLineBreaking for a line, whatever the context's mode.
     bool lineTakesTotalFit(const LineArea& line) const;
 };

@@ -11,6 +11,7 @@
 #include "fotree/FObject.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
+#include "pagination/floats/FloatAreaWalks.h"
 
 #include <algorithm>
 
@@ -57,6 +58,15 @@ void restoreAwaitedFloats(std::vector<ZuPtr<Area>>& pieces, const Area* waiting)
     }
 }
 
+// The flow that a relocation into `destination` lays out again: the destination itself, the flow of the column it
+// is, or that of the first column it holds.
+FlowReferenceArea* flowToLayOutAgainIn(Area& destination)
+{
+    if (FlowReferenceArea* flow = floatwalk::flowOf(&destination))
+        return flow;
+    return floatwalk::firstColumnFlowIn(destination);
+}
+
 } // namespace
 
 void FContext::awaitFloatsMadeAgain(Area* piece)
@@ -86,8 +96,33 @@ void FContext::reserveReflow(Area* area, bool flag)
 
 void FContext::leaveFloatsToReflow(Area* area, Area* next)
 {
-    if (area)
-        m_floatsLeftToReflow.emplace_back(area, next);
+    if (!area)
+        return;
+    // An area passed over again relocates once, into the area named last.
+    for (auto& [left, into] : m_floatsLeftToReflow)
+        if (left == area) {
+            into = next;
+            return;
+        }
+    m_floatsLeftToReflow.emplace_back(area, next);
+}
+
+bool FContext::leavesFloatsToReflow(const Area* area) const
+{
+    return std::any_of(m_floatsLeftToReflow.begin(), m_floatsLeftToReflow.end(),
+                       [area](const auto& left) { return left.first == area; });
+}
+
+void FContext::forgetFloatsLaidOutAgain(const Area* start)
+{
+    // The re-layout takes back its flow from a place in it on, with every later column and page, and splits
+    // again what it lays out again; an area wholly before that flow keeps its relocation owed.
+    const Area* flow = getCurrentFlowReferenceArea(const_cast<Area*>(start));
+    const Area* from = flow ? flow : start;
+    std::erase_if(m_floatsLeftToReflow, [from](const auto& left) {
+        const Area* area = left.first.get();
+        return !from || !area->isPrecedingOf(from) || from->isDescendantOf(area);
+    });
 }
 
 void FContext::relocateFloatsLeftToReflow()
@@ -117,7 +152,9 @@ void FContext::relocateFloatsLeftToReflow()
         Area* destination = next ? next.get() : holder ? holder->getNextContinued() : nullptr;
         if (!holder || !holder->getContainingPage() || !destination || !destination->getContainingPage())
             continue;
-        holder->relocateFloatReferenceArea(next.get());
+        // What the floats now take in the destination, or the room they left there, is laid out again.
+        if (holder->relocateFloatReferenceArea(next.get()))
+            reserveReflow(flowToLayOutAgainIn(*destination), false);
     }
 }
 
@@ -318,10 +355,10 @@ bool FContext::prepareReflow(Area* area, bool flag)
     // A re-layout reserved for a piece that a split took side floats out of, for it to make them again, is served
     // by this one only when it takes something back: one that finds nothing leaves that request standing.
     const auto* reservedFlow = zu_cast<FlowReferenceArea>(m_reservedReflow.get());
-    ZuPtr<Area> laterReserved = hasReservedReflow() && m_reservedReflow != start && reservedFlow &&
-                                        reservedFlow->awaitsRemadeFloats()
-                                    ? m_reservedReflow
-                                    : nullptr;
+    ZuPtr<Area> laterReserved =
+        hasReservedReflow() && m_reservedReflow != start && reservedFlow && reservedFlow->awaitsRemadeFloats()
+            ? m_reservedReflow
+            : nullptr;
     const bool laterFlag = m_reservedFlag;
     clearReservedReflow();
     if (!isReflowableFlow() || isRepeatedReflow(*this, start.get()) || isStalledReflow(*this, start.get()) ||
@@ -333,8 +370,7 @@ bool FContext::prepareReflow(Area* area, bool flag)
     Reflower reflower(start.get(), flag);
     if (reflower.rewind()) {
         restoreAwaitedFloats(m_piecesAwaitingFloats, nullptr);
-        // The re-layout splits again what it lays out again, and relocates its floats then.
-        m_floatsLeftToReflow.clear();
+        forgetFloatsLaidOutAgain(start.get());
         throw Reflower(reflower);
     }
     if (reflower.isPostponed()) {

@@ -73,6 +73,24 @@ inline FlowReferenceArea* flowOf(const Area* area)
     return nullptr;
 }
 
+// The flow of the first column of `area` when it is a set of columns.
+inline FlowReferenceArea* firstColumnFlowOf(const Area* area)
+{
+    auto* columns = ZuCommonNS::zu_cast<MultiColumnReferenceArea>(const_cast<Area*>(area));
+    ColumnReferenceArea* first = columns ? columns->getFirstColumn() : nullptr;
+    return first ? first->getFlowReferenceArea() : nullptr;
+}
+
+// The flow of the first column of `area`, when it holds columns, or of its child that holds them.
+inline FlowReferenceArea* firstColumnFlowIn(Area& area)
+{
+    Area* columns = ZuCommonNS::zu_cast<MultiColumnReferenceArea>(&area);
+    for (Area* child = area.getFirstChildArea(); !columns && child; child = child->getNextSiblingArea())
+        if (ZuCommonNS::zu_cast<MultiColumnReferenceArea>(child))
+            columns = child;
+    return firstColumnFlowOf(columns);
+}
+
 // The flow of the first column of the set when `flow` stands in a later column (`flow` itself when the walk back
 // finds no previous column).
 inline FlowReferenceArea* firstColumnFlow(FlowReferenceArea* flow)

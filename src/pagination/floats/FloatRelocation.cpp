@@ -60,23 +60,6 @@ bool pageWide(ZuCommonNS::ZuName reference)
     return reference == name::page || reference == name::multicol;
 }
 
-FlowReferenceArea* firstColumnFlowOf(const Area* area)
-{
-    auto* columns = zu_cast<MultiColumnReferenceArea>(const_cast<Area*>(area));
-    ColumnReferenceArea* first = columns ? columns->getFirstColumn() : nullptr;
-    return first ? first->getFlowReferenceArea() : nullptr;
-}
-
-// The flow of the first column of `area`, when it holds columns, or of its child that holds them.
-FlowReferenceArea* firstColumnFlowIn(Area& area)
-{
-    Area* columns = zu_cast<MultiColumnReferenceArea>(&area);
-    for (Area* child = area.getFirstChildArea(); !columns && child; child = child->getNextSiblingArea())
-        if (zu_cast<MultiColumnReferenceArea>(child))
-            columns = child;
-    return firstColumnFlowOf(columns);
-}
-
 // Whether normal content of `flow` follows `area` in it: a later sibling of the area or of a block around it.
 bool followedInFlow(const Area* area, const Area* flow)
 {
