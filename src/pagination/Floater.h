@@ -143,12 +143,9 @@ public:
     // Whether the side a note's float of reference auto (its column) stands on faces another column of the column
     // set that holds it, rather than the set's own edge (the page margin for a body in columns), whatever the note's
     // width; at the edge of a nested set, whether the column around the set faces one, and so on out.
-    // A note called in a table cell whose side faces another cell of its row counts so too: at its offset it
-    // stood over the words of the cell beside, which were laid out before it.
+    // A note whose side faces another cell of a row around it, not the table's edge, counts so too: at its offset
+    // it stood over the words of the cell beside, which were laid out before it.
     bool noteSideFacesColumn() const;
-    // Whether the note's float stands in a table cell and its side faces another cell of the row, not the table's
-    // edge.
-    bool noteSideFacesCell() const;
     // Whether such a note also fits the room that the block holding its call leaves in its flow.
     bool noteFacesColumnBeside() const;
     // Whether such a note stands inside its column and the gap it faces: it fits the room its call's block leaves,
@@ -174,6 +171,9 @@ private:
     bool readAnchorBlockOffsets(float& start, float& end) const;
     // The column that holds the float, or null.
     const Area* noteColumn() const;
+    // Where a note's side meets what it faces, from its flow out: the column whose side faces another column of its
+    // set, or the table cell whose side faces another cell of its row; null where that side faces the page.
+    const Area* noteFacedFrom() const;
     // The offsets of the block that holds the float's anchor where that anchor stands in the float's flow; 0 where
     // it does not (the rest of a note, whose call stays in the flow before) or the block is a reference area.
     void readCallBlockOffsets(float& start, float& end) const;

@@ -694,54 +694,50 @@ void Floater::readCallBlockOffsets(float& start, float& end) const
         start = end = 0.0f;
 }
 
-bool Floater::noteSideFacesCell() const
+const Area* Floater::noteFacedFrom() const
 {
     if (!m_floatArea || getFloatReference() != name::auto_)
-        return false;
-    const auto* cell = zu_cast<TableCellArea>(m_floatArea->getContainingReferenceArea());
-    const Area* table = cell ? cell->getTableArea() : nullptr;
+        return nullptr;
     const ZuName x = getFloatX();
-    if (!table || (x != name::start && x != name::end))
-        return false;
-    // The note's side is one of its cell's flow; the table numbers its columns in its own writing mode.
-    const QmSide inTable = QmSide(x == name::start ? QmSide_start : QmSide_end)
-                               .toAbsolute(cell->getWritingMode())
-                               .toRelative(table->getWritingMode());
-    return inTable.isRelative() && !cell->isTableEdge(inTable);
+    const Area* flow = m_floatArea->getContainingReferenceArea();
+    if (!flow || (x != name::start && x != name::end))
+        return nullptr;
+    // The side is one of the note's flow. A note in the first (or last) column of a box of columns, or in the first
+    // (or last) cell of a row, faces the set's (the table's) edge there, and past it whatever the box or the table
+    // stands in: a column of a set around it, or a cell of a table around it, may face another one on that side, and
+    // so on out.
+    const QmSide onPage = QmSide(x == name::start ? QmSide_start : QmSide_end).toAbsolute(flow->getWritingMode());
+    for (const Area* area = m_floatArea->getParentArea(); area; area = area->getParentArea()) {
+        if (const auto* cell = zu_cast<TableCellArea>(area)) {
+            // The table numbers its columns in its own writing mode.
+            const Area* table = cell->getTableArea();
+            if (!table)
+                continue;
+            const QmSide inTable = onPage.toRelative(table->getWritingMode());
+            if (inTable.isRelative() && !cell->isTableEdge(inTable))
+                return cell;
+            continue;
+        }
+        if (area->getAreaName() != name::ColumnRef)
+            continue;
+        // While a set is split, the columns of the following page stand after its own: a column's number past the
+        // count is its place in the set there (as `repositionColumns` places it).
+        const int count = area->getColumnCount();
+        if (count < 2 || area->getColumnSpan() != 0)
+            continue;
+        int number = area->getColumnNumber();
+        if (number > count)
+            number = (number - 1) % count + 1;
+        const QmSide inSet = onPage.toRelative(area->getWritingMode());
+        if ((inSet == QmSide(QmSide_start) && number > 1) || (inSet == QmSide(QmSide_end) && number < count))
+            return area;
+    }
+    return nullptr;
 }
 
 bool Floater::noteSideFacesColumn() const
 {
-    if (!m_floatArea || getFloatReference() != name::auto_)
-        return false;
-    if (noteSideFacesCell())
-        return true;
-    const ZuName x = getFloatX();
-    if (x != name::start && x != name::end)
-        return false;
-    const Area* flow = m_floatArea->getParentArea();
-    if (!flow)
-        return false;
-    // The side is one of the note's flow. A note in the first (or last) column of a box of columns faces the set's
-    // edge there, and past it whatever the box stands in: a column of a set around it may face another column on
-    // that side, and so on out.
-    const QmSide onPage = QmSide(x == name::start ? QmSide_start : QmSide_end).toAbsolute(flow->getWritingMode());
-    for (const Area* column = noteColumn(); column; column = column->getParentArea()) {
-        if (column->getAreaName() != name::ColumnRef)
-            continue;
-        // While a set is split, the columns of the following page stand after its own: a column's number past the
-        // count is its place in the set there (as `repositionColumns` places it).
-        const int count = column->getColumnCount();
-        if (count < 2 || column->getColumnSpan() != 0)
-            continue;
-        int number = column->getColumnNumber();
-        if (number > count)
-            number = (number - 1) % count + 1;
-        const QmSide inSet = onPage.toRelative(column->getWritingMode());
-        if ((inSet == QmSide(QmSide_start) && number > 1) || (inSet == QmSide(QmSide_end) && number < count))
-            return true;
-    }
-    return false;
+    return noteFacedFrom() != nullptr;
 }
 
 bool Floater::noteFacesColumnBeside() const
@@ -814,11 +810,12 @@ float Floater::nearestColumnStand(float offset, float columnWidth) const
     const Area* column = noteColumn();
     const float excess = float(m_floatArea->getIPDimRange().value) - columnWidth;
     const float tolerance = float(ZuLength::tolerance());
-    // Facing another cell of its row, a note has no gap to reach into: wider than its cell, it stands over the
-    // cell beside wherever it stands, and keeps its offset.
-    if (noteSideFacesCell() && !(excess <= tolerance))
+    // Facing another cell of a row, a note has no gap to reach into: wider than its flow, it stands over the cell
+    // beside wherever it stands, and keeps its offset.
+    const bool facesCell = zu_cast<TableCellArea>(noteFacedFrom()) != nullptr;
+    if (facesCell && !(excess <= tolerance))
         return offset;
-    const float gap = column && !noteSideFacesCell() ? float(column->getColumnGap()) : 0.0f;
+    const float gap = column && !facesCell ? float(column->getColumnGap()) : 0.0f;
     if (!(excess <= gap + tolerance)) {
         // Wider than its column and the gap it faces together, the note takes that gap whole and reaches past its
         // column's other edge by the rest, where the room there (the gap before the next column, or the way to the

@@ -1620,6 +1620,56 @@ TEST_F(CssNotes, ASideNoteInATableCellFacingAnotherCellKeepsToItsCell)
     }
 }
 
+// Mended: a note called in the last column of a box of columns in a table cell, whose side faces another cell of the
+// row, stood at its offset from its column, over the cell beside: the walk out from its column to what its side
+// faces passed the cell and found only the page's single column. It keeps to its cell as a note called in the cell
+// itself does; one whose side faces the table's edge still stands at its offset, out in the page margin. In a
+// right-to-left table the first cell and the first column of the box stand at the right.
+TEST_F(CssNotes, ASideNoteInABoxOfColumnsInATableCellFacingAnotherCellKeepsToItsCell)
+{
+    struct Case
+    {
+        const char* side;
+        const char* direction;
+        int cell; // the cell of the call, in the row's order
+        bool facesCell;
+    };
+    for (const Case& c :
+         {Case{"right", "ltr", 1, true}, Case{"left", "rtl", 1, true}, Case{"right", "ltr", 2, false}}) {
+        SCOPED_TRACE(std::string("float: ") + c.side + ", " + c.direction + ", call in cell " + std::to_string(c.cell));
+        formatter = nullptr;
+        const std::string call = "<td><div style='columns: 2; column-gap: 6pt'><p>" + words(200, 236) +
+                                 "<span class='sn'>" + words(100, 103) + "</span> " + words(2, 5) + "</p></div></td>";
+        const std::string other = "<td>" + words(20, 59) + "</td>";
+        const std::string body =
+            "<table style='width: 100%; table-layout: fixed; direction: " + std::string(c.direction) + "'><tr>" +
+            (c.cell == 1 ? call + other : other + call) + "</tr></table>";
+        const auto pages =
+            format(body, "@page { size: 300pt 300pt; margin: 20pt 70pt; @sidenote { float: " + std::string(c.side) +
+                             "; width: 30pt; -zu-float-offset-x: -50pt; margin: 0; font-size: 6pt } }"
+                             " td { padding: 0; vertical-align: top }"
+                             " body { font: 7pt/8pt 'Liberation Mono' }");
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const Area* column = enclosingArea(floats[0], name::ColumnRef);
+        ASSERT_TRUE(column);
+        ASSERT_EQ(column->getColumnNumber(), 2) << "the call stands in the box's last column";
+        const Area* cell = enclosingArea(column, name::TableCell);
+        ASSERT_TRUE(cell);
+        const ZuAreaRect edges = pageExtent(*cell);
+        const ZuAreaRect at = pageExtent(*floats[0]);
+        if (c.facesCell) {
+            EXPECT_GE(float(at.left), float(edges.left) - 0.01f) << "inside its cell";
+            EXPECT_LE(float(at.right), float(edges.right) + 0.01f) << "inside its cell";
+        } else {
+            EXPECT_NEAR(float(at.left), float(pageExtent(*column).right) + 20.0f, 0.01f) << "at its offset";
+        }
+        EXPECT_THAT(linesUnder(pages[0], floats[0]), ::testing::IsEmpty()) << "lines under the note";
+    }
+}
+
 // Mended: a note wider than its column and the gap it faces together stood at its offset, over the words of the
 // column beside. Where the room past its column's other edge (the gap before the next column, or the page's margin
 // beyond the set) takes what the gap does not, it takes the gap whole and reaches into that room, and no line of any
