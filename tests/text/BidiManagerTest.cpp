@@ -213,12 +213,16 @@ TEST(BidiManager, EmbeddingsPushedByLevel)
     EXPECT_EQ(carried.manager.getCurrentLevel(), 0);
     carried.resolve();
     EXPECT_THAT(carried.at(0).levels, ElementsAre(0));
-    EXPECT_THAT(carried.at(0).changes, IsEmpty());
+    EXPECT_THAT(carried.at(0).changes, ElementsAre(Change{0, 0}));
 
+    // The override of a block's own paragraph is held by no element of its level: the content is told its level,
+    // so that it is set in a run of it (mended: taken for content already at that level, it stayed in the block,
+    // and a right-to-left override only ordered its words).
     Paragraph forced(block(text("abc")));
     forced.manager.setUnicodeBidi(name::bidi_override, name::rtl, true);
     forced.resolve();
     EXPECT_THAT(forced.at(0).levels, ElementsAre(1));
+    EXPECT_THAT(forced.at(0).changes, ElementsAre(Change{1, 0}));
 }
 
 TEST(BidiManager, ManagersAndCopies)

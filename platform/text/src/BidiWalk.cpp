@@ -247,13 +247,14 @@ void BidiWalk::resolveLevels()
 // The level the first content is compared with. Inside an embedding pushed by level (an inline container) the content
 // already stands at that level. In a paragraph that has held nothing but level 0 it stands at 0. Anywhere else the
 // walk may start inside a run of any level, so the first node is always told its level: its adapter knows whether
-// its place already has it.
+// its place already has it. That holds in a block that overrides its own paragraph too: its block stands at the
+// block's direction, not at the override's level, and its content at that level still has to be set in a run of it.
 int BidiWalk::startLevel() const
 {
     const auto& paragraph = m_manager.currentParagraph();
     for (auto it = paragraph.embeddings.rbegin(); it != paragraph.embeddings.rend(); ++it) {
         if (it->level >= 0)
-            return it->level;
+            return it->ofParagraph ? -1 : it->level;
     }
     return paragraph.leftToRightOnly ? 0 : -1;
 }

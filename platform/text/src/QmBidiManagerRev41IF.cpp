@@ -189,8 +189,10 @@ void QmBidiManagerRev41IF::setUnicodeBidi(const ZuName& unicodeBidi, const ZuNam
     current.baseLevel = rtl ? 1 : 0;
     current.lastLevel = current.baseLevel;
     current.leftToRightOnly = current.leftToRightOnly && !rtl;
-    if (overrides(unicodeBidi))
+    if (overrides(unicodeBidi)) {
         pushCurrentStatus({current.baseLevel, current.baseLevel, false});
+        current.embeddings.back().ofParagraph = true;
+    }
 }
 
 bool QmBidiManagerRev41IF::setReflowMode(bool reflow)

@@ -65,6 +65,69 @@ TEST_F(CssDocumentFolder, AnInlineBoxOpensItsEmbeddingToTheResolution)
     }
 }
 
+// A block's unicode-bidi acts on its own paragraph: an override, plain or isolating, orders every letter of the
+// block's inline content by the block's direction, on every line, and an embedding inside it is not overridden;
+// an embedding or an isolate of a block changes nothing. Mended: the override of a block's paragraph was taken for
+// content that already stood at its level, so a right-to-left override only set the words from right to left.
+TEST_F(CssDocumentFolder, ABlocksUnicodeBidiActsOnItsOwnParagraph)
+{
+    const struct
+    {
+        const char* name;
+        const char* body;
+        std::vector<std::string> lines;
+        const char* word; // a word of the block and whether it reads right to left
+        bool rightToLeft;
+    } cases[] = {
+        {"a right-to-left override",
+         R"(<p style="direction: rtl; unicode-bidi: bidi-override">abc def</p>)",
+         {"def|abc"},
+         "abc",
+         true},
+        {"an override in a right-to-left block",
+         R"(<div dir="rtl"><p style="unicode-bidi: bidi-override">abc def</p></div>)",
+         {"def|abc"},
+         "abc",
+         true},
+        {"an isolating override",
+         R"(<p style="direction: rtl; unicode-bidi: isolate-override">abc def</p>)",
+         {"def|abc"},
+         "abc",
+         true},
+        {"a left-to-right override in a right-to-left block",
+         R"(<div dir="rtl"><p style="direction: ltr; unicode-bidi: bidi-override">אבג דהו</p></div>)",
+         {"אבג|דהו"},
+         "אבג",
+         false},
+        {"an embedding", R"(<p style="direction: rtl; unicode-bidi: embed">abc def</p>)", {"abc|def"}, "abc", false},
+        {"an isolate", R"(<p style="direction: rtl; unicode-bidi: isolate">abc def</p>)", {"abc|def"}, "abc", false},
+        {"an embedding inside the override",
+         R"(<p style="direction: rtl; unicode-bidi: bidi-override">ab <span style="direction: ltr; )"
+         R"(unicode-bidi: embed">cd ef</span> gh</p>)",
+         {"gh|cd|ef|ab"},
+         "cd",
+         false},
+        {"an override over several lines",
+         R"(<p style="direction: rtl; unicode-bidi: bidi-override; width: 60pt">one two three four five six</p>)",
+         {"two|one", "four|three", "six|five"},
+         "five",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages = formatHtml("p { font: 10pt 'DejaVu Sans' }", c.body);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(GyrEngine::testing::visualLinesOf(pages.front()), c.lines);
+        std::vector<const Area*> texts;
+        collectTexts(pages.front(), texts);
+        const auto word =
+            std::find_if(texts.begin(), texts.end(), [&](const Area* text) { return utf8(text->getText()) == c.word; });
+        ASSERT_NE(word, texts.end());
+        EXPECT_EQ(((*word)->getBidiLevel() & 1) != 0, c.rightToLeft);
+    }
+}
+
 // A bdo holding blocks overrides the text on either side of them: the copy of the bdo that takes a block and all
 // after it goes on in the bdo's override. Mended: the copy took the bdo's properties as they stood once its
 // unicode-bidi and dir had been taken off for the resolution, so the text after the second block read "k l".

@@ -79,7 +79,8 @@ private:
         bool rightToLeft = false;
         int level = -1; // 0 or more for an embedding pushed by level
         bool override = false;
-        int levelBefore = -1; // the current level before it opened, back when it closes
+        bool ofParagraph = false; // the override of a block's own paragraph, which no element of its level holds
+        int levelBefore = -1;     // the current level before it opened, back when it closes
     };
     struct Paragraph
     {
