@@ -17,6 +17,7 @@
 #include "font/QmFontManager.h"
 #include "fotree/FOTree.h"
 #include "fotree/FObject.h"
+#include "pagination/floats/TallFloats.h"
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "settings/QmSettings.h"
 
@@ -203,8 +204,10 @@ Area* Formatter::getPageForRender(int n)
     if (!m_renderPage || !m_renderPage->getParentNode() || m_renderPage->getAbsPageNumber() != n)
         m_renderPage = getPage(n);
     // A renderer asks for the pages counted ready, which nothing lays out again: what overflows there stays.
-    if (m_renderPage)
+    if (m_renderPage) {
         SideNoteReferenceArea::reportOverflow(m_renderPage.get());
+        floats::reportSideFloatsPastThePage(m_renderPage.get());
+    }
     return m_renderPage.get();
 }
 
@@ -334,6 +337,7 @@ void Formatter::setDoneOutput(Area* area)
     page->setOutputDone(true);
     // A host that pulls its pages with nextPage hands them out here, once it has output them.
     SideNoteReferenceArea::reportOverflow(page);
+    floats::reportSideFloatsPastThePage(page);
     if (!m_keepOutput && isDoneFormatting())
         freeDomTreeDoneOutput();
 }

@@ -3,6 +3,8 @@
 // changed. The lists only name the float areas (the area tree owns them); placing starts from scratch each time,
 // so list membership and positions always follow from each float's state.
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaFlags.h"
+#include "areas/AreaPageExtent.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
@@ -10,6 +12,7 @@
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/RegionViewportArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FOFlags.h"
@@ -495,6 +498,72 @@ void reportOverflow(FObject* fo, Area* area, float excess)
     if (FContext* context = fo->getFContext())
         context->m_overflowReportAreas[fo] = area;
     fo->issueAreaOverflow(fo, 0.0f, excess, area, {});
+}
+
+namespace {
+
+// How far `content` reaches past `room` on the absolute side `after`.
+float reachPast(const ZuAreaRect& content, const ZuAreaRect& room, QmSide after)
+{
+    switch (after.getIndex()) {
+    case QmSide_top:
+        return float(room.top) - float(content.top);
+    case QmSide_left:
+        return float(room.left) - float(content.left);
+    case QmSide_right:
+        return float(content.right) - float(room.right);
+    default:
+        return float(content.bottom) - float(room.bottom);
+    }
+}
+
+// The outermost flow around `area` on its page, the region whose extent is the room the page gives its flow.
+const Area* pageFlowAround(const Area& area)
+{
+    const Area* outermost = nullptr;
+    for (const Area* a = area.getParentArea(); a; a = a->getParentArea())
+        if (zu_cast<FlowReferenceArea>(const_cast<Area*>(a)))
+            outermost = a;
+    return outermost;
+}
+
+// How far a piece of a side float, with what it holds, reaches past the room the page gives its flow.
+float reachPastThePage(RelativeFloatArea& piece)
+{
+    const Area* room = pageFlowAround(piece);
+    if (!room)
+        return 0.0f;
+    const QmSide after = QmSide(QmSide_after).toAbsolute(room->getWritingMode());
+    const ZuAreaRect edges = pageExtent(*room);
+    float reach = reachPast(pageExtent(piece), edges, after);
+    for (const Area* child = piece.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        reach = std::max(reach, reachPast(pageExtent(*child), edges, after));
+    return reach;
+}
+
+} // namespace
+
+void reportSideFloatsPastThePage(Area* page)
+{
+    if (!page)
+        return;
+    std::vector<Area*> pending{page};
+    while (!pending.empty()) {
+        Area* area = pending.back();
+        pending.pop_back();
+        // Last child first, so that the floats are weighed in the page's order.
+        for (Area* child = area->getLastChildArea(); child; child = child->getPreviousSiblingArea())
+            pending.push_back(child);
+        // A float that begins on the page was weighed where it was placed (reportTallFloat); a side note is
+        // weighed with its notes.
+        auto* piece = zu_cast<RelativeFloatArea>(area);
+        FObject* fo = piece ? piece->getFObject() : nullptr;
+        if (!fo || !piece->hasFlag(AreaFlag::HasPrevious) || Floater::isNote(fo) || isOverflowReported(fo))
+            continue;
+        const float excess = reachPastThePage(*piece);
+        if (excess > float(ZuLength::tolerance()))
+            reportOverflow(fo, piece, excess);
+    }
 }
 
 } // namespace floats

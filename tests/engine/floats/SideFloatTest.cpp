@@ -1,6 +1,7 @@
 // Side floats in formatted documents: the lines beside a float are narrowed by it, those below it have the full
 // measure again, clear moves a block below the float, and a float that cannot fit goes on or overflows.
 #include "FloatFixture.h"
+#include "HostPulling.h"
 #include "areas/AreaFlags.h"
 #include "areas/FloatReferenceArea.h"
 #include "engine/Errors.h"
@@ -701,6 +702,55 @@ TEST(SideFloatDocument, AFloatCutOverThePagesIsNotReportedAsOverflowing)
                 error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflowMinor))
                 ++overflows;
         EXPECT_EQ(overflows, 0) << move;
+    }
+}
+
+// Mended: a float cut at the foot of the first page goes on with a box that no break can cut, taller than the page:
+// the piece that begins with it stands whole at the top of the second page, past its foot, and was never reported,
+// as it was placed on a page still to come. It is weighed when the page is handed out, once for the float, by what
+// it reaches past the body (105pt high); a box that the page holds is not reported.
+TEST(SideFloatDocument, AFloatGoingOnWithABoxTallerThanThePageIsReportedWhereThePageIsHandedOut)
+{
+    const struct
+    {
+        int box;
+        std::vector<std::string> reports;
+    } cases[] = {{60, {}}, {200, {"(block 95pt) Page 2 "}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        HostDocument document = loadHostDocument(
+            Formatter::FormatterType::XslFo,
+            floatDocument("<fo:block>lead</fo:block><fo:block><fo:float float=\"start\"><fo:block-container "
+                          "width=\"50pt\"><fo:block>" +
+                          sWords(10, 17) + "</fo:block><fo:block-container height=\"" + std::to_string(c.box) +
+                          "pt\"><fo:block>box</fo:block></fo:block-container><fo:block>end</fo:block>"
+                          "</fo:block-container></fo:float>aaaa bbbb cccc</fo:block>"),
+            u"file:///float.fo");
+        Formatter& formatter = *document.formatter;
+        std::vector<std::string> reports;
+        std::vector<std::string> words;
+        pullPages(
+            formatter,
+            [&](Area& page) {
+                for (const std::string& word : pageWords(&page))
+                    words.push_back(word);
+                handBack(formatter, page);
+            },
+            [&] {
+                while (formatter.hasError()) {
+                    const ZuError error = formatter.popError();
+                    std::string message;
+                    error.getMessage().toUTF8String(message);
+                    if (error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow))
+                        reports.push_back(message);
+                }
+            });
+        ASSERT_EQ(reports.size(), c.reports.size());
+        for (std::size_t i = 0; i < reports.size(); ++i)
+            EXPECT_THAT(reports[i],
+                        ::testing::AllOf(::testing::HasSubstr("fo:float"), ::testing::HasSubstr(c.reports[i])));
+        for (const char* word : {"lead", "s10", "s17", "box", "end", "aaaa", "cccc"})
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
     }
 }
 
