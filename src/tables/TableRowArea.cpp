@@ -89,20 +89,26 @@ TableCellArea* TableRowArea::getTableCellArea(int column) const
     // Every cell lookup by grid position comes here, so the cells are found through an index by column. The cells
     // of a row stand at its head in column order (pieces carried over are put in their place): an entry holds
     // while its cell stands in the row under that column, first or after a cell of an earlier column.
-    if (auto hit = m_cellIndex.find(column); hit != m_cellIndex.end() && zu_cast<TableCellArea>(getFirstChildArea())) {
-        auto* cell = zu_cast<TableCellArea>(hit->second.get());
+    const bool indexed = column >= 1;
+    const auto slot = indexed ? static_cast<std::size_t>(column - 1) : 0;
+    if (indexed && slot < m_cellIndex.size() && m_cellIndex[slot] && zu_cast<TableCellArea>(getFirstChildArea())) {
+        auto* cell = zu_cast<TableCellArea>(m_cellIndex[slot].get());
         const auto* before = cell ? zu_cast<TableCellArea>(cell->getPreviousSiblingArea()) : nullptr;
         if (cell && cell->getParentNode() == this && cell->getTableColumnNumber() == column &&
             (before ? before->getTableColumnNumber() < column : !cell->getPreviousSiblingArea()))
             return cell;
-        m_cellIndex.erase(hit);
+        m_cellIndex[slot] = nullptr;
     }
     for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
         auto* cell = zu_cast<TableCellArea>(child);
         if (!cell)
             break;
         if (cell->getTableColumnNumber() == column) {
-            m_cellIndex[column] = cell;
+            if (indexed) {
+                if (m_cellIndex.size() <= slot)
+                    m_cellIndex.resize(slot + 1);
+                m_cellIndex[slot] = cell;
+            }
             return cell;
         }
     }

@@ -7,7 +7,7 @@
 #include "areas/AbsoluteReferenceArea.h"
 #include "engine/KeepBreak.h"
 
-#include <unordered_map>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -113,8 +113,9 @@ private:
     // of the cell's piece in `next`, this piece's continuation.
     void giveWhatOverflowsToTheNextPiece(FOPageSequence& sequence, TableRowArea& next);
 
-    // The row's cells by column, each trusted while it still stands in the row as that column's first cell.
-    mutable std::unordered_map<int, ZuPtr<Area>> m_cellIndex;
+    // The row's cells by column (slot `column - 1`), each trusted while it still stands in the row as that column's
+    // first cell.
+    mutable std::vector<ZuPtr<Area>> m_cellIndex;
     int m_rowNumber = 0;
     QmLengthRange m_rowOffset;
     bool m_splitPending = false;
