@@ -40,6 +40,17 @@ bool takesRelativeFloat(ZuCommonNS::ZuName x)
            x == name::column_outside || x == name::outside;
 }
 
+// Whether a table cell's side (a side of the page) faces another cell of its row rather than the table's edge. The
+// table numbers its columns in its own writing mode.
+bool facesAnotherCell(const TableCellArea& cell, QmSide onPage)
+{
+    const Area* table = cell.getTableArea();
+    if (!table)
+        return false;
+    const QmSide inTable = onPage.toRelative(table->getWritingMode());
+    return inTable.isRelative() && !cell.isTableEdge(inTable);
+}
+
 // The first relative float area of `fo` among the flow's children (only first pieces when `firstPieces`).
 RelativeFloatArea* relativeFloatOf(Area* flow, const FObject* fo, bool firstPieces)
 {
@@ -709,12 +720,7 @@ const Area* Floater::noteFacedFrom() const
     const QmSide onPage = QmSide(x == name::start ? QmSide_start : QmSide_end).toAbsolute(flow->getWritingMode());
     for (const Area* area = m_floatArea->getParentArea(); area; area = area->getParentArea()) {
         if (const auto* cell = zu_cast<TableCellArea>(area)) {
-            // The table numbers its columns in its own writing mode.
-            const Area* table = cell->getTableArea();
-            if (!table)
-                continue;
-            const QmSide inTable = onPage.toRelative(table->getWritingMode());
-            if (inTable.isRelative() && !cell->isTableEdge(inTable))
+            if (facesAnotherCell(*cell, onPage))
                 return cell;
             continue;
         }
@@ -791,10 +797,17 @@ float Floater::roomPastFarEdge(const Area& column) const
     if (beyond(edge, farEdge(*set)) > float(ZuLength::tolerance()))
         return float(column.getColumnGap());
     // At the set's edge: up to the far edge of the column of another set around it and past that, or up to the
-    // page's edge.
+    // page's edge. A table cell on the way whose far side faces another cell of its row ends the room at that side:
+    // the words of the cell beside stand past it.
+    const QmSide farOnPage(right ? QmSide_right : QmSide_left);
     const Area* outer = set->getParentArea();
-    while (outer && outer->getAreaName() != name::ColumnRef && outer->getAreaName() != name::PageViewport)
+    while (outer && outer->getAreaName() != name::ColumnRef && outer->getAreaName() != name::PageViewport) {
+        if (const auto* cell = zu_cast<TableCellArea>(outer); cell && facesAnotherCell(*cell, farOnPage)) {
+            const float room = beyond(edge, farEdge(*cell));
+            return room > 0.0f ? room : 0.0f;
+        }
         outer = outer->getParentArea();
+    }
     if (!outer || outer->isVerticalWritingMode())
         return 0.0f;
     float room = 0.0f;

@@ -1723,6 +1723,61 @@ TEST_F(CssNotes, ASideNoteWiderThanItsColumnAndGapReachesPastItsColumnsOtherEdge
     }
 }
 
+// Mended: a note wider than its column and the gap it faces together, called in the first column of a box of
+// columns in a table cell, took the room past the box's edge as free up to the edge of the column around the table,
+// and reached over the words of the cell beside. Only a cell whose side there is the table's edge leaves that room
+// free, as the page's margin past the first cell: a note in the other cell keeps its offset, and no word of the
+// cell beside stands under it. In a right-to-left table the first cell and the first column of the box stand at the
+// right.
+TEST_F(CssNotes, ASideNoteInABoxOfColumnsInATableCellReachesPastTheBoxOnlyWhereTheTableEnds)
+{
+    struct Case
+    {
+        const char* side;
+        const char* direction;
+        int cell; // the cell of the call, in the row's order
+        bool reachesPast;
+    };
+    for (const Case& c :
+         {Case{"right", "ltr", 1, true}, Case{"right", "ltr", 2, false}, Case{"left", "rtl", 2, false}}) {
+        SCOPED_TRACE(std::string("float: ") + c.side + ", " + c.direction + ", call in cell " + std::to_string(c.cell));
+        formatter = nullptr;
+        const std::string call = "<td><div style='columns: 2; column-gap: 6pt'><p>w1x<span class='sn'>" +
+                                 words(100, 103) + "</span> " + words(200, 250) + "</p></div></td>";
+        const std::string other = "<td>" + words(20, 59) + "</td>";
+        const std::string body =
+            "<table style='width: 100%; table-layout: fixed; direction: " + std::string(c.direction) + "'><tr>" +
+            (c.cell == 1 ? call + other : other + call) + "</tr></table>";
+        const auto pages =
+            format(body, "@page { size: 300pt 400pt; margin: 20pt 70pt; @sidenote { float: " + std::string(c.side) +
+                             "; width: 50pt; -zu-float-offset-x: -50pt; margin: 0; font-size: 6pt } }"
+                             " td { padding: 0; vertical-align: top }"
+                             " body { font: 7pt/8pt 'Liberation Mono' }");
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const Area* column = enclosingArea(floats[0], name::ColumnRef);
+        ASSERT_TRUE(column);
+        ASSERT_EQ(column->getColumnNumber(), 1) << "the call stands in the box's first column";
+        const ZuAreaRect edges = pageExtent(*column);
+        const ZuAreaRect at = pageExtent(*floats[0]);
+        const bool right = std::string(c.side) == "right";
+        if (c.reachesPast) {
+            // It takes the gap it faces whole, and the rest of its width from the page's margin past the box.
+            EXPECT_NEAR(float(at.right), float(edges.right) + 6.0f, 0.01f);
+            EXPECT_LT(float(at.left), float(edges.left)) << "past the box's edge";
+            EXPECT_THAT(linesUnder(pages[0], floats[0]), ::testing::IsEmpty());
+        } else {
+            EXPECT_NEAR(right ? float(at.left) - float(edges.right) : float(edges.left) - float(at.right), 0.0f, 0.01f)
+                << "at its offset";
+        }
+        const std::regex cellBeside("\\bw[2-5][0-9]x\\b");
+        for (const std::string& line : linesUnder(pages[0], floats[0]))
+            EXPECT_FALSE(std::regex_search(line, cellBeside)) << "the line \"" << line << "\" of the cell beside";
+    }
+}
+
 // Mended: the rest of a side note cut at the foot of the first column and carried into the second, whose side faces
 // the first, keeps to its column, but the lines carried with it had been laid out beside the note's first piece,
 // which stood in the margin at its offset and reached less far in: they stood under the rest. Placed in its column,
