@@ -128,6 +128,30 @@ TEST_F(CssDocumentFolder, ABlocksUnicodeBidiActsOnItsOwnParagraph)
     }
 }
 
+// A bdi is isolated from the text around it: the numbers after it take the direction of the paragraph, not that of
+// the bdi's last letters, and without a dir its first strong letter gives its direction. Mended: the default sheet
+// had no rule for bdi, so it was a plain inline box, and a bdi with a dir only an embedding.
+TEST_F(CssDocumentFolder, ABdiIsIsolatedFromTheTextAroundIt)
+{
+    const struct
+    {
+        const char* name;
+        const char* body;
+        const char* visual;
+    } cases[] = {
+        {"left-to-right by its first letter", R"(<p dir="rtl">אבג <bdi>abc 12</bdi> 34 דהו</p>)", "דהו|34|abc|12|אבג"},
+        {"left-to-right by its dir", R"(<p dir="rtl">אבג <bdi dir="ltr">abc 12</bdi> 34 דהו</p>)", "דהו|34|abc|12|אבג"},
+        {"right-to-left by its first letter", R"(<p>abc <bdi>אבג 12</bdi> 34 def</p>)", "abc|12|אבג|34|def"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages = formatHtml("p { font: 10pt 'DejaVu Sans' }", c.body);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(GyrEngine::testing::visualLinesOf(pages.front()), std::vector<std::string>{c.visual});
+    }
+}
+
 // A bdo holding blocks overrides the text on either side of them: the copy of the bdo that takes a block and all
 // after it goes on in the bdo's override. Mended: the copy took the bdo's properties as they stood once its
 // unicode-bidi and dir had been taken off for the resolution, so the text after the second block read "k l".
