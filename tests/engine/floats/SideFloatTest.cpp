@@ -705,27 +705,46 @@ TEST(SideFloatDocument, AFloatCutOverThePagesIsNotReportedAsOverflowing)
     }
 }
 
+// A float cut at the foot of the first page, going on with a box `box` points high that no break can cut, in an
+// XSL-FO document and in an HTML one, each with a body 105pt high.
+std::string floatWithABoxDocument(int box)
+{
+    return floatDocument("<fo:block>lead</fo:block><fo:block><fo:float float=\"start\"><fo:block-container "
+                         "width=\"50pt\"><fo:block>" +
+                         sWords(10, 17) + "</fo:block><fo:block-container height=\"" + std::to_string(box) +
+                         "pt\"><fo:block>box</fo:block></fo:block-container><fo:block>end</fo:block>"
+                         "</fo:block-container></fo:float>aaaa bbbb cccc</fo:block>");
+}
+
+std::string htmlFloatWithABoxDocument(int box)
+{
+    return "<html><head><style>@page { size: 200pt 145pt; margin: 20pt } body { margin: 0; font: 10pt/20pt "
+           "'Liberation Mono' } .f { float: left; width: 50pt }</style></head><body><p>lead</p><p><span class='f'>" +
+           sWords(10, 17) + "<span style='display: block; height: " + std::to_string(box) +
+           "pt'>box</span>end</span>aaaa bbbb cccc</p></body></html>";
+}
+
 // Mended: a float cut at the foot of the first page goes on with a box that no break can cut, taller than the page:
 // the piece that begins with it stands whole at the top of the second page, past its foot, and was never reported,
 // as it was placed on a page still to come. It is weighed when the page is handed out, once for the float, by what
-// it reaches past the body (105pt high); a box that the page holds is not reported.
+// it, or what it holds, reaches past the body; a box that the page holds is not reported. (The HTML float goes on
+// over two pages before its box.)
 TEST(SideFloatDocument, AFloatGoingOnWithABoxTallerThanThePageIsReportedWhereThePageIsHandedOut)
 {
     const struct
     {
-        int box;
-        std::vector<std::string> reports;
-    } cases[] = {{60, {}}, {200, {"(block 95pt) Page 2 "}}};
+        Formatter::FormatterType type;
+        std::string document;
+        const char* report; // empty: none
+    } cases[] = {
+        {Formatter::FormatterType::XslFo, floatWithABoxDocument(60), ""},
+        {Formatter::FormatterType::XslFo, floatWithABoxDocument(200), "fo:float@9 (block 95pt) Page 2 "},
+        {Formatter::FormatterType::Html, htmlFloatWithABoxDocument(60), ""},
+        {Formatter::FormatterType::Html, htmlFloatWithABoxDocument(200), "span@8 (block 95pt) Page 3 "},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.box);
-        HostDocument document = loadHostDocument(
-            Formatter::FormatterType::XslFo,
-            floatDocument("<fo:block>lead</fo:block><fo:block><fo:float float=\"start\"><fo:block-container "
-                          "width=\"50pt\"><fo:block>" +
-                          sWords(10, 17) + "</fo:block><fo:block-container height=\"" + std::to_string(c.box) +
-                          "pt\"><fo:block>box</fo:block></fo:block-container><fo:block>end</fo:block>"
-                          "</fo:block-container></fo:float>aaaa bbbb cccc</fo:block>"),
-            u"file:///float.fo");
+        SCOPED_TRACE(c.document);
+        HostDocument document = loadHostDocument(c.type, c.document, u"file:///float");
         Formatter& formatter = *document.formatter;
         std::vector<std::string> reports;
         std::vector<std::string> words;
@@ -741,14 +760,15 @@ TEST(SideFloatDocument, AFloatGoingOnWithABoxTallerThanThePageIsReportedWhereThe
                     const ZuError error = formatter.popError();
                     std::string message;
                     error.getMessage().toUTF8String(message);
-                    if (error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow))
+                    if (error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow) ||
+                        error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflowMinor))
                         reports.push_back(message);
                 }
             });
-        ASSERT_EQ(reports.size(), c.reports.size());
-        for (std::size_t i = 0; i < reports.size(); ++i)
-            EXPECT_THAT(reports[i],
-                        ::testing::AllOf(::testing::HasSubstr("fo:float"), ::testing::HasSubstr(c.reports[i])));
+        if (*c.report == 0)
+            EXPECT_THAT(reports, ::testing::IsEmpty());
+        else
+            EXPECT_THAT(reports, ::testing::ElementsAre(::testing::HasSubstr(c.report)));
         for (const char* word : {"lead", "s10", "s17", "box", "end", "aaaa", "cccc"})
             EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
     }
