@@ -14,6 +14,7 @@
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -79,6 +80,30 @@ void fitColumnToRoom(const MultiColumnReferenceArea& columns, ColumnReferenceAre
     const float extent = column.getBPDimRange().value;
     if (room > ZuLength::tolerance() && extent > room + ZuLength::tolerance())
         column.setBPDim(ZuLength(room));
+}
+
+// Whether the set of an ended box, held in a column of another box that is being cut at its balancing target,
+// stands taller than the room the target leaves it but within the room the column has on its page. Cut there, only
+// its last column would be cut, for the short room, while the columns before it kept their extent, and the pieces
+// past its count would all stand in the one set cut off after them, one row over another. Held whole, it stays
+// where it stands or goes on whole, and the balancing of the box around takes it as it is.
+bool endedSetHeldWholeByBalancing(const MultiColumnReferenceArea& columns, ColumnReferenceArea* last)
+{
+    const ColumnReferenceArea* first = columns.getFirstColumnInLastSpan(last);
+    if (!first || first == last || last->getColumnSpan() == std::numeric_limits<int>::max())
+        return false;
+    const ColumnReferenceArea* around = nullptr;
+    for (const Area* a = columns.getParentArea(); a && !around; a = a->getParentArea())
+        around = a->getAreaName() == name::ColumnRef ? zu_cast<ColumnReferenceArea>(a) : nullptr;
+    if (!around || std::isnan(around->balancingRoom()))
+        return false;
+    const float room = float(columns.getAmountLimit(nullptr)) - float(first->getPosition(QmSide(QmSide_before)));
+    const float roomOnPage = room + around->balancingRoom() - float(around->getBPDimRange().value);
+    float extent = 0.0f;
+    for (const ColumnReferenceArea* c = first; c; c = MultiColumnReferenceArea::getNextColumn(c))
+        extent = std::max(extent, float(c->getBPDimRange().value));
+    return room > ZuLength::tolerance() && extent > room + ZuLength::tolerance() &&
+           !(extent > roomOnPage + ZuLength::tolerance());
 }
 
 } // namespace
@@ -253,6 +278,8 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     if (startsNewPage(breakValue))
         return splitBeforeColumn(columns, last, breakValue);
     const bool openCss = isCSS() && !hasFlag(AreaFlag::FixedBPDim);
+    if (unsized && openCss && endedSetHeldWholeByBalancing(columns, last))
+        return refuseColumnSplit(columns);
     if (openCss)
         fitColumnToRoom(columns, *last);
 

@@ -541,6 +541,37 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInAColumnGoesOnInTheColumnsAfter)
     }
 }
 
+// A box of columns that ends inside a column of a box (or body) of columns, before that box balances its own: its
+// columns stand evened out, taller than the balancing target of the column around. Cut there, its last column alone
+// was cut for the target, the columns before it kept their extent, and the pieces past its count stood in one set
+// after it, one row over another (20 words: two pairs of lines; 80 words: one). Within the room the page leaves, the
+// box stays whole, and the box around takes it as it stands.
+TEST_F(CssColumnSpan, AnEndedBoxOfColumnsInAColumnBeingBalancedStaysWhole)
+{
+    struct Case
+    {
+        bool bodyColumns;
+        int words;
+        size_t pages;
+    };
+    const Case cases[] = {{false, 20, 1}, {false, 80, 2}, {true, 20, 1}, {true, 80, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bodyColumns) + " " + std::to_string(c.words));
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words);
+        const std::string inner =
+            "<div style='columns: 2; column-gap: 6pt; border: 1pt solid'><p>" + take(c.words) + "</p></div>";
+        const std::string body =
+            c.bodyColumns ? inner : "<div style='columns: 3; column-gap: 10pt'>" + inner + "</div>";
+        const std::string css = s_pageCss + (c.bodyColumns ? " body { columns: 3; column-gap: 10pt }" : "");
+        const std::vector<PageViewportArea*> pages = formatHtml(css, body);
+        EXPECT_EQ(pages.size(), c.pages);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+    }
+}
+
 // A box of columns whose own text fills the first page before a box of columns inside it begins: the piece past
 // the page's columns, whose split was held for a re-layout of its first column, was laid out below the full page,
 // with no room, all its content in its first column, the inner box's columns one over the other there; evened out,
