@@ -172,7 +172,9 @@ public:
 
     bool run()
     {
-        const float room = float(m_row.getAmountLimit(nullptr));
+        // Only a check inside the row weighs the room left: one at the row's top never marks the row unbreakable,
+        // and the break search asks that one of every row it weighs.
+        const float room = m_atRowStart ? NAN : float(m_row.getAmountLimit(nullptr));
         if (!m_atRowStart && m_row.hasFlag(AreaFlag::Unbreakable) && !m_row.hasMoreRoomThanWhenUnbreakable(room))
             return false;
         if (m_row.getNextContinued())
