@@ -195,6 +195,12 @@ void QmBidiManagerRev41IF::setUnicodeBidi(const ZuName& unicodeBidi, const ZuNam
     }
 }
 
+bool QmBidiManagerRev41IF::isOverriding() const
+{
+    const Paragraph* paragraph = topParagraph();
+    return paragraph && !paragraph->embeddings.empty() && paragraph->embeddings.back().override;
+}
+
 bool QmBidiManagerRev41IF::setReflowMode(bool reflow)
 {
     return std::exchange(m_reflowMode, reflow);

@@ -646,8 +646,15 @@ void Bidi::preBidiProcessForContainer(FContext& context, FObject* container, Gyr
     const auto* unit = dynamic_cast<const BidiProcCSSContentContainer*>(adapter);
     const bool overrides = unit && unit->overridesContent();
     const bool placed = unit ? unit->isLevelSet() : adapter->getBidiText(true).isEmpty();
-    if (placed && !overrides)
+    if (placed && !overrides) {
+        // The content of an inline container is a paragraph of its own, in the container's direction, which an
+        // override around the container does not reach.
+        if (!unit && container->getFOName() != name::leader && newer->isOverriding()) {
+            savedManager = ZuPtr<GyrText::QmBidiManager>(new GyrText::QmBidiManagerRev41IF(*newer));
+            newer->pushEmbedReset(container->getWritingMode());
+        }
         return;
+    }
 
     // Resolve up to the container, and format again what that changed before and at it.
     if (!placed) {

@@ -280,6 +280,59 @@ TEST_F(CssBidiLines, ReplacedBoxesAndHiddenElementsStandInVisualOrder)
     }
 }
 
+// The content of an inline block is a paragraph of its own, in the block's direction, which an override around the
+// block does not reach: its words and letters keep the order that direction gives them. Mended: the content was
+// resolved inside the override, so a right-to-left override reversed the words and letters of an inline block too.
+TEST_F(CssBidiLines, AnOverrideDoesNotReachIntoAnInlineBlock)
+{
+    const struct
+    {
+        const char* name;
+        const char* body;
+        const char* inside; // the inline block's words from left to right
+        const char* word;   // one of them and whether it reads right to left
+        bool rightToLeft;
+    } cases[] = {
+        {"in a block that overrides",
+         R"(<p style="direction: rtl; unicode-bidi: bidi-override">abc <span style="display: inline-block">def ghi</span>)"
+         R"( jkl</p>)",
+         "def|ghi", "def", false},
+        {"right-to-left words in a block that overrides",
+         R"(<p style="direction: rtl; unicode-bidi: bidi-override">abc <span style="display: inline-block">אבג דהו</span>)"
+         R"( jkl</p>)",
+         "דהו|אבג", "אבג", true},
+        {"in a bdo", R"(<p>x <bdo dir="rtl">abc <span style="display: inline-block">def ghi</span> jkl</bdo> y</p>)",
+         "def|ghi", "def", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Area* line = firstLineOf("", c.body);
+        ASSERT_TRUE(line);
+        const Area* block = nullptr;
+        for (const Area* child = line->getFirstChildArea(); child && !block; child = child->getNextSiblingArea()) {
+            std::vector<const Area*> around{child};
+            for (size_t i = 0; i < around.size() && !block; ++i) {
+                if (around[i]->getAreaName() == ZuCommonNS::name::InlineViewport)
+                    block = around[i];
+                for (const Area* inner = around[i]->getFirstChildArea(); inner; inner = inner->getNextSiblingArea())
+                    if (!inner->isLineArea())
+                        around.push_back(inner);
+            }
+        }
+        ASSERT_TRUE(block);
+        std::vector<const Area*> lines;
+        collectLines(block, lines);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(visualTextsOf(lines.front()), c.inside);
+        std::vector<const Area*> texts;
+        collectTexts(block, texts);
+        const auto word =
+            std::find_if(texts.begin(), texts.end(), [&](const Area* text) { return utf8(text->getText()) == c.word; });
+        ASSERT_NE(word, texts.end());
+        EXPECT_EQ(((*word)->getBidiLevel() & 1) != 0, c.rightToLeft);
+    }
+}
+
 // Generated content of a box that embeds or overrides stands in that embedding as one unit, its content held at the
 // unit's level: a ::before of a right-to-left span comes first in the span's order, and generated content in an
 // override, of its box or its own, is ordered by the override's direction. Mended: content that its box made after

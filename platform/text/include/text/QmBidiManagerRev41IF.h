@@ -54,6 +54,8 @@ public:
     int setLastLevel(int level); // answers the level it replaces
     // The embedding of a block's parent carried into the block (`paragraph`), or of an inline element.
     void setUnicodeBidi(const ZuCommonNS::ZuName& unicodeBidi, const ZuCommonNS::ZuName& direction, bool paragraph);
+    // Whether the innermost embedding open where the formatter stands overrides the direction of its content.
+    bool isOverriding() const;
 
     // Generated content of CSS whose text stands in for the element: its adapters read this.
     void setCssPendingContent(bool pending) { m_cssPendingContent = pending; }
