@@ -390,7 +390,13 @@ void BidiWalk::dispatchContent(const Item& item)
         if (level != m_level) {
             bool changed = false;
             if (m_pendingOpen != none && m_items[m_pendingOpen].node != item.node) {
-                m_items[m_pendingOpen].node->changeBidiLevel(level, 0, item.override, changed, wrapInPlace);
+                // The element is told as the walk met it, before its content, which the walk has gone past since:
+                // the node after it is its first child.
+                BidiProcIF* open = m_items[m_pendingOpen].node;
+                const bool wasPreVisit = open->isPreVisit();
+                open->setVisitState(true);
+                open->changeBidiLevel(level, 0, item.override, changed, wrapInPlace);
+                open->setVisitState(wasPreVisit);
             } else {
                 const int offset = piece == item.node ? item.readPos + index : index - pieceStart;
                 BidiProcIF* next = piece->changeBidiLevel(level, offset, item.override, changed, wrapInPlace);

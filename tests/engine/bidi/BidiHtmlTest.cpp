@@ -333,6 +333,41 @@ TEST_F(CssBidiLines, AnOverrideDoesNotReachIntoAnInlineBlock)
     }
 }
 
+// A number that begins the content of an inline block or a list marker in right-to-left text keeps its digits from
+// left to right, and what follows it in the block stands to its left. Mended: the level of the content was given to
+// the override that holds the block's content once the walk had gone past that override, which then looked for the
+// content after itself; the digits kept the block's odd level, and the marker of item 12 read "21.".
+TEST_F(CssDocumentFolder, ANumberBeginningAnInlineBlockOrAMarkerReadsLeftToRight)
+{
+    const struct
+    {
+        const char* name;
+        const char* body;
+        const char* after; // the text after the number, which stands to its left
+    } cases[] = {
+        {"a list marker", R"(<ol start="12" dir="rtl"><li>abc</li></ol>)", "."},
+        {"an inline block", R"(<p dir="rtl"><span style="display: inline-block">12 34</span> אבג</p>)", "34"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages = formatHtml("p, li { font: 10pt 'DejaVu Sans' }", c.body);
+        ASSERT_FALSE(pages.empty());
+        std::vector<const Area*> texts;
+        collectTexts(pages.front(), texts);
+        const auto find = [&](const char* text) {
+            const auto found = std::find_if(texts.begin(), texts.end(),
+                                            [&](const Area* area) { return utf8(area->getText()) == text; });
+            return found == texts.end() ? nullptr : *found;
+        };
+        const Area* number = find("12");
+        const Area* after = find(c.after);
+        ASSERT_TRUE(number && after);
+        EXPECT_EQ(number->getBidiLevel() & 1, 0);
+        EXPECT_LT(float(after->getPosition(QmSide(QmSide_left))), float(number->getPosition(QmSide(QmSide_left))));
+    }
+}
+
 // Generated content of a box that embeds or overrides stands in that embedding as one unit, its content held at the
 // unit's level: a ::before of a right-to-left span comes first in the span's order, and generated content in an
 // override, of its box or its own, is ordered by the override's direction. Mended: content that its box made after
