@@ -267,7 +267,7 @@ private:
     void stretchOrShrink(ZuName align, ZuLength bp, QmLengthRange range);
     void resetToOptimum();
     bool widenLineGaps(ZuLength bp, const QmLengthRange& range);
-    void snapLastBlockToGrid(ZuLength limit);
+    void snapLastBlockToGrid();
     void relocateAbsoluteBoxes();
     // Content amount and intrusion.
     QmLengthRange viewportAmount(const Area* viewport) const;

@@ -211,13 +211,11 @@ void FlowReferenceArea::justifyDisplayAlign()
         m_contentAlignOffset = ((bp - getContentAmount().value) + afterOffset) * 0.5f;
 
     adjustSideFloatPos(false);
-    const ZuLength limit = getAmountLimit(nullptr);
     bool hasSideFloat = false;
     for (const Area* c = getFirstChildArea(); c && !hasSideFloat; c = c->getNextSiblingArea())
         hasSideFloat = c->getAreaName() == name::RelativeFloat;
-    if (isLineGridAvailable() && m_contentAlignOffset == 0.0f && limit > m_contentAmount.value && !hasSideFloat &&
-        isSimpleFlow(false))
-        snapLastBlockToGrid(limit);
+    if (isLineGridAvailable() && m_contentAlignOffset == 0.0f && !hasSideFloat && isSimpleFlow(false))
+        snapLastBlockToGrid();
     relocateAbsoluteBoxes();
 }
 
@@ -304,7 +302,7 @@ bool FlowReferenceArea::widenLineGaps(ZuLength bp, const QmLengthRange& range)
 }
 
 // Moves the last block (and the blocks that end with it) so that its after edge sits on a grid line.
-void FlowReferenceArea::snapLastBlockToGrid(ZuLength limit)
+void FlowReferenceArea::snapLastBlockToGrid()
 {
     // The candidate: the innermost block at the end of the flow whose box snaps.
     BlockArea* candidate = nullptr;
@@ -319,6 +317,11 @@ void FlowReferenceArea::snapLastBlockToGrid(ZuLength limit)
         }
     }
     if (!candidate || candidate->hasFlag(AreaFlag::HasPrevious))
+        return;
+    // The room the flow has is asked only once a block that snaps ends it: a table cell answers it through its
+    // row and table, which costs more than finding that no block snaps.
+    const ZuLength limit = getAmountLimit(nullptr);
+    if (!(limit > m_contentAmount.value))
         return;
     const ZuName snap = candidate->getBoxSnap();
     const ZuName align = candidate->getBoxSnapAlign();
