@@ -63,13 +63,6 @@ ZuValue QmLengthRange::toQmValue() const
     return compound;
 }
 
-QmLengthRange QmLengthRange::operator+(const QmLengthRange& other) const
-{
-    QmLengthRange sum(value + other.value, minimum + other.minimum, optimum + other.optimum, maximum + other.maximum);
-    sum.normalize();
-    return sum;
-}
-
 bool QmLengthRange::isAllZero() const
 {
     return value == 0.0f && minimum == 0.0f && optimum == 0.0f && maximum == 0.0f;
@@ -195,22 +188,6 @@ void QmLengthRange::toNonNegative()
         value = 0.0f;
     if (optimum < 0.0f)
         optimum = 0.0f;
-}
-
-void QmLengthRange::normalize()
-{
-    if (!isSet(optimum))
-        return;
-    if (!isSet(minimum))
-        minimum = 0.0f;
-    if (minimum > optimum)
-        minimum = optimum;
-    if (optimum > maximum) // false for an auto maximum, which stays auto
-        maximum = optimum;
-    if (nearlyEqual(minimum, optimum))
-        minimum = optimum;
-    if (nearlyEqual(maximum, optimum))
-        maximum = optimum;
 }
 
 // The limits of a union or an intersection are chosen by the caller; the optimum and the value are only filled in.

@@ -48,10 +48,16 @@ struct QmLengthRange
     // the value as the unnamed item where it differs from the optimum.
     ZuCommonNS::ZuValue toQmValue() const;
 
-    // Component by component; the sum is normalised.
-    QmLengthRange operator+(const QmLengthRange& other) const;
-    // Change only the components that are set here (auto stays auto); not normalised. Layout adds up the ranges of
-    // every item of a line several times over, so these stand here, where the compiler sees them.
+    // Component by component; the sum is normalised. Layout adds up the ranges of every item of a line several
+    // times over, so the arithmetic stands here, where the compiler sees it.
+    QmLengthRange operator+(const QmLengthRange& other) const noexcept
+    {
+        QmLengthRange sum(value + other.value, minimum + other.minimum, optimum + other.optimum,
+                          maximum + other.maximum);
+        sum.normalize();
+        return sum;
+    }
+    // Change only the components that are set here (auto stays auto); not normalised.
     QmLengthRange& operator+=(const QmLengthRange& other) noexcept
     {
         addWhereSet(value, other.value);
@@ -100,7 +106,21 @@ struct QmLengthRange
     // A range that may shrink below zero is cut at zero; one that cannot even stretch to zero becomes zero.
     void toNonNegative();
     // Puts a set optimum between the limits (see the header comment). The value is never changed.
-    void normalize();
+    void normalize() noexcept
+    {
+        if (std::isnan(float(optimum)))
+            return;
+        if (std::isnan(float(minimum)))
+            minimum = 0.0f;
+        if (minimum > optimum)
+            minimum = optimum;
+        if (optimum > maximum) // false for an auto maximum, which stays auto
+            maximum = optimum;
+        if (nearlyEqual(minimum, optimum))
+            minimum = optimum;
+        if (nearlyEqual(maximum, optimum))
+            maximum = optimum;
+    }
     // The wider (narrower) of the two ranges; an auto limit here is replaced by the other's, auto counting as unset
     // rather than unbounded. Normalised.
     void unionRange(const QmLengthRange& other);

@@ -148,11 +148,6 @@ ZuValue QmSpace::toQmValue() const
     return compound;
 }
 
-QmLengthRange QmSpace::getLengthRange() const
-{
-    return suppressed ? QmLengthRange::fixed(0.0f) : range;
-}
-
 void QmSpace::addSpace(const QmSpace& other)
 {
     addWhereSet(range.minimum, other.range.minimum);

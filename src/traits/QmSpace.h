@@ -65,7 +65,7 @@ struct QmSpace
     // differs from the optimum, `conditionality` and `precedence`.
     ZuCommonNS::ZuValue toQmValue() const;
     // The range, or all zeros when suppressed.
-    QmLengthRange getLengthRange() const;
+    QmLengthRange getLengthRange() const noexcept { return suppressed ? QmLengthRange::fixed(0.0f) : range; }
 
     // Adds the space that punctuation trimming takes or gives (`length`, negative to take) to a word, letter or
     // normal space; a normal space keeps its own shrink or stretch beside it. Other kinds are left alone.
