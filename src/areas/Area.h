@@ -412,7 +412,13 @@ public:
     virtual bool canHaveSpecialBorder() const { return canHaveBorder(); }
     virtual ZuLength getBorderWidth(QmSide side, bool resolved) const;
     ZuLength getPadding(QmSide side) const;
-    ZuLength getBorderPlusPadding(QmSide side) const;
+    // Asked for both edges of every inline area each time a line registers it; nearly none has border or padding.
+    ZuLength getBorderPlusPadding(QmSide side) const
+    {
+        if (!hasFlag(AreaFlag::Border) && !hasFlag(AreaFlag::Padding))
+            return 0.0f;
+        return getPadding(side) + getBorderWidth(side, false);
+    }
     bool isBorderSuppressed(QmSide side) const;
     virtual bool isBorderOverridden(QmSide side) const { return false; }
     virtual bool isBorderSeparate() const { return true; }

@@ -72,13 +72,6 @@ ZuLength Area::getBorderWidth(QmSide side, bool resolved) const
     return conditionalWidth(this, relative, name::border_width);
 }
 
-ZuLength Area::getBorderPlusPadding(QmSide side) const
-{
-    if (!hasFlag(AreaFlag::Border) && !hasFlag(AreaFlag::Padding))
-        return 0.0f;
-    return getPadding(side) + getBorderWidth(side, false);
-}
-
 bool Area::isBorderSuppressed(QmSide side) const
 {
     if (!hasFlag(AreaFlag::Border))
