@@ -1,6 +1,7 @@
 // The three steps by which every inline area reports to its line: its open edge, its content and its close edge.
 // They keep the line's running content amount; re-layout runs them again over a line's items, so they depend only
-// on the line and the area passed in.
+// on the line and the area passed in. The start and end spaces are read in place: the writing mode never turns
+// them, so they are what getSpace would copy out.
 #include "areas/LineArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
@@ -24,7 +25,7 @@ bool isInlineContainer(const Area* area)
 void LineArea::addOpenItem(InlineArea* area)
 {
     InlineProgressItem(area, ProgressItem::ItemType::Open).resolveSpace(false);
-    m_contentAmount += area->getSpace(QmSide_start).getLengthRange();
+    m_contentAmount += area->inlineSpace(QmSide_start).getLengthRange();
     m_contentAmount += QmLengthRange::fixed(area->getBorderPlusPadding(QmSide_start));
     area->setPositionRange(m_contentAmount);
 }
@@ -70,7 +71,7 @@ void LineArea::addCloseItem(InlineArea* area)
     }
     InlineProgressItem(area, ProgressItem::ItemType::Close).resolveSpace(false);
     m_contentAmount += QmLengthRange::fixed(area->getBorderPlusPadding(QmSide_end));
-    m_contentAmount += area->getSpace(QmSide_end).getLengthRange();
+    m_contentAmount += area->inlineSpace(QmSide_end).getLengthRange();
 }
 
 } // namespace GyrEngine
