@@ -84,8 +84,9 @@ QmLengthRange edgeExtent(const ProgressItem& item, const QmSpace& space)
     QmLengthRange dim = space.getLengthRange();
     const ZuLength edge = area->getBorderPlusPadding(progress::edgeSide(item));
     dim = dim + QmLengthRange::fixed(edge);
-    const BlockArea* block = zu_cast<BlockArea>(area);
-    if (open && block && block->hasFlag(AreaFlag::Intrusion)) {
+    // The flag is read before the kind: nearly every edge is an inline one, or a block's that no float pushed.
+    const BlockArea* block = open && area->hasFlag(AreaFlag::Intrusion) ? zu_cast<BlockArea>(area) : nullptr;
+    if (block) {
         // Side floats pushed the block down: the open edge takes that room too, as the flow stacked it.
         dim = dim + QmLengthRange::fixed(block->getSideFloatClearance());
     }
