@@ -856,10 +856,12 @@ bool PageDrawer::WaitingBands::crosses(const BandRect& above, const BandRect& be
     });
     if (right == below.left)
         return false;
-    for (double next = right;; right = next) {
-        next = reaches(right, [&](const BandRect& rule) { return rule.left == right && rule.right > right; });
+    for (;;) {
+        const double next =
+            reaches(right, [&](const BandRect& rule) { return rule.left == right && rule.right > right; });
         if (next == right)
             break;
+        right = next;
     }
     // A renderer that sets each rectangle on whole pixels sets a band narrower than a pixel on the whole pixel where
     // its left edge falls, which may lie past the end of the rules: the rules then leave that pixel of the gap open.

@@ -406,6 +406,9 @@ XcssPageMasterSet* XcssDocument::makePageMasterSet(bool remake)
         set = static_cast<XcssPageMasterSet*>(made.get());
         root->insertBefore(set, root->getFirstChild());
         set->applyCssPageRules();
+        // The document takes over the reference it made, as the root holds one of its own.
+        m_pageMasterSet = ZuPtr<XcssPageMasterSet>::adopt(static_cast<XcssPageMasterSet*>(made.detach()));
+        return set;
     }
     m_pageMasterSet = set;
     return set;

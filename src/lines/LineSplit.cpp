@@ -134,7 +134,7 @@ void LineArea::ItemRegistration::run(Area* first, const Area* stop)
     TextArea::SpacingMemo spacing;
     for (InlineProgressItem walk(first, ItemType::Open); !walk.isNone(); stepForward(walk)) {
         Area* area = walk.getEditableArea();
-        if (area == stop && walk.getType() == ItemType::Open)
+        if (stop && area == stop && walk.getType() == ItemType::Open)
             break;
         switch (walk.getType()) {
         case ItemType::Open:
