@@ -504,7 +504,7 @@ ZuValue Area::getTrait(FPName property) const
     case name::line_snap: {
         // No grid inside an inline viewport of fixed height. The object's value is read first: it is none in
         // nearly every flow, which is the answer either way, and the walk up the ancestors is the dearer read.
-        const ZuValue none{ZuName(name::none)};
+        ZuValue none{ZuName(name::none)};
         ZuValue snap = getFOTrait(property);
         if (snap != none && !isGridAvailable())
             return none;

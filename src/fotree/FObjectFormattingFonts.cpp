@@ -220,7 +220,8 @@ QmFont* FObject::getFont(ZuScript script, ZuCommonNS::QmLang lang, int ch, int l
         return nullptr;
     // Every line asks its block's own font and every text its own for its script and language: the same for every
     // object whose properties are.
-    const FontRequest request{script, lang, ch, level, ch != s_noCharacter && fonts->getFallbackSetting() > 5};
+    const FontRequest request{script, std::move(lang), ch, level,
+                              ch != s_noCharacter && fonts->getFallbackSetting() > 5};
     return sharedFont(*fonts, request, selectObjectFont);
 }
 

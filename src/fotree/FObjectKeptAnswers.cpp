@@ -319,7 +319,7 @@ struct ThreadAnswers
     std::vector<KnownChain> known = std::vector<KnownChain>(s_knownChains);
     std::vector<const FObject*> unknown; // the objects of a chain walked up to a known one, nearest first
     std::vector<SharedRefinement> refinements =
-        std::vector<SharedRefinement>((1u << s_sharedRefinementSetBits) * s_sharedRefinementWays);
+        std::vector<SharedRefinement>((std::size_t{1} << s_sharedRefinementSetBits) * s_sharedRefinementWays);
     std::uint64_t refinementUses = 0;
     // How many reports this thread issued to formatters.
     std::uint64_t reports = 0;
