@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace domtest;
 using ::testing::ElementsAre;
@@ -249,6 +249,41 @@ TEST(Dom, AnAttributeNodeMadeOnRequestSharesItsValueWithTheList)
     EXPECT_TRUE(e->getAttributeValueNS(ZuName(), name("a")).isNull()) << "and is no part of the element";
     EXPECT_EQ(e->getAttributes()->indexOf(a.get()), -1);
     EXPECT_EQ(e->getAttributes()->getLength(), 3);
+}
+
+// More names than a list has bits for its names share bits: every attribute given is found, however it came,
+// and none that was removed, cleared or never given.
+TEST(Dom, AnAttributeListFindsEveryNameItHoldsAndNoOther)
+{
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    ZuPtr<ZuElement> e = element(document, "e");
+    const auto attribute = [](int i) { return name(("a" + std::to_string(i)).c_str()); };
+    for (int i = 0; i < 200; i += 2)
+        e->setAttributeNS(ZuName(), attribute(i), ZuValue(i));
+    ZuPtr<ZuElement> other = element(document, "other");
+    other->setAttributeNS(ZuName(), name("moved"), ZuValue(-1));
+    ZuPtr<ZuAttr> moved = other->getAttributeNodeNS(ZuName(), name("moved"));
+    e->getAttributes()->setNamedItemNS(moved.get());
+    e->removeAttributeNS(ZuName(), attribute(100));
+
+    for (int i = 0; i < 200; ++i) {
+        const bool given = i % 2 == 0 && i != 100;
+        EXPECT_EQ(e->hasAttributeNS(ZuName(), attribute(i)), given) << i;
+        if (given) {
+            EXPECT_EQ(e->getAttributeValueNS(ZuName(), attribute(i)), ZuValue(i)) << i;
+        }
+    }
+    EXPECT_FALSE(e->hasAttributeNS(name("urn:x"), attribute(0))) << "a name of another namespace";
+    EXPECT_EQ(e->getAttributeValueNS(ZuName(), name("moved")), ZuValue(-1));
+    EXPECT_FALSE(other->hasAttributeNS(ZuName(), name("moved")));
+
+    e->setAttributeNS(ZuName(), attribute(100), ZuValue(1));
+    EXPECT_EQ(e->getAttributeValueNS(ZuName(), attribute(100)), ZuValue(1)) << "given again after its removal";
+    e->getAttributes()->clear();
+    EXPECT_FALSE(e->hasAttributeNS(ZuName(), attribute(0)));
+    e->setAttributeNS(ZuName(), attribute(3), ZuValue(3));
+    EXPECT_TRUE(e->hasAttributeNS(ZuName(), attribute(3)));
+    EXPECT_FALSE(e->hasAttributeNS(ZuName(), attribute(0)));
 }
 
 TEST(Dom, AnAttributeListsVersionMovesWithEveryChangeAndNoRead)

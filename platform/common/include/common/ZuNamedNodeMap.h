@@ -100,10 +100,20 @@ private:
     // Detaches the entry's node, if any, and takes the entry out of the list.
     void erase(Entry& entry);
 
+    // The bit of a local name among the 64 of m_nameBits.
+    static std::uint64_t nameBit(ZuName localName) noexcept
+    {
+        return std::uint64_t(1) << ((std::uint64_t(localName.getID()) * 0x9E3779B97F4A7C15ull) >> 58);
+    }
+
     ZuElement* m_owner;
     // Mutable: a node is made for a reader that asks for one, which changes no attribute.
     mutable std::vector<Entry> m_items;
     std::uint64_t m_version;
+    // The bits of the local names that attributes of the list were given since it was last cleared: a search for a
+    // name whose bit is clear reads no entry. Most searches are for properties an object was never given, among
+    // the twenty or more a CSS element holds; a removal leaves the bit, which costs a later search a read only.
+    std::uint64_t m_nameBits = 0;
 };
 
 } // namespace ZuCommonNS

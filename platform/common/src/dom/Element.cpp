@@ -81,6 +81,8 @@ ZuValue& ZuNamedNodeMap::heldValue(Entry& entry)
 
 ZuNamedNodeMap::Entry* ZuNamedNodeMap::findEntry(ZuName namespaceUri, ZuName localName) const
 {
+    if ((m_nameBits & nameBit(localName)) == 0)
+        return nullptr;
     for (Entry& entry : m_items) {
         if (entry.isNamed(namespaceUri, localName))
             return &entry;
@@ -132,6 +134,7 @@ void ZuNamedNodeMap::setValue(ZuName namespaceUri, ZuName prefix, ZuName localNa
     if (m_items.empty())
         m_items.reserve(s_firstAttributeRoom);
     m_items.emplace_back(namespaceUri, prefix, localName, std::move(copy));
+    m_nameBits |= nameBit(localName);
 }
 
 ZuAttr* ZuNamedNodeMap::setNamedItemNS(ZuAttr* attribute)
@@ -154,6 +157,7 @@ ZuAttr* ZuNamedNodeMap::setNamedItemNS(ZuAttr* attribute)
         return attribute;
     }
     m_items.push_back(std::move(taken));
+    m_nameBits |= nameBit(attribute->m_localName);
     return attribute;
 }
 
@@ -189,6 +193,7 @@ void ZuNamedNodeMap::clear()
     for (Entry& entry : m_items)
         detach(entry);
     m_items.clear();
+    m_nameBits = 0;
 }
 
 // --- Elements.
