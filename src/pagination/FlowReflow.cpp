@@ -76,9 +76,9 @@ void resetContent(FlowReferenceArea& flow)
 
 // ----- Formatting again.
 
-// A footnote or before-float reference area is rebuilt from the objects of the footnotes (floats) it holds, and
-// its separator from the page sequence's separator flow; footnotes that stack inline or continue from an earlier
-// page keep their split, so such an area is only finished again.
+// A footnote or before-float reference area is rebuilt from the objects of the footnotes (floats) it holds, each
+// in its own area again, and its separator from the page sequence's separator flow; footnotes that stack inline or
+// continue from an earlier page keep their split, so such an area is only finished again.
 static void reflowOutOfLineArea(FlowReferenceArea& flow, FContext* context)
 {
     const bool footnotes = flow.getAreaName() == name::FootnoteRef;
@@ -109,14 +109,27 @@ static void reflowOutOfLineArea(FlowReferenceArea& flow, FContext* context)
     context->beginArea(&flow);
     for (const ZuPtr<Area>& area : collected) {
         FObject* fo = area->getGeneratedByNode();
-        if (fo && fo == sequence) {
-            // The separator comes from the separator flow, when the sequence has one.
-            const ZuName separator = footnotes ? name::xsl_footnote_separator : name::xsl_before_float_separator;
-            if (FObject* content = sequence->getFlow(separator))
-                sequence->doStaticContentFormatting(content);
-        } else if (fo) {
+        if (!fo)
+            continue;
+        // The separator comes from the separator flow, when the sequence has one.
+        const ZuName separatorFlow = footnotes ? name::xsl_footnote_separator : name::xsl_before_float_separator;
+        FObject* separator = fo == sequence ? sequence->getFlow(separatorFlow) : nullptr;
+        if (fo == sequence && !separator)
+            continue;
+        // Each footnote or float keeps its own area, with its anchor and marks: only what it holds is laid out
+        // again, in the width of the area it now stands in.
+        removeChildAreas(context, area.get());
+        area->setIPDimRange(QmLengthRange::allAuto());
+        if (!area->isSpecialNonReferenceNormalArea())
+            area->setBPDimRange(QmLengthRange::allAuto());
+        flow.appendChild(area.get());
+        context->beginArea(area.get());
+        if (separator)
+            sequence->doStaticContentFormatting(separator);
+        else
             formatChildren(context, fo);
-        }
+        while (context->m_currentArea && !area->isFinished())
+            context->finishArea();
     }
     context->finishArea();
     save.restore(context);

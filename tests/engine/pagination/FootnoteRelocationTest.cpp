@@ -728,6 +728,51 @@ TEST(FootnoteRelocation, TheTextNeverStandsOverTheRestOfAFootnoteCarriedOn)
     }
 }
 
+// A footnote sent on whole from a wide first page to a narrower one is laid out again in its own area, at the
+// narrower width, and takes its room at the new page's foot. Mended: laying it out again put its lines straight
+// into the footnote reference area, which kept no extent, so the lines stood over the text of the page.
+TEST(FootnoteRelocation, AFootnoteSentOnToANarrowerPageIsLaidOutAgainInItsOwnArea)
+{
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="wide" page-width="300pt" page-height="145pt" margin="20pt">)"
+        R"(<fo:region-body column-count="2" column-gap="20pt"/></fo:simple-page-master>)"
+        R"(<fo:simple-page-master master-name="narrow" page-width="150pt" page-height="300pt" margin="20pt">)"
+        R"(<fo:region-body/></fo:simple-page-master>)"
+        R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="wide" page-position="first"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="narrow"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="s"><fo:static-content flow-name="xsl-footnote-separator">)"
+        R"(<fo:block><fo:leader leader-pattern="rule" leader-length="30%"/></fo:block></fo:static-content>)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block>)" +
+        numberedWords(1, 30) + "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" +
+        numberedWords(101, 116) + "</fo:block></fo:footnote-body></fo:footnote>" + numberedWords(31, 40) +
+        "</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 2u);
+    const auto words = footnoteWords(pages);
+    EXPECT_EQ(words.size(), 16u);
+    for (const auto& [word, on] : words)
+        EXPECT_THAT(on, ::testing::ElementsAre(2)) << word;
+
+    Area* region = firstAreaNamed(pages[1], name::RegionRef);
+    Area* notes = firstAreaNamed(pages[1], name::FootnoteRef);
+    ASSERT_NE(notes, nullptr);
+    for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        EXPECT_EQ(child->getAreaName(), ZuName(name::Footnote));
+        EXPECT_FLOAT_EQ(float(child->getIPDimValue()), float(notes->getIPDimValue()));
+    }
+    // The reference area takes the room of every line it holds, the separator's among them.
+    const auto lines = areasNamed(notes, name::Line);
+    EXPECT_GE(lines.size(), 6u);
+    EXPECT_GE(float(notes->getBPDimValue()), float(lines.size()) * 20.0f - 0.01f);
+    for (Area* flow : areasNamed(pages[1], name::NormalFlowRef))
+        EXPECT_LE(float(flow->getBPDimValue()) + float(notes->getBPDimValue()), float(region->getBPDimValue()) + 0.01f);
+}
+
 // A footnote of three pages cited on a page whose text leaves it less room than its separator takes goes on whole,
 // and each page it runs over draws the separator once and whole. Mended: in a body below a top margin the cut fell
 // within the separator, before its line, and the rest of the footnote began with that line, so the next page drew
