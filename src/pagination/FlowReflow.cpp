@@ -78,7 +78,7 @@ void resetContent(FlowReferenceArea& flow)
 
 // A footnote or before-float reference area is rebuilt from the objects of the footnotes (floats) it holds, each
 // in its own area again, and its separator from the page sequence's separator flow; footnotes that stack inline or
-// continue from an earlier page keep their split, so such an area is only finished again.
+// continue from an earlier page or on a later one keep their split, so such an area is only finished again.
 static void reflowOutOfLineArea(FlowReferenceArea& flow, FContext* context)
 {
     const bool footnotes = flow.getAreaName() == name::FootnoteRef;
@@ -89,7 +89,7 @@ static void reflowOutOfLineArea(FlowReferenceArea& flow, FContext* context)
         auto* footnote = zu_cast<FootnoteArea>(child);
         const Area* next = child->getNextSiblingArea();
         if ((footnote && footnote->getFootnoteStacking() == name::inline_) || child->hasFlag(AreaFlag::HasPrevious) ||
-            (next && next->hasFlag(AreaFlag::HasPrevious))) {
+            child->hasFlag(AreaFlag::HasNext) || (next && next->hasFlag(AreaFlag::HasPrevious))) {
             flow.refinish();
             return;
         }

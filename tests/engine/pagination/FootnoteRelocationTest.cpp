@@ -728,28 +728,34 @@ TEST(FootnoteRelocation, TheTextNeverStandsOverTheRestOfAFootnoteCarriedOn)
     }
 }
 
+// A paragraph of forty words on a first page of two columns, citing after its thirtieth word a footnote of the
+// words w`first` to w`last`; the pages after it are narrower and taller, of one column.
+std::string footnoteFromAWideFirstPage(int first, int last)
+{
+    return std::string("<fo:root") + foNamespaces +
+           R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
+           R"(<fo:simple-page-master master-name="wide" page-width="300pt" page-height="145pt" margin="20pt">)"
+           R"(<fo:region-body column-count="2" column-gap="20pt"/></fo:simple-page-master>)"
+           R"(<fo:simple-page-master master-name="narrow" page-width="150pt" page-height="300pt" margin="20pt">)"
+           R"(<fo:region-body/></fo:simple-page-master>)"
+           R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+           R"(<fo:conditional-page-master-reference master-reference="wide" page-position="first"/>)"
+           R"(<fo:conditional-page-master-reference master-reference="narrow"/>)"
+           R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+           R"(<fo:page-sequence master-reference="s"><fo:static-content flow-name="xsl-footnote-separator">)"
+           R"(<fo:block><fo:leader leader-pattern="rule" leader-length="30%"/></fo:block></fo:static-content>)"
+           R"(<fo:flow flow-name="xsl-region-body"><fo:block>)" +
+           numberedWords(1, 30) + "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" +
+           numberedWords(first, last) + "</fo:block></fo:footnote-body></fo:footnote>" + numberedWords(31, 40) +
+           "</fo:block></fo:flow></fo:page-sequence></fo:root>";
+}
+
 // A footnote sent on whole from a wide first page to a narrower one is laid out again in its own area, at the
 // narrower width, and takes its room at the new page's foot. Mended: laying it out again put its lines straight
 // into the footnote reference area, which kept no extent, so the lines stood over the text of the page.
 TEST(FootnoteRelocation, AFootnoteSentOnToANarrowerPageIsLaidOutAgainInItsOwnArea)
 {
-    const std::string xml =
-        std::string("<fo:root") + foNamespaces +
-        R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
-        R"(<fo:simple-page-master master-name="wide" page-width="300pt" page-height="145pt" margin="20pt">)"
-        R"(<fo:region-body column-count="2" column-gap="20pt"/></fo:simple-page-master>)"
-        R"(<fo:simple-page-master master-name="narrow" page-width="150pt" page-height="300pt" margin="20pt">)"
-        R"(<fo:region-body/></fo:simple-page-master>)"
-        R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
-        R"(<fo:conditional-page-master-reference master-reference="wide" page-position="first"/>)"
-        R"(<fo:conditional-page-master-reference master-reference="narrow"/>)"
-        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
-        R"(<fo:page-sequence master-reference="s"><fo:static-content flow-name="xsl-footnote-separator">)"
-        R"(<fo:block><fo:leader leader-pattern="rule" leader-length="30%"/></fo:block></fo:static-content>)"
-        R"(<fo:flow flow-name="xsl-region-body"><fo:block>)" +
-        numberedWords(1, 30) + "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" +
-        numberedWords(101, 116) + "</fo:block></fo:footnote-body></fo:footnote>" + numberedWords(31, 40) +
-        "</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    const std::string xml = footnoteFromAWideFirstPage(101, 116);
     ParsedFO parsed = parseFO(xml);
     const auto pages = formatPages(parsed);
     ASSERT_EQ(pages.size(), 2u);
@@ -771,6 +777,19 @@ TEST(FootnoteRelocation, AFootnoteSentOnToANarrowerPageIsLaidOutAgainInItsOwnAre
     EXPECT_GE(float(notes->getBPDimValue()), float(lines.size()) * 20.0f - 0.01f);
     for (Area* flow : areasNamed(pages[1], name::NormalFlowRef))
         EXPECT_LE(float(flow->getBPDimValue()) + float(notes->getBPDimValue()), float(region->getBPDimValue()) + 0.01f);
+}
+
+// A footnote cut over the pages after the first, whose pieces go on to the narrower pages, keeps its cut: each word
+// stands once. Laid out again whole in its first piece, it repeated there the words of the pieces after it.
+TEST(FootnoteRelocation, AFootnoteCutOverPagesOfAnotherWidthKeepsEveryWordOnce)
+{
+    ParsedFO parsed = parseFO(footnoteFromAWideFirstPage(101, 220));
+    const auto pages = formatPages(parsed);
+    ASSERT_GE(pages.size(), 3u);
+    const auto words = footnoteWords(pages);
+    EXPECT_EQ(words.size(), 120u);
+    for (const auto& [word, on] : words)
+        EXPECT_EQ(on.size(), 1u) << word;
 }
 
 // A footnote of three pages cited on a page whose text leaves it less room than its separator takes goes on whole,
