@@ -658,8 +658,11 @@ void SideFloatWalk::findFreeSpace(Placement& f) const
         if (!(y2 > f.y))
             return;
         // Free space only past the foot of the room (below a page's footnotes, in a flow grown to hold the float) is
-        // no place for a float at the top of its flow: it would stand past the page. It stays at the top, overflowing.
-        if (f.y <= tolerance() && !(y2 < m_limit))
+        // no place for a float at the top of its flow, nor for a float taller than the room, which passes the foot
+        // wherever it stands: it would stand past the page. It stays where it is, overflowing. A side note taller
+        // than the room goes down: the break cuts it at the foot and its rest goes on.
+        const bool passesFootAnywhere = f.height > m_limit && !Floater::isNote(f.area.getFObject());
+        if ((f.y <= tolerance() || passesFootAnywhere) && !(y2 < m_limit))
             return;
         f.y = y2;
         side = name::none;

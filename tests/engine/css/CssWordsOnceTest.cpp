@@ -809,5 +809,29 @@ TEST_F(CssWordsOnce, APageFloatAnchoredInTextTooTallForAFreshPageGoesOnWithItAnd
     EXPECT_EQ(pagesShowingNoWord, 0) << "of " << pagesHandedOut << " pages";
 }
 
+// Mended: a side float taller than the page, anchored below the first line of a column on a page with a footnote,
+// overlapped the footnote area and was moved down to the free space below it, past the foot of the page, where no
+// word of it was seen. A float that passes the foot wherever it stands now stays beside its anchor, overflowing.
+TEST_F(CssWordsOnce, ASideFloatTallerThanThePageIsNotMovedBelowTheFootnotes)
+{
+    std::map<std::string, int> words;
+    auto run = [&](int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            const std::string word = "wb" + std::to_string(i) + "x";
+            words[word] = 1;
+            text += word + " ";
+        }
+        return text;
+    };
+    const std::string style = "@page { size: 595pt 420pt; margin: 34pt 56pt } body { margin: 0; font-family: "
+                              "'DejaVu Sans'; font-size: 11pt; line-height: 1.3; column-count: 3; column-gap: 20pt }"
+                              " .fn { float: footnote }";
+    const std::string body =
+        "<p>" + run(1, 116) + "<span style='float: left; width: 30%; height: 1200pt; border: 0.5pt solid gray'>" +
+        run(501, 508) + "</span></p><p>" + run(601, 601) + "</p><p><span class='fn'>" + run(701, 708) + "</span></p>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
