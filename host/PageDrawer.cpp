@@ -21,8 +21,8 @@
 #include "font/QmStringWithGlyphInfo.h"
 #include "graphics/GraphicArea.h"
 #include "properties/FPNames.h"
-#include "traits/QmBackground.h"
 #include "traits/CellBorderReads.h"
+#include "traits/QmBackground.h"
 #include "traits/QmBorder.h"
 #include "traits/QmSide.h"
 #include "traits/QmTextDecoration.h"
@@ -387,6 +387,7 @@ void PageDrawer::drawPage(PdfDocument& pdf, const Area& page)
     // The cells of the pages drawn before may have been freed, and their places taken by this page's.
     if (m_cellBorders)
         m_cellBorders->clear();
+    m_levelParent = nullptr;
     ZuAreaRect box = page.getBorderRect();
     double width = box.getWidth(), height = box.getHeight();
     if (!isDrawable(box)) {
@@ -851,9 +852,8 @@ bool PageDrawer::WaitingBands::crosses(const BandRect& above, const BandRect& be
                 return rule.right;
         return from;
     };
-    double right = reaches(below.left, [&](const BandRect& rule) {
-        return rule.left <= below.left && below.left < rule.right;
-    });
+    double right =
+        reaches(below.left, [&](const BandRect& rule) { return rule.left <= below.left && below.left < rule.right; });
     if (right == below.left)
         return false;
     for (;;) {
@@ -1188,6 +1188,18 @@ void PageDrawer::WaitingText::truncate(const Mark& start)
     utf8.resize(start.utf8);
 }
 
+bool PageDrawer::readsFromEnd(const TextArea& text)
+{
+    const Area* parent = text.getParentArea();
+    if (!parent)
+        return (text.getBidiLevel() & 1) != 0;
+    if (parent != m_levelParent) {
+        m_parentLevel = parent->getBidiLevel();
+        m_levelParent = parent;
+    }
+    return (m_parentLevel & 1) != 0;
+}
+
 void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
 {
     const GyrFont::QmStringWithGlyphInfo* run = text.getTextWithGlyphInfo();
@@ -1252,7 +1264,7 @@ void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWit
                                 double stretch, double left, double baseline, HorizontalRunExtent& shown)
 {
     const double across = scale * stretch;
-    const bool fromEnd = (text.getBidiLevel() & 1) != 0;
+    const bool fromEnd = readsFromEnd(text);
     const UnicodeString& characters = run.getText();
     const auto records = run.getGlyphPositions();
     const int length = run.length();

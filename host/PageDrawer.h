@@ -129,6 +129,8 @@ private:
                         double stretch, double left, double baseline, HorizontalRunExtent& shown);
     // A run of vertical text (PageDrawerVertical.cpp): upright glyphs down the middle of the line, the others
     // turned a quarter clockwise on the run's baseline.
+    // Whether a text area reads from right to left: its bidi level is odd.
+    bool readsFromEnd(const GyrEngine::TextArea& text);
     void drawVerticalText(cairo_t* cr, const GyrEngine::TextArea& text, cairo_font_face_t* face,
                           const GlyphPaint& paint);
     // The background of a mark beside a line (a line number, a line-continued mark): a text area of its own.
@@ -241,6 +243,11 @@ private:
     // The sides and neighbours of the collapsed table cells of the page being drawn, which the cells around each
     // read again: read once a page, since no cell of a page that is drawn is resolved again.
     std::unique_ptr<GyrEngine::CellBorderReads> m_cellBorders;
+    // A text area takes its bidi level from its parent, which asks up to the block: the text areas of one line or
+    // inline share the level, read once for them. Areas of a page drawn before may have been freed and their
+    // places taken, so it is forgotten with each page.
+    const GyrEngine::Area* m_levelParent = nullptr;
+    int m_parentLevel = 0;
     // The frame of the run whose text has shadows, before any of its glyphs are turned: their offsets lie in it.
     cairo_matrix_t m_textFrame{};
     // The ellipsis line of the block or flow being drawn, and the cut of the line being drawn beside it.

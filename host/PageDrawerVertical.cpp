@@ -48,7 +48,7 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
     const double along = scale * stretch;
     const ZuAreaRect box = text.getAllocationRect();
     const int mode = static_cast<int>(text.getWritingMode());
-    const bool upwards = (text.getBidiLevel() & 1) != 0;
+    const bool upwards = readsFromEnd(text);
     // In tb-rl the before side is on the right, in tb-lr on the left.
     const bool beforeOnLeft = (mode & 4) != 0;
     const double baseline =
