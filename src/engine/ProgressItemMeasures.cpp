@@ -155,6 +155,12 @@ QmLengthRange ProgressItem::getItemAmount() const
 
 QmLengthRange* ProgressItem::getOwnerContentAmount() const
 {
+    // An inline item's owner is the nearest line around it, and only a line answers to that search: its amount needs
+    // no test of the owner's type.
+    if (m_inline) {
+        LineArea* line = m_area ? m_area->getContainingLineArea() : nullptr;
+        return line ? &line->contentAmount() : nullptr;
+    }
     Area* owner = getOwnerArea();
     if (LineArea* line = zu_cast<LineArea>(owner))
         return &line->contentAmount();
