@@ -156,8 +156,8 @@ TEST(DataUri, PartsOfADataUri)
 
 TEST(DataUri, Base64RoundTrip)
 {
-    for (std::string bytes : {std::string(""), std::string("a"), std::string("ab"), std::string("abc"),
-                              std::string("\0\xff\x10 binary", 10)}) {
+    for (const std::string& bytes : {std::string(""), std::string("a"), std::string("ab"), std::string("abc"),
+                                     std::string("\0\xff\x10 binary", 10)}) {
         std::string back;
         ASSERT_TRUE(ZuDataUri::decodeBase64(ZuDataUri::encodeBase64(bytes), back));
         EXPECT_EQ(back, bytes);

@@ -238,7 +238,7 @@ TEST_F(TempFolder, ExternalEntitiesAndCatalogsGoThroughTheFileGate)
         document->getParser()->setFeature(ZuXmlParser::FEATURE_EXTERNAL_ENTITIES);
         document->getParser()->setCatalogs(catalogs);
         document->load(UnicodeString::fromUTF8(book));
-        const std::string text = utf8(document->getDocumentElement()->getInnerText());
+        std::string text = utf8(document->getDocumentElement()->getInnerText());
         messages = document->getParser()->getMessages();
         return text;
     };

@@ -64,6 +64,7 @@ TEST(XmlPullParser, AttributesByIndexAndByName)
     ZuPtr<ZuXmlParser> parser = optionParser(in);
     ASSERT_EQ(parser->next(), ZuXmlParser::EVENT_START_ELEMENT);
     std::vector<std::string> attributes;
+    attributes.reserve(parser->getAttributeCount());
     for (int i = 0; i < parser->getAttributeCount(); ++i) {
         attributes.push_back(utf8(parser->getAttributeNamespace(i).toString()) + "|" +
                              utf8(parser->getAttributeLocalName(i).toString()) + "=" +

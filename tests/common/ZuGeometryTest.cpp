@@ -113,6 +113,7 @@ TEST(ZuMutex, ExcludesOtherThreadsUntilTheLastUnlock)
     // Threads that wait for one another lose no update, nested or not.
     std::int64_t total = 0;
     std::vector<std::thread> workers;
+    workers.reserve(4);
     for (int t = 0; t < 4; ++t)
         workers.emplace_back([&] {
             for (int i = 0; i < 20000; ++i) {

@@ -55,6 +55,7 @@ TEST(ZuNameTable, ThreadsInterningTheSameTextsAgree)
     constexpr int threads = 4, count = 2000;
     std::vector<std::vector<std::uint32_t>> ids(threads);
     std::vector<std::thread> workers;
+    workers.reserve(threads);
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([t, &ids] {
             for (int i = 0; i < count; ++i) {

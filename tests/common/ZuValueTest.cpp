@@ -152,7 +152,7 @@ TEST(ZuValue, EmptinessAndBogusText)
     UnicodeString bogus;
     bogus.setToBogus();
     const ZuValue value(bogus);
-    const ZuValue copy = value;
+    const ZuValue copy = value; // NOLINT(performance-unnecessary-copy-initialization): the copy is what is tested
     ASSERT_TRUE(copy.isString());
     EXPECT_TRUE(copy.getStringValue().isBogus());
     EXPECT_TRUE(copy.isEmpty());
@@ -230,7 +230,7 @@ TEST(ZuValue, SetNamedItemOnAScalarKeepsTheScalar)
 
 TEST(ZuValue, ColoursKeepTheirKindThroughAValue)
 {
-    const ZuValue white(ZuColor(name::white));
+    const ZuValue white{ZuColor(name::white)};
     EXPECT_TRUE(white.isColor());
     EXPECT_FALSE(white.getColorValue().isNone()) << "opaque white is not 'no colour'";
     EXPECT_EQ(white.getColorValue().getColorWord(), 0xFFFFFFFFu);

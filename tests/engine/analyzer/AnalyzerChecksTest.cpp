@@ -76,6 +76,7 @@ std::vector<Finding> analyze(const std::string& xml, const std::function<void(Op
 std::vector<std::uint32_t> codesOf(const std::vector<Finding>& findings)
 {
     std::vector<std::uint32_t> codes;
+    codes.reserve(findings.size());
     for (const Finding& finding : findings)
         codes.push_back(finding.code);
     return codes;

@@ -72,12 +72,12 @@ TEST(Bookmarks, DestinationsActionsAndStyleAreStoredAsTheEntryTableSays)
     EXPECT_EQ(utf8(both.getNamedItem(name::internal_destination).toString()), "sec1");
     EXPECT_FALSE(both.hasNamedItem(name::external_destination));
     EXPECT_FALSE(both.hasNamedItem(name::action_type));
-    const ZuValue uri = both.getNamedItem(name::next);
+    const ZuValue& uri = both.getNamedItem(name::next);
     EXPECT_EQ(utf8(uri.getNamedItem(name::external_destination).toString()), "http://x.org/a");
     EXPECT_EQ(uri.getNamedItem(name::action_type).getNameValue(), name::uri);
     EXPECT_EQ(uri.getNamedItem(name::font_weight).getNameValue(), name::bold);
     EXPECT_EQ(uri.getNamedItem(name::font_style).getNameValue(), name::italic);
-    const ZuValue goTo = uri.getNamedItem(name::next);
+    const ZuValue& goTo = uri.getNamedItem(name::next);
     EXPECT_FALSE(goTo.hasNamedItem(name::action_type));
     EXPECT_FALSE(goTo.hasNamedItem(name::font_weight));
     EXPECT_TRUE(goTo.hasNamedItem(name::starting_state));
@@ -136,7 +136,7 @@ TEST(Bookmarks, TheEntryReaderClosesEmptyEntriesAndEntriesEndingInASeparator)
         EXPECT_EQ(utf8(entry.getNamedItem(name::title).toString()), "a") << utf8(UnicodeString(c.text));
         EXPECT_EQ(entry.getNamedItem(name::child).isCompound(), *c.child != 0) << utf8(UnicodeString(c.text));
         EXPECT_EQ(utf8(entry.getNamedItem(name::child).getNamedItem(name::title).toString()), c.child);
-        const ZuValue next = entry.getNamedItem(name::next);
+        const ZuValue& next = entry.getNamedItem(name::next);
         EXPECT_EQ(utf8(next.getNamedItem(name::title).toString()), c.next) << utf8(UnicodeString(c.text));
         ASSERT_TRUE(next.isCompound());
         EXPECT_EQ(next.getNamedValueMap()->size(), 1u) << utf8(UnicodeString(c.text));

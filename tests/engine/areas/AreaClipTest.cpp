@@ -28,7 +28,7 @@ ZuValue percent(double share)
 const ZuValue autoEdge{ZuName(name::auto_)};
 
 // A clip value of the rect() or inset() form with its four edges.
-ZuValue clip(ZuName form, ZuValue top, ZuValue right, ZuValue bottom, ZuValue left)
+ZuValue clip(ZuName form, const ZuValue& top, const ZuValue& right, const ZuValue& bottom, const ZuValue& left)
 {
     ZuValue edges = ZuValue::makeCompound();
     edges.setNamedItem(name::top, top);

@@ -55,7 +55,7 @@ struct AreaFixture
     {
         ZuPtr<PageViewportArea> page(new NumberedPage(tree.get(), number));
         root->appendChild(page.get());
-        return page.get();
+        return page.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the root holds the page
     }
 
     std::vector<ZuPtr<Area>> detached;

@@ -35,7 +35,7 @@ Area* addColumn(AreaFixture& f, Area* parent, int number, int count, int span = 
 {
     ZuPtr<Area> column(new GivenColumn(f.tree.get(), number, count, span));
     parent->appendChild(column.get());
-    return column.get();
+    return column.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the parent holds the column
 }
 
 TEST(AreaLookups, APageIsFoundUpTheTreeOrThroughThePageAttribute)
@@ -49,7 +49,8 @@ TEST(AreaLookups, APageIsFoundUpTheTreeOrThroughThePageAttribute)
     Area* kept = f.add(name::Block, nullptr);
     EXPECT_EQ(kept->getContainingPage(), nullptr);
     EXPECT_EQ(kept->getPageNumber(), 0);
-    kept->setAttributeNS({}, name::page, ZuValue(ZuPtr<Area>(page)));
+    const ZuPtr<Area> pageHeld(page); // the value holds a reference of its own, which the analyzer cannot count
+    kept->setAttributeNS({}, name::page, ZuValue(pageHeld));
     EXPECT_EQ(kept->getContainingPage(), page);
     EXPECT_EQ(kept->getPageNumber(), 7);
     EXPECT_EQ(kept->getAbsPageNumber(), 7);

@@ -162,7 +162,7 @@ TEST(BidiAdapter, AnInsertedOverrideReportsNoEmbedding)
 
 TEST(BidiAdapter, ATextMapsWhatWasReadOntoItsNewText)
 {
-    struct Case
+    struct Case // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
     {
         const char16_t* read;
         int readCount;
@@ -189,6 +189,7 @@ TEST(BidiAdapter, ATextMapsWhatWasReadOntoItsNewText)
         text->setText(test.now);
         EXPECT_EQ(adapter->checkTextIsChange(text->getText()), test.changed);
         std::vector<int> map;
+        map.reserve(adapter->getOldTextLength());
         for (int i = 0; i < adapter->getOldTextLength(); ++i)
             map.push_back(adapter->getChangedTextPos(i));
         EXPECT_EQ(map, test.map);

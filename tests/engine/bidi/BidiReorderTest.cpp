@@ -6,6 +6,7 @@
 #include "traits/QmLengthRange.h"
 #include "traits/QmSide.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ struct LineOfAreas : AreaFixture
     {
         std::vector<int> out;
         for (const Area* area : areas)
-            out.push_back(int(float(area->getPosition(startSide())) / 10.0f + 0.5f));
+            out.push_back(int(std::lround(float(area->getPosition(startSide())) / 10.0f)));
         return out;
     }
 };
