@@ -266,7 +266,9 @@ bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
     const auto* addedFloat = added ? zu_cast<FloatReferenceArea>(const_cast<Area*>(added)) : nullptr;
     const FObject* addedFO = added ? added->getFObject() : nullptr;
     const bool addedAfter = addedFloat && isAfterFloat(addedFloat);
-    const ColumnReferenceArea* column = columnOf(this);
+    // The column counts only for a float just added: a call that places the floats anew (none added) is the one
+    // that measuring a column makes for every area of its set, and numbering the column walks the set each time.
+    const ColumnReferenceArea* column = added ? columnOf(this) : nullptr;
     if (added && column && added->isDescendantOf(column))
         column = nullptr;
     const bool lastColumn = !column || column->getColumnNumber() >= column->getColumnCount();
