@@ -8,6 +8,7 @@
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
@@ -247,6 +248,34 @@ bool isMultiColumnInContinuedViewport(const AbsoluteReferenceArea& area)
     return previous && previous->getParentArea() && previous->getParentArea() == viewport->getParentArea();
 }
 
+// Whether placing the floats anew in `area` does nothing there but pass the call on to the areas inside: it holds
+// no floats or footnote floats and no footnote area to align, and no flow inside it (below areas that are no
+// reference areas) may be finished again once its floats stand, which runs with `area` current. Each reference
+// area inside places its own floats with itself current, so such an area needs no context of its own.
+bool onlyPassesPlacingOn(const AbsoluteReferenceArea& area)
+{
+    if (!area.getFloats().empty() || !area.getFootnoteFloats().empty())
+        return false;
+    const auto mayFinishFlowAgain = [](const auto& self, const Area& holder) -> bool {
+        for (const Area* child = holder.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            if (child->getAreaName() == name::FootnoteRef)
+                return true;
+            if (const auto* flow = zu_cast<FlowReferenceArea>(const_cast<Area*>(child))) {
+                if (flow->isFinished() && (!flow->getFloats().empty() || !flow->getFootnoteFloats().empty() ||
+                                           flow->hasChildAbsoluteFloatArea(nullptr)))
+                    return true;
+                continue;
+            }
+            if (zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(child)))
+                continue;
+            if (self(self, *child))
+                return true;
+        }
+        return false;
+    };
+    return !mayFinishFlowAgain(mayFinishFlowAgain, area);
+}
+
 } // namespace
 
 void floatwalk::alignFootnotesToAfterFloats(AbsoluteReferenceArea& area)
@@ -256,9 +285,10 @@ void floatwalk::alignFootnotesToAfterFloats(AbsoluteReferenceArea& area)
 
 bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
 {
-    // Placing runs with this area current; the context comes back on every way out.
+    // Placing runs with this area current; the context comes back on every way out. Measuring a set of columns
+    // places the floats of every area in it anew, and most of them have none.
     std::optional<FContextSave> saved;
-    if (FContext* context = getFContext()) {
+    if (FContext* context = onlyPassesPlacingOn(*this) ? nullptr : getFContext()) {
         saved.emplace(context, true);
         context->m_currentArea = this;
     }
