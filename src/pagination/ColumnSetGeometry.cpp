@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -279,39 +280,61 @@ QmLengthRange ColumnReferenceArea::getBPDimRange() const
     return AbsoluteReferenceArea::getBPDimRange();
 }
 
-int ColumnReferenceArea::getPageNumber() const
-{
-    const ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(this);
-    const ZuName breakValue = getBreakCondition().value;
-    if (previous && previous->getColumnSpan() == getColumnSpan()) {
-        const int p = previous->getPageNumber();
-        switch (breakValue) {
-        case name::odd_page:
-            return p % 2 != 0 ? p + 2 : p + 1;
-        case name::page:
-            return p + 1;
-        case name::even_page:
-            return p % 2 == 0 ? p + 2 : p + 1;
-        default:
-            break;
-        }
-        const int count = getColumnCount();
-        return count == 1 || previous->getColumnNumber() == count ? p + 1 : p;
-    }
+namespace {
 
-    const Area* parent = getParentArea();
+// The page of `column`, the first of a run of columns of one span: that of the parent, or of the column before it
+// (of another span), moved on for its break condition.
+int firstPageOfRun(const ColumnReferenceArea& column, const ColumnReferenceArea* previous)
+{
+    const Area* parent = column.getParentArea();
     if (!parent)
         return 0;
+    const ZuName breakValue = column.getBreakCondition().value;
     const int p = std::max(previous ? previous->getPageNumber() : 0, parent->getPageNumber());
     if ((p % 2 != 0 && breakValue == name::even_page) || (p % 2 == 0 && breakValue == name::odd_page))
         return p + 1;
     if (!previous || breakValue != name::page)
         return p;
     const auto nonZero = [](float length) { return !(length == 0.0f); }; // NaN counts as non-zero
-    if (nonZero(getPosition(QmSide_before)) || nonZero(previous->getPosition(QmSide_before)) ||
+    if (nonZero(column.getPosition(QmSide_before)) || nonZero(previous->getPosition(QmSide_before)) ||
         nonZero(previous->getBPDimRange().value))
         return p + 1;
     return p;
+}
+
+// The page of `column`, which follows a column of its span on page `p`, numbered `previousNumber`.
+int pageAfterColumn(const ColumnReferenceArea& column, int p, int previousNumber)
+{
+    switch (column.getBreakCondition().value) {
+    case name::odd_page:
+        return p % 2 != 0 ? p + 2 : p + 1;
+    case name::page:
+        return p + 1;
+    case name::even_page:
+        return p % 2 == 0 ? p + 2 : p + 1;
+    default:
+        break;
+    }
+    const int count = column.getColumnCount();
+    return count == 1 || previousNumber == count ? p + 1 : p;
+}
+
+} // namespace
+
+int ColumnReferenceArea::getPageNumber() const
+{
+    // Each column takes its page from the column before it of its span, and its number counts those columns: the
+    // run back to its first is walked once and counted forward, not asked again of every column before.
+    const int span = getColumnSpan();
+    std::vector<const ColumnReferenceArea*> run{this};
+    const ColumnReferenceArea* before = MultiColumnReferenceArea::getPreviousColumn(this);
+    for (; before && before->getColumnSpan() == span; before = MultiColumnReferenceArea::getPreviousColumn(before))
+        run.push_back(before);
+    int page = firstPageOfRun(*run.back(), before);
+    // run[i + 1], the column before run[i], is the (size - i - 1)th of the run.
+    for (std::size_t i = run.size() - 1; i-- > 0;)
+        page = pageAfterColumn(*run[i], page, int(run.size() - i - 1));
+    return page;
 }
 
 int ColumnReferenceArea::getAbsPageNumber() const

@@ -3,11 +3,14 @@
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/kinds/SpanReferenceArea.h"
 #include "common/ZuDocument.h"
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace GyrEngine::testing {
 namespace {
@@ -112,6 +115,32 @@ TEST_F(ColumnSetTest, AColumnPastTheCountOrAfterAForcedBreakIsOnTheNextPage)
     EXPECT_EQ(columns[2]->getPageNumber(), base + 2);
     EXPECT_EQ(columns[1]->getAbsPageNumber() - columns[1]->getPageNumber(),
               set->getAbsPageNumber() - set->getPageNumber());
+}
+
+TEST_F(ColumnSetTest, ASpanStartsANewRunOfColumnsOnThePageOfTheColumnBeforeIt)
+{
+    set->setTrait(fp::column_count, ZuValue(std::int32_t(2)));
+    ColumnReferenceArea* before[] = {column(), column(), column()};
+    auto span = ZuCommonNS::makeZu<SpanReferenceArea>(document.get(), nullptr);
+    set->appendChild(span.get());
+    ColumnReferenceArea* after[] = {column(), column(), column()};
+    const int base = set->getPageNumber();
+
+    // The third column is past the count; the span and the run after it start on its page and count from one.
+    const std::pair<ColumnReferenceArea*, int> pages[] = {
+        {before[0], base},    {before[1], base},    {before[2], base + 1}, {span.get(), base + 1},
+        {after[0], base + 1}, {after[1], base + 1}, {after[2], base + 2},
+    };
+    for (const auto& [area, page] : pages)
+        EXPECT_EQ(area->getPageNumber(), page);
+    EXPECT_EQ(after[2]->getColumnNumber(), 3);
+
+    // A page break inside the run after the span moves the columns that follow it on from there.
+    auto flow = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
+    flow->setBreakCondition(BreakCondition(name::page));
+    after[1]->appendChild(flow.get());
+    EXPECT_EQ(after[1]->getPageNumber(), base + 2);
+    EXPECT_EQ(after[2]->getPageNumber(), base + 3);
 }
 
 TEST_F(ColumnSetTest, ColumnsStandSideBySideAndAFollowingPageStartsAgainAtTheFirstPlace)
