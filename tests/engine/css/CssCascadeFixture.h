@@ -45,7 +45,7 @@ struct CssDocument
         ZuPtr<CSSStyleSheet> parsed = sheetOf(css, document->getFormatter());
         parsed->cascadingOrigin = origin;
         document->getStyleSheets()->insertItem(parsed.get(), -1);
-        return parsed.get();
+        return parsed.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the document's sheets hold it
     }
 
     ZuPtr<XcssDocument> document;

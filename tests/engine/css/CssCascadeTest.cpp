@@ -21,7 +21,7 @@ namespace {
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::makeZu;
 
-ZuPtr<CSSPropertyWithPriority> record(bool important, int origin, SelectorSpecificity specificity, int order)
+ZuPtr<CSSPropertyWithPriority> record(bool important, int origin, const SelectorSpecificity& specificity, int order)
 {
     auto made = makeZu<CSSPropertyWithPriority>();
     made->important = important;

@@ -159,6 +159,7 @@ TEST_F(CssDocumentFolder, ReservedElementsKeepTheirDisplayWithAWarning)
     formatter->startFormatting();
     const std::vector<ZuCommonNS::ZuError> errors = takeErrors();
     std::vector<unsigned> codes;
+    codes.reserve(errors.size());
     for (const ZuCommonNS::ZuError& error : errors)
         codes.push_back(error.getCode());
     EXPECT_EQ(codes, (std::vector<unsigned>{code(Code::CssDisplayOfRoot), code(Code::CssDisplayOfReservedElement)}));

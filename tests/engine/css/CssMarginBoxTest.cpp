@@ -77,6 +77,7 @@ TEST_F(CssMarginBoxes, OnlyBoxesWithContentAreMade)
     const auto boxes = boxesOf(pages[0]);
     // Empty content of auto width measures nothing and is dropped; with a width the box stays, empty.
     std::vector<std::string> names;
+    names.reserve(boxes.size());
     for (const auto& [boxName, box] : boxes)
         names.push_back(boxName);
     EXPECT_EQ(names, (std::vector<std::string>{"bottom-center", "bottom-right"}));
