@@ -9,6 +9,7 @@
 #include "areas/AreaFlags.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/text/InlineArea.h"
 #include "common/ZuNames.h"
 #include "engine/ProgressItemInternal.h"
 #include "fotree/elements/AllFOs.h"
@@ -220,6 +221,8 @@ InlineProgressItem::InlineProgressItem(const Area* area, ItemType type) : Progre
         m_type = m_area ? type : ItemType::None;
     }
 }
+
+InlineProgressItem::InlineProgressItem(const InlineArea* area, ItemType type) : ProgressItem(area, type, true) {}
 
 ProgressItem& ProgressItem::nextItem()
 {

@@ -8,11 +8,11 @@
 #pragma once
 
 #include "engine/KeepBreak.h"
+#include "properties/FPName.h"
 #include "traits/QmLengthRange.h"
 
-#include "properties/FPName.h"
-
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace GyrEngine {
@@ -20,6 +20,7 @@ namespace GyrEngine {
 class Area;
 class FContext;
 class FObject;
+class InlineArea;
 class NormalArea;
 
 // While one lives on a thread, the keep tests read each keep trait of a text or line area from its object once, for
@@ -158,6 +159,9 @@ class InlineProgressItem : public ProgressItem
 {
 public:
     InlineProgressItem(const Area* area, ItemType type);
+    // An inline area is an item of the walk as it stands: a line registers each of its areas by its edges.
+    InlineProgressItem(const InlineArea* area, ItemType type);
+    InlineProgressItem(std::nullptr_t, ItemType) : ProgressItem(nullptr, ItemType::None, true) {}
 };
 
 } // namespace GyrEngine
