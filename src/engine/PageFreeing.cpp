@@ -520,6 +520,11 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
         freeObjectOfLastArea(*this, *area, fo.get());
 
     area->leaveContinuedChain();
+    // The piece after a freed one still goes on from earlier content, though that is gone with its page: a
+    // re-layout that searches it for its restart would otherwise take it for the start of its object and lay the
+    // object out again from its beginning, and the words of the freed pieces would print a second time.
+    if (next)
+        next->setFlag(AreaFlag::HasPrevious);
     keepPageForReferences(area);
     if (m_context) {
         if (m_context->m_currentFootnoteArea.get() == area)

@@ -9,8 +9,10 @@
 #include "properties/FPNames.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 
 namespace GyrEngine {
 namespace {
@@ -251,6 +253,110 @@ TEST(FreedPages, TheCellsOfAnHtmlTableGoWithTheirPagesUnlessTheirSiblingsAreRead
         EXPECT_EQ(ZuCommonNS::UnicodeString(u"cell"), cells.back()->getInnerTextEx(false)) << "a cell of the last page";
         EXPECT_EQ(ZuCommonNS::UnicodeString(u"row 59"), cells[cells.size() - 2]->getInnerTextEx(false));
     }
+}
+
+// Running words `w<kind><n>x`, n from `first` to `last`.
+std::string words(char kind, int first, int last)
+{
+    std::string text;
+    for (int n = first; n <= last; ++n)
+        text += (n > first ? " w" : "w") + std::string(1, kind) + std::to_string(n) + "x";
+    return text;
+}
+
+std::string listItem(int number, const std::string& body)
+{
+    return "<fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>z" + std::to_string(number) +
+           ".</fo:block></fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block>" + body +
+           "</fo:block></fo:list-item-body></fo:list-item>";
+}
+
+std::string footnote(const std::string& attributes, const std::string& body)
+{
+    return "<fo:footnote" + attributes + "><fo:inline font-size=\"6pt\">*</fo:inline><fo:footnote-body><fo:block>" +
+           body + "</fo:block></fo:footnote-body></fo:footnote>";
+}
+
+// A long footnote cited at the end of a page's first column fills the next six pages, leaving their text less room
+// than a line, while the list item after its citation has begun in the second column. By the time the item goes
+// on, the page of its first lines has been handed out and freed: its later piece still goes on from there, and the
+// re-layouts of the pages the footnote fills resume inside it rather than lay the item out again from its start.
+TEST(FreedPages, AListItemGoingOnFromAFreedPageIsNotLaidOutAgainFromItsStart)
+{
+    const std::string masters =
+        R"(<fo:simple-page-master master-name="m0" page-width="300pt" page-height="240pt" margin="36pt">)"
+        R"(<fo:region-body margin-top="20pt" margin-bottom="30pt"/></fo:simple-page-master>)"
+        R"(<fo:simple-page-master master-name="m1" page-width="420pt" page-height="240pt" margin="36pt">)"
+        R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count="2" column-gap="12pt"/>)"
+        R"(</fo:simple-page-master>)"
+        R"(<fo:simple-page-master master-name="m2" page-width="240pt" page-height="300pt" margin="20pt">)"
+        R"(<fo:region-body margin-top="30pt" margin-bottom="30pt"/></fo:simple-page-master>)"
+        R"(<fo:page-sequence-master master-name="seq"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="m0" page-position="first"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="m1" odd-or-even="odd"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="m2" odd-or-even="even"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master>)";
+    const std::string list =
+        R"(<fo:list-block provisional-distance-between-starts="24pt">)" + listItem(1, words('l', 212, 234)) +
+        listItem(2, words('l', 235, 236)) + listItem(3, words('l', 237, 253) + footnote("", words('f', 254, 475))) +
+        listItem(4, words('l', 476, 510) + footnote("", words('f', 511, 527))) + listItem(5, words('l', 528, 552)) +
+        listItem(6, words('l', 553, 585)) + listItem(7, words('l', 586, 610)) + "</fo:list-block>";
+    const std::string document = std::string("<fo:root") + foNamespaces +
+                                 R"( font-family="Liberation Sans" font-size="11pt" line-height="1.3">)"
+                                 "<fo:layout-master-set>" +
+                                 masters +
+                                 R"(</fo:layout-master-set><fo:page-sequence master-reference="seq">)"
+                                 R"(<fo:flow flow-name="xsl-region-body"><fo:block>)" +
+                                 words('b', 1, 211) + "</fo:block>" + list + "</fo:flow></fo:page-sequence></fo:root>";
+    HostDocument host = loadHostDocument(Formatter::FormatterType::XslFo, document, u"file:///list.fo");
+    std::map<std::string, std::vector<int>> pagesOf;
+    int pageNumber = 0;
+    const std::regex word("w[a-z][0-9]+x");
+    const int handedOut = pullAsHost(*host.formatter, [&](Area& page) {
+        ++pageNumber;
+        const std::string text = textOf(&page);
+        for (auto at = std::sregex_iterator(text.begin(), text.end(), word); at != std::sregex_iterator(); ++at)
+            pagesOf[at->str()].push_back(pageNumber);
+    });
+    ASSERT_GE(handedOut, 12);
+    EXPECT_EQ(pagesOf.size(), std::size_t(610));
+    for (const auto& [token, pages] : pagesOf)
+        EXPECT_EQ(pages.size(), 1u) << token << " first on page " << pages.front();
+}
+
+// Each piece of a paragraph and of a table row on a page after the first still goes on from earlier content once
+// the pages of its earlier pieces are freed: its first word is not the first of its block or row.
+TEST(FreedPages, PiecesAfterAFreedPageStillGoOnFromEarlierContent)
+{
+    const std::string flow = "<fo:block>" + words('p', 1, 100) +
+                             "</fo:block><fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>" +
+                             words('r', 1, 100) +
+                             "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    HostDocument host = loadHostDocument(Formatter::FormatterType::XslFo, smallPages(flow), u"file:///pieces.fo");
+    const std::regex firstWord("w[a-z][0-9]+x");
+    int pieces = 0;
+    std::function<void(const Area&)> check = [&](const Area& area) {
+        const ZuName kind = area.getAreaName();
+        if (kind == ZuCommonNS::name::Block || kind == ZuCommonNS::name::TableRow) {
+            const std::string text = textOf(&area);
+            if (std::smatch word; std::regex_search(text, word, firstWord)) {
+                const bool first = word.str() == "wp1x" || word.str() == "wr1x";
+                EXPECT_EQ(area.hasFlag(AreaFlag::HasPrevious), !first) << utf8(kind.toString()) << " at " << word.str();
+                pieces += first ? 0 : 1;
+            }
+        }
+        for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+            check(*child);
+    };
+    // Every page still held is looked at each time one is handed out: its pieces may go on from pages freed since.
+    Formatter& formatter = *host.formatter;
+    const int handedOut = pullAsHost(formatter, [&](Area&) {
+        for (Area* page = formatter.getAreaTree()->getAreaRoot()->getFirstChildArea(); page;
+             page = page->getNextSiblingArea())
+            check(*page);
+    });
+    ASSERT_GE(handedOut, 8);
+    EXPECT_GT(pieces, handedOut) << "pieces were looked at";
 }
 
 } // namespace
