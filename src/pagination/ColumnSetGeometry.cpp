@@ -323,6 +323,10 @@ int pageAfterColumn(const ColumnReferenceArea& column, int p, int previousNumber
 
 int ColumnReferenceArea::getPageNumber() const
 {
+    // A column read back from a file stands on the page it was saved on: no break condition or column count came
+    // with it to count from.
+    if (hasFlag(AreaFlag::Loaded))
+        return Area::getPageNumber();
     // Each column takes its page from the column before it of its span, and its number counts those columns: the
     // run back to its first is walked once and counted forward, not asked again of every column before.
     const int span = getColumnSpan();

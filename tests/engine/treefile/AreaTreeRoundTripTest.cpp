@@ -1,6 +1,7 @@
 // A saved area tree read back answers a renderer as the tree it was saved from: the same areas, rectangles, paint,
 // fonts, glyphs and text, also where the document gave borders, padding and offsets in forms that the file does
 // not write as such.
+#include "AreaText.h"
 #include "TreeFileFixture.h"
 #include "areas/AreaRoot.h"
 #include "common/ZuNames.h"
@@ -155,6 +156,37 @@ TEST(AreaTreeRoundTrip, APartialSaveWritesTheRootAndOnePage)
     ASSERT_NE(root->getFirstChildArea(), nullptr);
     EXPECT_EQ(root->getFirstChildArea(), root->getLastChildArea());
     EXPECT_EQ(root->getFirstChildArea()->getPageNumber(), 2);
+}
+
+// A column read back keeps the page it was laid out on: the file has no break conditions or column counts to count
+// its page from.
+TEST(AreaTreeRoundTrip, ALoadedColumnStandsOnThePageItWasSavedOn)
+{
+    std::string words;
+    for (int i = 0; i < 300; ++i)
+        words += "word" + std::to_string(i) + " ";
+    std::string xml = document("<fo:block>" + words + "</fo:block>");
+    xml.replace(xml.find("<fo:region-body"), 15, R"(<fo:region-body column-count="3" column-gap="8pt")");
+    xml.replace(xml.find("<fo:page-sequence"), 17, R"(<fo:page-sequence initial-page-number="7")");
+    ParsedFO formatted = formatWhole(xml);
+    AreaTree& live = *formatted.formatter->getAreaTree();
+    LoadedTree loaded = loadTree(savedText(live));
+
+    std::vector<const Area*> liveColumns;
+    std::vector<const Area*> loadedColumns;
+    addAreasNamed(live.getAreaRoot(), name::ColumnRef, liveColumns);
+    addAreasNamed(loaded.root(), name::ColumnRef, loadedColumns);
+    ASSERT_GE(liveColumns.size(), 6u);
+    ASSERT_EQ(loadedColumns.size(), liveColumns.size());
+    int pages = 0;
+    for (const Area* page = live.getAreaRoot()->getFirstChildArea(); page; page = page->getNextSiblingArea())
+        ++pages;
+    EXPECT_EQ(liveColumns.back()->getPageNumber(), 6 + pages);
+    for (std::size_t i = 0; i < liveColumns.size(); ++i) {
+        EXPECT_EQ(loadedColumns[i]->getPageNumber(), loadedColumns[i]->getParentArea()->getPageNumber()) << i;
+        EXPECT_EQ(loadedColumns[i]->getPageNumber(), liveColumns[i]->getPageNumber()) << "column " << i;
+        EXPECT_EQ(loadedColumns[i]->getAbsPageNumber(), liveColumns[i]->getAbsPageNumber()) << "column " << i;
+    }
 }
 
 } // namespace
