@@ -554,7 +554,7 @@ const Area* pageFlowAround(const Area& area)
 {
     const Area* outermost = nullptr;
     for (const Area* a = area.getParentArea(); a; a = a->getParentArea())
-        if (zu_cast<FlowReferenceArea>(const_cast<Area*>(a)))
+        if (zu_cast<FlowReferenceArea>(a))
             outermost = a;
     return outermost;
 }
