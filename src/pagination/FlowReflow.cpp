@@ -104,6 +104,8 @@ static void reflowOutOfLineArea(FlowReferenceArea& flow, FContext* context)
 
     FObject* owner = flow.getGeneratedByNode();
     auto* sequence = owner ? zu_cast<FOPageSequence>(owner->getFOPageSequence()) : nullptr;
+    // The separator comes from the separator flow, when the sequence has one.
+    const ZuName separatorFlow = footnotes ? name::xsl_footnote_separator : name::xsl_before_float_separator;
     FContextSave save(context, true);
     resetContent(flow);
     context->beginArea(&flow);
@@ -111,8 +113,6 @@ static void reflowOutOfLineArea(FlowReferenceArea& flow, FContext* context)
         FObject* fo = area->getGeneratedByNode();
         if (!fo)
             continue;
-        // The separator comes from the separator flow, when the sequence has one.
-        const ZuName separatorFlow = footnotes ? name::xsl_footnote_separator : name::xsl_before_float_separator;
         FObject* separator = fo == sequence ? sequence->getFlow(separatorFlow) : nullptr;
         if (fo == sequence && !separator)
             continue;
