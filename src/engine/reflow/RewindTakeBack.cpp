@@ -151,6 +151,15 @@ template <class Picks> std::vector<ZuPtr<FloatReferenceArea>> floatsWaitingIn(Ar
     return waiting;
 }
 
+// Whether `note`, on `page`, is the rest of a footnote whose first part stands on a page before it. That part stays
+// where it is and its footnote is not made again, so the rest must stay too: dropped, its words were lost.
+bool goesOnFromAnEarlierPage(const Area& note, const Area& page)
+{
+    const Area* first = note.getFirstContinued();
+    const Area* firstPage = first ? first->getContainingPage() : nullptr;
+    return firstPage && firstPage != &page && firstPage->isPrecedingOf(&page);
+}
+
 } // namespace
 
 void Rewinder::takeBack()
@@ -246,7 +255,8 @@ std::vector<ZuPtr<Area>> Rewinder::earlierFootnotesCitedFromTheRestartPage() con
             const Area* citation = citationOf(note);
             const Area* citationPage = citation ? citation->getContainingPage() : nullptr;
             if (citationPage ? citationPage == restartPage || restartPage->isPrecedingOf(citationPage)
-                             : page == pageBefore && !rewind::generatedBefore(note, m_restart.get()))
+                             : page == pageBefore && !rewind::generatedBefore(note, m_restart.get()) &&
+                                   !goesOnFromAnEarlierPage(*note, *pageBefore))
                 found.emplace_back(note);
         });
         if (!tableBegunEarlier || page == firstPage)

@@ -2330,5 +2330,57 @@ TEST(FootnoteRelocation, AKeptBlockCitingAKeptFootnoteLeavesNoPageEmpty)
     expectEveryWordOnce(xml, pages, "kept block");
 }
 
+// Mended: a table row going on over pages, the later cell of the row before citing a footnote cut over the pages
+// after its citation's. Laying the first cell out again from a later page, while the citation's line was out of the
+// tree, dropped the footnote's rest from the page before as made again with its citation; the part it continues
+// stayed two pages up and nothing made the rest again, so its last words were lost.
+TEST(FootnoteRelocation, TheRestOfAFootnoteWhoseFirstPartStaysIsKeptByARelayoutOfItsRow)
+{
+    std::map<std::string, int> expected;
+    // The words w<kind><first>x to w<kind><last>x, as wide as those of the document that showed the loss.
+    const auto words = [&expected](char kind, int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            const std::string word = std::string("w") + kind + std::to_string(i) + "x";
+            expected[word] = 1;
+            text += (i > first ? " " : "") + word;
+        }
+        return text;
+    };
+    const auto footnote = [&words](int first, int last) {
+        return R"(<fo:footnote><fo:inline baseline-shift="super" font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)" +
+               words('f', first, last) + "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    const auto row = [](const std::vector<std::string>& cells) {
+        std::string xml = "<fo:table-row>";
+        for (const std::string& cell : cells)
+            xml += R"(<fo:table-cell border="0.5pt solid black" padding="2pt"><fo:block>)" + cell +
+                   "</fo:block></fo:table-cell>";
+        return xml + "</fo:table-row>";
+    };
+    std::string table = R"(<fo:table table-layout="fixed" width="100%">)";
+    for (int column = 0; column < 3; ++column)
+        table += R"x(<fo:table-column column-width="proportional-column-width(1)"/>)x";
+    table += "<fo:table-header>" + row({"z0", "z1", "z2"}) + "</fo:table-header><fo:table-footer>" +
+             row({"zf0", "zf1", "zf2"}) + "</fo:table-footer><fo:table-body>" +
+             row({words('t', 1, 11), words('t', 12, 18) + " " + footnote(19, 79), words('t', 80, 82)}) +
+             row({words('t', 83, 134), words('t', 135, 136) + " " + footnote(137, 209), words('t', 210, 221)}) +
+             "</fo:table-body></fo:table>";
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Sans" font-size="8pt" line-height="1.3"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="p" page-width="240pt" page-height="300pt" margin="36pt">)"
+        R"(<fo:region-body margin-top="20pt" margin-bottom="30pt"/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">)" +
+        table + "</fo:flow></fo:page-sequence></fo:root>";
+
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    std::map<std::string, int> found;
+    for (PageViewportArea* page : pages)
+        countWords(page, found);
+    expectWords(expected, found, "footnote cut below a row going on");
+}
+
 } // namespace
 } // namespace GyrEngine::testing
