@@ -290,6 +290,12 @@ private:
         if (movePieceOffFullPage())
             return true;
         const bool balance = m_flow->hasChildNodes() && m_spanAll && !breaksSet();
+        // The row is measured afresh before it is balanced: a box of its own (a block viewport) cut into the columns
+        // of a new page and laid out again there is finished with its whole extent, but the flow of the column kept
+        // the amount of the piece cut before. Balanced to that, the first column took half of it and the last one
+        // all the rest, down over the span below.
+        if (balance)
+            BlockProgressItem(m_flow.get(), ProgressItem::ItemType::Open).recalcContentAmount();
         if (balance && !childNamed(m_flow.get(), name::RelativeFloat)) {
             QmLengthRange range = m_column->getBPDimRange();
             range.minimum = ZuLength::autoLength();

@@ -822,5 +822,30 @@ TEST_F(CssColumnSpan, ACellCutInTheColumnsBelowASpanStaysWithinThePage)
     }
 }
 
+// Mended: a box of its own (a block viewport: overflow hidden, or a change of direction) carried from the first page
+// into the balanced row above a span was laid out again whole in the first column of the next page, but the row was
+// balanced to the extent of the piece cut there before: the first column took half of that and the last one the
+// rest, its lines down over the span.
+TEST_F(CssColumnSpan, ABoxOfItsOwnCarriedIntoARowAboveASpanIsBalancedWhole)
+{
+    for (const char* box : {"overflow: hidden", "direction: rtl"}) {
+        for (const int count : {130, 160}) {
+            SCOPED_TRACE(std::string(box) + ", " + std::to_string(count) + " words");
+            formatter = nullptr;
+            std::map<std::string, int> words;
+            NumberedWords take(words);
+            const std::string body = "<div class='c'><div style='" + std::string(box) + "'><p>" + take(count) +
+                                     "</p></div><h2>" + take(3) + "</h2></div>";
+            const std::vector<PageViewportArea*> pages =
+                formatHtml("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 }"
+                           " div.c { columns: 2; column-fill: balance } h2 { column-span: all; font-size: 10pt }",
+                           body);
+            ASSERT_GE(pages.size(), 2u);
+            EXPECT_EQ(wordCounts(pages), words);
+            expectLinesApart(pages);
+        }
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
