@@ -388,6 +388,7 @@ void PageDrawer::drawPage(PdfDocument& pdf, const Area& page)
     if (m_cellBorders)
         m_cellBorders->clear();
     m_levelParent = nullptr;
+    m_page = page.getAreaName() == name::PageViewport ? &page : nullptr;
     ZuAreaRect box = page.getBorderRect();
     double width = box.getWidth(), height = box.getHeight();
     if (!isDrawable(box)) {
@@ -412,6 +413,7 @@ void PageDrawer::drawPage(PdfDocument& pdf, const Area& page)
     drawArea(cr, page);
     showWaitingText(cr);
     pdf.endPage();
+    m_page = nullptr;
 }
 
 void PageDrawer::drawArea(cairo_t* cr, const Area& area)
@@ -1208,7 +1210,7 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
         return;
     const double size = text.getFontSize();
     // Horizontal text reads only the left and top of its allocation rectangle.
-    const auto [left, top] = text.getAllocationOrigin();
+    const auto [left, top] = text.getAllocationOrigin(m_page);
     const double baseline = top + text.getBaselineBefore();
     if (!(size > 0.0) || !std::isfinite(size) || !std::isfinite(float(left)) || !std::isfinite(baseline))
         return;

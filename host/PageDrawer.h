@@ -248,6 +248,9 @@ private:
     // places taken, so it is forgotten with each page.
     const GyrEngine::Area* m_levelParent = nullptr;
     int m_parentLevel = 0;
+    // The page viewport being drawn, which every area drawn lies on (none when the page drawn is not one): a text
+    // area's origin needs to know whether its page is closed, and would walk up to the page to learn it.
+    const GyrEngine::Area* m_page = nullptr;
     // The frame of the run whose text has shadows, before any of its glyphs are turned: their offsets lie in it.
     cairo_matrix_t m_textFrame{};
     // The ellipsis line of the block or flow being drawn, and the cut of the line being drawn beside it.

@@ -566,8 +566,10 @@ public:
     ZuAreaRect getPaddingRect() const;
     ZuAreaRect getBorderRect() const;
     ZuAreaRect getAllocationRect() const;
-    // The left and top of the allocation rectangle, as getAllocationRect places them, without its extents.
-    std::pair<ZuLength, ZuLength> getAllocationOrigin() const;
+    // The left and top of the allocation rectangle, as getAllocationRect places them, without its extents. `page`,
+    // where given, is the page viewport the area lies on, which a caller drawing that page knows: it is not looked
+    // for then.
+    std::pair<ZuLength, ZuLength> getAllocationOrigin(const Area* page = nullptr) const;
     ZuAreaRect getOutlineRect() const;
     virtual ZuAreaRect getFlowRect() const;
     ZuAreaRect getReferenceRect(const Area* ancestor) const;

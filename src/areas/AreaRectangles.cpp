@@ -24,12 +24,14 @@ void shift(ZuLength& edge, ZuLength amount)
 
 // Relative positioning moves an area once its page is closed, not while the page is laid out. Closed is the
 // page's own open flag, not its readiness for the host (`isFinished`), which walks the whole page and would make
-// every rectangle cost as much as the page it lies on.
-bool takesRelativeOffsets(const Area* area)
+// every rectangle cost as much as the page it lies on. A caller that knows the page passes it (`page`), sparing
+// the walk up to it.
+bool takesRelativeOffsets(const Area* area, const Area* page = nullptr)
 {
     if (!area->isNormalArea())
         return false;
-    const Area* page = area->getContainingPage();
+    if (!page)
+        page = area->getContainingPage();
     return page && !page->hasFlag(AreaFlag::Unfinished);
 }
 
@@ -83,11 +85,11 @@ template <class Amount> ZuAreaRect grown(ZuAreaRect rect, Amount amount)
 
 // The left and top of an area's content rectangle: its position, moved by its relative offsets once its page is
 // closed. Neither depends on the area's extents.
-std::pair<ZuLength, ZuLength> contentOrigin(const Area* area)
+std::pair<ZuLength, ZuLength> contentOrigin(const Area* area, const Area* page = nullptr)
 {
     ZuLength x1 = area->getPosition(QmSide_left);
     ZuLength y1 = area->getPosition(QmSide_top);
-    if (takesRelativeOffsets(area)) {
+    if (takesRelativeOffsets(area, page)) {
         shift(x1, area->getRelativePosition(QmSide_left));
         shift(y1, area->getRelativePosition(QmSide_top));
     }
@@ -123,9 +125,9 @@ ZuAreaRect Area::getAllocationRect() const
     return grown(getContentRect(), [this](QmSide side) { return getAllocContentOffset(side); });
 }
 
-std::pair<ZuLength, ZuLength> Area::getAllocationOrigin() const
+std::pair<ZuLength, ZuLength> Area::getAllocationOrigin(const Area* page) const
 {
-    auto [left, top] = contentOrigin(this);
+    auto [left, top] = contentOrigin(this, page);
     shift(left, -float(getAllocContentOffset(QmSide_left)));
     shift(top, -float(getAllocContentOffset(QmSide_top)));
     return {left, top};

@@ -183,12 +183,13 @@ ZuLength InlineArea::getPosition(QmSide side) const
     if (!line)
         return 0.0f;
     const QmSide relative = side.toRelative(getWritingMode());
-    const ZuLength lineAlign = line->getContentAlignOffset();
-    const ZuLength width = getIPDimRange().value;
+    // The drawer asks the start and before of every text area: what only the end reads is read there.
     switch (relative.getIndex()) {
     case QmSide_start:
-        return lineAlign + line->getPosition(QmSide(QmSide_start)) + m_position.value;
+        return line->getContentAlignOffset() + line->getPosition(QmSide(QmSide_start)) + m_position.value;
     case QmSide_end: {
+        const ZuLength lineAlign = line->getContentAlignOffset();
+        const ZuLength width = getIPDimRange().value;
         if (width.isAuto()) {
             ZuLength sum = 0.0f;
             for (InlineProgressItem item(this, ProgressItem::ItemType::Close); !item.isNone(); item.nextItem())

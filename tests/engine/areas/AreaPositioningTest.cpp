@@ -64,6 +64,26 @@ TEST(AreaPositioning, OffsetsAccumulateThroughNormalAncestors)
     EXPECT_TRUE(inner->hasFlag2(AreaFlag2::RelativePositionComputed));
 }
 
+// The page a caller names stands in for the walk up to it: the offsets count once that page is closed.
+TEST(AreaPositioning, TheOriginTakesTheOffsetsOnceItsPageIsClosed)
+{
+    struct Case
+    {
+        bool pageUnfinished;
+        float top;
+    };
+    for (const Case& c : {Case{false, 25}, Case{true, 20}}) {
+        SCOPED_TRACE(::testing::Message() << "unfinished page " << c.pageUnfinished);
+        AreaFixture f;
+        Area* page = f.page(1);
+        Area* block = addMovedDown(f, page, 5);
+        block->setPosition(QmSide_before, 20);
+        page->setFlag(AreaFlag::Unfinished, c.pageUnfinished);
+        EXPECT_FLOAT_EQ(block->getAllocationOrigin().second, c.top);
+        EXPECT_FLOAT_EQ(block->getAllocationOrigin(page).second, c.top);
+    }
+}
+
 TEST(AreaPositioning, ACopyKeepsTheOffsetsSettledBeforeIt)
 {
     AreaFixture f;
