@@ -37,10 +37,13 @@ TEST(ZuPtr, LastReferenceDeletesTheObject)
         ZuPtr<Shape> a = makeZu<Circle>();
         EXPECT_EQ(s_alive, 1);
         ZuPtr<Shape> b = a;
+        const Shape& shared = *b;
         EXPECT_EQ(a->getRefCount(), 2);
         a.reset();
         EXPECT_EQ(s_alive, 1);
-        EXPECT_EQ(b->getRefCount(), 1);
+        // b still holds the object; the analyzer, which cannot follow the atomic count, takes the release above
+        // for the last one.
+        EXPECT_EQ(shared.getRefCount(), 1); // NOLINT(clang-analyzer-cplusplus.NewDelete)
     }
     EXPECT_EQ(s_alive, 0);
 }

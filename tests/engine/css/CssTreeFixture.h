@@ -26,6 +26,7 @@ public:
     {
         ZuCommonNS::ZuElement::setAttributeEx(namespaceUri, prefix, localName, value);
     }
+    using XcssElement::attr;
     Element* attr(const char16_t* name, const char16_t* value)
     {
         setAttributeEx(ZuName(), ZuName(), ZuName(name), value);
@@ -68,7 +69,7 @@ struct Tree
     {
         auto element = makeZu<Element>(document.get(), name, pseudo);
         keep.push_back(element);
-        return element.get();
+        return element.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): keep holds the element
     }
 
     ZuPtr<ZuCommonNS::ZuDocument> document = makeZu<ZuCommonNS::ZuDocument>();

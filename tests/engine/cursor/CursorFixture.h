@@ -41,7 +41,7 @@ struct CursorTest : ::testing::Test
         auto area = ZuCommonNS::makeZu<T>(document.get(), nullptr);
         parent->appendChild(area.get());
         names[area.get()] = label;
-        return area.get();
+        return area.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the parent holds the area
     }
     BlockArea* block(Area* parent, const std::string& label) { return make<BlockArea>(parent, label); }
     LineArea* line(Area* parent, const std::string& label) { return make<LineArea>(parent, label); }

@@ -24,7 +24,7 @@ struct FlowMeasuresTest : ::testing::Test
         area->setPosition(QmSide(QmSide_before), before);
         area->setBPDimRange(QmLengthRange::fixed(extent));
         flow->appendChild(area.get());
-        return area.get();
+        return area.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the flow holds the float
     }
 };
 
@@ -92,7 +92,7 @@ struct TrialCutTest : FlowBreakTest
         area->contentAmount() = QmLengthRange::fixed(position);
         area->setBPDimRange(QmLengthRange::fixed(position));
         area->setPosition(QmSide(QmSide_before), 40.0f);
-        return area.get();
+        return area.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the flow holds the float
     }
 
     float reach() const { return flow->getSideFloatAfterPosMax(nullptr, true); }

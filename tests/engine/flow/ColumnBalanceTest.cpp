@@ -89,8 +89,12 @@ TEST_F(ColumnBalanceTest, AColumnThatAlreadyGoesOnIsLeftAsItIs)
 TEST_F(ColumnBalanceTest, AFinishedSetIsBalancedAgainFromItsFirstColumn)
 {
     fill(2, {25.0f, 25.0f, 25.0f, 25.0f});
+    // The set holds the column and its flow; the analyzer, which cannot follow the count, takes the references that
+    // fill drops for the last.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDelete)
     column->setFlag(AreaFlag::Unfinished, false);
     flow->setFlag(AreaFlag::Unfinished, false);
+    // NOLINTEND(clang-analyzer-cplusplus.NewDelete)
     EXPECT_EQ(set->rebalanceColumns(nullptr), 2);
     ColumnReferenceArea* second = MultiColumnReferenceArea::getNextColumn(column);
     ASSERT_NE(second, nullptr);

@@ -33,7 +33,7 @@ struct ColumnContentTest : ::testing::Test
         auto flow = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
         flow->contentAmount() = QmLengthRange::fixed(amount);
         area->appendChild(flow.get());
-        return area.get();
+        return area.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the set holds the column
     }
 
     // The set stands in a block after another in a normal flow, and nothing keeps it with that one. False while

@@ -27,7 +27,7 @@ struct ColumnSetTest : ::testing::Test
     {
         auto area = ZuCommonNS::makeZu<ColumnReferenceArea>(document.get(), nullptr);
         set->appendChild(area.get());
-        return area.get();
+        return area.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the set holds the column
     }
 };
 

@@ -45,7 +45,7 @@ struct StackingTest : AreaGeometryTest
         area->setBlockSpace(QmSide(QmSide_before), spaceOf(before));
         area->setBlockSpace(QmSide(QmSide_after), spaceOf(after));
         parent->appendChild(area.get());
-        return area.get();
+        return area.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the parent holds the area
     }
 
     const QmLengthRange& amount() { return flow->contentAmount(); }
