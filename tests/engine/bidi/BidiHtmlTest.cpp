@@ -178,6 +178,7 @@ TEST_F(CssDocumentFolder, ABdoHoldingBlocksOverridesTheTextAfterEachOfThem)
         std::vector<const Area*> lines;
         collectLines(pages.front(), lines);
         std::vector<std::string> visual;
+        visual.reserve(lines.size());
         for (const Area* line : lines)
             visual.push_back(visualTextsOf(line));
         EXPECT_EQ(visual, c.lines);

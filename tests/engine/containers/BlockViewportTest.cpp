@@ -105,9 +105,9 @@ TEST(BlockViewport, TwoColumnsOfOpenHeightBalance)
     lines.clear();
     for (int i = 1; i <= 14; ++i)
         lines += R"(<fo:block line-height="20pt">l)" + std::to_string(i) + "</fo:block>";
+    const std::string container = R"(<fo:block-container column-count="2">)" + lines + "</fo:block-container>";
     for (const std::string after : {"", R"(<fo:block line-height="20pt">after</fo:block>)"}) {
-        Viewport two =
-            viewportOf(R"(<fo:block-container column-count="2">)" + lines + "</fo:block-container>" + after, 100);
+        Viewport two = viewportOf(container + after, 100);
         ASSERT_EQ(two.pages.size(), 2u) << after;
         std::vector<std::vector<std::size_t>> perPage;
         for (PageViewportArea* page : two.pages) {
@@ -201,7 +201,8 @@ TEST(BlockViewport, AVerticalContainerOfOpenHeightInACellRunsItsTextDownItsColum
 TEST(BlockViewport, AVerticalContainerInACellIsMeasuredForItsLines)
 {
     const std::string words = "one two three four five six seven eight nine ten ";
-    for (const std::string& text : {words, words + words + words + words}) {
+    const std::string fourTimes = words + words + words + words;
+    for (const std::string& text : {words, fourTimes}) {
         SCOPED_TRACE(text.size());
         ParsedFO parsed = parseFO(pageDocument(
             R"(<fo:table><fo:table-body><fo:table-row><fo:table-cell padding="2pt"><fo:block>hello world</fo:block>)"

@@ -131,20 +131,22 @@ TEST(ColumnTable, ACellKeptWithinThePageIsCutAtTheEndOfAContainersColumnsMidPage
         for (int i = 1; i <= 8; ++i)
             lines += "<fo:block>c" + std::to_string(i) + "</fo:block>";
         // 13 lines of 12pt to a column: the cell's 8 lines stand below a14..a19 in the container's second column.
-        const std::string xml =
+        std::string xml =
             std::string("<fo:root") + foNamespaces +
             R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="400pt" page-height="200pt")"
             R"( margin="20pt"><fo:region-body column-gap="20pt" column-count=")" +
             std::to_string(c.pageColumns) +
             R"("/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="A">)"
             R"(<fo:flow flow-name="xsl-region-body" font-size="10pt" line-height="12pt">)"
-            R"(<fo:block-container column-count="2" column-gap="10pt">)" +
-            before +
-            R"(<fo:table table-layout="fixed" width="100%"><fo:table-column column-width="100%"/><fo:table-body>)"
-            R"(<fo:table-row><fo:table-cell )" +
-            c.keep + R"(="always">)" + lines +
-            "</fo:table-cell></fo:table-row></fo:table-body></fo:table><fo:block>z1</fo:block>"
-            "</fo:block-container></fo:flow></fo:page-sequence></fo:root>";
+            R"(<fo:block-container column-count="2" column-gap="10pt">)";
+        xml += before;
+        xml += R"(<fo:table table-layout="fixed" width="100%"><fo:table-column column-width="100%"/><fo:table-body>)"
+               R"(<fo:table-row><fo:table-cell )";
+        xml += c.keep;
+        xml += R"(="always">)";
+        xml += lines;
+        xml += "</fo:table-cell></fo:table-row></fo:table-body></fo:table><fo:block>z1</fo:block>"
+               "</fo:block-container></fo:flow></fo:page-sequence></fo:root>";
         ParsedFO parsed = parseFO(xml);
         const std::vector<PageViewportArea*> pages = formatPages(parsed);
         ASSERT_FALSE(pages.empty());

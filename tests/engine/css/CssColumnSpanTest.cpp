@@ -510,7 +510,7 @@ TEST_F(CssColumnSpan, AColumnFloatSentOnLeavesTheRestOfItsBoxToThePagesAfter)
 // columns stands around both boxes.
 TEST_F(CssColumnSpan, ABoxOfColumnsInAColumnGoesOnInTheColumnsAfter)
 {
-    struct Case
+    struct Case // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
     {
         int bodyColumns;
         const char* outer;
@@ -595,11 +595,12 @@ TEST_F(CssColumnSpan, APieceOfABoxOfColumnsLaidOutWithNoRoomIsCutOnItsPage)
         formatter = nullptr;
         std::map<std::string, int> words;
         NumberedWords take(words);
-        const std::string lead = c.lead ? "<p>" + take(c.lead) + "</p>" : "";
-        const std::string outer = "<div style='columns: 3; column-gap: 10pt'><p>" + take(80) + "</p>";
-        const std::string inner =
-            "<div style='columns: 2; column-gap: 6pt; border: 1pt solid'><p>" + take(c.inner) + "</p></div>";
-        const std::vector<PageViewportArea*> pages = formatHtml(s_pageCss, lead + outer + inner + "</div>");
+        // The lead, then the outer box of columns with the inner one at its end.
+        std::string body = c.lead ? "<p>" + take(c.lead) + "</p>" : "";
+        body += "<div style='columns: 3; column-gap: 10pt'><p>" + take(80) + "</p>";
+        body += "<div style='columns: 2; column-gap: 6pt; border: 1pt solid'><p>" + take(c.inner) + "</p></div>";
+        body += "</div>";
+        const std::vector<PageViewportArea*> pages = formatHtml(s_pageCss, body);
         EXPECT_EQ(pages.size(), c.pages);
         EXPECT_EQ(wordCounts(pages), words);
         expectLinesApart(pages);

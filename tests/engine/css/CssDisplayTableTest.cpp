@@ -200,7 +200,8 @@ TEST(CssTableModels, AVerticalCellInAHorizontalTableRunsItsTextDownItsColumn)
 TEST(CssTableModels, AVerticalCellIsAsWideAsTheLinesItBreaksInto)
 {
     const std::string words = "one two three four five six seven eight nine ten ";
-    for (const std::string& text : {words, words + words + words + words}) {
+    const std::string fourTimes = words + words + words + words;
+    for (const std::string& text : {words, fourTimes}) {
         SCOPED_TRACE(text.size());
         ParsedFO parsed =
             parseCssInFlow("t { display: table } r { display: table-row } c { display: table-cell; "

@@ -263,6 +263,7 @@ TEST(CssValidation, ShorthandPartsBindSignsAndEvaluateExpressions)
         std::vector<ZuValue> parts;
         evaluator.decomposePropertyValue(fp::margin, value, &parts, c.signedNumbers);
         std::vector<std::string> texts;
+        texts.reserve(parts.size());
         for (const ZuValue& part : parts)
             texts.push_back(utf8(part.toCssText()));
         EXPECT_EQ(texts, c.parts);

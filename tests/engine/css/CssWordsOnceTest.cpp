@@ -388,14 +388,14 @@ TEST_F(CssWordsOnce, AFootnoteMadeLateInACellComesBackWhenTheNextPageIsTakenBack
          }},
     };
     for (const Case& c : cases) {
-        const std::string style =
-            std::string("@page { ") + c.page +
-            ";" + noteAreas +
-            " body { margin: 0; font-family: " +
-            c.font +
-            " } td { border: 0.5pt solid black; padding: 2pt; vertical-align: top } .fn { float: footnote }"
-            " .sn { float: sidenote }" +
-            footnoteCalls + sideNoteCalls;
+        std::string style = std::string("@page { ") + c.page + ";";
+        style += noteAreas;
+        style += " body { margin: 0; font-family: ";
+        style += c.font;
+        style += " } td { border: 0.5pt solid black; padding: 2pt; vertical-align: top } .fn { float: footnote }"
+                 " .sn { float: sidenote }";
+        style += footnoteCalls;
+        style += sideNoteCalls;
         std::map<std::string, int> words;
         const std::string body = c.body(Words{words});
         EXPECT_EQ(wordsAsHandedOut(body, style), words) << c.page;

@@ -25,7 +25,7 @@ ZuValue keepCompound(std::initializer_list<std::pair<ZuName, ZuValue>> items)
 
 TEST(KeepValues, KeywordsIntegersAndCompoundsGiveTheirStrengths)
 {
-    const KeepCondition always(ZuValue(ZuName(name::always)));
+    const KeepCondition always{ZuValue(ZuName(name::always))};
     EXPECT_EQ(always.withinLine, INT_MAX);
     EXPECT_EQ(always.withinColumn, INT_MAX);
     EXPECT_EQ(always.withinPage, INT_MAX);

@@ -48,7 +48,7 @@ struct Formatted
     bool reported(QmEngineErrorCode code) const
     {
         for (const auto& error : errors)
-            if (error.getCode() == static_cast<int>(code))
+            if (error.getCode() == static_cast<std::uint32_t>(code))
                 return true;
         return false;
     }
@@ -148,11 +148,11 @@ TEST(BookmarkElements, TitlesNestAsTheirBookmarksAndTakeTheirDestinations)
     EXPECT_EQ(utf8(first.getNamedItem(name::internal_destination).toString()), "ch1");
     EXPECT_EQ(first.getNamedItem(name::starting_state).getNameValue(), name::hide);
     EXPECT_EQ(first.getNamedItem(name::font_weight).getNameValue(), name::bold);
-    const ZuValue web = first.getNamedItem(name::child);
+    const ZuValue& web = first.getNamedItem(name::child);
     EXPECT_EQ(titleOf(web), "Web");
     EXPECT_EQ(utf8(web.getNamedItem(name::external_destination).toString()), "http://example.org/a");
     EXPECT_EQ(titleOf(web.getNamedItem(name::child)), "Deep");
-    const ZuValue two = first.getNamedItem(name::next);
+    const ZuValue& two = first.getNamedItem(name::next);
     EXPECT_EQ(titleOf(two), "Two");
     EXPECT_EQ(two.getNamedItem(name::font_style).getNameValue(), name::italic);
     EXPECT_FALSE(two.hasNamedItem(name::next));

@@ -270,17 +270,19 @@ TEST(PageFloat, WordsTooWideForTheRoomBesideAFootFloatGoBelowItWhole)
     std::string text;
     for (int i = 0; i < 40; ++i) {
         words.push_back("word" + std::to_string(1000 + i));
-        text += words.back() + " ";
+        text += words.back();
+        text += ' ';
     }
     // 134pt of the 160pt body: 26pt beside it, where a word takes 48pt.
     const std::string foot = "<fo:block><fo:float kzn:float-y=\"bottom\" kzn:float-x=\"start\"><fo:block-container "
                              "width=\"134pt\" height=\"30pt\"><fo:block/></fo:block-container></fo:float></fo:block>";
-    for (const std::string& content :
-         {foot + "<fo:block>" + text + "</fo:block>",
-          foot +
-              "<fo:list-block><fo:list-item><fo:list-item-label><fo:block/></fo:list-item-label><fo:list-item-body "
-              "start-indent=\"body-start()\"><fo:block>" +
-              text + "</fo:block></fo:list-item-body></fo:list-item></fo:list-block>"}) {
+    const std::string inABlock = foot + "<fo:block>" + text + "</fo:block>";
+    const std::string inAList =
+        foot +
+        "<fo:list-block><fo:list-item><fo:list-item-label><fo:block/></fo:list-item-label><fo:list-item-body "
+        "start-indent=\"body-start()\"><fo:block>" +
+        text + "</fo:block></fo:list-item-body></fo:list-item></fo:list-block>";
+    for (const std::string& content : {inABlock, inAList}) {
         const auto formatted = formatFloats(floatDocument(content));
         ASSERT_LT(formatted.pages.size(), 10u) << content;
         EXPECT_EQ(allWords(formatted), words) << content;
@@ -688,10 +690,12 @@ TEST(PageFloat, ASpanThatCannotBreakLeavesTheAfterFloatItsRoom)
                                 "w24 w25 w26</fo:block>";
     const std::string before = "s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 s12 s13 ";
     const std::string after = "s14 s15 s16";
-    for (const std::string& span : {before + after + pageFloat("kzn:float-y=\"after\"", "Foot"),
-                                    before + pageFloat("kzn:float-y=\"after\"", "Foot") + after}) {
-        const auto formatted =
-            formatFloats(inTwoColumns(floatDocument(columns + "<fo:block span=\"all\">" + span + "</fo:block>", 185)));
+    const std::string floatAfter = pageFloat("kzn:float-y=\"after\"", "Foot");
+    const std::string atTheEnd = before + after + floatAfter;
+    const std::string inside = before + floatAfter + after;
+    const std::string spanStart = columns + "<fo:block span=\"all\">";
+    for (const std::string& span : {atTheEnd, inside}) {
+        const auto formatted = formatFloats(inTwoColumns(floatDocument(spanStart + span + "</fo:block>", 185)));
         ASSERT_EQ(formatted.pages.size(), 2u) << span;
         for (const Area* page : formatted.pages)
             for (const Area* floatArea : areasNamed(page, name::AbsoluteFloat))

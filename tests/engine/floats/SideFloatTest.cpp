@@ -195,9 +195,12 @@ TEST(SideFloatDocument, AFloatTallerThanThePageMadeAgainByAReLayoutIsReportedOnc
     } cases[] = {{"", "Page 1 "}, {"<fo:block>lead</fo:block>", "Page 2 "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
-        const auto formatted = formatFloats(floatDocument(
-            std::string(c.before) + "<fo:block>" + floatBox("float=\"start\"", 50, 300, "Tall") + kText +
-            "</fo:block><fo:block>b0" + note + " mmmm nnnn oooo pppp qqqq rrrr</fo:block><fo:block>after</fo:block>"));
+        std::string content = std::string(c.before) + "<fo:block>" + floatBox("float=\"start\"", 50, 300, "Tall");
+        content += kText;
+        content += "</fo:block><fo:block>b0";
+        content += note;
+        content += " mmmm nnnn oooo pppp qqqq rrrr</fo:block><fo:block>after</fo:block>";
+        const auto formatted = formatFloats(floatDocument(content));
         std::vector<std::string> overflows;
         for (const ZuError& error : formatted.errors) {
             std::string message;

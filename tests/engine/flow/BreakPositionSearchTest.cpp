@@ -13,7 +13,7 @@ TEST_F(FlowBreakTest, AFlowWithoutBlocksHasNoBreakAndStartsUnderAuto)
 
 TEST_F(FlowBreakTest, TheBreakFallsBeforeTheFirstBlockThatNoLongerFits)
 {
-    struct Case
+    struct Case // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
     {
         float room;
         std::initializer_list<float> extents;
@@ -137,6 +137,7 @@ TEST_F(FlowBreakTest, LinesOfAParagraphAreBreakPositions)
     room(50.0f);
     BlockArea* paragraph = block(0.0f, 84.0f);
     std::vector<LineArea*> lines;
+    lines.reserve(6);
     for (int i = 0; i < 6; ++i)
         lines.push_back(line(paragraph, 14.0f * float(i), 14.0f));
     flow->contentAmount() = QmLengthRange::fixed(84.0f);

@@ -190,8 +190,10 @@ TEST(ColumnSplitDocument, AKeepTallerThanAColumnBreaksRatherThanLosingLines)
                 blocks += std::string("<fo:block") + c.eachBlock + ">b" + std::to_string(i) + "</fo:block>";
                 expected.push_back("b" + std::to_string(i));
             }
-            if (c.wrapper)
-                blocks = std::string("<fo:block ") + c.wrapper + ">" + blocks + "</fo:block>";
+            if (c.wrapper) {
+                blocks.insert(0, std::string("<fo:block ") + c.wrapper + ">");
+                blocks += "</fo:block>";
+            }
             std::string fo = document(c.columns, 0);
             fo.insert(fo.find("</fo:flow>"), blocks);
             ParsedFO parsed = parseFO(fo);

@@ -19,6 +19,7 @@ std::string fo(const std::string& rootAttributes, const std::string& content)
 std::vector<std::uint32_t> codesOf(const std::vector<ZuError>& errors)
 {
     std::vector<std::uint32_t> codes;
+    codes.reserve(errors.size());
     for (const ZuError& error : errors)
         codes.push_back(error.getCode());
     return codes;

@@ -61,6 +61,7 @@ TEST(FObjectRefined, EachKindOfMistakeIsReportedAtItsLine)
     ParsedFO parsed = parseRefined("", "\n<fo:block font=\"12pt\"/>\n<fo:bogus/>\n<fo:block foo=\"1\"/>");
     auto errors = parsed.takeErrors();
     std::vector<std::pair<std::uint32_t, int>> seen;
+    seen.reserve(errors.size());
     for (const ZuError& error : errors)
         seen.emplace_back(error.getCode(), error.getLineNumber());
     EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, int>>{
@@ -281,11 +282,12 @@ TEST(FObjectRefined, CellsGivenTheRefinementOfAnotherShareAnswersOnlyWhileTheirS
          [](FObject* cell) { cell->setExplicitProperty(fp::font_style, ZuValue(UnicodeString(u"italic"))); },
          fp::font_style, u"normal", u"italic"},
     };
+    const std::string table =
+        "<fo:table><fo:table-body><fo:table-row>" + cell + cell + cell + "</fo:table-row></fo:table-body></fo:table>";
     for (const Case& c : cases) {
         for (const int askedFirst : {0, 1}) {
             SCOPED_TRACE(std::string(c.what) + (askedFirst ? ", changed cell asked first" : ", first cell asked first"));
-            ParsedFO parsed = parseRefined("", "<fo:table><fo:table-body><fo:table-row>" + cell + cell + cell +
-                                                   "</fo:table-row></fo:table-body></fo:table>");
+            ParsedFO parsed = parseRefined("", table);
             std::vector<FObject*> cells;
             for (ZuNode* node = parsed.root(); node; node = nextInDocument(node))
                 if (auto* object = zu_cast<FObject>(node); object && object->getFOName() == name::table_cell)

@@ -32,7 +32,7 @@ constexpr float none = -1.0f; // the sink is left to the letters' layout
 
 TEST(InitialLettersValues, SizeSinkAndExtraLines)
 {
-    struct Case
+    struct Case // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
     {
         const char* value;
         bool letters;

@@ -20,7 +20,7 @@ enum class Expect
     Either,
 };
 
-struct Case
+struct Case // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
 {
     const char* name;
     InputKind kind;
@@ -45,7 +45,7 @@ std::string repeat(const std::string& text, int times)
 }
 
 // An XSL-FO document of one page master (its attributes `master`) whose flow holds `content`.
-std::function<std::string()> fo(std::string master, std::string content)
+std::function<std::string()> fo(const std::string& master, const std::string& content)
 {
     return [master, content] {
         return R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format"><fo:layout-master-set>)"
@@ -63,8 +63,8 @@ std::function<std::string()> foBlock(const std::string& attributes)
 }
 
 // `open` and `close` nested `depth` times round `inner`.
-std::function<std::string()> nested(std::string before, std::string open, std::string inner, std::string close,
-                                    std::string after, int depth)
+std::function<std::string()> nested(const std::string& before, const std::string& open, const std::string& inner,
+                                    const std::string& close, const std::string& after, int depth)
 {
     return [=] { return before + repeat(open, depth) + inner + repeat(close, depth) + after; };
 }

@@ -104,7 +104,7 @@ TEST(GraphicSizing, ObjectFitInAGivenBox)
 
 TEST(GraphicSizing, AllowedScales)
 {
-    struct Case
+    struct Case // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
     {
         float wanted;
         const char16_t* allowed;

@@ -376,7 +376,7 @@ TEST(BreakSearch, MixedTextAtAnyWidthBreaksWithoutLosingACharacter)
 
 TEST(BreakSearch, TheCutOfOneTextAndWhatItTellsTheLine)
 {
-    struct Case
+    struct Case // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
     {
         const char* attributes;
         const char16_t* text;

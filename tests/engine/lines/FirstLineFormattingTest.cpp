@@ -244,12 +244,13 @@ TEST(FirstLineFormatting, AParagraphMovedToANarrowerPageMakesItsFirstLineAgain)
 {
     // The paragraph is kept together, does not fit below the four blocks of the first page and moves on; its
     // first line is laid out again from the set, also when the restart lies inside an inline of the copy.
+    const std::string blocksAndKept = "<fo:block>1</fo:block><fo:block>2</fo:block><fo:block>3</fo:block>"
+                                      "<fo:block>4</fo:block><fo:block keep-together.within-page=\"always\">" +
+                                      s_redSet;
     for (const std::string& content : {s_text, "<fo:inline>aaaa bbbb</fo:inline>" + s_text.substr(9)}) {
         SCOPED_TRACE(content);
-        ParsedFO parsed = parseFO(document("<fo:block>1</fo:block><fo:block>2</fo:block><fo:block>3</fo:block>"
-                                           "<fo:block>4</fo:block><fo:block keep-together.within-page=\"always\">" +
-                                               s_redSet + content + "</fo:block>",
-                                           "page-width=\"200pt\"", "page-width=\"120pt\""));
+        ParsedFO parsed =
+            parseFO(document(blocksAndKept + content + "</fo:block>", "page-width=\"200pt\"", "page-width=\"120pt\""));
         const std::vector<std::vector<Line>> pages = format(parsed);
         ASSERT_EQ(pages.size(), 2u);
         ASSERT_EQ(pages[0].size(), 4u);
