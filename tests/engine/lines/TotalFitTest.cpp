@@ -169,12 +169,12 @@ TEST(TotalFit, AParagraphHeldByOneInlineHasTheLinesOfTheSameParagraphWithout)
     std::string text;
     for (int i = 0; i < 6; ++i)
         text += s_prose + " ";
+    const std::string inInline = "<fo:inline>" + text + "</fo:inline>";
+    const std::string inNestedInlines = "<fo:inline><fo:inline>" + text + "</fo:inline> end</fo:inline>";
     for (const std::string align : {"justify", "start"}) {
         const std::string block = "<fo:block text-align=\"" + align + "\">";
         TotalFitDocument plain(block + text + "</fo:block>");
-        for (const std::string& held :
-             {block + "<fo:inline>" + text + "</fo:inline></fo:block>",
-              block + "<fo:inline><fo:inline>" + text + "</fo:inline> end</fo:inline></fo:block>"}) {
+        for (const std::string& held : {block + inInline + "</fo:block>", block + inNestedInlines + "</fo:block>"}) {
             TotalFitDocument document(held);
             ASSERT_GT(document.lines.size(), 20u);
             const std::size_t shared = std::min(document.lines.size(), plain.lines.size()) - 1;

@@ -31,9 +31,10 @@ std::string twoColumnDocument(const std::string& content, const std::string& mas
 
 std::string blocks(const std::string& prefix, int from, int to, const std::string& attributes = "")
 {
+    const std::string open = "<fo:block" + attributes + ">" + prefix;
     std::string made;
     for (int i = from; i <= to; ++i)
-        made += "<fo:block" + attributes + ">" + prefix + std::to_string(i) + "</fo:block>";
+        made += open + std::to_string(i) + "</fo:block>";
     return made;
 }
 

@@ -568,15 +568,16 @@ TEST(FootnoteAreas, ASideNoteLaidOutAgainStandsOnce)
 {
     for (const std::string side : {"start", "end"})
         for (const std::string floatY : {"after", "before"}) {
-            const std::string regions = R"(<fo:region-body margin-)" + side +
-                                        R"(="60pt" column-count="2" column-gap="10pt"/><fo:region-)" + side +
-                                        R"( extent="50pt"/>)";
+            std::string regions = R"(<fo:region-body margin-)" + side;
+            regions += R"(="60pt" column-count="2" column-gap="10pt"/><fo:region-)" + side;
+            regions += R"( extent="50pt"/>)";
             const std::string note = footnote("*", "Side", R"(kzn:footnote-position=")" + side + R"(")");
             const std::string columnFloat = R"(<fo:float kzn:float-y=")" + floatY +
                                             R"(" kzn:float-reference="column"><fo:block>f1 f2</fo:block></fo:float>)";
-            auto formatted = format(noteDocument("<fo:block>a1 a2 a3 " + note + " a4 a5 a6 a7</fo:block><fo:block>" +
-                                                     columnFloat + "b1 b2 b3 b4 b5 b6</fo:block>",
-                                                 "", regions, 165));
+            std::string body = "<fo:block>a1 a2 a3 " + note + " a4 a5 a6 a7</fo:block><fo:block>";
+            body += columnFloat;
+            body += "b1 b2 b3 b4 b5 b6</fo:block>";
+            auto formatted = format(noteDocument(body, "", regions, 165));
             ASSERT_FALSE(formatted.pages.empty());
             const std::vector<Area*> notes = areasNamed(formatted.pages[0], name::SideNote);
             ASSERT_EQ(notes.size(), 1u) << side << " " << floatY;

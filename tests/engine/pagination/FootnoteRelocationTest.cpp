@@ -1223,13 +1223,15 @@ TEST(FootnoteRelocation, AFootnoteBesideARepeatedTableHeaderIsAPieceOfNoOtherFoo
         std::string head;
         for (int column = 0; column < columns; ++column)
             head += "<fo:table-cell><fo:block>Head</fo:block></fo:table-cell>";
-        std::string xml =
-            document(R"(<fo:table table-layout="fixed">)" +
-                     std::string(c.spanningCell ? R"(<fo:table-column column-width="80pt"/>)"
-                                                  R"(<fo:table-column column-width="80pt"/>)"
-                                                : "") +
-                     "<fo:table-header><fo:table-row>" + head + "</fo:table-row></fo:table-header><fo:table-body>" +
-                     rows + "</fo:table-body></fo:table>");
+        std::string table = R"(<fo:table table-layout="fixed">)";
+        if (c.spanningCell)
+            table += R"(<fo:table-column column-width="80pt"/><fo:table-column column-width="80pt"/>)";
+        table += "<fo:table-header><fo:table-row>";
+        table += head;
+        table += "</fo:table-row></fo:table-header><fo:table-body>";
+        table += rows;
+        table += "</fo:table-body></fo:table>";
+        std::string xml = document(table);
         xml.replace(xml.find(R"(page-height="145pt")"), 19, R"(page-height="200pt")");
         const std::string what = std::to_string(c.rows) + " rows" + (c.floatRow >= 0 ? ", a float" : "") +
                                  (c.spanningCell ? ", a spanning cell" : "");
@@ -1582,14 +1584,18 @@ TEST(FootnoteRelocation, AFloatWhoseAnchorACutOfACellSpanningRowsCarriesOnGoesWi
         for (int line = 1; line <= c.spanningLines; ++line)
             spanning += lines(1) + (line == c.anchorAfter ? anchoredFloat(4) : std::string());
         const std::string beside = lines(1) + anchoredFloat(2) + lines(1);
-        const std::string rows = R"(<fo:table-row><fo:table-cell number-rows-spanned="3">)" + spanning +
-                                 "</fo:table-cell><fo:table-cell>" + beside +
-                                 "</fo:table-cell></fo:table-row><fo:table-row><fo:table-cell>" + lines(2) +
-                                 "</fo:table-cell></fo:table-row><fo:table-row><fo:table-cell>" +
-                                 lines(c.lastRowLines) + "</fo:table-cell></fo:table-row>";
-        std::string xml = document(leading + R"(<fo:table table-layout="fixed">)" +
-                                   R"(<fo:table-column column-width="130pt"/><fo:table-column column-width="130pt"/>)" +
-                                   "<fo:table-body>" + rows + "</fo:table-body></fo:table>" + lines(3));
+        std::string content = leading;
+        content += R"(<fo:table table-layout="fixed"><fo:table-column column-width="130pt"/>)"
+                   R"(<fo:table-column column-width="130pt"/><fo:table-body>)"
+                   R"(<fo:table-row><fo:table-cell number-rows-spanned="3">)";
+        content += spanning;
+        content += "</fo:table-cell><fo:table-cell>";
+        content += beside;
+        content += "</fo:table-cell></fo:table-row><fo:table-row><fo:table-cell>" + lines(2) +
+                   "</fo:table-cell></fo:table-row><fo:table-row><fo:table-cell>" + lines(c.lastRowLines) +
+                   "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+        content += lines(3);
+        std::string xml = document(content);
         xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
                     R"(page-width="300pt" page-height="200pt" margin="0pt")");
         xml.replace(xml.find(R"(line-height="20pt")"), 18, R"(line-height="12pt")");
@@ -1811,7 +1817,7 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         Column,
         RegionColumns
     };
-    struct Variant
+    struct Variant // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
     {
         int spanned;
         int spanningColumn;
@@ -1898,8 +1904,12 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
             columns += "<fo:table-header><fo:table-row>" + header + "</fo:table-row></fo:table-header>";
         if (c.footer)
             columns += "<fo:table-footer><fo:table-row>" + footer + "</fo:table-row></fo:table-footer>";
-        std::string xml = document(lines(3) + R"(<fo:table table-layout="fixed">)" + columns + "<fo:table-body>" +
-                                   rows + "</fo:table-body></fo:table>");
+        std::string table = lines(3) + R"(<fo:table table-layout="fixed">)";
+        table += columns;
+        table += "<fo:table-body>";
+        table += rows;
+        table += "</fo:table-body></fo:table>";
+        std::string xml = document(table);
         xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
                     R"(page-width="300pt" page-height="200pt" margin="0pt")");
         const std::string region =
@@ -2016,8 +2026,12 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
         for (int column = 0; column < c.columns; ++column)
             columns += "<fo:table-column column-width=\"" +
                        std::to_string((c.bodyColumns == 1 ? 260 : 130) / c.columns) + "pt\"/>";
-        std::string xml = document(lines(c.leading) + R"(<fo:table table-layout="fixed">)" + columns +
-                                   "<fo:table-body>" + rows + "</fo:table-body></fo:table>");
+        std::string table = lines(c.leading) + R"(<fo:table table-layout="fixed">)";
+        table += columns;
+        table += "<fo:table-body>";
+        table += rows;
+        table += "</fo:table-body></fo:table>";
+        std::string xml = document(table);
         xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
                     R"(page-width="300pt" page-height="200pt" margin="0pt")");
         xml.replace(xml.find(R"(line-height="20pt")"), 18, R"(line-height="12pt")");
@@ -2241,7 +2255,9 @@ TEST(FootnoteRelocation, AFloatBelowARowOfNothingButSpanningPiecesLaysThePageOut
             }
             const std::string span =
                 spanned > 1 ? R"( number-rows-spanned=")" + std::to_string(spanned) + R"(")" : std::string();
-            return "<fo:table-cell" + span + ">" + content + "</fo:table-cell>";
+            content.insert(0, "<fo:table-cell" + span + ">");
+            content += "</fo:table-cell>";
+            return content;
         };
         const auto row = [](const std::string& cells) { return "<fo:table-row>" + cells + "</fo:table-row>"; };
         const std::string leading = lines(c.leading);
@@ -2251,10 +2267,13 @@ TEST(FootnoteRelocation, AFloatBelowARowOfNothingButSpanningPiecesLaysThePageOut
         rows += row(cell(3) + cell(3));
         for (int r = 0; r < 8; ++r)
             rows += row(cell(3, 1, r == 4) + cell(3) + cell(3));
-        std::string xml =
-            document(leading + R"(<fo:table table-layout="fixed">)" + R"(<fo:table-column column-width="45pt"/>)" +
-                     R"(<fo:table-column column-width="45pt"/>)" + R"(<fo:table-column column-width="45pt"/>)" +
-                     "<fo:table-body>" + rows + "</fo:table-body></fo:table>" + lines(30));
+        std::string content = leading;
+        content += R"(<fo:table table-layout="fixed"><fo:table-column column-width="45pt"/>)"
+                   R"(<fo:table-column column-width="45pt"/><fo:table-column column-width="45pt"/><fo:table-body>)";
+        content += rows;
+        content += "</fo:table-body></fo:table>";
+        content += lines(30);
+        std::string xml = document(content);
         xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
                     R"(page-width="300pt" page-height="200pt" margin="0pt")");
         xml.replace(xml.find(R"(line-height="20pt")"), 18, R"(line-height="12pt")");

@@ -102,6 +102,7 @@ const std::string feet = "<fo:static-content flow-name=\"rest-foot\"><fo:block>M
 std::vector<std::string> mastersOf(const std::vector<PageSeen>& pages)
 {
     std::vector<std::string> names;
+    names.reserve(pages.size());
     for (const PageSeen& page : pages)
         names.push_back(page.master);
     return names;

@@ -46,6 +46,7 @@ std::vector<PageViewportArea*> formatAll(ParsedFO& parsed)
 std::vector<std::uint32_t> codesOf(ParsedFO& parsed)
 {
     std::vector<std::uint32_t> codes;
+    codes.reserve(s_reported.size());
     for (const ZuError& error : s_reported)
         codes.push_back(error.getCode());
     s_reported.clear();
@@ -152,6 +153,7 @@ TEST(PageMaking, AFirstPageNumberBeyondCountingIsRefusedAndNumberingGoesOn)
         const std::vector<PageViewportArea*> pages = formatAll(parsed);
         EXPECT_EQ(codesOf(parsed), c.codes) << c.initial;
         std::vector<int> numbers;
+        numbers.reserve(pages.size());
         for (PageViewportArea* page : pages)
             numbers.push_back(page->getPageNumber());
         EXPECT_EQ(numbers, c.numbers) << c.initial << " " << c.forcePageCount;

@@ -109,7 +109,7 @@ TEST(PropertyTableResolution, CssFirstPicksTheCssTwin)
     EXPECT_EQ(FPName(ZuValue(UnicodeString(u"overflow")), false).getType(), FP_FO);
 }
 
-struct Attribute
+struct Attribute // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
 {
     ZuName ns;
     const char16_t* local;

@@ -22,7 +22,7 @@ ZuName n(const char16_t* text)
     return ZuName(UnicodeString(text));
 }
 
-struct Row
+struct Row // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
 {
     const char16_t* property;
     bool cssFirst;

@@ -134,7 +134,7 @@ TEST(PropertyTableValue, ValuesAreBroughtIntoTheirForm)
     EXPECT_EQ(list.getNthItem(0), ZuValue(ZuLength(0.0F)));
 }
 
-ZuValue space(ZuValue conditionality, ZuValue precedence)
+ZuValue space(const ZuValue& conditionality, const ZuValue& precedence)
 {
     ZuValue value = ZuValue::makeCompound();
     value.setNamedItem(name::minimum, ZuValue(std::int32_t(0)));

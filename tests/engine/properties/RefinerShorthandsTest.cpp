@@ -327,8 +327,10 @@ TEST(ShorthandExpansion, PagesProgressingFromRightToLeftTurnLeftAndRight)
 TEST(ShorthandExpansion, NestingTooDeepRefusesTheShorthandAndNotTheNextOne)
 {
     std::u16string deep = u"1pt";
-    for (int i = 0; i <= FPEvaluator::s_maxDepth; ++i)
-        deep = u"(" + deep + u")";
+    for (int i = 0; i <= FPEvaluator::s_maxDepth; ++i) {
+        deep.insert(0, u"(");
+        deep += u')';
+    }
     ShorthandTestHost host;
     host(u"padding", deep.c_str())(u"margin", u"(((2pt)))").expand();
     EXPECT_EQ(host.codes(), std::vector<std::uint32_t>{invalid});

@@ -188,8 +188,9 @@ TEST(Citations, ALastPageCitationReadsThePageItsTargetEndsOnOnceItsPageIsCorrect
         for (int k = 0; k < 30 + (i * 13) % 50; ++k)
             flow += "w" + std::to_string(word++) + "x ";
         const std::string cited = "b" + std::to_string((i + 7) % blocks);
-        flow += "See <fo:page-number-citation ref-id=\"" + cited + "\"/> to <fo:page-number-citation-last ref-id=\"" +
-                cited + "\"/> and <fo:page-number-citation ref-id=\"end\"/>.</fo:block>";
+        flow += "See <fo:page-number-citation ref-id=\"" + cited;
+        flow += "\"/> to <fo:page-number-citation-last ref-id=\"" + cited;
+        flow += "\"/> and <fo:page-number-citation ref-id=\"end\"/>.</fo:block>";
     }
     const std::string xml =
         std::string("<fo:root") + foNamespaces +

@@ -88,8 +88,10 @@ TEST(Markers, APagePositionConditionLimitsThePagesOfAMarker)
              {"last", {"[]", "[]", "[X]"}},
              {"rest", {"[]", "[X]", "[]"}},
          }) {
-        const std::string flow = "<fo:block><fo:marker marker-class-name=\"c\" kzn:marker-page-position=\"" +
-                                 condition + "\">X</fo:marker>" + text + "</fo:block>";
+        std::string flow =
+            "<fo:block><fo:marker marker-class-name=\"c\" kzn:marker-page-position=\"" + condition + "\">X</fo:marker>";
+        flow += text;
+        flow += "</fo:block>";
         const FormattedPages pages = formatPages(pagedDocument(
             flow, retrieve("retrieve-position=\"first-including-carryover\" retrieve-boundary=\"page\"")));
         EXPECT_EQ(footers(pages), expected) << condition;

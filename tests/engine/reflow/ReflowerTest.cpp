@@ -237,7 +237,7 @@ TEST(Reflower, ARequestKeepsItsStartAreaAndCursorObjectAlive)
     FObject* cursor = request.getCursorFO();
     const int cursorHeld = cursor->getRefCount();
     {
-        Reflower copy(request);
+        Reflower copy(request); // NOLINT(performance-unnecessary-copy-initialization): the copy is what is tested
         EXPECT_EQ(cursor->getRefCount(), cursorHeld + 1);
     }
     flow->getParentNode()->removeChild(flow);

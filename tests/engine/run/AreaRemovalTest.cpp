@@ -36,17 +36,21 @@ TEST(AreaRemoval, TheLineBesideASunkLetterOutlivesItsRemovalFromTheTree)
 {
     ZuPtr<AreaTree> tree(new AreaTree(nullptr));
     ZuPtr<FContext> context(new FContext());
+    const LineArea* sunk = nullptr;
     {
         ZuPtr<LineArea> block(new LineArea(tree.get(), nullptr));
         ZuPtr<LineArea> line(new LineArea(tree.get(), nullptr));
         block->appendChild(line.get());
         context->m_sinkLinesLeft = 2;
         context->m_sinkLine = line.get();
+        sunk = line.get();
         block->removeChild(line.get());
     }
-    ASSERT_NE(context->m_sinkLine, nullptr);
+    ASSERT_TRUE(context->m_sinkLine);
+    // The context holds the line; the analyzer, which cannot follow the count, takes the release above for the last.
+    EXPECT_EQ(sunk->getRefCount(), 1); // NOLINT(clang-analyzer-cplusplus.NewDelete)
+    EXPECT_EQ(context->m_sinkLine.get(), sunk);
     EXPECT_EQ(context->m_sinkLine->getParentNode(), nullptr);
-    EXPECT_EQ(context->m_sinkLine->getRefCount(), 1);
     context->adjustFlostInitialLetters(nullptr);
     EXPECT_EQ(context->m_sinkLine, nullptr);
     EXPECT_EQ(context->m_sinkLinesLeft, 0);

@@ -26,7 +26,7 @@ struct FirstOnPageTest : StackingTest
     {
         auto area = ZuCommonNS::makeZu<BlockArea>(document.get(), rule);
         region->appendChild(area.get());
-        return area.get();
+        return area.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the region holds the block
     }
     static bool isSuppressed(const Area* area) { return isTrueKeyword(area->getTrait(fp::suppressed).getNameValue()); }
 };

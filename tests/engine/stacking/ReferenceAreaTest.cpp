@@ -125,7 +125,8 @@ TEST_F(ReferenceAreaTest, AnAutoOffsetIsWhatTheParentLeavesBeyondTheOppositeOne)
 TEST_F(StackingTest, AbsoluteChildrenOfAFlowStandInAscendingZIndex)
 {
     std::vector<Area*> boxes;
-    for (ZuValue z : {ZuValue(std::int32_t(2)), ZuValue(ZuName(ZuCommonNS::name::auto_)), ZuValue(std::int32_t(-1))}) {
+    for (const ZuValue& z :
+         {ZuValue(std::int32_t(2)), ZuValue(ZuName(ZuCommonNS::name::auto_)), ZuValue(std::int32_t(-1))}) {
         auto box = ZuCommonNS::makeZu<AbsoluteViewportArea>(document.get(), nullptr);
         box->setTrait(fp::z_index, z);
         flow->appendChild(box.get());
@@ -186,7 +187,7 @@ void showOverflow(Area& container, FlowReferenceArea& flow)
 TEST_F(StackingTest, AFlowStartsABlockFormattingRootWhereItsParentSetsItApart)
 {
     namespace name = ZuCommonNS::name;
-    struct Case
+    struct Case // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
     {
         const char* what;
         ZuName parent;

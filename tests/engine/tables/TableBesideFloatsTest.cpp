@@ -60,10 +60,11 @@ TEST(TableBesideFloats, RowsStopAboveAFootFloatThatLeavesTheTableTooLittleWidthA
                                  "</fo:block-container></fo:float></fo:block>";
         const std::string firstRow = words(4, shown);
         const std::string secondRow = words(c.besideTheFloat ? 14 : 24, shown);
-        const std::string content = foot + c.table + "<fo:table-body><fo:table-row><fo:table-cell><fo:block>" +
-                                    firstRow + "</fo:block></fo:table-cell></fo:table-row><fo:table-row>" +
-                                    "<fo:table-cell><fo:block>" + secondRow +
-                                    "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+        std::string content = foot + c.table + "<fo:table-body><fo:table-row><fo:table-cell><fo:block>";
+        content += firstRow;
+        content += "</fo:block></fo:table-cell></fo:table-row><fo:table-row><fo:table-cell><fo:block>";
+        content += secondRow;
+        content += "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>";
         std::string document = floatDocument(content, 245);
         if (c.rightToLeft)
             document.replace(document.find("<fo:root") + 8, 0, " writing-mode=\"rl-tb\"");

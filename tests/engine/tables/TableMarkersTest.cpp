@@ -39,9 +39,10 @@ FormattedTables markedTable(const std::string& header, const std::string& footer
     for (int r = 1; r <= rows; ++r) {
         const std::string n = std::to_string(r);
         const bool hasMarker = std::find(marked.begin(), marked.end(), r) != marked.end();
-        body += "<fo:table-row><fo:table-cell><fo:block>" +
-                (hasMarker ? "<fo:marker marker-class-name=\"row\">m" + n + "</fo:marker>" : std::string()) + "r" + n +
-                "</fo:block></fo:table-cell></fo:table-row>";
+        body += "<fo:table-row><fo:table-cell><fo:block>";
+        if (hasMarker)
+            body += "<fo:marker marker-class-name=\"row\">m" + n + "</fo:marker>";
+        body += "r" + n + "</fo:block></fo:table-cell></fo:table-row>";
     }
     const std::string table = R"(<fo:table table-layout="fixed" width="150pt"><fo:table-column column-width="150pt"/>)"
                               "<fo:table-header>" +

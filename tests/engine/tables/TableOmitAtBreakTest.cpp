@@ -48,7 +48,7 @@ struct ColumnPieces
         auto area = ZuCommonNS::makeZu<TableArea>(document.get(), nullptr);
         column(columnNumber)->appendChild(area.get());
         kept.push_back(area);
-        return area.get();
+        return area.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): kept holds the piece
     }
 };
 
