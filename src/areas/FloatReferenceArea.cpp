@@ -91,7 +91,10 @@ FloatReferenceArea::FloatReferenceArea(ZuCommonNS::ZuDocument* document, FObject
 
 FloatReferenceArea::~FloatReferenceArea()
 {
-    clear();
+    // Removed by layout, the area has marked its object already, and a new area may speak for the object since: a
+    // row's index of its cells, a save or a trial can hold the old one past that.
+    if (!m_markedDiscarded)
+        clear();
     // The anchor only names its float: it must not name it once the float is gone.
     if (auto* inlineAnchor = zu_cast<InlineAnchorArea>(m_anchorArea.get()))
         if (inlineAnchor->getFloatArea() == this)
@@ -170,8 +173,10 @@ void FloatReferenceArea::setPrevContentSize(ZuLength width, ZuLength height)
 void FloatReferenceArea::clear()
 {
     FObject* fo = getFObject();
-    if (fo && fo->m_floatMade && !m_replaced && !hasFlag(AreaFlag::HasNext) && !hasFlag2(AreaFlag2::Clone))
+    if (fo && fo->m_floatMade && !m_replaced && !hasFlag(AreaFlag::HasNext) && !hasFlag2(AreaFlag2::Clone)) {
         fo->m_floatDiscarded = true;
+        m_markedDiscarded = true;
+    }
 }
 
 bool FloatReferenceArea::hasChildBlock() const

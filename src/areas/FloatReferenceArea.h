@@ -69,7 +69,8 @@ public:
 
     // --- Layout again.
     // The area is removed by layout: a float made in a region body that does not go on in a next piece, and is no
-    // copy, is to be made again (its object's m_floatDiscarded mark).
+    // copy, is to be made again (its object's m_floatDiscarded mark). Its destruction marks the object only when no
+    // removal did.
     void clear();
     // Replaced by a new area of the same object: removing or destroying this one no longer marks the object as
     // discarded, since the new area speaks for it now.
@@ -117,6 +118,7 @@ protected:
     int m_moveTargetPage = 0;
     bool m_remade = false;
     bool m_replaced = false;
+    bool m_markedDiscarded = false;
     bool m_reflowing = false;
     bool m_madeForItsReflow = false;
     bool m_placementPending = false;

@@ -128,6 +128,7 @@ private:
     void resolvePercentages();
     bool keepsAreaItHas();
     bool reanchorAreaLeftBehind();
+    bool dropsAreaLeftInPlace();
     void takeOverOldArea();
     void dropRemadeNoteArea();
     RelativeFloatArea* makeArea();
@@ -260,7 +261,7 @@ bool Floater::RelativeStart::keepsAreaItHas()
         return false;
     }
     takeOverOldArea();
-    if (!m_fo.m_floatMade || m_fo.m_floatDiscarded)
+    if (!m_fo.m_floatMade || m_fo.m_floatDiscarded || dropsAreaLeftInPlace())
         return false;
     // The area the float has stands elsewhere: a piece of it here or in the piece before takes the anchor met
     // again; one gone on into another column, away from any anchor, was its only area and is made again here, even
@@ -272,6 +273,22 @@ bool Floater::RelativeStart::keepsAreaItHas()
         return false;
     }
     detach(m_anchor.get());
+    return true;
+}
+
+// Only a float moved up away from its anchor stays behind in the flow's previous piece when the anchor goes on. One
+// found there in place, away from its anchor, stands beside nothing: it goes, to be made again beside the anchor
+// laid out again here.
+bool Floater::RelativeStart::dropsAreaLeftInPlace()
+{
+    Area* previousPiece = m_flow->getPreviousContinued();
+    RelativeFloatArea* left = relativeFloatOf(previousPiece, &m_fo, true);
+    if (!left || relativeFloatOf(m_flow, &m_fo, true) || left->getStoredFloatMove() != FloatReferenceArea::InPlace)
+        return false;
+    const Area* anchor = left->getAnchorArea();
+    if (anchor && anchor->isDescendantOf(previousPiece))
+        return false;
+    m_context.removeArea(left);
     return true;
 }
 

@@ -833,5 +833,36 @@ TEST_F(CssWordsOnce, ASideFloatTallerThanThePageIsNotMovedBelowTheFootnotes)
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
 }
 
+// Mended: a side float taller than the page in a table cell, anchored on the cell's second line, stood beside the
+// first line on the row's page while the cut of the row carried the anchor's line on to the next page. Laid out
+// again there, the float was made a second time beside its anchor: the cell's area from before the row moved to its
+// page had marked the float's object as having no float when the row's index of its cells let it go, after the float
+// was made anew. Only a removal marks the object now, and a float left in place in the piece before, away from its
+// anchor, goes.
+TEST_F(CssWordsOnce, ASideFloatInACellCutBeforeItsAnchorsLineGoesOnWithItOnce)
+{
+    std::map<std::string, int> words;
+    // The generator's words, whose widths place the cut of the row between the float and its anchor.
+    auto run = [&](char kind, int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            const std::string word = std::string("w") + kind + std::to_string(i) + "x";
+            words[word] = 1;
+            text += (i > first ? " " : "") + word;
+        }
+        return text;
+    };
+    const std::string style =
+        "@page { size: 595pt 842pt; margin: 24pt 56pt } @page :left { margin-left: 66pt }"
+        " body { margin: 0; font-family: 'DejaVu Sans'; font-size: 11pt; line-height: 1.3 }"
+        " table { border-collapse: collapse; width: 100% } td { border: 0.5pt solid black; padding: 2pt }";
+    const std::string body = "<table><tbody><tr><td>" + run('t', 1, 1) + "</td><td colspan='3'>" + run('t', 5, 21) +
+                             "</td></tr><tr><td>" + run('t', 430, 430) + "</td><td>" + run('t', 431, 437) +
+                             " <span style='float: end; width: 40%; height: 1200pt; display: block'>" +
+                             run('s', 438, 450) + "</span></td><td>" + run('t', 451, 454) +
+                             "</td></tr></tbody></table>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
