@@ -750,6 +750,21 @@ const FObject* regionOf(const Area* area)
     return viewport ? viewport->getFORegion() : nullptr;
 }
 
+// Whether two page-level areas stand in the same region: the one region, or, on pages of different masters, the
+// regions of one kind and name (the body of an odd page and that of an even one).
+bool sameRegion(const Area* area, const Area* other)
+{
+    const FObject* region = regionOf(area);
+    const FObject* otherRegion = regionOf(other);
+    if (region == otherRegion)
+        return true;
+    if (!region || !otherRegion || region->getFOName() != otherRegion->getFOName())
+        return false;
+    return !region->isPropertyApplicable(fp::region_name) ||
+           region->getComputedProperty(fp::region_name).toString() ==
+               otherRegion->getComputedProperty(fp::region_name).toString();
+}
+
 // The last area of `page` (its flows' content not entered) named as `like` is, in the same region.
 Area* lastLike(Area* page, const Area& like)
 {
@@ -758,7 +773,7 @@ Area* lastLike(Area* page, const Area& like)
     while (!open.empty()) {
         Area* area = open.back();
         open.pop_back();
-        if (area->getAreaName() == like.getAreaName() && regionOf(area) == regionOf(&like) &&
+        if (area->getAreaName() == like.getAreaName() && sameRegion(area, &like) &&
             (!found || found->isPrecedingOf(area)))
             found = area;
         for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
@@ -775,8 +790,9 @@ Area* lastLike(Area* page, const Area& like)
 // it come back before those pages go: their citations are not laid out again, so nothing would make them again
 // (the counterpart of the floats carried back). A footnote goes back to the end of the footnote area of its level
 // on the kept page, and relocation moves it on again once that page is made anew; the rest of a footnote cut on
-// the kept page is joined with the part it continues, and the rest of one cut on an earlier page goes to the kept
-// page ahead of the footnotes cited there (that page is not laid out again).
+// the kept page is joined with the part it continues, with the pieces of it that follow (taken out of their pages
+// on the way), and the rest of one cut on an earlier page goes to the kept page ahead of the footnotes cited there
+// (that page is not laid out again).
 void Rewinder::takeBackCarriedFootnotes(Area* kept)
 {
     for (Area* page = kept->getNextSiblingArea(); page; page = page->getNextSiblingArea()) {
@@ -787,6 +803,10 @@ void Rewinder::takeBackCarriedFootnotes(Area* kept)
         });
         std::vector<Area*> changed;
         for (const ZuPtr<Area>& note : carried) {
+            // A later piece of a footnote whose earlier piece was joined with its first part went into that part
+            // with the join: its text stands there already.
+            if (!note->getParentArea())
+                continue;
             Area* home = nullptr;
             if (Area* previous = note->hasFlag(AreaFlag::HasPrevious) ? note->getPreviousContinued() : nullptr) {
                 if (!onOrBefore(previous, kept))

@@ -568,7 +568,9 @@ void expectEveryWordOnce(const std::string& xml, const std::string& what)
 // The rest of a footnote cut at the foot of one page, sent on whole past the next page as taller than its room there,
 // comes back to that next page when a float sent on from it lays the page out again. It once joined the part it
 // continues on the page before, which no layout makes again: that page's footnotes ran up past the top of the page
-// over its text, and their first lines were lost from sight.
+// over its text, and their first lines were lost from sight. The later pages alike from one master, and from an odd
+// and an even one alike but for their names: the rest once found no footnote area of its region on the kept page
+// of the other master and joined its first part all the same, its lines below that page's foot lost.
 TEST(FootnoteRelocation, TheRestOfAFootnoteTakenBackWithALaterPageStaysOffTheEarlierPage)
 {
     const auto words = [](int first, int last) { return numberedWords(first, last, 4).substr(1); };
@@ -584,37 +586,48 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteTakenBackWithALaterPageStaysOffTheEar
                R"( 24pt 36pt 24pt"><fo:region-body margin-top=")" + bodyTop + R"(" margin-bottom=")" + bodyBottom +
                R"("/></fo:simple-page-master>)";
     };
-    // The fourth footnote, taller than any page, is cut on the second page; the float after the fifth goes on.
-    const std::string xml =
-        std::string("<fo:root") + foNamespaces +
-        R"( font-family="Liberation Mono" font-size="10pt" line-height="1.4"><fo:layout-master-set>)" +
-        master("first", "96pt", "16pt", "22pt") + master("rest", "24pt", "24pt", "0pt") +
+    const std::string oneMaster =
+        master("rest", "24pt", "24pt", "0pt") +
         R"(<fo:page-sequence-master master-name="chapter"><fo:repeatable-page-master-alternatives>)"
         R"(<fo:conditional-page-master-reference master-reference="first" page-position="first"/>)"
-        R"(<fo:conditional-page-master-reference master-reference="rest"/>)"
-        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
-        R"(<fo:page-sequence master-reference="chapter"><fo:flow flow-name="xsl-region-body">)"
-        R"(<fo:block font-size="13pt"> )" +
-        words(1, 4) + "</fo:block><fo:block\twidows=\"4\">" + footnote(block("<fo:inline/>")) + " " + words(84, 114) +
-        " " + footnote(block(words(117, 125))) + " " + words(126, 128) + " " +
-        footnote(block(words(130, 138)) + block(words(140, 140))) + " " +
-        footnote(block(words(146, 151)) + block(words(155, 200)) + block(words(201, 246)) + block(words(247, 277)) +
-                     block(words(279, 294)),
-                 R"( font-size="8pt" line-height="9.6pt")") +
-        " " + words(295, 295) + " " + footnote(block(words(296, 316))) +
-        R"( <fo:float float="outside" kzn:float-move="auto-next"><fo:block-container inline-progression-dimension="56.5pt" block-progression-dimension="58.25pt"/>)"
-        R"(</fo:float> )" +
-        words(322, 339) + "</fo:block></fo:flow></fo:page-sequence></fo:root>";
-    expectEveryWordOnce(xml, "footnotes beside a float sent on");
-    ParsedFO parsed = parseFO(xml);
-    const auto pages = formatPages(parsed);
-    for (size_t p = 0; p < pages.size(); ++p)
-        for (Area* notes : areasNamed(pages[p], name::FootnoteRef)) {
-            const float top = float(notes->getPosition(QmSide(QmSide_before)));
-            EXPECT_GE(top, -0.01f) << "page " << p + 1;
-            EXPECT_LE(top + float(notes->getBPDimValue()), float(notes->getParentArea()->getBPDimValue()) + 0.01f)
-                << "page " << p + 1;
-        }
+        R"(<fo:conditional-page-master-reference master-reference="rest"/>)";
+    const std::string oddAndEven =
+        master("odd", "24pt", "24pt", "0pt") + master("even", "24pt", "24pt", "0pt") +
+        R"(<fo:page-sequence-master master-name="chapter"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="first" page-position="first"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)";
+    for (const std::string& laterPages : {oneMaster, oddAndEven}) {
+        // The fourth footnote, taller than any page, is cut on the second page; the float after the fifth goes on.
+        const std::string xml =
+            std::string("<fo:root") + foNamespaces +
+            R"( font-family="Liberation Mono" font-size="10pt" line-height="1.4"><fo:layout-master-set>)" +
+            master("first", "96pt", "16pt", "22pt") + laterPages +
+            R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+            R"(<fo:page-sequence master-reference="chapter"><fo:flow flow-name="xsl-region-body">)"
+            R"(<fo:block font-size="13pt"> )" +
+            words(1, 4) + "</fo:block><fo:block\twidows=\"4\">" + footnote(block("<fo:inline/>")) + " " +
+            words(84, 114) + " " + footnote(block(words(117, 125))) + " " + words(126, 128) + " " +
+            footnote(block(words(130, 138)) + block(words(140, 140))) + " " +
+            footnote(block(words(146, 151)) + block(words(155, 200)) + block(words(201, 246)) + block(words(247, 277)) +
+                         block(words(279, 294)),
+                     R"( font-size="8pt" line-height="9.6pt")") +
+            " " + words(295, 295) + " " + footnote(block(words(296, 316))) +
+            R"( <fo:float float="outside" kzn:float-move="auto-next"><fo:block-container inline-progression-dimension="56.5pt" block-progression-dimension="58.25pt"/>)"
+            R"(</fo:float> )" +
+            words(322, 339) + "</fo:block></fo:flow></fo:page-sequence></fo:root>";
+        const std::string what = laterPages == oneMaster ? "one master" : "odd and even masters";
+        expectEveryWordOnce(xml, what);
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        for (size_t p = 0; p < pages.size(); ++p)
+            for (Area* notes : areasNamed(pages[p], name::FootnoteRef)) {
+                const float top = float(notes->getPosition(QmSide(QmSide_before)));
+                EXPECT_GE(top, -0.01f) << what << ", page " << p + 1;
+                EXPECT_LE(top + float(notes->getBPDimValue()), float(notes->getParentArea()->getBPDimValue()) + 0.01f)
+                    << what << ", page " << p + 1;
+            }
+    }
 }
 
 // A long footnote cited below a short one on a page that is not the last, in a body whose footnotes take at most
