@@ -630,6 +630,86 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteTakenBackWithALaterPageStaysOffTheEar
     }
 }
 
+// Two pieces of one long footnote stand on a later page that a re-layout takes back, its first part on the page
+// before the kept one (pages of two columns from an odd and an even master): the first piece goes to the kept page
+// and the second is joined with it there. Mended: finding no footnote area of its region on the kept page, the first
+// piece joined its first part on the earlier page and took the second along, which was then handled again with no
+// footnote area around it, and the engine crashed.
+TEST(FootnoteRelocation, TheLaterPiecesOfAFootnoteTakenBackWithItsFirstAreHandledOnce)
+{
+    // The words w<kind><n>x, `first` to `last`.
+    const auto run = [](char kind, int first, int last) {
+        std::string text;
+        for (int n = first; n <= last; ++n)
+            text += std::string(n == first ? "w" : " w") + kind + std::to_string(n) + "x";
+        return text;
+    };
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces + R"( font-family="DejaVu Sans" font-size="10pt" line-height="1.3">)" +
+        R"fo(<fo:layout-master-set>)fo"
+        R"fo(<fo:simple-page-master master-name="m0" page-width="595pt" page-height="842pt" margin="10pt"><fo:region-body margin-top="30pt" margin-bottom="30pt" column-count="2" column-gap="20pt"/></fo:simple-page-master>)fo"
+        R"fo(<fo:simple-page-master master-name="m1" page-width="300pt" page-height="300pt" margin="20pt"><fo:region-body margin-top="20pt" margin-bottom="30pt" column-count="2" column-gap="12pt"/></fo:simple-page-master>)fo"
+        R"fo(<fo:simple-page-master master-name="m2" page-width="300pt" page-height="240pt" margin="20pt"><fo:region-body margin-top="20pt" margin-bottom="30pt" column-count="2" column-gap="20pt" kzn:footnote-max-height="60pt"/></fo:simple-page-master>)fo"
+        R"fo(<fo:page-sequence-master master-name="seq"><fo:repeatable-page-master-alternatives>)fo"
+        R"fo(<fo:conditional-page-master-reference master-reference="m0" page-position="first"/>)fo"
+        R"fo(<fo:conditional-page-master-reference master-reference="m1" odd-or-even="odd"/>)fo"
+        R"fo(<fo:conditional-page-master-reference master-reference="m2" odd-or-even="even"/>)fo"
+        R"fo(<fo:conditional-page-master-reference master-reference="m0"/></fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)fo"
+        R"fo(<fo:page-sequence master-reference="seq">)fo"
+        R"fo(<fo:flow flow-name="xsl-region-body"><fo:block keep-together.within-page="always" space-before="40pt">)fo" +
+        run('b', 30, 78) +
+        R"fo( <fo:footnote><fo:inline baseline-shift="super" font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)fo" +
+        run('f', 79, 86) + R"fo(</fo:block></fo:footnote-body></fo:footnote> )fo" + run('b', 87, 140) +
+        R"fo( <fo:float kzn:float-y="before"><fo:block>)fo" + run('p', 141, 158) +
+        R"fo(</fo:block></fo:float></fo:block><fo:block>)fo" + run('b', 159, 260) +
+        R"fo( <fo:footnote><fo:inline baseline-shift="super" font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)fo" +
+        run('f', 261, 279) +
+        R"fo(</fo:block></fo:footnote-body></fo:footnote></fo:block><fo:block keep-with-next="always">)fo" +
+        run('b', 280, 297) + R"fo(</fo:block><fo:block>)fo" + run('b', 298, 359) +
+        R"fo( <fo:float float="right"><fo:block-container width="45pt"><fo:block>)fo" + run('s', 360, 462) +
+        R"fo(</fo:block></fo:block-container></fo:float> )fo" + run('b', 463, 468) +
+        R"fo( <fo:float float="left"><fo:block-container width="45pt" height="200pt"><fo:block>)fo" +
+        run('s', 469, 471) + R"fo(</fo:block></fo:block-container></fo:float> )fo" + run('b', 472, 490) +
+        R"fo( <fo:float kzn:float-y="before"><fo:block>)fo" + run('p', 491, 503) + R"fo(</fo:block></fo:float> )fo" +
+        run('b', 504, 512) +
+        R"fo(</fo:block><fo:list-block provisional-distance-between-starts="24pt"><fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>z1.</fo:block></fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
+        run('l', 976, 997) +
+        R"fo(</fo:block></fo:list-item-body></fo:list-item><fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>z2.</fo:block></fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
+        run('l', 998, 1010) +
+        R"fo(</fo:block></fo:list-item-body></fo:list-item><fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>z3.</fo:block></fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
+        run('l', 1011, 1044) +
+        R"fo(</fo:block></fo:list-item-body></fo:list-item><fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>z4.</fo:block></fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
+        run('l', 1045, 1065) +
+        R"fo(</fo:block></fo:list-item-body></fo:list-item><fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>z5.</fo:block></fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
+        run('l', 1066, 1091) +
+        R"fo(</fo:block></fo:list-item-body></fo:list-item><fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>z6.</fo:block></fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
+        run('l', 1092, 1098) +
+        R"fo(</fo:block></fo:list-item-body></fo:list-item><fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>z7.</fo:block></fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
+        run('l', 1099, 1138) +
+        R"fo(</fo:block></fo:list-item-body></fo:list-item><fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>z8.</fo:block></fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
+        run('l', 1139, 1178) +
+        R"fo(</fo:block></fo:list-item-body></fo:list-item></fo:list-block><fo:block keep-together.within-page="always">)fo" +
+        run('b', 1179, 1188) +
+        R"fo( <fo:float float="start"><fo:block-container width="45pt" height="200pt"><fo:block>)fo" +
+        run('s', 1189, 1191) +
+        R"fo(</fo:block></fo:block-container></fo:float> </fo:block><fo:block keep-together.within-page="always">)fo" +
+        run('b', 1421, 1491) + R"fo( </fo:block><fo:block break-before="column">)fo" + run('b', 1603, 1621) +
+        R"fo( <fo:footnote><fo:inline baseline-shift="super" font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)fo" +
+        run('f', 1622, 1837) + R"fo( </fo:block></fo:footnote-body></fo:footnote> )fo" + run('b', 1992, 2069) +
+        R"fo( <fo:float float="before"><fo:block>)fo" + run('p', 2070, 2090) +
+        R"fo( </fo:block></fo:float></fo:block></fo:flow></fo:page-sequence>)fo" + "</fo:root>";
+    const std::regex word("w[a-z][0-9]+x");
+    std::map<std::string, int> expected;
+    for (auto at = std::sregex_iterator(xml.begin(), xml.end(), word); at != std::sregex_iterator(); ++at)
+        ++expected[at->str()];
+    ParsedFO parsed = parseFO(xml);
+    std::map<std::string, int> found;
+    const auto isRunningWord = [](const std::string& w) { return std::regex_match(w, std::regex("w[a-z][0-9]+x")); };
+    for (PageViewportArea* page : formatPages(parsed))
+        countWords(page, found, isRunningWord);
+    expectWords(expected, found, "a footnote in two pieces on a page taken back");
+}
+
 // A long footnote cited below a short one on a page that is not the last, in a body whose footnotes take at most
 // half of it: it runs past the room the text leaves and is cut where it overruns, and that cut also keeps it within
 // the maximum height (mended: cut at the room alone, its part stood 67pt taller than the 113pt the page gave the
