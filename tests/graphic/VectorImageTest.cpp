@@ -335,10 +335,11 @@ TEST_F(VectorImages, MathMlCgmAndEpsAreKnownButUnsupported)
         {"f.eps", "%!PS-Adobe-3.0 EPSF-3.0\n"},
         {"f.cgm", "BEGMF 'x';"},
     };
-    for (const auto& [name, bytes] : cases)
-        EXPECT_EQ(thrownCode([&] { loader->loadFromFile(write(name, bytes), nullptr); }),
-                  std::uint32_t(QmGraphicError::Unsupported))
+    for (const auto& [name, bytes] : cases) {
+        const auto path = write(name, bytes);
+        EXPECT_EQ(thrownCode([&] { loader->loadFromFile(path, nullptr); }), std::uint32_t(QmGraphicError::Unsupported))
             << name;
+    }
 }
 
 TEST_F(VectorImages, MultimediaTypesGiveObjectsWithoutSize)

@@ -2,6 +2,7 @@
 #include "GyrCommand.h"
 #include "PdfReading.h"
 
+#include <cstddef>
 #include <cstring>
 #include <random>
 
@@ -65,8 +66,10 @@ unsigned colourAt(const std::string& path, double x, double y)
         return 0;
     PopplerPage* page = poppler_document_get_page(document, 0);
     cairo_surface_t* surface = renderPage(page, 2.0);
+    const std::ptrdiff_t row = int(y * 2);
+    const std::ptrdiff_t column = int(x * 2);
     const unsigned char* pixel =
-        cairo_image_surface_get_data(surface) + int(y * 2) * cairo_image_surface_get_stride(surface) + int(x * 2) * 4;
+        cairo_image_surface_get_data(surface) + row * cairo_image_surface_get_stride(surface) + column * 4;
     const unsigned colour = unsigned(pixel[2]) << 16 | unsigned(pixel[1]) << 8 | pixel[0];
     cairo_surface_destroy(surface);
     g_object_unref(page);

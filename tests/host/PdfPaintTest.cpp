@@ -3,6 +3,7 @@
 #include "PdfReading.h"
 
 #include <cairo.h>
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <poppler.h>
 #include <string>
@@ -50,7 +51,8 @@ Painted paint(const std::string& path, double fromY = 0)
         const int stride = cairo_image_surface_get_stride(surface);
         for (int y = int(fromY * scale); y < cairo_image_surface_get_height(surface); ++y) {
             for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
-                const unsigned char* pixel = data + y * stride + x * 4; // B, G, R, unused
+                const unsigned char* pixel =
+                    data + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 4; // B, G, R, unused
                 const int b = pixel[0], g = pixel[1], r = pixel[2];
                 painted.red += r > 180 && g < 80 && b < 80;
                 painted.blue += b > 180 && r < 80 && g < 80;

@@ -4,6 +4,7 @@
 #include "PdfReading.h"
 
 #include <cairo.h>
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <poppler.h>
 #include <string>
@@ -35,7 +36,8 @@ Sheet firstSheet(const std::string& path, double left, double top, double right,
         const int stride = cairo_image_surface_get_stride(surface);
         for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
             for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
-                const unsigned char* pixel = data + y * stride + x * 4; // B, G, R, unused
+                const unsigned char* pixel =
+                    data + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 4; // B, G, R, unused
                 const int b = pixel[0], g = pixel[1], r = pixel[2];
                 const double px = x / s_scale, py = y / s_scale;
                 const bool inside = px >= left && px <= right && py >= top && py <= bottom;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <poppler.h>
 #include <sstream>
@@ -118,7 +119,9 @@ struct RenderedPage
             return 0xFFFFFFFF;
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* pixel = data + int(y * s_scale) * stride + int(x * s_scale) * 4; // B, G, R, unused
+        const std::ptrdiff_t row = int(y * s_scale);
+        const std::ptrdiff_t column = int(x * s_scale);
+        const unsigned char* pixel = data + row * stride + column * 4; // B, G, R, unused
         return unsigned(pixel[2]) << 16 | unsigned(pixel[1]) << 8 | pixel[0];
     }
 };

@@ -134,9 +134,13 @@ std::string rowsOfTwo(const std::string& color, const std::string& width, const 
 {
     const std::string border = R"(<fo:table-cell border=")" + width + R"( solid" )";
     std::string body;
-    for (int row = 0; row < 4; ++row)
-        body += R"(<fo:table-row height="30pt">)" + border + (row == 1 ? secondFirst : "") +
-                "><fo:block>a</fo:block></fo:table-cell>" + border + "><fo:block/></fo:table-cell></fo:table-row>";
+    for (int row = 0; row < 4; ++row) {
+        body += R"(<fo:table-row height="30pt">)" + border;
+        if (row == 1)
+            body += secondFirst;
+        body += "><fo:block>a</fo:block></fo:table-cell>" + border;
+        body += "><fo:block/></fo:table-cell></fo:table-row>";
+    }
     return document(R"(<fo:table table-layout="fixed" width="100pt" border-collapse="collapse" color=")" + color +
                     R"("><fo:table-column column-width="50pt" number-columns-repeated="2"/><fo:table-body>)" + body +
                     "</fo:table-body></fo:table>");
@@ -242,9 +246,11 @@ TEST_F(GyrCommand, EachPageDrawsTheBordersOfItsOwnCells)
     for (const char* colour : colours) {
         const std::string cell = std::string(R"(<fo:table-cell border="2pt solid )") + colour + R"(">)";
         std::string rows;
-        for (int row = 0; row < 4; ++row)
-            rows += R"(<fo:table-row height="30pt">)" + cell + "<fo:block>w</fo:block></fo:table-cell>" + cell +
-                    "<fo:block/></fo:table-cell></fo:table-row>";
+        for (int row = 0; row < 4; ++row) {
+            rows += R"(<fo:table-row height="30pt">)" + cell;
+            rows += "<fo:block>w</fo:block></fo:table-cell>" + cell;
+            rows += "<fo:block/></fo:table-cell></fo:table-row>";
+        }
         tables += std::string("<fo:table") + (tables.empty() ? "" : R"( break-before="page")") +
                   R"( table-layout="fixed" width="100pt"><fo:table-column column-width="50pt")"
                   R"( number-columns-repeated="2"/><fo:table-body>)" +

@@ -70,7 +70,7 @@ public:
     {
         ZuPtr<Element> element(new Element(this, localName, block));
         parent->appendChild(element);
-        return element;
+        return element; // NOLINT(clang-analyzer-cplusplus.NewDelete): the parent holds the element
     }
 };
 

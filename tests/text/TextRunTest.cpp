@@ -130,7 +130,7 @@ TEST(TextRun, EachRunOfASeriesIsShapedWithItsOwnOptions)
     QmFontManager manager;
     QmFont* serif = installedFont(manager, u"DejaVu Serif");
     ASSERT_NE(serif, nullptr);
-    struct Request
+    struct Request // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order the cases give them
     {
         UScriptCode script = USCRIPT_LATIN;
         const char* language = "en";

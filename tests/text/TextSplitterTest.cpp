@@ -217,8 +217,10 @@ TEST(TextSplitter, CharactersSplitAsTheirUnicodeScriptsAndBracketsSay)
         EXPECT_EQ(runsOf(splitter, "α" + character).size(), neutral ? 1u : 2u) << std::hex << c;
         if (neutral && u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE) == U_BPT_OPEN) {
             const std::string closing = utf8(icu::UnicodeString(u_getBidiPairedBracket(c)));
-            EXPECT_THAT(textsOf(splitter, "see " + character + "שלום" + closing + " here"),
-                        ElementsAre("see " + character, "שלום", closing + " here"))
+            std::string bracketed = "see " + character + "שלום";
+            bracketed += closing;
+            bracketed += " here";
+            EXPECT_THAT(textsOf(splitter, bracketed), ElementsAre("see " + character, "שלום", closing + " here"))
                 << std::hex << c;
         }
     }

@@ -25,6 +25,7 @@ std::string column(const std::string& width, const std::string& more = "")
 std::string oneRow(int cells)
 {
     std::vector<std::string> row;
+    row.reserve(static_cast<std::size_t>(cells));
     for (int i = 0; i < cells; ++i)
         row.push_back(cell("x"));
     return body({row});

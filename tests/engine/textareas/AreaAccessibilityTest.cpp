@@ -31,7 +31,7 @@ struct Holder
         }
         area->appendChild(holder.get());
         kept.push_back(ZuPtr<Area>(holder.get()));
-        return holder.get();
+        return holder.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): kept holds the holder
     }
 };
 

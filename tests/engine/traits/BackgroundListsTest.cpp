@@ -12,6 +12,7 @@ namespace name = ZuCommonNS::name;
 std::vector<UnicodeString> texts(const std::vector<ZuValue>& values)
 {
     std::vector<UnicodeString> out;
+    out.reserve(values.size());
     for (const ZuValue& v : values)
         out.push_back(v.toString());
     return out;

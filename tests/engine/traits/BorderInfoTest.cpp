@@ -6,6 +6,7 @@
 #include "traits/QmOutlineBorder.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace GyrEngine {
 namespace {
@@ -17,7 +18,10 @@ using ZuCommonNS::ZuUnitType;
 class SharedBorder : public QmOutlineBorder
 {
 public:
-    SharedBorder(std::vector<bool> parts) : QmOutlineBorder(2.0f, name::solid, ZuColor(0x000000u)), m_parts(parts) {}
+    SharedBorder(std::vector<bool> parts)
+        : QmOutlineBorder(2.0f, name::solid, ZuColor(0x000000u)), m_parts(std::move(parts))
+    {
+    }
     const std::vector<bool>* getBorderPartialOverridden(QmSide) const override { return &m_parts; }
 
 private:

@@ -17,6 +17,7 @@ struct LooseBorder : QmBorder
 std::vector<double> numbers(const ZuValue* values, int count)
 {
     std::vector<double> out;
+    out.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         out.push_back(values[i].getRealValue());
     return out;

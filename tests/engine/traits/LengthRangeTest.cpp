@@ -247,7 +247,7 @@ TEST(LengthRange, UnionAndIntersection)
 
 TEST(Space, KindDefaults)
 {
-    struct Case
+    struct Case // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
     {
         QmSpace::SSType kind;
         std::int32_t precedence;

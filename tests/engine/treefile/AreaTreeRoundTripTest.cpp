@@ -95,7 +95,7 @@ TEST(AreaTreeRoundTrip, CompoundTraitsComeBackAsCompounds)
     const ZuValue back = loaded.root()->getTrait(fp::custom_property);
     ASSERT_TRUE(back.isCompound());
     EXPECT_EQ(back.getNamedItem(ZuName(u"author")).toString(), UnicodeString(u"A. N. Author"));
-    const ZuValue volume = back.getNamedItem(ZuName(u"volume"));
+    const ZuValue& volume = back.getNamedItem(ZuName(u"volume"));
     ASSERT_TRUE(volume.isCompound());
     EXPECT_EQ(volume.getNamedItem(ZuName(u"count")).getIntegerValue(), 3);
     EXPECT_FLOAT_EQ(volume.getNamedItem(ZuName()).getLengthValue(), 12.5f);
