@@ -127,9 +127,8 @@ void XcssElement::applyRecord(const CSSPropertyWithPriority& record)
         std::size_t next = 0;
         for (const auto& [longhand, item] : *declaration->value.getNamedValueMap()) {
             const CSSPropertyDeclaration::ResolvedName* resolved =
-                next < resolution.names.size() && resolution.names[next].declared == longhand
-                    ? &resolution.names[next]
-                    : nullptr;
+                next < resolution.names.size() && resolution.names[next].declared == longhand ? &resolution.names[next]
+                                                                                              : nullptr;
             ++next;
             FPName property = resolved ? resolved->property : FPName(longhand, true);
             ZuValue value = item;

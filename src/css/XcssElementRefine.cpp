@@ -104,8 +104,8 @@ void XcssElement::refineCSSProperty()
 
     refine_writingModeProperty();
     refine_counterProperty(false);
-    static const FPName breaks[] = {cssPropertyName(name::page_break_before),
-                                    cssPropertyName(name::page_break_after), cssPropertyName(name::page_break_inside)};
+    static const FPName breaks[] = {cssPropertyName(name::page_break_before), cssPropertyName(name::page_break_after),
+                                    cssPropertyName(name::page_break_inside)};
     const bool inlineBox = isInline();
     if (inlineBox)
         for (const FPName& property : breaks)

@@ -74,8 +74,7 @@ ZuValue FObject::inheritedPropertyValue(FPName property, const Area* area, const
             return *cached;
     }
     // Leader length and line height depend on who asks; a table column's value on the column.
-    const bool caching =
-        m_inherited && columnNumber == 0 && key != name::leader_length && key != name::line_height;
+    const bool caching = m_inherited && columnNumber == 0 && key != name::leader_length && key != name::line_height;
     if (!caching)
         return inheritedPropertyValueSub(property, area, requester, columnNumber);
     bool readOutsideChain = false;

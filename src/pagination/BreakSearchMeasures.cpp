@@ -190,8 +190,8 @@ ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloa
         // of the pages, waits for the anchor to be met again: it stands where the anchor stood and takes no room
         // here, where it would make the row, and the footer below it, run past the room. The rest of a float cut at
         // an earlier piece stands in place too, with its anchor in that piece before.
-        if (inCell && anchor && floatArea->getFloatMove() == FloatReferenceArea::InPlace &&
-            !standsIn(anchor, this) && !anchor->isPrecedingOf(this))
+        if (inCell && anchor && floatArea->getFloatMove() == FloatReferenceArea::InPlace && !standsIn(anchor, this) &&
+            !anchor->isPrecedingOf(this))
             continue;
         if (before && anchor && !(anchor != before && anchor->isPrecedingOf(before)))
             continue;

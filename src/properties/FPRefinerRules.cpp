@@ -219,8 +219,8 @@ void RefinementPass::registerId(FPName property, const ZuValue& specified, const
     FOTree* tree = m_fo.getFOTree();
     // The copy a first line is formatted with registers nothing, nor does a piece that bidi restructuring copied
     // from an element: the ids are their source's.
-    if (!tree || (formatter && formatter->isSecondPass()) || m_fo.hasFlag(FOFlag::IdRegistered) ||
-        m_fo.isBidiPiece() || m_fo.isInFirstLineCopy())
+    if (!tree || (formatter && formatter->isSecondPass()) || m_fo.hasFlag(FOFlag::IdRegistered) || m_fo.isBidiPiece() ||
+        m_fo.isInFirstLineCopy())
         return;
     const ZuName id = working.isName() ? working.getNameValue() : ZuName(working.toString());
     // Only the object that holds the id is marked: the mark promises that the tree's map names it, and a

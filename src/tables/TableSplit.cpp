@@ -218,8 +218,8 @@ private:
         cell.setBPDim(height);
         FlowSplitOptions options;
         options.forceSplit = true;
-        auto* piece = zu_cast<TableCellArea>(
-            cell.splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always)));
+        auto* piece =
+            zu_cast<TableCellArea>(cell.splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always)));
         cell.setBPDim(height);
         cell.setPosition(s_after, ZuLength::autoLength());
         if (!piece) {

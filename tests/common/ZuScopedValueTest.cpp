@@ -1,7 +1,6 @@
 #include "common/ZuScopedValue.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 

@@ -83,8 +83,7 @@ TEST_F(GyrCommand, TheAreaTreeIsTheSameWrittenWithAPdfAndWithout)
     const std::string html =
         R"(<html><body><p style="position: relative; left: 100pt; top: 10pt">Block</p><p>aa <span )"
         R"(style="position: relative; left: -10pt; top: 30pt">Span</span> bb</p></body></html>)";
-    const std::vector<std::pair<std::string, std::string>> documents{{"doc.fo", document(s_flow)},
-                                                                     {"doc.html", html}};
+    const std::vector<std::pair<std::string, std::string>> documents{{"doc.fo", document(s_flow)}, {"doc.html", html}};
     for (const auto& [name, text] : documents) {
         const fs::path input = write(name, text);
         const fs::path alone = folder / "alone.xml", beside = folder / "beside.xml", pdf = folder / "doc.pdf";
@@ -164,14 +163,14 @@ TEST_F(GyrCommand, TheLinesOfAFreedFloatAreWrittenToTheAreaTree)
         R"(</fo:block></fo:block-container> <fo:footnote><fo:inline>[8]</fo:inline><fo:footnote-body>)"
         R"(<fo:block>[8]</fo:block></fo:footnote-body></fo:footnote> </fo:block></fo:block-container><fo:block>)" +
         range(800, 1000) + "</fo:block>";
-    fs::path input = write(
-        "float.fo",
-        R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" font-family="Liberation Serif" font-size="9pt")"
-        R"( line-height="1.3"><fo:layout-master-set><fo:simple-page-master master-name="page" page-width="340pt")"
-        R"( page-height="200pt" margin="18pt"><fo:region-body column-count="2" column-gap="12pt"/>)"
-        R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="page">)"
-        R"(<fo:flow flow-name="xsl-region-body">)" +
-            flow + "</fo:flow></fo:page-sequence></fo:root>");
+    fs::path input =
+        write("float.fo",
+              R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" font-family="Liberation Serif" font-size="9pt")"
+              R"( line-height="1.3"><fo:layout-master-set><fo:simple-page-master master-name="page" page-width="340pt")"
+              R"( page-height="200pt" margin="18pt"><fo:region-body column-count="2" column-gap="12pt"/>)"
+              R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="page">)"
+              R"(<fo:flow flow-name="xsl-region-body">)" +
+                  flow + "</fo:flow></fo:page-sequence></fo:root>");
     fs::path direct = folder / "direct.pdf";
     fs::path output = folder / "float.pdf";
     fs::path tree = folder / "float.xml";

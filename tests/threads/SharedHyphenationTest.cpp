@@ -18,7 +18,7 @@ using icu::UnicodeString;
 
 std::vector<UnicodeString> texts()
 {
-    const char16_t* const words[] = {u"characteristically", u"extraordinary", u"pagination", u"hyphenation",
+    const char16_t* const words[] = {u"characteristically", u"extraordinary", u"pagination",  u"hyphenation",
                                      u"EXTRAORDINARY",      u"co-operation",  u"encyclopedia"};
     std::vector<UnicodeString> result;
     for (int i = 0; i < 40; ++i) {

@@ -9,10 +9,10 @@
 // answered afresh each time, so that no run of letters, however long, is copied into it.
 #pragma once
 
+#include "Word.h"
 #include "common/ZuMutex.h"
 #include "hyphen/HyphenatePosition.h"
 #include "hyphen/HyphenationLimits.h"
-#include "Word.h"
 
 #include <string>
 #include <string_view>
@@ -95,10 +95,7 @@ private:
     {
         using is_transparent = void;
         bool operator()(const Key& a, const Key& b) const { return a.units == b.units && a.question == b.question; }
-        bool operator()(const KeyView& a, const Key& b) const
-        {
-            return a.units == b.units && a.question == b.question;
-        }
+        bool operator()(const KeyView& a, const Key& b) const { return a.units == b.units && a.question == b.question; }
         bool operator()(const Key& a, const KeyView& b) const { return (*this)(b, a); }
     };
 

@@ -208,9 +208,8 @@ ZuLength AbsoluteReferenceArea::roomBelowAnchor(FloatReferenceArea* notes, const
                 allFinished = allFinished && a->isFinished();
             if (allFinished && anchor->isNormalArea()) {
                 const Area* kept = keptAround(anchor, flow);
-                room = kept == anchor || isVerticalWritingMode()
-                           ? distanceToAfterEdge(anchor, this)
-                           : pageFoot(this) - pageFoot(kept);
+                room = kept == anchor || isVerticalWritingMode() ? distanceToAfterEdge(anchor, this)
+                                                                 : pageFoot(this) - pageFoot(kept);
                 measured = isNumber(room);
             }
         }

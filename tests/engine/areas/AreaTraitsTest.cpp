@@ -103,9 +103,9 @@ TEST(AreaTraits, TheCurrentColourIsTheObjectsColour)
 // current colour is still taken of the object's colour, not given as it was kept.
 TEST(AreaTraits, ATraitReadAgainSeesAWriteAboveAndTakesTheCurrentColourEachTime)
 {
-    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
-                              inFlow(R"(<fo:block color="red" font-family="Serif"><fo:inline/></fo:block>)") +
-                              "</fo:root>");
+    ParsedFO parsed =
+        parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                inFlow(R"(<fo:block color="red" font-family="Serif"><fo:inline/></fo:block>)") + "</fo:root>");
     FObject* block = firstInFlow(parsed);
     FObject* inlineObject = findFO(parsed, name::inline_);
     AreaFixture f;

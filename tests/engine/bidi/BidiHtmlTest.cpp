@@ -460,9 +460,9 @@ TEST_F(CssBidiLines, ANoteCallStandsInTheRunAroundIt)
 // its content keeps the direction of its place: the marker reads "1." and the note's words stand at level 0.
 TEST_F(CssBidiLines, ANoteInARightToLeftRunKeepsTheDirectionOfItsParagraph)
 {
-    for (const char* body : {R"(<p>p שלום <span class="n">nn</span> עולם q</p>)",
-                             R"(<p>p שלום<span class="n">nn</span> עולם q</p>)",
-                             R"(<p>p שלום <span class="n" style="float: sidenote">nn</span> עולם q</p>)"}) {
+    for (const char* body :
+         {R"(<p>p שלום <span class="n">nn</span> עולם q</p>)", R"(<p>p שלום<span class="n">nn</span> עולם q</p>)",
+          R"(<p>p שלום <span class="n" style="float: sidenote">nn</span> עולם q</p>)"}) {
         SCOPED_TRACE(body);
         formatter = nullptr;
         const std::vector<PageViewportArea*> pages =

@@ -120,7 +120,8 @@ TEST(ColumnTable, ACellKeptWithinThePageIsCutAtTheEndOfAContainersColumnsMidPage
         int pageColumns;
         const char* keep;
         bool cut; // the cell's first lines stand in the column of a19
-    } cases[] = {{2, "keep-together.within-page", true}, {1, "keep-together.within-page", false},
+    } cases[] = {{2, "keep-together.within-page", true},
+                 {1, "keep-together.within-page", false},
                  {2, "keep-together.within-column", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.keep) + " in page columns " + std::to_string(c.pageColumns));

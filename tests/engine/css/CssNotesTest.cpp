@@ -633,10 +633,11 @@ TEST_F(CssNotes, AFootnoteWithNoRoomBelowItsCallInAColumnLeavesTheTextOnThePage)
 // during layout are, or its kept footnote stood below that page.
 TEST_F(CssNotes, AKeptFootnoteBelowAFullFootnoteAreaTakesItsCallToTheNextPage)
 {
-    const std::string body = "<p>w3x<span class='fn'>n6x n7x n8x n9x n10x n11x n12x n13x n14x n15x n16x n17x n18x"
-                             " n19x n20x n21x n22x n23x n24x n25x</span></p>"
-                             "<p>w6x w7x w8x w9x w10x w11x<span class='fn'>n26x n27x n28x n29x n30x</span>"
-                             " w12x<span class='fn'>n31x n32x</span> w13x w14x w15x<span class='fn kept'>k1x</span></p>";
+    const std::string body =
+        "<p>w3x<span class='fn'>n6x n7x n8x n9x n10x n11x n12x n13x n14x n15x n16x n17x n18x"
+        " n19x n20x n21x n22x n23x n24x n25x</span></p>"
+        "<p>w6x w7x w8x w9x w10x w11x<span class='fn'>n26x n27x n28x n29x n30x</span>"
+        " w12x<span class='fn'>n31x n32x</span> w13x w14x w15x<span class='fn kept'>k1x</span></p>";
     for (const int height : {165, 145}) {
         SCOPED_TRACE(height);
         const std::string css = "@page { size: 200pt " + std::to_string(height) +
@@ -838,10 +839,10 @@ TEST_F(CssNotes, ASideNoteFacingTheOtherColumnStaysInsideItsOwn)
             formatter = nullptr;
             const std::string body = "<div style='columns: 2; column-gap: 10pt'><div style='" + box +
                                      "'><p>w1x<span class='sn'>n1x</span> w2x</p></div><p>w3x</p><p>w4x</p>"
-                                     "<div style='" + box +
-                                     "'><p>w5x<span class='sn'>n2x</span> w6x</p></div></div>";
-            const auto pages = format(body, "@page { size: 300pt 145pt; margin: 20pt 40pt; @sidenote { float: " +
-                                                side + "; width: 30pt; -zu-float-offset-x: -35pt; margin: 0 } }");
+                                     "<div style='" +
+                                     box + "'><p>w5x<span class='sn'>n2x</span> w6x</p></div></div>";
+            const auto pages = format(body, "@page { size: 300pt 145pt; margin: 20pt 40pt; @sidenote { float: " + side +
+                                                "; width: 30pt; -zu-float-offset-x: -35pt; margin: 0 } }");
             ASSERT_EQ(pages.size(), 1u);
             const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
             ASSERT_EQ(floats.size(), 2u);
@@ -886,8 +887,9 @@ TEST_F(CssNotes, ASideNoteMadeAgainInItsColumnStandsWhereItsLinesMadeRoom)
         "<div style='border: 1pt solid; padding: 2pt'><p>" + words(1, 9) + " <span class='sn'>" + words(10, 34) +
             "</span> " + words(35, 51) + " <span class='sn'>" + words(52, 67) + "</span> " + words(68, 93) +
             "</p><div style='border: 2pt solid; padding: 4pt'><div style='border: 0.5pt solid; padding: 2pt; "
-            "margin-left: 8pt'><ol><li>" + words(94, 105) + " <span class='sn'>" + words(106, 127) + "</span> " +
-            words(128, 138) + "</li></ol></div></div></div>",
+            "margin-left: 8pt'><ol><li>" +
+            words(94, 105) + " <span class='sn'>" + words(106, 127) + "</span> " + words(128, 138) +
+            "</li></ol></div></div></div>",
         "@page { size: 320pt 360pt; margin: 34pt 74pt 25pt 10pt; @sidenote { float: right; width: 58pt; margin: 0;"
         " font-size: 6pt } } body { font: 7pt/9.1pt 'Liberation Serif'; columns: 2; column-gap: 6pt }"
         " ol { margin: 0; padding-left: 14pt }");
@@ -1511,8 +1513,7 @@ TEST_F(CssNotes, TheRestOfASideNoteCarriedIntoTheFirstColumnStaysInsideIt)
                     continue;
                 const Area* column = enclosingArea(floatArea, name::ColumnRef);
                 ASSERT_TRUE(column);
-                SCOPED_TRACE("page " + std::to_string(i + 1) + ", column " +
-                             std::to_string(column->getColumnNumber()));
+                SCOPED_TRACE("page " + std::to_string(i + 1) + ", column " + std::to_string(column->getColumnNumber()));
                 const ZuAreaRect edges = pageExtent(*column);
                 const ZuAreaRect at = pageExtent(*floatArea);
                 if (column->getColumnNumber() == 1) {
@@ -1590,18 +1591,17 @@ TEST_F(CssNotes, ASideNoteInATableCellFacingAnotherCellKeepsToItsCell)
     };
     for (const Case& c : {Case{"left", "ltr", 2, true}, Case{"right", "ltr", 1, true}, Case{"left", "ltr", 1, false},
                           Case{"right", "rtl", 2, true}, Case{"left", "rtl", 1, true}, Case{"left", "rtl", 2, false}}) {
-        SCOPED_TRACE(std::string("float: ") + c.side + ", " + c.direction + ", call in cell " +
-                     std::to_string(c.cell));
+        SCOPED_TRACE(std::string("float: ") + c.side + ", " + c.direction + ", call in cell " + std::to_string(c.cell));
         formatter = nullptr;
         const std::string call = "<td>w1x<span class='sn'>" + words(100, 103) + "</span> " + words(2, 12) + "</td>";
         const std::string other = "<td>" + words(20, 29) + "</td>";
-        const std::string body = "<table style='width: 100%; table-layout: fixed; direction: " +
-                                 std::string(c.direction) + "'><tr>" + (c.cell == 1 ? call + other : other + call) +
-                                 "</tr></table>";
-        const auto pages = format(body, "@page { size: 300pt 300pt; margin: 20pt 70pt; @sidenote { float: " +
-                                            std::string(c.side) +
-                                            "; width: 40pt; -zu-float-offset-x: -50pt; margin: 0 } }"
-                                            " td { padding: 0; vertical-align: top }");
+        const std::string body =
+            "<table style='width: 100%; table-layout: fixed; direction: " + std::string(c.direction) + "'><tr>" +
+            (c.cell == 1 ? call + other : other + call) + "</tr></table>";
+        const auto pages =
+            format(body, "@page { size: 300pt 300pt; margin: 20pt 70pt; @sidenote { float: " + std::string(c.side) +
+                             "; width: 40pt; -zu-float-offset-x: -50pt; margin: 0 } }"
+                             " td { padding: 0; vertical-align: top }");
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(wordCounts(pages), wordsWritten(body));
         const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
@@ -1825,10 +1825,10 @@ TEST_F(CssNotes, ASideNoteInABoxOfColumnsCarriedIntoTheNextColumnKeepsToItsColum
                                  "'><p>" + words(1, 80) + "</p><div style='columns: 2; column-gap: 6pt'><p>" +
                                  words(200, 215) + "<span class='sn'>" + words(100, 105) + "</span> " +
                                  words(230, 290) + "</p></div></div>";
-        const auto pages =
-            format(body, "@page { size: 300pt 250pt; margin: " + std::string(c.margins) + "; @sidenote { float: " +
-                             c.side + "; width: 40pt; margin: 0; font-size: 7pt } }"
-                             " body { font: 8pt/9.6pt 'Liberation Mono' }");
+        const auto pages = format(body, "@page { size: 300pt 250pt; margin: " + std::string(c.margins) +
+                                            "; @sidenote { float: " + c.side +
+                                            "; width: 40pt; margin: 0; font-size: 7pt } }"
+                                            " body { font: 8pt/9.6pt 'Liberation Mono' }");
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(wordCounts(pages), wordsWritten(body));
         const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
@@ -2174,7 +2174,8 @@ TEST_F(CssNotes, AParagraphThatClearsFloatsStandsBesideItsOwnSideNote)
 {
     const std::string body = "<p style='clear: both'>w1x w2x w3x<span class='sn'>n1x n2x</span> w4x w5x</p>"
                              "<p>w6x<span class='sn'>n3x</span></p>";
-    const auto pages = format(body, "@page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0 } }");
+    const auto pages =
+        format(body, "@page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0 } }");
     ASSERT_EQ(pages.size(), 1u);
     const std::vector<PageLine> lines = linesOf(pages[0]);
     ASSERT_FALSE(lines.empty());
@@ -2513,8 +2514,9 @@ TEST_F(CssNotes, APageLaidOutAgainKeepsItsRoomForTheFootnotesOfThePagesAfterIt)
     // The words are w and four digits.
     const auto wordsOf = [](const std::string& text, std::map<std::string, int>& counts) {
         for (std::size_t at = text.find('w'); at != std::string::npos; at = text.find('w', at + 1))
-            if (at + 5 <= text.size() && std::all_of(text.begin() + long(at) + 1, text.begin() + long(at) + 5,
-                                                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            if (at + 5 <= text.size() &&
+                std::all_of(text.begin() + long(at) + 1, text.begin() + long(at) + 5,
+                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
                 ++counts[text.substr(at, 5)];
     };
     std::map<std::string, int> written;
@@ -2549,8 +2551,10 @@ TEST_F(CssNotes, APageLaidOutAgainKeepsItsRoomForTheFootnotesOfThePagesAfterIt)
 // reached past the page and the footnote stood below its foot. The region keeps the page's extent.
 TEST_F(CssNotes, AFootnoteStandsAtTheFootOfAPageThatAParagraphWithAFloatLeavesShort)
 {
-    const auto pages = format("<p>w1x" + note(101, 101) + "</p><p style='break-inside: avoid'><span style='float:"
-                              " right; width: 30pt'>w50x</span>" + words(2, 21) + "</p>");
+    const auto pages = format("<p>w1x" + note(101, 101) +
+                              "</p><p style='break-inside: avoid'><span style='float:"
+                              " right; width: 30pt'>w50x</span>" +
+                              words(2, 21) + "</p>");
     ASSERT_EQ(pages.size(), 2u);
     const std::vector<PageLine> notes = linesOf(pages[0], name::Footnote);
     ASSERT_EQ(textsOf(notes), std::vector<std::string>{"1) w101x"});
@@ -3191,14 +3195,14 @@ TEST_F(CssNotes, TheLastPageIsNotFollowedByAnEmptyOneForFootnotesThatStandWhole)
     const auto w = [](int from, int to) { return plain(from, to, 'w'); };
     const std::string body =
         "<div style='columns: 2'><p> " + w(2008, 2013) + " <span class='fn'>" + w(2014, 2043) + "</span> " +
-        w(2050, 2055) + " <span class='fn'></span> <span style='-zu-float: bottom column'><span class='pic'"
+        w(2050, 2055) +
+        " <span class='fn'></span> <span style='-zu-float: bottom column'><span class='pic'"
         " style='height: 70pt'></span> " +
         w(2067, 2079) + "</span> <span class='fn'></span></p>" +
         "<p style='widows: 4; orphans: 3; margin-top: 12pt; column-span: all'>" + w(2096, 2117) +
-        " <span style='-zu-float: top page; width: 172pt' class='box'>" + w(2118, 2134) + "</span> " +
-        w(2135, 2141) + " <span style='-zu-float: top page; width: 170pt' class='box'>" + w(2142, 2143) + " " +
-        w(2147, 2169) + "</span> " + w(2170, 2205) + " <span class='fn'> " + w(2211, 2240) + "</span> " +
-        w(2241, 2265) + "</p></div>";
+        " <span style='-zu-float: top page; width: 172pt' class='box'>" + w(2118, 2134) + "</span> " + w(2135, 2141) +
+        " <span style='-zu-float: top page; width: 170pt' class='box'>" + w(2142, 2143) + " " + w(2147, 2169) +
+        "</span> " + w(2170, 2205) + " <span class='fn'> " + w(2211, 2240) + "</span> " + w(2241, 2265) + "</p></div>";
     const std::vector<PageViewportArea*> pages = formatHtml(css, body);
     ASSERT_EQ(pages.size(), 2u);
     for (const PageViewportArea* page : pages)

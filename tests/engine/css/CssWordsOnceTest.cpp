@@ -375,15 +375,16 @@ TEST_F(CssWordsOnce, AFootnoteMadeLateInACellComesBackWhenTheNextPageIsTakenBack
     const Case cases[] = {
         {"size: 340pt 240pt; margin: 30pt", "'Liberation Serif'; font-size: 10pt; line-height: 1.3",
          [](const Words& run) {
-             return "<table style='width: 100%; table-layout: fixed'><tbody><tr><td>" + run(1003, 1003) +
-                    "</td><td>" + run(1004, 1010) + " " + run(1012, 1025) + " <span class='fn'>" + run(1026, 1035) +
+             return "<table style='width: 100%; table-layout: fixed'><tbody><tr><td>" + run(1003, 1003) + "</td><td>" +
+                    run(1004, 1010) + " " + run(1012, 1025) + " <span class='fn'>" + run(1026, 1035) +
                     "</span></td><td> <span class='sn'></span></td></tr></tbody></table>";
          }},
         {"size: 260pt 280pt; margin: 14pt", "'DejaVu Serif'; font-size: 12pt; line-height: 1.5",
          [](const Words& run) {
              return "<table><tbody><tr><td></td><td> " + run(1948, 1953) + " " + run(1956, 1957) +
                     " <span class='fn'></span></td></tr><tr><td> " + run(1998, 2005) + " " + run(2011, 2017) +
-                    " <span class='fn'>" + run(2018, 2018) + "</span></td><td> <span class='sn'></span></td></tr>"
+                    " <span class='fn'>" + run(2018, 2018) +
+                    "</span></td><td> <span class='sn'></span></td></tr>"
                     "</tbody></table>";
          }},
     };
@@ -418,10 +419,10 @@ TEST_F(CssWordsOnce, AColumnFloatWaitingInALaterPieceOfItsBoxStaysWhenTheTextAft
     std::map<std::string, int> words;
     const Words run{words};
     const std::string body = "<p>" + run(2000, 2143) + "</p><div style='columns: 2'><p>" + run(1408, 1408) +
-                             " <span class='box' style='float: right; width: 39pt'> " + run(1410, 1412) +
-                             "</span> " + run(1420, 1423) +
-                             " <span class='box' style='-zu-float: top column; width: 39pt'> " + run(1426, 1427) +
-                             "</span></p><p> <span class='fn'> " + run(1447, 1474) + "</span> </p></div>";
+                             " <span class='box' style='float: right; width: 39pt'> " + run(1410, 1412) + "</span> " +
+                             run(1420, 1423) + " <span class='box' style='-zu-float: top column; width: 39pt'> " +
+                             run(1426, 1427) + "</span></p><p> <span class='fn'> " + run(1447, 1474) +
+                             "</span> </p></div>";
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
 }
 
@@ -437,7 +438,8 @@ TEST_F(CssWordsOnce, AReLayoutThatTakesNothingBackLeavesStandingTheOneThatMakesA
         " margin: 0; font-size: 7pt; line-height: 9pt } }"
         " body { margin: 0; font-family: 'DejaVu Serif'; font-size: 12pt; line-height: 1.3; direction: rtl }"
         " p { margin: 0 0 3pt 0 } ul { margin: 2pt 0; padding-left: 20pt } .sn { float: sidenote }"
-        " ::sidenote-call { content: '(' counter(sidenote) ')' } ::sidenote-marker { content: '(' counter(sidenote) ') ' }"
+        " ::sidenote-call { content: '(' counter(sidenote) ')' } ::sidenote-marker { content: '(' counter(sidenote) ') "
+        "' }"
         " .box { border: 0.5pt solid black; padding: 2pt }";
     std::map<std::string, int> words;
     const Words run{words};
@@ -658,37 +660,37 @@ INSTANTIATE_TEST_SUITE_P(
                          generated(927, 941) + "</td><td> <span class='sn'></span></td></tr></tbody></table>"},
         // The note's call went on to a later page with its line, past a top page float, and left the note's float
         // whole at the foot of the page it had stood on; made again beside its call, the note stood on both pages.
-        SideNoteCase{
-            "ANoteWhoseCallWentOnWithoutItsFloatStandsOnce",
-            std::string("@page { size: 400pt 360pt; margin: 24pt 66pt; ") + marginNotes,
-            " body { margin: 0; font-family: 'Liberation Serif'; font-size: 8pt; line-height: 1.5 }"
-            " ol, ul { margin: 2pt 0; padding: 0 20pt } .box { border: 0.5pt solid black; padding: 2pt }"
-            " .pic { display: block; border: 0.5pt solid gray }",
-            "<p style='break-after: avoid; break-inside: avoid'>" + generated(535, 546) +
-                "</p><p style='text-align: justify'>" + generated(547, 562) + generated(568, 599) +
-                " <span class='fn'></span>" + generated(611, 635) +
-                " <span class='box' style='float: start; width: 78pt'><span class='pic' style='height: 66pt'>"
-                "</span>" +
-                generated(637, 650) + "</span> <span class='box' style='float: left; width: 135pt'>" +
-                generated(653, 668) +
-                "</span></p><p lang='fr' style='hyphens: auto; margin-top: 12pt'> <span class='box'"
-                " style='-zu-float: top page; width: 85pt'>" +
-                generated(735, 738) + "</span></p><ol><li><p lang='fr' style='hyphens: auto; clear: both'>" +
-                generated(739, 740) + "</p></li></ol><p>" + generated(1041, 1041) +
-                "</p><div style='columns: 2; column-gap: 10pt'><ol><li><p> <span class='box' style='float:"
-                " end; width: 33pt; -zu-float-move: keep'><span class='pic' style='height: 54pt'></span>" +
-                generated(1098, 1100) + "</span></p></li></ol></div><p lang='de' style='hyphens: auto'>" +
-                generated(1135, 1136) + generated(1139, 1140) + generated(1152, 1159) +
-                "</p><div style='columns: 2; column-gap: 10pt'><p>" + generated(1183, 1200) + generated(1209, 1211) +
-                "</p><p style='margin-top: 6pt'>" + generated(1217, 1218) + " <span class='fn'>" +
-                generated(1221, 1253) + "</span>" + generated(1254, 1254) + generated(1264, 1274) +
-                " <span class='box' style='-zu-float: top page; width: 47pt; -zu-float-move: keep'><span"
-                " class='pic' style='height: 70pt'></span>" +
-                generated(1275, 1289) + "</span>" + generated(1291, 1322) +
-                "</p></div><p lang='fr' style='hyphens: auto'> <span class='box' style='-zu-float: top page;"
-                " width: 103pt; -zu-float-move: auto-move'></span> <span class='sn'>" +
-                generated(1404, 1404) + "</span>" + generated(1405, 1405) +
-                "</p><ol><li></li><li><ul><li><p dir='rtl'> <span class='sn'></span></p></li></ul></li></ol>"},
+        SideNoteCase{"ANoteWhoseCallWentOnWithoutItsFloatStandsOnce",
+                     std::string("@page { size: 400pt 360pt; margin: 24pt 66pt; ") + marginNotes,
+                     " body { margin: 0; font-family: 'Liberation Serif'; font-size: 8pt; line-height: 1.5 }"
+                     " ol, ul { margin: 2pt 0; padding: 0 20pt } .box { border: 0.5pt solid black; padding: 2pt }"
+                     " .pic { display: block; border: 0.5pt solid gray }",
+                     "<p style='break-after: avoid; break-inside: avoid'>" + generated(535, 546) +
+                         "</p><p style='text-align: justify'>" + generated(547, 562) + generated(568, 599) +
+                         " <span class='fn'></span>" + generated(611, 635) +
+                         " <span class='box' style='float: start; width: 78pt'><span class='pic' style='height: 66pt'>"
+                         "</span>" +
+                         generated(637, 650) + "</span> <span class='box' style='float: left; width: 135pt'>" +
+                         generated(653, 668) +
+                         "</span></p><p lang='fr' style='hyphens: auto; margin-top: 12pt'> <span class='box'"
+                         " style='-zu-float: top page; width: 85pt'>" +
+                         generated(735, 738) + "</span></p><ol><li><p lang='fr' style='hyphens: auto; clear: both'>" +
+                         generated(739, 740) + "</p></li></ol><p>" + generated(1041, 1041) +
+                         "</p><div style='columns: 2; column-gap: 10pt'><ol><li><p> <span class='box' style='float:"
+                         " end; width: 33pt; -zu-float-move: keep'><span class='pic' style='height: 54pt'></span>" +
+                         generated(1098, 1100) + "</span></p></li></ol></div><p lang='de' style='hyphens: auto'>" +
+                         generated(1135, 1136) + generated(1139, 1140) + generated(1152, 1159) +
+                         "</p><div style='columns: 2; column-gap: 10pt'><p>" + generated(1183, 1200) +
+                         generated(1209, 1211) + "</p><p style='margin-top: 6pt'>" + generated(1217, 1218) +
+                         " <span class='fn'>" + generated(1221, 1253) + "</span>" + generated(1254, 1254) +
+                         generated(1264, 1274) +
+                         " <span class='box' style='-zu-float: top page; width: 47pt; -zu-float-move: keep'><span"
+                         " class='pic' style='height: 70pt'></span>" +
+                         generated(1275, 1289) + "</span>" + generated(1291, 1322) +
+                         "</p></div><p lang='fr' style='hyphens: auto'> <span class='box' style='-zu-float: top page;"
+                         " width: 103pt; -zu-float-move: auto-move'></span> <span class='sn'>" +
+                         generated(1404, 1404) + "</span>" + generated(1405, 1405) +
+                         "</p><ol><li></li><li><ul><li><p dir='rtl'> <span class='sn'></span></p></li></ul></li></ol>"},
         // The row went on whole to the next page and was laid out again there from its first cell, whose footnote
         // was made anew beside its call on that page while the one its first layout made stood on at the foot of the
         // page before, whose citation had gone.
@@ -742,11 +744,10 @@ TEST_F(CssWordsOnce, TheRestOfAFloatCutAtThePageBeforeItsAnchorStaysWhenItsAncho
         " body { margin: 0; font-family: 'DejaVu Serif'; font-size: 12pt; line-height: 1.5 } p { margin: 0 0 3pt 0 }"
         " .fn { float: footnote } .box { border: 0.5pt solid black; padding: 2pt }" +
         footnoteCalls;
-    const std::string body = "<div style='columns: 2'><p style='column-span: all'>" + generated(144, 165) +
-                             generated(168, 178) +
-                             " <span class='box' style='float: start; width: 92pt; -zu-float-move: auto-move'>" +
-                             generated(180, 182) + "</span></p><p style='column-span: all'> <span class='fn'>" +
-                             generated(222, 246) + "</span></p></div>";
+    const std::string body =
+        "<div style='columns: 2'><p style='column-span: all'>" + generated(144, 165) + generated(168, 178) +
+        " <span class='box' style='float: start; width: 92pt; -zu-float-move: auto-move'>" + generated(180, 182) +
+        "</span></p><p style='column-span: all'> <span class='fn'>" + generated(222, 246) + "</span></p></div>";
     EXPECT_EQ(wordsAsHandedOut(body, style), wordsWrittenIn(body));
 }
 

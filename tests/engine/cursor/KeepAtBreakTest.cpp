@@ -229,7 +229,8 @@ TEST(KeepAtBreakInLine, UnderAKeepMemoAnAreasOwnKeepStillBinds)
     TextsInLine texts({u"a ", u"b ", u"c"});
     KeepTraitMemo memo;
     const auto keepBefore = [&](int index) {
-        return InlineProgressItem(texts.texts[std::size_t(index)].get(), Type::Open).getKeepStrengthWithPrevious(nullptr);
+        return InlineProgressItem(texts.texts[std::size_t(index)].get(), Type::Open)
+            .getKeepStrengthWithPrevious(nullptr);
     };
     EXPECT_EQ(keepBefore(1), INT_MIN);
     EXPECT_EQ(keepBefore(2), INT_MIN);

@@ -353,10 +353,9 @@ TEST(PageFloat, AKeptPageFloatSentOnByItsPageBreakTakesItsAnchorAlong)
         words += "a" + std::to_string(i) + " ";
     const std::string sideFloat = "<fo:float float=\"left\"><fo:block-container width=\"0pt\"><fo:block-container "
                                   "height=\"30pt\"><fo:block/></fo:block-container></fo:block-container></fo:float> ";
-    const auto formatted = formatFloats(floatDocument(
-        "<fo:block>" + words + sideFloat + "b1 " +
-        pageFloat("kzn:float-y=\"before\" kzn:float-move=\"keep\"", "c1 c2") +
-        "</fo:block>"));
+    const auto formatted = formatFloats(
+        floatDocument("<fo:block>" + words + sideFloat + "b1 " +
+                      pageFloat("kzn:float-y=\"before\" kzn:float-move=\"keep\"", "c1 c2") + "</fo:block>"));
     ASSERT_EQ(formatted.pages.size(), 2u);
     const auto last = pageWords(formatted.pages[1]);
     for (const char* word : {"b1", "c1", "c2"})

@@ -9,7 +9,6 @@
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
-
 #include <utility>
 
 namespace GyrEngine::testing {

@@ -265,7 +265,7 @@ TEST(FObjectKeptAnswers, EveryWriteAboveReachesAnswersFoundThroughAKnownChainAbo
 TEST(FObjectKeptAnswers, AWriteReachesEveryChainThroughTheObjectWhicheverWasFoundLast)
 {
     ParsedFO parsed = parseInFlow(R"( font-family="Serif")", R"(<fo:block><fo:inline/><fo:inline/></fo:block>)"
-                                                              R"(<fo:block/>)");
+                                                             R"(<fo:block/>)");
     FObject* parent = firstInFlow(parsed);
     FObject* first = parent->getFirstChildFO();
     FObject* second = first->getNextSiblingFO();

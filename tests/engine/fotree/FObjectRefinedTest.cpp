@@ -156,11 +156,11 @@ TEST(FObjectRefined, ObjectsWithTheSameChainRefineAlikeAndEachReportsAndRegister
     for (const Case& c : cases) {
         for (bool expandFirst : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (expandFirst ? ", shorthands expanded first" : ""));
-            ParsedFO parsed = parseRefined(R"( font-size="10pt")",
-                                           std::string("\n<fo:block") + c.first + "><fo:block" + c.block +
-                                               "/></fo:block>\n<fo:block" + c.second + "><fo:block" + c.block +
-                                               "/></fo:block>",
-                                           nullptr, expandFirst);
+            ParsedFO parsed =
+                parseRefined(R"( font-size="10pt")",
+                             std::string("\n<fo:block") + c.first + "><fo:block" + c.block +
+                                 "/></fo:block>\n<fo:block" + c.second + "><fo:block" + c.block + "/></fo:block>",
+                             nullptr, expandFirst);
             FObject* firstWrapper = firstInFlow(parsed);
             const FObject* blocks[] = {firstWrapper->getFirstChildFO(),
                                        firstWrapper->getNextSiblingFO()->getFirstChildFO()};
@@ -183,10 +183,10 @@ TEST(FObjectRefined, ACellGivenTheRefinementOfAnotherHasTheBorderAndPaddingItsOw
     // Three rows of one cell each, the same attributes in every cell: the second row's cell refines as the first's
     // did, and the third's font size makes its widths and padding in em its own.
     const std::string cell = R"(<fo:table-cell border="0.1em solid red" padding="0.5em"><fo:block/></fo:table-cell>)";
-    ParsedFO parsed = parseRefined(R"( font-size="10pt")",
-                                   "<fo:table><fo:table-body><fo:table-row>" + cell + "</fo:table-row><fo:table-row>" +
-                                       cell + R"(</fo:table-row><fo:table-row font-size="20pt">)" + cell +
-                                       "</fo:table-row></fo:table-body></fo:table>");
+    ParsedFO parsed = parseRefined(R"( font-size="10pt")", "<fo:table><fo:table-body><fo:table-row>" + cell +
+                                                               "</fo:table-row><fo:table-row>" + cell +
+                                                               R"(</fo:table-row><fo:table-row font-size="20pt">)" +
+                                                               cell + "</fo:table-row></fo:table-body></fo:table>");
     std::vector<const TableCellImpl*> cells;
     for (ZuNode* node = parsed.root(); node; node = nextInDocument(node))
         if (const auto* object = zu_cast<FObject>(node); object && object->getFOName() == name::table_cell)
@@ -286,7 +286,8 @@ TEST(FObjectRefined, CellsGivenTheRefinementOfAnotherShareAnswersOnlyWhileTheirS
         "<fo:table><fo:table-body><fo:table-row>" + cell + cell + cell + "</fo:table-row></fo:table-body></fo:table>";
     for (const Case& c : cases) {
         for (const int askedFirst : {0, 1}) {
-            SCOPED_TRACE(std::string(c.what) + (askedFirst ? ", changed cell asked first" : ", first cell asked first"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (askedFirst ? ", changed cell asked first" : ", first cell asked first"));
             ParsedFO parsed = parseRefined("", table);
             std::vector<FObject*> cells;
             for (ZuNode* node = parsed.root(); node; node = nextInDocument(node))

@@ -67,16 +67,15 @@ TEST(LineOverflow, ZeroWidthSpacesLeaveTheFinishedLineAlsoWhereItsContentWasRepl
         std::string block;
         const char* expected;
     };
-    for (const Case& c :
-         {Case{R"(<fo:block font-family="Liberation Mono">aa)"
-               "\u200B"
-               R"(bb cc</fo:block>)",
-               "aabb cc"},
-          Case{container(R"(overflow="replace" kzn:overflow-replacement="#)"
-                         "\u200B"
-                         R"(#")",
-                         s_long),
-               "################"}}) {
+    for (const Case& c : {Case{R"(<fo:block font-family="Liberation Mono">aa)"
+                               "\u200B"
+                               R"(bb cc</fo:block>)",
+                               "aabb cc"},
+                          Case{container(R"(overflow="replace" kzn:overflow-replacement="#)"
+                                         "\u200B"
+                                         R"(#")",
+                                         s_long),
+                               "################"}}) {
         TotalFitDocument doc(c.block);
         ASSERT_EQ(doc.lines.size(), 1u) << c.expected;
         EXPECT_EQ(doc.lines[0].text, c.expected);

@@ -2,9 +2,8 @@
 #include "LineMarksFixture.h"
 #include "common/ZuNames.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace GyrEngine {
 namespace {

@@ -110,12 +110,12 @@ TEST(TableBesideFloats, ACellSpanningTheCutWithASideFloatLeavesRoomForTheFooter)
     const std::string sideFloat = "<fo:float float=\"start\"><fo:block-container width=\"60pt\"><fo:block "
                                   "border=\"1pt solid black\">" +
                                   inFloat + "</fo:block></fo:block-container></fo:float>";
-    const std::string table =
-        "<fo:table table-layout=\"fixed\" width=\"100%\"><fo:table-column "
-        "column-width=\"proportional-column-width(1)\"/><fo:table-header>" +
-        row(cell("H")) + "</fo:table-header><fo:table-footer>" + row(cell("F")) + "</fo:table-footer><fo:table-body>" +
-        row(cell("a1")) + row(cell(second)) + row(cell(before + sideFloat + after, " number-rows-spanned=\"3\"")) +
-        row("") + row("") + "</fo:table-body></fo:table>";
+    const std::string table = "<fo:table table-layout=\"fixed\" width=\"100%\"><fo:table-column "
+                              "column-width=\"proportional-column-width(1)\"/><fo:table-header>" +
+                              row(cell("H")) + "</fo:table-header><fo:table-footer>" + row(cell("F")) +
+                              "</fo:table-footer><fo:table-body>" + row(cell("a1")) + row(cell(second)) +
+                              row(cell(before + sideFloat + after, " number-rows-spanned=\"3\"")) + row("") + row("") +
+                              "</fo:table-body></fo:table>";
     const auto formatted = formatFloats(floatDocument(table, 300));
     ASSERT_EQ(formatted.pages.size(), 2u);
     // Header and footer stand on both pages, every other word once.

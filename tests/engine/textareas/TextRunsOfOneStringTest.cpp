@@ -222,9 +222,8 @@ TEST(TextRunsOfOneString, EveryRunTakesTheFirstFontOfItsOwnScript)
         return fonts;
     };
     std::vector<ZuError> errors;
-    const std::vector<std::string> alone =
-        fontsOf(R"(<fo:block font-family="serif">alpha</fo:block><fo:block font-family="serif">漢字</fo:block>)", 2,
-                errors);
+    const std::vector<std::string> alone = fontsOf(
+        R"(<fo:block font-family="serif">alpha</fo:block><fo:block font-family="serif">漢字</fo:block>)", 2, errors);
     ASSERT_EQ(alone.size(), 2u);
     ASSERT_NE(alone[0], alone[1]); // the family has a font of its own for Han
     EXPECT_TRUE(errors.empty());
