@@ -8,6 +8,7 @@
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/FloatAreaWalks.h"
+#include "pagination/floats/TallFloats.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "traits/QmCompoundRect.h"
@@ -97,6 +98,7 @@ private:
     void placeInline();
     void readBlockQuantities(const QmCompoundRect& available);
     void sendOnBeforePlacing();
+    bool parentFloatsTakeItsRoom() const;
     bool standsBelowASpan() const;
     bool mustWaitForTheNextColumn() const;
     const Area* findNotesAtAfterEdge() const;
@@ -215,7 +217,7 @@ void FloatPlacer::readBlockQuantities(const QmCompoundRect& available)
 void FloatPlacer::sendOnBeforePlacing()
 {
     if (isPlaced() && !m_last && float(m_area.getBPDimRange().value) > float(m_room) &&
-        (m_parentHasFloats || standsBelowASpan()) && mustWaitForTheNextColumn())
+        (parentFloatsTakeItsRoom() || standsBelowASpan()) && mustWaitForTheNextColumn())
         sendOn();
     if (!isPlaced())
         return;
@@ -230,6 +232,15 @@ void FloatPlacer::sendOnBeforePlacing()
                 sendOn();
         }
     }
+}
+
+// The floats of the area's parent take room from it, and a later column without them may hold the float; one
+// taller than the whole area fits in no such column, whatever they take: it stays, overflowing, and is reported.
+// Sent on, it came back with the floats in every column and page after it, and the pages went on empty. A CSS
+// float still goes on: kept there, a page float of a CSS body in columns lost words (generated documents).
+bool FloatPlacer::parentFloatsTakeItsRoom() const
+{
+    return m_parentHasFloats && (m_area.isCSS() || !floats::isTallerThanTheRoom(m_reference, m_area));
 }
 
 // A column below a span of its page has the room the span leaves it, and the columns of the next page have more:

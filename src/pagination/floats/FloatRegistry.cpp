@@ -513,6 +513,11 @@ void reportFloatTallerThanTheRoom(const AbsoluteReferenceArea& area, FloatRefere
     reportFloatTallerThan(floatArea, floatRoom(&area));
 }
 
+bool isTallerThanTheRoom(const AbsoluteReferenceArea& area, const FloatReferenceArea& floatArea)
+{
+    return float(floatArea.getBPDimRange().value) > floatRoom(&area);
+}
+
 bool isOverflowReported(const FObject* fo)
 {
     if (!fo->hasFlag(FOFlag::FloatOverflowReported))

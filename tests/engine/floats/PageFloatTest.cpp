@@ -906,6 +906,46 @@ TEST(PageFloat, AKeptPageFloatHeldBackByAColumnFloatLeavesNoEmptyPages)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// A float taller than every column stays where it stands, overflowing, even beside the floats of its column: sent
+// on, it came back with a kept column float of the same paragraph on every page, and the pages went on empty until
+// the re-layouts were given up.
+TEST(PageFloat, AFloatTallerThanItsColumnBesideAKeptColumnFloatStaysOverflowing)
+{
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"fo( font-family="Liberation Mono" font-size="10pt" line-height="13pt"><fo:layout-master-set>)fo"
+        R"fo(<fo:simple-page-master master-name="first" page-width="300pt" page-height="842pt" margin="20pt">)fo"
+        R"fo(<fo:region-body column-count="2" column-gap="12pt"/></fo:simple-page-master>)fo"
+        R"fo(<fo:simple-page-master master-name="odd" page-width="420pt" page-height="420pt" margin="10pt">)fo"
+        R"fo(<fo:region-body column-count="3" column-gap="12pt"/></fo:simple-page-master>)fo"
+        R"fo(<fo:simple-page-master master-name="even" page-width="595pt" page-height="420pt" margin="10pt">)fo"
+        R"fo(<fo:region-body/></fo:simple-page-master>)fo"
+        R"fo(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)fo"
+        R"fo(<fo:conditional-page-master-reference master-reference="first" page-position="first"/>)fo"
+        R"fo(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)fo"
+        R"fo(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)fo"
+        R"fo(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)fo"
+        R"fo(<fo:page-sequence master-reference="pages" initial-page-number="5">)fo"
+        R"fo(<fo:flow flow-name="xsl-region-body"><fo:block>a0 a1 a2 a3 a4 a5 a6 a7 a8 a9 )fo"
+        R"fo(<fo:float kzn:float-y="after"><fo:block-container height="1000pt"><fo:block>t1</fo:block>)fo"
+        R"fo(</fo:block-container></fo:float> b0 b1 b2 b3 b4 b5 b6 b7 b8 b9 )fo"
+        R"fo(<fo:float kzn:float-y="after" kzn:float-reference="column" kzn:float-move="keep">)fo"
+        R"fo(<fo:block>c1 c2</fo:block></fo:float></fo:block></fo:flow></fo:page-sequence></fo:root>)fo";
+    const auto formatted = formatFloats(xml);
+    ASSERT_LE(formatted.pages.size(), 3u);
+    for (const Area* page : formatted.pages)
+        EXPECT_FALSE(pageWords(page).empty());
+    const auto shown = allWords(formatted);
+    EXPECT_EQ(shown.size(), 23u);
+    for (const char* word : {"a0", "b9", "t1", "c2"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    EXPECT_EQ(std::count_if(formatted.errors.begin(), formatted.errors.end(),
+                            [](const ZuError& e) {
+                                return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
+                            }),
+              1);
+}
+
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
 // and an absolute float of its page otherwise.
 TEST(PageFloat, HiddenAndNestedFloats)
