@@ -939,11 +939,10 @@ TEST(PageFloat, AFloatTallerThanItsColumnBesideAKeptColumnFloatStaysOverflowing)
     EXPECT_EQ(shown.size(), 23u);
     for (const char* word : {"a0", "b9", "t1", "c2"})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
-    EXPECT_EQ(std::count_if(formatted.errors.begin(), formatted.errors.end(),
-                            [](const ZuError& e) {
-                                return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
-                            }),
-              1);
+    EXPECT_EQ(
+        std::count_if(formatted.errors.begin(), formatted.errors.end(),
+                      [](const ZuError& e) { return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow); }),
+        1);
 }
 
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
