@@ -1576,32 +1576,57 @@ TEST_F(CssNotes, ASideNoteTooWideForTheBoxOfItsCallKeepsToItsColumn)
         }
 }
 
+// The cases of a side note called in one cell of a row of two: the side it floats to, the table's direction, the
+// cell of the call in the row's order, and whether that case's rule holds (what it is, each test says).
+struct CellNoteCase
+{
+    const char* side;
+    const char* direction;
+    int cell;
+    bool holds;
+};
+
+std::string describe(const CellNoteCase& c)
+{
+    return std::string("float: ") + c.side + ", " + c.direction + ", call in cell " + std::to_string(c.cell);
+}
+
+// A full-width table of one row, `call` standing in cell `cell` of the row's order and `other` in the other.
+std::string rowOfTwoCells(const CellNoteCase& c, const std::string& call, const std::string& other)
+{
+    return "<table style='width: 100%; table-layout: fixed; direction: " + std::string(c.direction) + "'><tr>" +
+           (c.cell == 1 ? call + other : other + call) + "</tr></table>";
+}
+
+// Pages 300pt wide with margins of 70pt beside the text, side notes `width` wide at an offset of -50pt, and cells
+// without padding, their content at the top; `small` sets the text in 7pt monospace and the notes in 6pt.
+std::string cellNoteStyle(const CellNoteCase& c, int pageHeight, int width, bool small)
+{
+    std::string style = "@page { size: 300pt " + std::to_string(pageHeight) +
+                        "pt; margin: 20pt 70pt; @sidenote { float: " + c.side + "; width: " + std::to_string(width) +
+                        "pt; -zu-float-offset-x: -50pt; margin: 0" + (small ? "; font-size: 6pt" : "") +
+                        " } } td { padding: 0; vertical-align: top }";
+    if (small)
+        style += " body { font: 7pt/8pt 'Liberation Mono' }";
+    return style;
+}
+
 // Mended: a note called in a table cell whose side faces another cell of its row stood at its offset from its cell,
 // over the words of the cell beside, which were laid out before it. It keeps to its own cell as a note facing another
 // column keeps to its column, and no line of the table stands under it; a note whose side faces the table's edge
 // still stands at its offset, out in the page margin. In a right-to-left table the first column stands at the right.
 TEST_F(CssNotes, ASideNoteInATableCellFacingAnotherCellKeepsToItsCell)
 {
-    struct Case
-    {
-        const char* side;
-        const char* direction;
-        int cell; // the cell of the call, in the row's order
-        bool facesCell;
-    };
-    for (const Case& c : {Case{"left", "ltr", 2, true}, Case{"right", "ltr", 1, true}, Case{"left", "ltr", 1, false},
-                          Case{"right", "rtl", 2, true}, Case{"left", "rtl", 1, true}, Case{"left", "rtl", 2, false}}) {
-        SCOPED_TRACE(std::string("float: ") + c.side + ", " + c.direction + ", call in cell " + std::to_string(c.cell));
+    // Whether the note's side faces the other cell.
+    for (const CellNoteCase& c : {CellNoteCase{"left", "ltr", 2, true}, CellNoteCase{"right", "ltr", 1, true},
+                                  CellNoteCase{"left", "ltr", 1, false}, CellNoteCase{"right", "rtl", 2, true},
+                                  CellNoteCase{"left", "rtl", 1, true}, CellNoteCase{"left", "rtl", 2, false}}) {
+        SCOPED_TRACE(describe(c));
         formatter = nullptr;
-        const std::string call = "<td>w1x<span class='sn'>" + words(100, 103) + "</span> " + words(2, 12) + "</td>";
-        const std::string other = "<td>" + words(20, 29) + "</td>";
         const std::string body =
-            "<table style='width: 100%; table-layout: fixed; direction: " + std::string(c.direction) + "'><tr>" +
-            (c.cell == 1 ? call + other : other + call) + "</tr></table>";
-        const auto pages =
-            format(body, "@page { size: 300pt 300pt; margin: 20pt 70pt; @sidenote { float: " + std::string(c.side) +
-                             "; width: 40pt; -zu-float-offset-x: -50pt; margin: 0 } }"
-                             " td { padding: 0; vertical-align: top }");
+            rowOfTwoCells(c, "<td>w1x<span class='sn'>" + words(100, 103) + "</span> " + words(2, 12) + "</td>",
+                          "<td>" + words(20, 29) + "</td>");
+        const auto pages = format(body, cellNoteStyle(c, 300, 40, false));
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(wordCounts(pages), wordsWritten(body));
         const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
@@ -1610,7 +1635,7 @@ TEST_F(CssNotes, ASideNoteInATableCellFacingAnotherCellKeepsToItsCell)
         ASSERT_TRUE(cell);
         const ZuAreaRect edges = pageExtent(*cell);
         const ZuAreaRect at = pageExtent(*floats[0]);
-        if (c.facesCell) {
+        if (c.holds) {
             EXPECT_GE(float(at.left), float(edges.left) - 0.01f) << "inside its cell";
             EXPECT_LE(float(at.right), float(edges.right) + 0.01f) << "inside its cell";
         } else if (std::string(c.side) == "left") {
@@ -1627,28 +1652,17 @@ TEST_F(CssNotes, ASideNoteInATableCellFacingAnotherCellKeepsToItsCell)
 // right-to-left table the first cell and the first column of the box stand at the right.
 TEST_F(CssNotes, ASideNoteInABoxOfColumnsInATableCellFacingAnotherCellKeepsToItsCell)
 {
-    struct Case
-    {
-        const char* side;
-        const char* direction;
-        int cell; // the cell of the call, in the row's order
-        bool facesCell;
-    };
-    for (const Case& c :
-         {Case{"right", "ltr", 1, true}, Case{"left", "rtl", 1, true}, Case{"right", "ltr", 2, false}}) {
-        SCOPED_TRACE(std::string("float: ") + c.side + ", " + c.direction + ", call in cell " + std::to_string(c.cell));
+    // Whether the note's side faces the other cell.
+    for (const CellNoteCase& c : {CellNoteCase{"right", "ltr", 1, true}, CellNoteCase{"left", "rtl", 1, true},
+                                  CellNoteCase{"right", "ltr", 2, false}}) {
+        SCOPED_TRACE(describe(c));
         formatter = nullptr;
-        const std::string call = "<td><div style='columns: 2; column-gap: 6pt'><p>" + words(200, 236) +
-                                 "<span class='sn'>" + words(100, 103) + "</span> " + words(2, 5) + "</p></div></td>";
-        const std::string other = "<td>" + words(20, 59) + "</td>";
         const std::string body =
-            "<table style='width: 100%; table-layout: fixed; direction: " + std::string(c.direction) + "'><tr>" +
-            (c.cell == 1 ? call + other : other + call) + "</tr></table>";
-        const auto pages =
-            format(body, "@page { size: 300pt 300pt; margin: 20pt 70pt; @sidenote { float: " + std::string(c.side) +
-                             "; width: 30pt; -zu-float-offset-x: -50pt; margin: 0; font-size: 6pt } }"
-                             " td { padding: 0; vertical-align: top }"
-                             " body { font: 7pt/8pt 'Liberation Mono' }");
+            rowOfTwoCells(c,
+                          "<td><div style='columns: 2; column-gap: 6pt'><p>" + words(200, 236) + "<span class='sn'>" +
+                              words(100, 103) + "</span> " + words(2, 5) + "</p></div></td>",
+                          "<td>" + words(20, 59) + "</td>");
+        const auto pages = format(body, cellNoteStyle(c, 300, 30, true));
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(wordCounts(pages), wordsWritten(body));
         const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
@@ -1660,7 +1674,7 @@ TEST_F(CssNotes, ASideNoteInABoxOfColumnsInATableCellFacingAnotherCellKeepsToIts
         ASSERT_TRUE(cell);
         const ZuAreaRect edges = pageExtent(*cell);
         const ZuAreaRect at = pageExtent(*floats[0]);
-        if (c.facesCell) {
+        if (c.holds) {
             EXPECT_GE(float(at.left), float(edges.left) - 0.01f) << "inside its cell";
             EXPECT_LE(float(at.right), float(edges.right) + 0.01f) << "inside its cell";
         } else {
@@ -1731,28 +1745,16 @@ TEST_F(CssNotes, ASideNoteWiderThanItsColumnAndGapReachesPastItsColumnsOtherEdge
 // right.
 TEST_F(CssNotes, ASideNoteInABoxOfColumnsInATableCellReachesPastTheBoxOnlyWhereTheTableEnds)
 {
-    struct Case
-    {
-        const char* side;
-        const char* direction;
-        int cell; // the cell of the call, in the row's order
-        bool reachesPast;
-    };
-    for (const Case& c :
-         {Case{"right", "ltr", 1, true}, Case{"right", "ltr", 2, false}, Case{"left", "rtl", 2, false}}) {
-        SCOPED_TRACE(std::string("float: ") + c.side + ", " + c.direction + ", call in cell " + std::to_string(c.cell));
+    // Whether the note reaches past the box's edge.
+    for (const CellNoteCase& c : {CellNoteCase{"right", "ltr", 1, true}, CellNoteCase{"right", "ltr", 2, false},
+                                  CellNoteCase{"left", "rtl", 2, false}}) {
+        SCOPED_TRACE(describe(c));
         formatter = nullptr;
-        const std::string call = "<td><div style='columns: 2; column-gap: 6pt'><p>w1x<span class='sn'>" +
-                                 words(100, 103) + "</span> " + words(200, 250) + "</p></div></td>";
-        const std::string other = "<td>" + words(20, 59) + "</td>";
-        const std::string body =
-            "<table style='width: 100%; table-layout: fixed; direction: " + std::string(c.direction) + "'><tr>" +
-            (c.cell == 1 ? call + other : other + call) + "</tr></table>";
-        const auto pages =
-            format(body, "@page { size: 300pt 400pt; margin: 20pt 70pt; @sidenote { float: " + std::string(c.side) +
-                             "; width: 50pt; -zu-float-offset-x: -50pt; margin: 0; font-size: 6pt } }"
-                             " td { padding: 0; vertical-align: top }"
-                             " body { font: 7pt/8pt 'Liberation Mono' }");
+        const std::string body = rowOfTwoCells(c,
+                                               "<td><div style='columns: 2; column-gap: 6pt'><p>w1x<span class='sn'>" +
+                                                   words(100, 103) + "</span> " + words(200, 250) + "</p></div></td>",
+                                               "<td>" + words(20, 59) + "</td>");
+        const auto pages = format(body, cellNoteStyle(c, 400, 50, true));
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(wordCounts(pages), wordsWritten(body));
         const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
@@ -1763,7 +1765,7 @@ TEST_F(CssNotes, ASideNoteInABoxOfColumnsInATableCellReachesPastTheBoxOnlyWhereT
         const ZuAreaRect edges = pageExtent(*column);
         const ZuAreaRect at = pageExtent(*floats[0]);
         const bool right = std::string(c.side) == "right";
-        if (c.reachesPast) {
+        if (c.holds) {
             // It takes the gap it faces whole, and the rest of its width from the page's margin past the box.
             EXPECT_NEAR(float(at.right), float(edges.right) + 6.0f, 0.01f);
             EXPECT_LT(float(at.left), float(edges.left)) << "past the box's edge";
