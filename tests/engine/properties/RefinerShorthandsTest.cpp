@@ -326,11 +326,8 @@ TEST(ShorthandExpansion, PagesProgressingFromRightToLeftTurnLeftAndRight)
 
 TEST(ShorthandExpansion, NestingTooDeepRefusesTheShorthandAndNotTheNextOne)
 {
-    std::u16string deep = u"1pt";
-    for (int i = 0; i <= FPEvaluator::s_maxDepth; ++i) {
-        deep.insert(0, u"(");
-        deep += u')';
-    }
+    const auto depth = static_cast<std::size_t>(FPEvaluator::s_maxDepth) + 1;
+    const std::u16string deep = std::u16string(depth, u'(') + u"1pt" + std::u16string(depth, u')');
     ShorthandTestHost host;
     host(u"padding", deep.c_str())(u"margin", u"(((2pt)))").expand();
     EXPECT_EQ(host.codes(), std::vector<std::uint32_t>{invalid});
