@@ -265,6 +265,7 @@ private:
     void adjustHeldBlock(BlockArea& block, ZuLength delta, bool css);
     // Display alignment.
     void stretchOrShrink(ZuName align, ZuLength bp, QmLengthRange range);
+    ZuLength keepAlignedCellOnPage(ZuLength bp, ZuLength content, float share) const;
     void resetToOptimum();
     bool widenLineGaps(ZuLength bp, const QmLengthRange& range);
     void snapLastBlockToGrid();

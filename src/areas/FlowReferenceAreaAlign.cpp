@@ -205,10 +205,13 @@ void FlowReferenceArea::justifyDisplayAlign()
         stretchOrShrink(align, bp, range);
     }
 
-    if (align == name::after)
-        m_contentAlignOffset = (bp - getContentAmount().value) + afterOffset;
-    else if (align == name::center)
-        m_contentAlignOffset = ((bp - getContentAmount().value) + afterOffset) * 0.5f;
+    if (align == name::after || align == name::center) {
+        const float share = align == name::center ? 0.5f : 1.0f;
+        const ZuLength content = getContentAmount().value;
+        m_contentAlignOffset = ((bp - content) + afterOffset) * share;
+        if (getAreaName() == name::TableCell && m_contentAlignOffset > 0.0f)
+            m_contentAlignOffset = keepAlignedCellOnPage(bp, content, share);
+    }
 
     adjustSideFloatPos(false);
     bool hasSideFloat = false;
@@ -217,6 +220,18 @@ void FlowReferenceArea::justifyDisplayAlign()
     if (isLineGridAvailable() && m_contentAlignOffset == 0.0f && !hasSideFloat && isSimpleFlow(false))
         snapLastBlockToGrid();
     relocateAbsoluteBoxes();
+}
+
+// A cell whose row cannot be cut and runs past the room its table has (beside a float or image taller than the page)
+// is aligned in the part of the row that lies in that room: centred or at the after edge of the whole row, its
+// content stood below the page, where nothing shows it. Content taller than that room starts at the cell's top.
+ZuLength FlowReferenceArea::keepAlignedCellOnPage(ZuLength bp, ZuLength content, float share) const
+{
+    const ZuLength aligned = m_contentAlignOffset;
+    const ZuLength room = getAmountLimit(nullptr);
+    if (!(room < bp - ZuLength::tolerance()))
+        return aligned;
+    return std::min<ZuLength>(aligned, std::max<ZuLength>((room - content) * share, 0.0f));
 }
 
 void FlowReferenceArea::stretchOrShrink(ZuName align, ZuLength bp, QmLengthRange range)

@@ -493,3 +493,30 @@ TEST(TableRows, ARowCoveredWhollyBySpanningCellsIsNeverOfNegativeHeight)
             EXPECT_EQ(found["w" + std::to_string(i)], 1) << lines << " lines a cell: w" << i;
     }
 }
+
+// A cell aligned at the middle or the after edge is placed by its row's height, but where the row cannot be cut
+// and runs past the page (beside a box taller than the page) it is aligned in the part of the row on the page:
+// aligned in the whole row its line stood below the page, where it was never seen. In a row that fits the page it
+// is aligned in the whole row.
+TEST(TableRows, AnAlignedCellBesideARowTallerThanThePageStaysOnThePage)
+{
+    const float pageFoot = 600.0f;
+    for (const char* align : {"center", "after"}) {
+        for (int besideHeight : {900, 100}) {
+            const std::string tall = R"(<fo:table-cell><fo:block-container height=")" + std::to_string(besideHeight) +
+                                     R"(pt"><fo:block>x</fo:block></fo:block-container></fo:table-cell>)";
+            FormattedTable t =
+                format(table("", row(cell(1, std::string(R"(display-align=")") + align + R"(")") + tall)));
+            ASSERT_NE(t.table, nullptr) << align;
+            std::vector<TableCellArea*> cells = t.cells();
+            ASSERT_EQ(cells.size(), 2u) << align;
+            const Area* block = firstAreaNamed(cells[0], name::Block);
+            ASSERT_NE(block, nullptr) << align;
+            const Edges cellEdges = pageEdges(cells[0]);
+            const float bottom = std::min(cellEdges.bottom, pageFoot);
+            const float expected = std::string(align) == "after" ? bottom : (cellEdges.top + bottom + 20.0f) / 2.0f;
+            EXPECT_GT(cellEdges.bottom - cellEdges.top, besideHeight - 0.01f) << align;
+            EXPECT_NEAR(pageEdges(block).bottom, expected, 0.01f) << align << " beside " << besideHeight << "pt";
+        }
+    }
+}
