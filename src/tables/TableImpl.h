@@ -15,9 +15,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace ZuCommonNS {
@@ -91,6 +93,12 @@ public:
     void startFormatting(FObject* table);
     void endFormatting(FObject* table);
     void abortFormatting(FObject* table);
+
+    // The width of the room the table's columns were fitted to at its start; NaN before.
+    float fittedRoom() const { return m_fittedRoom; }
+    // True the first time only: a piece that goes on to a narrower room than the table was fitted to is reported
+    // once for the table.
+    bool takeNarrowerRoomReport() { return !std::exchange(m_narrowerRoomReported, true); }
 
     // Gives every CSS element below `node` its display model before the table is counted.
     static void fakeFormatting(FObject* node);
@@ -349,6 +357,8 @@ private:
     int m_firstFooterRow = 0;
     int m_firstBodyRow = 0;
     bool m_savedFooterDeferral = false;
+    float m_fittedRoom = std::numeric_limits<float>::quiet_NaN();
+    bool m_narrowerRoomReported = false;
     float m_proportionalUnit = 0.0f;
     float m_proportionalSum = 0.0f;
     float m_proportionalTotal = 0.0f;

@@ -72,6 +72,8 @@ void TableImpl::startFormatting(FObject* table)
 
     ZuPtr<Area> viewport = table->generateArea(name::TableViewport, context->m_currentArea.get());
     context->beginArea(viewport.get());
+    if (const Area* reference = viewport->getContainingReferenceArea())
+        m_fittedRoom = reference->getIPDimRange().value;
     ZuPtr<Area> tableArea = table->generateArea(name::Table, viewport.get());
     context->beginArea(tableArea.get());
     const bool autoWidth = !tableArea->hasFlag(AreaFlag::FixedIPDim);

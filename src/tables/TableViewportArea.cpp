@@ -1,12 +1,16 @@
-// TableViewportArea: the box of a table, which keeps the border model and layout of its table, and centres a CSS
-// table that took its width from its columns between automatic margins. The half borders of collapsed CSS edges
-// are placed with the collapsed-border code.
+// TableViewportArea: the box of a table, which keeps the border model and layout of its table, reports a piece that
+// runs past a narrower room than its columns were fitted to, and centres a CSS table that took its width from its
+// columns between automatic margins. The half borders of collapsed CSS edges are placed with the collapsed-border
+// code.
 #include "tables/TableViewportArea.h"
 
 #include "areas/AreaFlags.h"
+#include "areas/FlowReferenceArea.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+#include "tables/TableImpl.h"
 
 #include <cmath>
 
@@ -47,6 +51,7 @@ void TableViewportArea::finish()
         adjustCollapsingBorderAfterPosition();
     BlockViewportArea::finish();
     setTableAutoMargin();
+    reportNarrowerRoom();
 }
 
 void TableViewportArea::refinish()
@@ -63,6 +68,27 @@ ZuPtr<Area> TableViewportArea::clone(bool deep) const
         viewport->m_tableLayout = m_tableLayout;
     }
     return copy;
+}
+
+// The columns are fitted once, to the room the table starts in, and every piece keeps them: a piece that goes on to a
+// narrower page or column runs past its edge, and what lies past a page's edge is never seen. Overflow is otherwise
+// reported only where the flow asks for it (`error-if-overflow`, which the block viewport's finish reports), but
+// content cut off by the page is reported always.
+void TableViewportArea::reportNarrowerRoom()
+{
+    FObject* fo = getGeneratedByNode();
+    TableImpl* impl = fo ? fo->getTableImpl() : nullptr;
+    auto* flow = zu_cast<FlowReferenceArea>(getContainingReferenceArea());
+    const FContext* context = getFContext();
+    if (!impl || !flow || !context || context->m_dummyMode || flow->isErrorIfOverflow())
+        return;
+    const float room = flow->getIPDimRange().value;
+    const float excess = getIPDimRange().value - room;
+    const float tolerance = ZuLength::tolerance();
+    if (!(room < impl->fittedRoom() - tolerance) || !(excess > tolerance) || !impl->takeNarrowerRoomReport())
+        return;
+    if (const FObject* setup = flow->getSetupBy())
+        setup->issueAreaOverflow(fo, excess, 0.0f, this, UnicodeString());
 }
 
 void TableViewportArea::setTableAutoMargin()

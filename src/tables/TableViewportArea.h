@@ -33,6 +33,8 @@ public:
     void adjustCollapsingBorderAfterPosition();
     // Shares the free inline room between automatic margins.
     void setTableAutoMargin();
+    // Reports a piece that stands in a narrower room than its table's columns were fitted to and runs past it.
+    void reportNarrowerRoom();
 
     ZuName getBorderCollapse() const { return m_borderCollapse; }
     // As read back from an area-tree file.

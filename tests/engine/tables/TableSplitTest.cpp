@@ -3,6 +3,7 @@
 // cells that span across it, and a piece's header and footer laid out again.
 #include "TableFixture.h"
 #include "areas/FlowReferenceArea.h"
+#include "engine/Errors.h"
 #include "lines/QmLineNumber.h"
 #include "tables/TableArea.h"
 #include "tables/TableRowArea.h"
@@ -469,4 +470,41 @@ TEST(TableSplit, AfterItsHeaderIsLaidOutAgainAPiecesLinesAreNumberedOnFromTheHea
     EXPECT_THAT(numbers, ::testing::ElementsAre(1, 2, 3, 4, 5));
     EXPECT_EQ(rows, "H1F2a3b4c5");
     EXPECT_EQ(chain->last.get(), last);
+}
+
+// The columns are fitted to the page a table starts on and every piece keeps them: a piece on a narrower page runs
+// past its edge, where its text is cut off, and that is reported once for the table, whatever the flow's overflow
+// asks. Pieces on pages as wide as the first are not reported.
+TEST(TableSplit, APieceOnANarrowerPageThanItsColumnsWereFittedToIsReportedOnce)
+{
+    const auto overflow = static_cast<std::uint32_t>(QmEngineErrorCode::AreaOverflow);
+    for (const int laterWidth : {300, 160}) {
+        std::string rows;
+        for (int i = 0; i < 12; ++i)
+            rows +=
+                "<fo:table-row>" + cell("r" + std::to_string(i)) + cell("s" + std::to_string(i)) + "</fo:table-row>";
+        // Pages with room for five rows: the first 300pt wide, the later ones `laterWidth`.
+        const std::string document =
+            std::string("<fo:root") + foNamespaces +
+            R"( font-size="10pt" line-height="12pt"><fo:layout-master-set>)"
+            R"(<fo:simple-page-master master-name="first" page-width="300pt" page-height="62pt"><fo:region-body/>)"
+            R"(</fo:simple-page-master><fo:simple-page-master master-name="rest" page-width=")" +
+            std::to_string(laterWidth) +
+            R"(pt" page-height="62pt"><fo:region-body/></fo:simple-page-master>)"
+            R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
+            R"(<fo:conditional-page-master-reference master-reference="first" page-position="first"/>)"
+            R"(<fo:conditional-page-master-reference master-reference="rest"/>)"
+            R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+            R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)"
+            R"x(<fo:table table-layout="fixed" width="100%"><fo:table-column column-width="proportional-column-width(1)"/>)x"
+            R"x(<fo:table-column column-width="proportional-column-width(1)"/><fo:table-body>)x" +
+            rows + "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+        FormattedTables formatted{parseFO(document), {}, {}};
+        formatted.pages = formatPages(formatted.parsed, &formatted.errors);
+        ASSERT_GE(formatted.pages.size(), 3u) << laterWidth;
+        EXPECT_EQ(formatted.count(overflow), laterWidth < 300 ? 1 : 0) << laterWidth;
+        if (const ZuError* report = formatted.first(overflow)) {
+            EXPECT_NE(report->getMessage().indexOf(u"(inline 140pt)"), -1) << utf8(report->getMessage());
+        }
+    }
 }
