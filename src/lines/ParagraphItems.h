@@ -13,7 +13,7 @@
 #include "lines/ParagraphItem.h"
 #include "traits/QmSpace.h"
 
-#include <memory>
+#include <deque>
 #include <vector>
 
 namespace GyrHyphen {
@@ -126,7 +126,7 @@ public:
                                                ParagraphItemNode* previous, ParagraphItemNode* link, double freeSpace);
     void clearParagraphItemNode();
     void deletePiNodes() { clearParagraphItemNode(); }
-    const std::vector<std::unique_ptr<ParagraphItemNode>>& nodes() const { return m_nodes; }
+    const std::deque<ParagraphItemNode>& nodes() const { return m_nodes; }
     // The chosen breaks, one per line, in line order.
     const std::vector<ParagraphItemNode*>& breaks() const { return m_breaks; }
 
@@ -208,7 +208,9 @@ private:
     int m_afterLastBox = 0;
     std::vector<QmSpace> m_spaceStartStack;
     std::vector<QmSpace> m_spaceEndStack;
-    std::vector<std::unique_ptr<ParagraphItemNode>> m_nodes;
+    // A search makes a node at nearly every legal break, and the nodes point at one another: a deque keeps each
+    // where it was made without an allocation of its own.
+    std::deque<ParagraphItemNode> m_nodes;
     std::vector<ParagraphItemNode*> m_breaks;
     Area* m_unsupportedArea = nullptr;
     long long m_triedLines = 0;

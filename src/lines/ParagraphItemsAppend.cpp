@@ -275,8 +275,7 @@ void ParagraphItems::widenLineForHyphenation()
 
 ParagraphItemNode* ParagraphItems::createParagraphItemNode()
 {
-    m_nodes.push_back(std::make_unique<ParagraphItemNode>());
-    return m_nodes.back().get();
+    return &m_nodes.emplace_back();
 }
 
 ParagraphItemNode* ParagraphItems::createParagraphItemNode(int position, int line, ZuLength totalWidth,
@@ -285,11 +284,9 @@ ParagraphItemNode* ParagraphItems::createParagraphItemNode(int position, int lin
                                                            ParagraphItemNode* previous, ParagraphItemNode* link,
                                                            double freeSpace)
 {
-    auto node = std::make_unique<ParagraphItemNode>(
-        ParagraphItemNode{position, line, totalWidth, totalStretch, totalShrink, fitness, totalDemerits, previous, link,
-                          ZuLength(static_cast<float>(freeSpace)), ZuLength::autoLength()});
-    m_nodes.push_back(std::move(node));
-    return m_nodes.back().get();
+    return &m_nodes.emplace_back(ParagraphItemNode{position, line, totalWidth, totalStretch, totalShrink, fitness,
+                                                   totalDemerits, previous, link,
+                                                   ZuLength(static_cast<float>(freeSpace)), ZuLength::autoLength()});
 }
 
 void ParagraphItems::clearParagraphItemNode()
