@@ -131,6 +131,13 @@ const Area* columnsOfABox(const Area& column)
                                                                                                      : nullptr;
 }
 
+// Whether the flow fills a column of a box of columns and has been cut already, its rest in a later piece.
+bool isCutColumnOfABox(const FlowReferenceArea& flow)
+{
+    const Area* column = flow.getParentArea();
+    return column && columnsOfABox(*column) && flow.getNextContinued();
+}
+
 // How far below the top of its page's or column's room the flow of a box begins: its limit is that room less the
 // positions of the boxes it stands in, and of the span or row of columns of a box that it fills, which the break of
 // the flows around them may still move to the next page.
@@ -279,7 +286,7 @@ class SideFloatWalk
 public:
     SideFloatWalk(FlowReferenceArea& flow, bool updateMove)
         : m_flow(flow), m_updateMove(updateMove), m_limit(flow.getAmountLimit(nullptr)),
-          m_sendOnLimit(sendOnLimit(flow, m_limit))
+          m_sendOnLimit(sendOnLimit(flow, m_limit)), m_cutColumnOfABox(isCutColumnOfABox(flow))
     {
     }
 
@@ -321,6 +328,7 @@ private:
     const bool m_updateMove;
     const float m_limit;
     const float m_sendOnLimit; // past it a float in place goes on (sendOnLimit)
+    const bool m_cutColumnOfABox;
     float m_previousBottom = 0.0f;
     float m_previousAfterMargin = 0.0f;
     float m_previousFloatAfterMargin = 0.0f;
@@ -660,9 +668,11 @@ void SideFloatWalk::findFreeSpace(Placement& f) const
         // Free space only past the foot of the room (below a page's footnotes, in a flow grown to hold the float) is
         // no place for a float at the top of its flow, nor for a float taller than the room, which passes the foot
         // wherever it stands: it would stand past the page. It stays where it is, overflowing. A side note taller
-        // than the room goes down: the break cuts it at the foot and its rest goes on.
+        // than the room goes down: the break cuts it at the foot and its rest goes on. In a column of a box that has
+        // been cut already no float goes there, side notes too: the box's pieces are settled, and no break comes to
+        // carry the float on from below the foot.
         const bool passesFootAnywhere = f.height > m_limit && !Floater::isNote(f.area.getFObject());
-        if ((f.y <= tolerance() || passesFootAnywhere) && !(y2 < m_limit))
+        if ((f.y <= tolerance() || passesFootAnywhere || m_cutColumnOfABox) && !(y2 < m_limit))
             return;
         f.y = y2;
         side = name::none;

@@ -63,6 +63,23 @@ struct Words
     }
 };
 
+// The words w<kind><first>x to w<kind><last>x, as the generator numbers them with the kind of text they stand in.
+struct KindWords
+{
+    std::map<std::string, int>& expected;
+
+    std::string operator()(char kind, int first, int last) const
+    {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            const std::string word = std::string("w") + kind + std::to_string(i) + "x";
+            expected[word] = 1;
+            text += (i > first ? " " : "") + word;
+        }
+        return text;
+    }
+};
+
 class CssWordsOnce : public testing_css::CssDocumentFolder
 {
 protected:
@@ -844,15 +861,7 @@ TEST_F(CssWordsOnce, ASideFloatInACellCutBeforeItsAnchorsLineGoesOnWithItOnce)
 {
     std::map<std::string, int> words;
     // The generator's words, whose widths place the cut of the row between the float and its anchor.
-    auto run = [&](char kind, int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i) {
-            const std::string word = std::string("w") + kind + std::to_string(i) + "x";
-            words[word] = 1;
-            text += (i > first ? " " : "") + word;
-        }
-        return text;
-    };
+    const KindWords run{words};
     const std::string style =
         "@page { size: 595pt 842pt; margin: 24pt 56pt } @page :left { margin-left: 66pt }"
         " body { margin: 0; font-family: 'DejaVu Sans'; font-size: 11pt; line-height: 1.3 }"
@@ -863,6 +872,29 @@ TEST_F(CssWordsOnce, ASideFloatInACellCutBeforeItsAnchorsLineGoesOnWithItOnce)
                              run('s', 438, 450) + "</span></td><td>" + run('t', 451, 454) +
                              "</td></tr></tbody></table>";
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
+}
+
+// Mended: a side float of fixed height in the first column of a box cut at the page's foot, beside a page float at
+// that foot, stood where the cut had left it, reaching past the page float. Placed again as the box's pieces were
+// settled, it found free space only below the page float, past the foot, and went down there, where no break was
+// left to carry it on: none of its words were on a page. It stays where it stands now, overflowing.
+TEST_F(CssWordsOnce, ASideFloatInACutColumnOfABoxIsNotMovedPastThePageFoot)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style = "@page { size: 420pt 420pt; margin: 24pt 56pt } body { margin: 0; font-family: "
+                              "'Liberation Serif'; font-size: 8pt; line-height: 1.3 } .fn { float: footnote }"
+                              " .sn { float: sidenote; font-size: 6pt } .kt { break-inside: avoid }";
+    const std::string body =
+        "<div style='columns: 2; column-gap: 6pt'><p>" + run('c', 1, 112) + " <span class='fn'>" + run('f', 113, 114) +
+        "</span> " + run('c', 117, 239) + "</p><p>" + run('c', 240, 522) + " <span class='sn'>" + run('n', 523, 528) +
+        "</span></p></div><div style='columns: 2; column-gap: 6pt'><p>" + run('c', 574, 723) + " <span class='fn'>" +
+        run('f', 724, 748) + "</span> " + run('c', 758, 759) + "</p><div style='float: bottom page'>" +
+        run('p', 768, 770) + "</div></div><div style='columns: 2; column-gap: 6pt'><p class='kt'>" +
+        run('c', 775, 845) + " <span style='float: left; width: 50%; height: 200pt; display: block'>" +
+        run('s', 846, 848) + "</span> " + run('c', 860, 863) + "</p><p>" + run('c', 869, 945) + "</p><p>" +
+        run('c', 946, 968) + " " + run('f', 969, 980) + " " + run('c', 1003, 1025) + "</p></div>";
+    EXPECT_EQ(wordsAsDrawn(body, style), words);
 }
 
 } // namespace
