@@ -627,7 +627,8 @@ void SideFloatWalk::keepNearNeighbours(Placement& f) const
     }
 }
 
-// Moves the float down to free space beside the absolute floats; a vertically centred float that finds none goes on.
+// Moves the float down to free space beside the absolute floats; a vertically centred float that finds none goes on,
+// and so, with updateMove, does a float that finds it only past the limit.
 void SideFloatWalk::findFreeSpace(Placement& f) const
 {
     QmCompoundRect shape;
@@ -671,9 +672,20 @@ void SideFloatWalk::findFreeSpace(Placement& f) const
         // than the room goes down: the break cuts it at the foot and its rest goes on. In a column of a box that has
         // been cut already no float goes there, side notes too: the box's pieces are settled, and no break comes to
         // carry the float on from below the foot.
-        const bool passesFootAnywhere = f.height > m_limit && !Floater::isNote(f.area.getFObject());
-        if ((f.y <= tolerance() || passesFootAnywhere || m_cutColumnOfABox) && !(y2 < m_limit))
-            return;
+        const bool isNote = Floater::isNote(f.area.getFObject());
+        const bool passesFootAnywhere = f.height > m_limit && !isNote;
+        if (!(y2 < m_limit)) {
+            if (f.y <= tolerance() || passesFootAnywhere || m_cutColumnOfABox)
+                return;
+            // Any other float that stands within the room but finds free space only past the foot goes on to the
+            // next column or page, as a float that cannot stay does: moved down there, it was left below the page
+            // where the break's room held the float above it whole (one taller than the page), out of sight. One
+            // that stands past the foot already goes on with its anchor's line.
+            if (m_updateMove && !isNote && f.y < m_limit) {
+                f.goesOn = true;
+                return;
+            }
+        }
         f.y = y2;
         side = name::none;
     }

@@ -874,6 +874,23 @@ TEST_F(CssWordsOnce, ASideFloatInACellCutBeforeItsAnchorsLineGoesOnWithItOnce)
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
 }
 
+// Mended: a side float anchored below a float taller than the page found free space only below that float, past the
+// foot, and went down there; the page's break held the tall float whole, so nothing cut the second float there or
+// carried it on, and it stood below the page. It goes on to the next page now.
+TEST_F(CssWordsOnce, ASideFloatBelowAFloatTallerThanThePageGoesOnToTheNextPage)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style =
+        "@page { size: 200pt 300pt; margin: 20pt } body { margin: 0; font: 10pt/13pt 'Liberation Serif' }";
+    const std::string body = "<p style='break-inside: avoid'>" + run('b', 1, 100) +
+                             " <span style='float: left; width: 30%; height: 600pt; display: block'>" + run('s', 1, 4) +
+                             "</span> " + run('b', 101, 130) +
+                             " <span style='float: left; width: 30%; display: block'>" + run('s', 5, 8) + "</span> " +
+                             run('b', 131, 160) + "</p><p>" + run('b', 161, 190) + "</p>";
+    EXPECT_EQ(wordsAsDrawn(body, style), words);
+}
+
 // Mended: a side float of fixed height in the first column of a box cut at the page's foot, beside a page float at
 // that foot, stood where the cut had left it, reaching past the page float. Placed again as the box's pieces were
 // settled, it found free space only below the page float, past the foot, and went down there, where no break was
