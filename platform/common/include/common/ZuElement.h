@@ -2,13 +2,15 @@
 //
 // Subclasses (formatting objects, areas, CSS elements) answer their own names through the virtual getters and
 // take part in parsing through setAttributeEx, finishAttributes and the ZuNode hooks appendChildEx and
-// appendChildText. The attribute list is made on first use.
+// appendChildText. The attribute list is made on first use, in the element itself: nearly every element gets
+// attributes (each layout area its flags as it is finished), and a block of the list's own would cost each of
+// them an allocation.
 #pragma once
 
 #include "common/ZuNamedNodeMap.h"
 #include "common/ZuNode.h"
 
-#include <memory>
+#include <optional>
 
 namespace ZuCommonNS {
 
@@ -37,7 +39,7 @@ public:
 
     // --- Attributes. A null namespace is no namespace.
     // The list, or null while the element has none.
-    ZuNamedNodeMap* getAttributes() const { return m_attributes.get(); }
+    ZuNamedNodeMap* getAttributes() const { return m_attributes ? &*m_attributes : nullptr; }
     bool hasAttributes() const { return m_attributes && m_attributes->getLength() > 0; }
     bool hasAttributeNS(ZuName namespaceUri, ZuName localName) const;
     // The attribute's node, null when absent.
@@ -85,7 +87,8 @@ private:
     ZuName m_localName;
     std::int32_t m_line = -1;
     std::int32_t m_column = -1;
-    std::unique_ptr<ZuNamedNodeMap> m_attributes;
+    // Mutable: getAttributes answers the list itself, writable, also of a const element.
+    mutable std::optional<ZuNamedNodeMap> m_attributes;
 };
 
 } // namespace ZuCommonNS

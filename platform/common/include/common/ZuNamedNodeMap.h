@@ -18,9 +18,9 @@
 #pragma once
 
 #include "common/ZuAttr.h"
+#include "common/ZuInlineVector.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace ZuCommonNS {
 
@@ -84,11 +84,13 @@ public:
     bool remove(ZuName namespaceUri, ZuName localName);
     void clear();
 
-    std::vector<Entry>::const_iterator begin() const { return m_items.begin(); }
-    std::vector<Entry>::const_iterator end() const { return m_items.end(); }
+    const Entry* begin() const { return m_items.begin(); }
+    const Entry* end() const { return m_items.end(); }
 
 private:
     friend class ZuAttr;
+
+    static constexpr std::size_t s_inlineAttributes = 5;
 
     static std::uint64_t newVersion() noexcept;
     void noteChange() noexcept { m_version = newVersion(); }
@@ -107,8 +109,10 @@ private:
     }
 
     ZuElement* m_owner;
-    // Mutable: a node is made for a reader that asks for one, which changes no attribute.
-    mutable std::vector<Entry> m_items;
+    // Mutable: a node is made for a reader that asks for one, which changes no attribute. The first five are held in
+    // place: a text area cut across lines writes five as it is finished (its two flag words, its colour and both of
+    // its pieces), and most formatting objects have fewer.
+    mutable ZuInlineVector<Entry, s_inlineAttributes> m_items;
     std::uint64_t m_version;
     // The bits of the local names that attributes of the list were given since it was last cleared: a search for a
     // name whose bit is clear reads no entry. Most searches are for properties an object was never given, among

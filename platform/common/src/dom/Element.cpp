@@ -10,11 +10,6 @@ namespace ZuCommonNS {
 
 namespace {
 
-// The room an element's attribute list gets with its first attribute. A text area cut across lines writes five
-// as it is finished (its two flag words, its colour and both of its pieces), so room for four moved most of them to
-// a second allocation; eight leave room for the few more that other areas write.
-constexpr std::size_t s_firstAttributeRoom = 8;
-
 const ZuValue& nullValue()
 {
     static const ZuValue value{};
@@ -129,10 +124,6 @@ void ZuNamedNodeMap::setValue(ZuName namespaceUri, ZuName prefix, ZuName localNa
     }
     // The value is copied before the list may grow: it may be another attribute's of this list.
     ZuValue copy(value);
-    // An element that has one attribute mostly gets a few: a layout area writes its flags, colour and pieces one
-    // after another as it is finished. Room for them at once saves the list growing one doubling at a time.
-    if (m_items.empty())
-        m_items.reserve(s_firstAttributeRoom);
     m_items.emplace_back(namespaceUri, prefix, localName, std::move(copy));
     m_nameBits |= nameBit(localName);
 }
@@ -184,7 +175,7 @@ void ZuNamedNodeMap::erase(Entry& entry)
 {
     noteChange();
     detach(entry);
-    m_items.erase(m_items.begin() + (&entry - m_items.data()));
+    m_items.erase(&entry);
 }
 
 void ZuNamedNodeMap::clear()
@@ -238,7 +229,7 @@ ZuPtr<ZuNode> ZuElement::cloneNode(bool deep) const
 ZuNamedNodeMap& ZuElement::attributes()
 {
     if (!m_attributes)
-        m_attributes = std::make_unique<ZuNamedNodeMap>(this);
+        m_attributes.emplace(this);
     return *m_attributes;
 }
 
