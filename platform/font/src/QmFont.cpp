@@ -206,14 +206,11 @@ hb_unicode_funcs_t* unicodeWithoutMirroring()
 // cluster, the others continue it.
 ZuPtr<ShapedRun> buildRun(hb_buffer_t* buffer, hb_font_t* font, int units, bool vertical)
 {
-    auto run = ZuPtr<ShapedRun>(new ShapedRun);
-    run->records.assign(std::size_t(units), GlyphIDPosition());
-    run->firstGlyph.assign(std::size_t(units), -1);
-
     unsigned int count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
-    run->glyphs.reserve(count);
+    auto run = ZuPtr<ShapedRun>(new ShapedRun(std::size_t(units), count));
+    std::size_t glyphCount = 0;
     for (unsigned int i = 0; i < count;) {
         unsigned int cluster = info[i].cluster;
         unsigned int end = i;
@@ -234,11 +231,11 @@ ZuPtr<ShapedRun> buildRun(hb_buffer_t* buffer, hb_font_t* font, int units, bool 
             r.extraGlyphs = clamp16(std::int64_t(end - i) - 1);
             if (vertical)
                 r.setVertGlyph(std::int32_t(std::min<std::int64_t>(upright, 0x7FFF)));
-            run->firstGlyph[cluster] = std::int32_t(run->glyphs.size());
+            run->firstGlyph[cluster] = std::int32_t(glyphCount);
         }
         for (unsigned int g = i; g < end; ++g)
-            run->glyphs.push_back({info[g].codepoint, std::int32_t(info[g].cluster), position[g].x_advance,
-                                   position[g].y_advance, position[g].x_offset, position[g].y_offset});
+            run->glyphs[glyphCount++] = {info[g].codepoint,     std::int32_t(info[g].cluster), position[g].x_advance,
+                                         position[g].y_advance, position[g].x_offset,          position[g].y_offset};
         i = end;
     }
     // Counts: a cluster reaches to the next unit that starts one.
@@ -256,18 +253,18 @@ ZuPtr<ShapedRun> buildRun(hb_buffer_t* buffer, hb_font_t* font, int units, bool 
 
 ZuPtr<ShapedRun> standInRun(const UnicodeString& text)
 {
-    auto run = ZuPtr<ShapedRun>(new ShapedRun);
     int units = text.length();
-    run->records.assign(std::size_t(units), GlyphIDPosition());
-    run->firstGlyph.assign(std::size_t(units), -1);
+    auto run = ZuPtr<ShapedRun>(new ShapedRun(std::size_t(units), std::size_t(units)));
+    std::size_t glyphCount = 0;
     for (int unit = 0; unit < units; unit = text.moveIndex32(unit, 1)) {
         GlyphIDPosition& r = run->records[std::size_t(unit)];
         r.glyphID = 0;
         r.count = std::uint16_t(text.moveIndex32(unit, 1) - unit);
         r.advance = r.shapedAdvance = s_standInAdvance;
-        run->firstGlyph[std::size_t(unit)] = std::int32_t(run->glyphs.size());
-        run->glyphs.push_back({0, unit, s_standInAdvance, 0, 0, 0});
+        run->firstGlyph[std::size_t(unit)] = std::int32_t(glyphCount);
+        run->glyphs[glyphCount++] = {0, unit, s_standInAdvance, 0, 0, 0};
     }
+    run->keepGlyphs(glyphCount);
     run->computeSums();
     return run;
 }

@@ -134,19 +134,20 @@ void QmStringWithGlyphInfo::invalidateSums()
 void QmStringWithGlyphInfo::setGlyphPositions(std::vector<GlyphIDPosition> records,
                                               const ZuFontService_NS::FS_FontInfo* face)
 {
-    auto run = ZuPtr<ShapedRun>(new ShapedRun);
+    auto run = ZuPtr<ShapedRun>(new ShapedRun(records.size(), records.size()));
     run->face = ZuPtr<ZuFontService_NS::FS_FontInfo>(const_cast<ZuFontService_NS::FS_FontInfo*>(face));
-    run->records = std::move(records);
-    run->firstGlyph.assign(run->records.size(), -1);
+    std::copy(records.begin(), records.end(), run->records.begin());
+    std::size_t glyphCount = 0;
     for (std::size_t i = 0; i < run->records.size(); ++i) {
         const GlyphIDPosition& r = run->records[i];
         if (!r.startsCluster())
             continue;
-        run->firstGlyph[i] = std::int32_t(run->glyphs.size());
-        run->glyphs.push_back({r.glyphID, std::int32_t(i), r.shapedAdvance, 0, r.xOffset, r.yOffset});
+        run->firstGlyph[i] = std::int32_t(glyphCount);
+        run->glyphs[glyphCount++] = {r.glyphID, std::int32_t(i), r.shapedAdvance, 0, r.xOffset, r.yOffset};
         // Only the first glyph of a cluster is known here.
         run->records[i].extraGlyphs = 0;
     }
+    run->keepGlyphs(glyphCount);
     run->computeSums();
     setShapedRun(std::move(run));
 }
@@ -169,7 +170,7 @@ std::int64_t QmStringWithGlyphInfo::getAdvanceSum(int start, int length, bool si
         return 0;
     start = std::clamp(start, 0, m_length);
     int end = length < 0 ? m_length : std::clamp(start + length, start, m_length);
-    const std::vector<std::int64_t>& sums = sideways ? m_run->sidewaysSums : m_run->lineSums;
+    const std::span<const std::int64_t> sums = sideways ? m_run->sidewaysSums : m_run->lineSums;
     return sums[std::size_t(m_offset) + std::size_t(end)] - sums[std::size_t(m_offset) + std::size_t(start)];
 }
 

@@ -326,8 +326,7 @@ void QmText::FontVariants::addFeatures(FS_FontFeatureSettings& features, bool wi
 QmText::QmText() = default;
 
 QmText::QmText(const QmText& other)
-    : m_font(other.m_font), m_fontSize(other.m_fontSize), m_script(other.m_script),
-      m_glyphs(other.m_glyphs ? std::make_unique<QmStringWithGlyphInfo>(*other.m_glyphs) : nullptr)
+    : m_font(other.m_font), m_fontSize(other.m_fontSize), m_script(other.m_script), m_glyphs(other.m_glyphs)
 {
 }
 
@@ -347,14 +346,14 @@ void QmText::clone(const QmText& source)
     m_font = source.m_font;
     m_fontSize = source.m_fontSize;
     m_script = source.m_script;
-    m_glyphs = source.m_glyphs ? std::make_unique<QmStringWithGlyphInfo>(*source.m_glyphs) : nullptr;
+    m_glyphs = source.m_glyphs;
 }
 
 QmStringWithGlyphInfo* QmText::getTextWithGlyphInfo()
 {
     if (!m_glyphs)
-        m_glyphs = std::make_unique<QmStringWithGlyphInfo>();
-    return m_glyphs.get();
+        m_glyphs.emplace();
+    return &*m_glyphs;
 }
 
 UnicodeString QmText::getText() const

@@ -1,6 +1,7 @@
 #pragma once
 // The text part of a text run: its font (not owned), the size it is set at, its script and its glyph string
-// (owned). Glyph substitution shapes the glyph string with the OpenType features that the run's font variants and
+// (held in place, made on first use: every run has one, and a block of its own would cost an allocation per run).
+// Glyph substitution shapes the glyph string with the OpenType features that the run's font variants and
 // feature settings ask for; kashida insertion stretches Arabic words with tatweels. The predicates below classify
 // scripts for the producer of text runs and for character spacing.
 
@@ -10,13 +11,14 @@
 #include <common/ZuName.h>
 #include <common/ZuScript.h>
 #include <cstdint>
+#include <font/QmStringWithGlyphInfo.h>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace GyrFont {
 class QmFont;
-class QmStringWithGlyphInfo;
 } // namespace GyrFont
 
 namespace ZuFontService_NS {
@@ -99,7 +101,7 @@ public:
 
     // The glyph string, made on first use.
     GyrFont::QmStringWithGlyphInfo* getTextWithGlyphInfo();
-    const GyrFont::QmStringWithGlyphInfo* getTextWithGlyphInfo() const { return m_glyphs.get(); }
+    const GyrFont::QmStringWithGlyphInfo* getTextWithGlyphInfo() const { return m_glyphs ? &*m_glyphs : nullptr; }
     icu::UnicodeString getText() const;
     // A new text with the glyph string's option bits; the glyphs are made again when next measured.
     void setText(const icu::UnicodeString& text, int options = 0);
@@ -133,7 +135,7 @@ private:
     GyrFont::QmFont* m_font = nullptr;
     ZuCommonNS::ZuLength m_fontSize = 0;
     ZuCommonNS::ZuScript m_script{USCRIPT_COMMON};
-    std::unique_ptr<GyrFont::QmStringWithGlyphInfo> m_glyphs;
+    std::optional<GyrFont::QmStringWithGlyphInfo> m_glyphs;
 };
 
 } // namespace GyrText
