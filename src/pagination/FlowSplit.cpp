@@ -664,6 +664,14 @@ void FlowSplit::carryRelativeFloatsAcross()
             m_floatMoved = true;
             continue;
         }
+        // Cut, it would keep its first line under the page's floats: it goes on uncut.
+        if (isCarriedFloatPieceWithoutRoom(*floatArea)) {
+            ZuPtr<Area> hold(floatArea);
+            m_flow.removeChild(floatArea);
+            m_piece->insertBefore(floatArea, front);
+            m_floatMoved = true;
+            continue;
+        }
         FlowSplitOptions options;
         options.force = true;
         // The room the float is cut against: it is cut again only where that room shrinks (recutSideFloats).
@@ -921,6 +929,20 @@ bool breaksearch::leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at)
     // A footnote carried over onto the page may take the room its first line needs: the piece stays empty.
     return flow.getAreaName() == name::FootnoteRef || (!firstChildNamed(parent, name::FootnoteRef) &&
                                                        !startsWithCarriedFootnote(flow, pageFootnoteHolderOf(flow)));
+}
+
+bool breaksearch::isCarriedFloatPieceWithoutRoom(const FlowReferenceArea& piece)
+{
+    if (piece.getAreaName() != name::RelativeFloat || !piece.hasFlag(AreaFlag::HasPrevious))
+        return false;
+    // Only the floats of the page take the room here: a column piece made for a page still to come has no room
+    // either until that page sizes its columns, and its floats wait there.
+    const auto* flow = zu_cast<FlowReferenceArea>(piece.getParentArea());
+    if (!flow || (flow->getAreaName() != name::NormalFlowRef && flow->getAreaName() != name::PageRegionRef) ||
+        !flow->hasAbsoluteFloatArea(nullptr) || flow->getAmountLimit(nullptr) > kEps)
+        return false;
+    const float extent = flow->getBPDimValue();
+    return extent > kEps && !(float(flow->getBeforeAbsoluteFloatOffset(nullptr)) < extent - kEps);
 }
 
 FlowReferenceArea* FlowReferenceArea::splitFlowReferenceArea(FObject* fo, const FlowSplitOptions& options,

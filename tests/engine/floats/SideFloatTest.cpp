@@ -646,6 +646,39 @@ TEST(SideFloatDocument, ACarriedPieceStandsBelowABeforeFloatOfItsPage)
         EXPECT_GE(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
+// Mended: the piece of a side float carried on to a page that a before float taller than the page fills was cut
+// after its first line there, and the break kept the line of text beside it: both stood under the float, past the
+// foot. The page holds the float alone, reported as overflowing; the piece and the text go on whole to the next
+// page, in one column and in two.
+TEST(SideFloatDocument, APieceCarriedOntoAPageThatATallerFloatFillsGoesOnWhole)
+{
+    const std::string side = "<fo:float float=\"end\"><fo:block-container width=\"50pt\"><fo:block>" + sWords(1, 30) +
+                             "</fo:block></fo:block-container></fo:float>";
+    const std::string content = "<fo:block>" + words("a", 1, 6) + "</fo:block><fo:block>cite" +
+                                floatBox("float=\"before\"", 160, 200, "Tall") + " " + words("b", 1, 4) +
+                                "</fo:block><fo:block>lead " + side + words("c", 1, 60) + "</fo:block>";
+    for (const bool columns : {false, true}) {
+        const std::string xml = floatDocument(content);
+        const auto formatted = formatFloats(columns ? inTwoColumns(xml) : xml);
+        int tallPages = 0;
+        for (const Area* page : formatted.pages) {
+            const auto here = pageWords(page);
+            if (std::find(here.begin(), here.end(), "Tall") == here.end())
+                continue;
+            ++tallPages;
+            EXPECT_THAT(here, ::testing::ElementsAre("Tall")) << "columns " << columns;
+        }
+        EXPECT_EQ(tallPages, 1) << "columns " << columns;
+        const auto shown = allWords(formatted);
+        for (const char* word : {"a1", "cite", "b4", "lead", "c1", "c11", "c60", "s1", "s10", "s30"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << "columns " << columns << " " << word;
+        const auto overflows = std::count_if(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
+            return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
+        });
+        EXPECT_EQ(overflows, 1) << "columns " << columns;
+    }
+}
+
 // Mended: a side float below the last line of a page, in a block kept together, stood whole below the foot of the
 // page: the break search cut the float against the room of the page, and the split that carries the floats over
 // the break measured them against the content that stays, which ends above the float, so the float, whose lines
