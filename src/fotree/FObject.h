@@ -646,6 +646,10 @@ public:
     // Marks the value being resolved as one that depends on more than the property stores (an area, the context, a
     // retrieval), which is therefore not kept.
     static void dependsOnContext() noexcept;
+    // Marks it as one that depends on whether the indent of the reference area that the object inherits `name` from
+    // reaches it in the area being filled (`reaches`), asked for `area` (null: the context's current area). A
+    // refinement that read nothing else beyond its chain is given to objects where the same holds (refineSharing).
+    void dependsOnIndentReach(FPName name, const Area* area, bool reaches) const;
 
     // --- What the property evaluator asks (each forwards to the object's own operation).
     bool isCSSElement() const override { return isCSS(); }

@@ -175,12 +175,13 @@ ZuValue FObject::inheritedPropertyValueSub(FPName property, const Area* area, co
     } else if (key == name::start_indent || key == name::end_indent) {
         if (isCSS() && p->isReferenceAreaSetup()) {
             // Whether the reference area's indent reaches the element depends on the area it stands in.
-            dependsOnContext();
             const Area* from = area ? area : (context ? context->m_currentArea.get() : nullptr);
             while (from && from->getFObject() != p) {
                 from = zu_cast<Area>(from->getParentNode());
             }
-            if (!from || !(from->isNormalArea() && from->isBlock() && from->canHaveMargin()))
+            const bool reaches = from && from->isNormalArea() && from->isBlock() && from->canHaveMargin();
+            dependsOnIndentReach(property, area, reaches);
+            if (!reaches)
                 return ZuValue(ZuLength(0.0f));
         } else if (!isCSS() && p->getFOName() == name::simple_page_master) {
             return ZuValue(ZuLength(0.0f));

@@ -266,6 +266,19 @@ constexpr std::size_t s_answersRoom = 64;
 // How many objects without a known chain a read walks up over before it gives up keeping its answer.
 constexpr std::size_t s_longestChainWalk = 256;
 
+// A fact of the place where an object is refined that its refinement read: whether the indent of the reference area
+// it inherits `property` from reaches it in the area being filled (FObject::dependsOnIndentReach).
+struct PlaceFact
+{
+    FPName property;
+    bool reaches = false;
+
+    bool operator==(const PlaceFact& other) const
+    {
+        return ZuName(property) == ZuName(other.property) && reaches == other.reaches;
+    }
+};
+
 // What the first refinement of an object left in its stores, for the objects whose chains hold what the object's held
 // before it (FObject::refineSharing). The values are copies of their own, since a compound changed through one copy
 // changes in all, and hold data only, as everything a thread remembers.
@@ -294,6 +307,8 @@ struct SharedRefinement
     bool attributesKeyKept = false;
     std::uint64_t computedKey = 0;
     std::uint32_t computedKeyed = 0;
+    // The facts of its place that the refinement read, in the order it read them: given only where they hold again.
+    std::vector<PlaceFact> placeFacts;
 };
 
 // Room for the refinements shared at once: the cells of a table's columns, of its header and of its body. A key may
@@ -308,6 +323,11 @@ struct ThreadAnswers
 {
     // Whether the value being resolved depended on more than the property stores of its chain.
     bool dependsOnContext = false;
+    // How many times that was noted (noteContext), which a refinement compares with the facts it recorded.
+    std::uint64_t contextNotes = 0;
+    // The object whose refinement records the facts of its place that it reads, and where; null while none does.
+    const FObject* refining = nullptr;
+    std::vector<PlaceFact>* placeFacts = nullptr;
     // The object whose answer is being resolved for keeping; null when none is.
     const FObject* resolving = nullptr;
     // How many NoSharedAnswers live.
@@ -347,6 +367,12 @@ ThreadAnswers& threadAnswers()
     owner = std::make_unique<ThreadAnswers>();
     t_answers = owner.get();
     return *owner; // NOLINT(clang-analyzer-cplusplus.NewDelete): what the assignment freed was the old, empty owner
+}
+
+void noteContext(ThreadAnswers& answers)
+{
+    answers.dependsOnContext = true;
+    ++answers.contextNotes;
 }
 
 RecentAnswer& recentAnswerSlot(ThreadAnswers& answers, const FObject* object, std::uint32_t property)
@@ -523,7 +549,15 @@ void FObject::propertiesChanged() const noexcept
 
 void FObject::dependsOnContext() noexcept
 {
-    threadAnswers().dependsOnContext = true;
+    noteContext(threadAnswers());
+}
+
+void FObject::dependsOnIndentReach(FPName property, const Area* area, bool reaches) const
+{
+    ThreadAnswers& answers = threadAnswers();
+    noteContext(answers);
+    if (!area && answers.placeFacts && answers.refining == this)
+        answers.placeFacts->push_back({property, reaches});
 }
 
 // No chain (a latest store of 0) when the object lies deeper below the nearest known chain than a walk goes: its
@@ -609,7 +643,7 @@ ZuName FObject::keptName(KeptName& kept, ZuName (*derive)(const FObject&, bool& 
     ThreadAnswers& answers = threadAnswers();
     // As getComputedProperty learns of each read: one of an object outside the chain being resolved for keeping.
     if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
-        answers.dependsOnContext = true;
+        noteContext(answers);
     const std::uint64_t epoch = currentEpoch();
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
     // Every write to a store of the object gives it a new stamp, read in the order propertiesChanged writes it.
@@ -804,7 +838,7 @@ GyrFont::QmFont* FObject::sharedFont(GyrFont::QmFontManager& fonts, const FontRe
     ThreadAnswers& answers = threadAnswers();
     // As the property reads of the selection would learn, also when the font is found without them.
     if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
-        answers.dependsOnContext = true;
+        noteContext(answers);
     bool plainValues = true;
     if (answers.sharingPaused != 0)
         return select(*this, fonts, request, plainValues);
@@ -846,7 +880,7 @@ std::shared_ptr<const ObjectFontSwitches> FObject::sharedFontSwitches(FontSwitch
         return nullptr;
     // As the property reads would learn, also when the switches are found without them.
     if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
-        answers.dependsOnContext = true;
+        noteContext(answers);
     // The switches read the options (kerning and ligatures by default), which the serial stands for: a settings
     // object changes in place, and a freed one's place is reused.
     const std::uint64_t key = fold(chainKey, formatter->getSettingsSerial()) | 1;
@@ -886,6 +920,45 @@ SharedRefinement& sharedRefinementSlot(ThreadAnswers& answers, std::uint64_t key
     return *oldest;
 }
 
+// Records the facts of its place that the refinement of `fo` reads into `facts`, while it lives.
+class PlaceFactRecording
+{
+public:
+    PlaceFactRecording(ThreadAnswers& answers, const FObject& fo, std::vector<PlaceFact>& facts)
+        : m_answers(answers), m_outerRefining(answers.refining), m_outerFacts(answers.placeFacts)
+    {
+        m_answers.refining = &fo;
+        m_answers.placeFacts = &facts;
+    }
+    PlaceFactRecording(const PlaceFactRecording&) = delete;
+    PlaceFactRecording& operator=(const PlaceFactRecording&) = delete;
+    ~PlaceFactRecording()
+    {
+        m_answers.refining = m_outerRefining;
+        m_answers.placeFacts = m_outerFacts;
+    }
+
+private:
+    ThreadAnswers& m_answers;
+    const FObject* m_outerRefining;
+    std::vector<PlaceFact>* m_outerFacts;
+};
+
+// Whether the facts that a kept refinement read of its place hold where `fo` is refined: the same reads, made for
+// `fo` here, learn the same. They are noted as they would be by the refinement itself.
+bool placeFactsHold(ThreadAnswers& answers, const FObject& fo, const std::vector<PlaceFact>& facts)
+{
+    if (facts.empty())
+        return true;
+    std::vector<PlaceFact> here;
+    {
+        const PlaceFactRecording recording(answers, fo, here);
+        for (const PlaceFact& fact : facts)
+            fo.inheritedPropertyValueSub(fact.property, nullptr, &fo, 0);
+    }
+    return here == facts;
+}
+
 } // namespace
 
 void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner, FObject& fo))
@@ -894,7 +967,8 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
     const std::uint64_t key = sharedRefinementKey();
     SharedRefinement* shared = key ? &sharedRefinementSlot(answers, key) : nullptr;
     TableCellImpl* cell = getTableCellImpl();
-    if (shared && shared->key == key && shared->cellBorderPadding.has_value() == (cell != nullptr)) {
+    if (shared && shared->key == key && shared->cellBorderPadding.has_value() == (cell != nullptr) &&
+        placeFactsHold(answers, *this, shared->placeFacts)) {
         // Readers that go through areas wait for the whole refinement, as they do for the pass.
         ZuCommonNS::ZuScopedLock refinement(&getRefinementLock());
         ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes();
@@ -922,13 +996,25 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
     }
     const std::uint64_t reports = answers.reports;
     const std::uint32_t flagsBefore = getFlags();
+    std::vector<PlaceFact> facts;
     {
         ContextDependenceWatch watch(answers, this);
-        pass(refiner, *this);
-        if (!shared || watch.seen() || answers.reports != reports)
+        const std::uint64_t notes = answers.contextNotes;
+        {
+            const PlaceFactRecording recording(answers, *this, facts);
+            pass(refiner, *this);
+        }
+        // Read beyond the chain's stores, the pass may still be given on when all it read there is a fact of its
+        // place that it recorded.
+        const bool readOnlyFacts = !facts.empty() && answers.contextNotes - notes == facts.size();
+        if (!shared || (watch.seen() && !readOnlyFacts) || answers.reports != reports)
             return;
     }
-    SharedRefinement kept{key, flagsBefore, getFlags(), {}, nullptr, std::nullopt};
+    SharedRefinement kept;
+    kept.key = key;
+    kept.flagsBefore = flagsBefore;
+    kept.flagsAfter = getFlags();
+    kept.placeFacts = std::move(facts);
     if (cell)
         kept.cellBorderPadding = cell->borderPadding();
     if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes()) {
@@ -1021,7 +1107,7 @@ ZuValue FObject::computedProperty(FPName property, const Area* area, const FObje
     ThreadAnswers& answers = threadAnswers();
     // An answer being resolved for keeping covers the stores of its object and its ancestors only.
     if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
-        answers.dependsOnContext = true;
+        noteContext(answers);
     if (!keepsAnswer(*this, property, columnNumber, requester == this)) {
         ZuCommonNS::ZuScopedLock refinement(waitForRefinement ? &getRefinementLock() : nullptr);
         return resolveComputedProperty(property, area, requester, columnNumber);

@@ -1,10 +1,13 @@
 // Block containers: a block area, or a viewport with a flow when the box clips, floats with a size or sets
 // columns; at the end an auto viewport takes its content's height and content past a fixed height is reported.
 #include "CssDisplayFixture.h"
+#include "areas/BlockArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "css/DisplayModels.h"
 #include "engine/Errors.h"
+#include "engine/FContext.h"
+#include "properties/FPNames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -170,6 +173,43 @@ TEST(CssBlockModels, BlocksInABoxThatFitsItsContentEndAtItsEdge)
         EXPECT_GE(painted.top, outer.top - 0.01f);
         EXPECT_LE(painted.bottom, outer.bottom + 0.01f);
     }
+}
+
+TEST(CssBlockModels, ABlockTakesTheIndentOfItsReferenceBoxOnlyInsideABlockAreaOfThatBox)
+{
+    // Four boxes alike, each holding a block alike, the blocks refined in turn as formatting would reach them:
+    // outside any area of their box, inside a block area of it (twice), and outside again. What the refinement of one
+    // block gives the next holds only where the box's indent reaches the next as it reached the one.
+    ParsedFO parsed = parseCssInFlow("box { display: block; overflow: hidden; margin-left: 10pt; padding-left: 6pt }"
+                                     "p { display: block; margin-left: 4pt }",
+                                     "<box><p/></box><box><p/></box><box><p/></box><box><p/></box>");
+    auto* context = new FContext();
+    parsed.formatter->setContext(context);
+    ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(parsed.formatter.get());
+    std::vector<XcssElement*> blocks;
+    for (ZuNode* node = parsed.tree()->getDocumentElement(); node; node = nextInDocument(node))
+        if (auto* element = zu_cast<XcssElement>(node)) {
+            element->applyCssRules(false, true);
+            if (element->getLocalName() == ZuName(u"p"))
+                blocks.push_back(element);
+            else
+                element->refine();
+        }
+    ASSERT_EQ(blocks.size(), 4u);
+
+    const FPName startIndent(name::start_indent, true);
+    std::vector<float> indents;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const bool inBoxArea = i == 1 || i == 2;
+        ZuPtr<BlockArea> boxArea =
+            inBoxArea ? ZuCommonNS::makeZu<BlockArea>(tree.get(), blocks[i]->getParentFO()) : nullptr;
+        context->m_currentArea = boxArea.get();
+        blocks[i]->refine();
+        indents.push_back(float(ZuLength(blocks[i]->getComputedProperty(startIndent, nullptr))));
+        context->m_currentArea = nullptr;
+    }
+    // The box's indent (its margin and padding) comes on top of the block's margin only inside the box's area.
+    EXPECT_THAT(indents, ElementsAre(4.0f, 20.0f, 20.0f, 4.0f));
 }
 
 } // namespace
