@@ -214,8 +214,19 @@ public:
 
     // --- Items of the line.
     void addOpenItem(InlineArea* area);
+    // addOpenItem for an area that the walk of the line's items comes to straight from the close edge of
+    // `previous`, the unsuppressed text area before it in the line.
+    void addOpenItemAfterText(InlineArea* area, TextArea* previous);
     void addContentItem(InlineArea* area);
     void addCloseItem(InlineArea* area);
+    // addCloseItem for an unsuppressed text area that an item follows in the line.
+    void addTextCloseItemBeforeItem(TextArea* text);
+    // A walk of the line's items that passes the close edge of `area` adds it with addTextCloseItemBeforeItem
+    // when this answers it: an unsuppressed text area right before another; null for any other area.
+    static TextArea* textBeforeText(InlineArea* area);
+    // A walk that comes to the open edge of `area` straight from the close edge of such a text, `previous`, adds it
+    // with addOpenItemAfterText when `area` is the text area right after it.
+    static bool isTextAfter(const InlineArea* area, const TextArea* previous);
     // The tab stops, built at the first tab character; null before.
     std::vector<TabStop>* getTabStops() const { return m_tabStops.get(); }
     // The first stop beyond `x` (measured from the line's start edge); the stop list must not be empty.
@@ -352,6 +363,11 @@ protected:
     static RelativeFloatArea* firstRelativeFloat(const FlowReferenceArea* flow);
     static RelativeFloatArea* nextRelativeFloat(const RelativeFloatArea* area);
     void moveSideFloatsAnchoredHere(FlowReferenceArea* flow);
+    // The parts of the item steps around the resolution of the edge's space: an open edge's space, border and
+    // position; a close edge's extent (its content's width, or what an inline container holds) and what follows it.
+    void placeOpenEdge(InlineArea* area);
+    void measureCloseEdge(InlineArea* area);
+    void addCloseEdgeExtent(InlineArea* area);
     // The tab item takes its width from the line's stops.
     void setTabItemWidth(TextArea* tab);
     void buildTabStops(TextArea* tab);

@@ -127,6 +127,12 @@ public:
     // --- Spaces and repositioning.
     // Resolves the run of spaces ending here and lays it out again.
     void resolveSpace(bool toEnd);
+    // resolveSpace(false) for the close edge of an unsuppressed text area that an item follows in its line, which
+    // the caller knows: the space stays, as no line end drops it.
+    void resolveTextSpaceBeforeItem();
+    // resolveSpace(false) for the open edge of a normal inline area that the walk comes to straight from
+    // `previous`, the close edge of the unsuppressed text area before it in the same line.
+    void resolveSpaceAfterText(const ProgressItem& previous);
     void repositionArea(ZuCommonNS::ZuLength distance);
     void repositionAreaContent(ZuCommonNS::ZuLength distance);
     void recalcContentAmount();

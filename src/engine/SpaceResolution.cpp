@@ -388,11 +388,28 @@ private:
         const ProgressItem previous = m_item.getPreviousItem();
         if (previous.getType() != Type::Close || !m_item.isPreviousInOwner(previous) || !previous.hasFence())
             return false;
+        return resolveAfterFencedClose(previous, false);
+    }
+
+public:
+    // The close edge of a text area that an item follows in its line: the walk's answer for the run at a text's
+    // close edge where the space cannot be dropped at the line's end.
+    void resolveTextCloseBeforeItem()
+    {
+        visitSpace(m_item, spaceOf(m_item));
+        relayAtOwnClose();
+    }
+
+    // The open edge of an item whose previous item is `previous`, the fenced close edge of an area of the same
+    // owner, with `adjacent` when the walk from `previous` comes to this item next. Answers false, having changed
+    // nothing, where the pair is not the whole run.
+    bool resolveAfterFencedClose(const ProgressItem& previous, bool adjacent)
+    {
         // Each space is read once here; the run's edges keep them as they are written.
         const QmSpace previousSpace = spaceOf(previous);
         const QmSpace itemSpace = spaceOf(m_item);
         if (previousSpace.precedence == s_nearForce || itemSpace.precedence == s_nearForce)
-            return resolveNearForcePair(previous, previousSpace, itemSpace);
+            return resolveNearForcePair(previous, previousSpace, itemSpace, adjacent);
         const bool reset = visitSpace(m_item, itemSpace);
         RunEdge close{previous, previousSpace};
         RunEdge open{m_item, reset ? spaceOf(m_item) : itemSpace};
@@ -401,6 +418,7 @@ private:
         return true;
     }
 
+private:
     // What keepForcingSpaces and chooseSpace do to a run of two edges without a near-force space, written out for
     // the two: the same spaces read, marked and stored, without the walks over the run's list.
     void choosePair(RunEdge& close, RunEdge& open) const
@@ -427,16 +445,17 @@ private:
     // A near-force close edge alone leaves the run, which is then the open edge by itself and is laid out from the
     // close edge's end; otherwise the run starts at the close edge. Answers false, having changed nothing, where the
     // walk on from the close edge would not come to this item.
-    bool resolveNearForcePair(const ProgressItem& previous, const QmSpace& previousSpace, const QmSpace& itemSpace)
+    bool resolveNearForcePair(const ProgressItem& previous, const QmSpace& previousSpace, const QmSpace& itemSpace,
+                              bool adjacent)
     {
-        if (!(previous.getNextItem() == m_item))
+        if (!adjacent && !(previous.getNextItem() == m_item))
             return false;
         const bool reset = visitSpace(m_item, itemSpace);
         setSuppressed(m_item, reset ? spaceOf(m_item) : itemSpace, false);
         if (previousSpace.precedence == s_nearForce && itemSpace.precedence != s_nearForce) {
             setSuppressed(previous, previousSpace, false);
             if (QmLengthRange* ownerAmount = m_item.getOwnerContentAmount())
-                *ownerAmount = amountBefore(m_item);
+                *ownerAmount = amountAfter(previous);
             return true;
         }
         RunEdge close{previous, previousSpace};
@@ -952,7 +971,12 @@ private:
             return progress::positionRange(area) + *start.getContentDim();
         if (start.getType() != Type::Open)
             return progress::positionRange(area);
-        const ProgressItem before = start.getPreviousItem();
+        return amountAfter(start.getPreviousItem());
+    }
+
+    // The owner's amount just after `before`, the item before the open edge that starts a run.
+    static QmLengthRange amountAfter(const ProgressItem& before)
+    {
         if (!before.getArea())
             return {};
         QmLengthRange amount = progress::positionRange(before.getArea());
@@ -1082,6 +1106,20 @@ void ProgressItem::resolveSpace(bool toEnd)
         }
     }
     SpaceResolution(*this, toEnd).run();
+}
+
+void ProgressItem::resolveTextSpaceBeforeItem()
+{
+    if (progress::isSuppressed(m_area))
+        return;
+    SpaceResolution(*this, false).resolveTextCloseBeforeItem();
+}
+
+void ProgressItem::resolveSpaceAfterText(const ProgressItem& previous)
+{
+    if (progress::isSuppressed(m_area))
+        return;
+    SpaceResolution(*this, false).resolveAfterFencedClose(previous, true);
 }
 
 } // namespace GyrEngine

@@ -2,6 +2,7 @@
 // They keep the line's running content amount; re-layout runs them again over a line's items, so they depend only
 // on the line and the area passed in. The start and end spaces are read in place: the writing mode never turns
 // them, so they are what getSpace would copy out.
+#include "areas/AreaFlags.h"
 #include "areas/LineArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
@@ -20,11 +21,40 @@ bool isInlineContainer(const Area* area)
            !area->isSpecialNonReferenceNormalArea() && !area->hasFlag(AreaFlag::FixedIPDim);
 }
 
+bool isUnsuppressedText(const Area* area)
+{
+    return area && area->isTextArea() && area->isNormalArea() && !area->hasFlag2(AreaFlag2::Skipped);
+}
+
 } // namespace
+
+TextArea* LineArea::textBeforeText(InlineArea* area)
+{
+    if (!isUnsuppressedText(area) || !isUnsuppressedText(zu_cast<Area>(area->getNextSibling())))
+        return nullptr;
+    return zu_cast<TextArea>(area);
+}
+
+bool LineArea::isTextAfter(const InlineArea* area, const TextArea* previous)
+{
+    return area->isTextArea() && area->getPreviousSibling() == previous;
+}
 
 void LineArea::addOpenItem(InlineArea* area)
 {
     InlineProgressItem(area, ProgressItem::ItemType::Open).resolveSpace(false);
+    placeOpenEdge(area);
+}
+
+void LineArea::addOpenItemAfterText(InlineArea* area, TextArea* previous)
+{
+    InlineProgressItem(area, ProgressItem::ItemType::Open)
+        .resolveSpaceAfterText(InlineProgressItem(previous, ProgressItem::ItemType::Close));
+    placeOpenEdge(area);
+}
+
+void LineArea::placeOpenEdge(InlineArea* area)
+{
     m_contentAmount += area->inlineSpace(QmSide_start).getLengthRange();
     m_contentAmount += QmLengthRange::fixed(area->getBorderPlusPadding(QmSide_start));
     area->setPositionRange(m_contentAmount);
@@ -52,6 +82,20 @@ void LineArea::addContentItem(InlineArea* area)
 
 void LineArea::addCloseItem(InlineArea* area)
 {
+    measureCloseEdge(area);
+    InlineProgressItem(area, ProgressItem::ItemType::Close).resolveSpace(false);
+    addCloseEdgeExtent(area);
+}
+
+void LineArea::addTextCloseItemBeforeItem(TextArea* text)
+{
+    measureCloseEdge(text);
+    InlineProgressItem(text, ProgressItem::ItemType::Close).resolveTextSpaceBeforeItem();
+    addCloseEdgeExtent(text);
+}
+
+void LineArea::measureCloseEdge(InlineArea* area)
+{
     if (isInlineContainer(area)) {
         QmLengthRange width = m_contentAmount;
         width -= area->getPositionRange();
@@ -69,7 +113,10 @@ void LineArea::addCloseItem(InlineArea* area)
         }
         m_contentAmount = area->getPositionRange() + range;
     }
-    InlineProgressItem(area, ProgressItem::ItemType::Close).resolveSpace(false);
+}
+
+void LineArea::addCloseEdgeExtent(InlineArea* area)
+{
     m_contentAmount += QmLengthRange::fixed(area->getBorderPlusPadding(QmSide_end));
     m_contentAmount += area->inlineSpace(QmSide_end).getLengthRange();
 }

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace GyrEngine {
 
@@ -287,8 +288,11 @@ void LineArea::setJustifySpaceInfo(JustifySpaceInfo& info)
     const QmSettings* settings = getSettings();
     const bool rubyJustify = settings && settings->getFormatterSettings()->members().rubyJustify;
     float carry = 0.0f;
+    // The text area whose close edge the walk passed last, when nothing else came after it.
+    TextArea* closedText = nullptr;
     for (InlineProgressItem item(this, ProgressItem::ItemType::Open); !item.isNone(); item.nextItem()) {
         auto* area = zu_cast<InlineArea>(item.getEditableArea());
+        TextArea* const previousText = std::exchange(closedText, nullptr);
         if (!area)
             continue;
         switch (item.getType()) {
@@ -306,7 +310,10 @@ void LineArea::setJustifySpaceInfo(JustifySpaceInfo& info)
                     start.range.maximum = start.range.maximum + carry;
                 start.precedence = QmSpace::s_nearForcePrecedence;
             }
-            addOpenItem(area);
+            if (previousText && isTextAfter(area, previousText))
+                addOpenItemAfterText(area, previousText);
+            else
+                addOpenItem(area);
             break;
         }
         case ProgressItem::ItemType::Close: {
@@ -329,7 +336,12 @@ void LineArea::setJustifySpaceInfo(JustifySpaceInfo& info)
                 }
                 carry = end.range.maximum - end.range.optimum;
             }
-            addCloseItem(area);
+            if (auto* text = textBeforeText(area)) {
+                addTextCloseItemBeforeItem(text);
+                closedText = text;
+            } else {
+                addCloseItem(area);
+            }
             break;
         }
         default:
