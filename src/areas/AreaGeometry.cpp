@@ -227,6 +227,22 @@ ZuAreaRect pageExtent(const Area& area)
     return ZuAreaRect(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2));
 }
 
+float firstLineExtent(const Area& piece)
+{
+    for (const Area* a = piece.getFirstChildArea(); a;) {
+        if (a->isLineArea())
+            return float(pageExtent(*a).bottom) - float(pageExtent(piece).top);
+        if (const Area* child = a->getFirstChildArea()) {
+            a = child;
+            continue;
+        }
+        while (a && a != &piece && !a->getNextSiblingArea())
+            a = a->getParentArea();
+        a = a && a != &piece ? a->getNextSiblingArea() : nullptr;
+    }
+    return piece.getBPDimRange().value;
+}
+
 namespace {
 
 // The relative offsets of a normal area's left and top sides.

@@ -229,24 +229,6 @@ void followNoteCall(RelativeFloatArea& floatArea, const Area& flow)
     InlineProgressItem(line, ProgressItem::ItemType::Open).recalcContentAmount();
 }
 
-// How far into a float piece its first line reaches, from the piece's top: the least room in which a break can cut
-// the piece. A piece without lines cannot be cut, and needs all of its own extent.
-float firstLineExtent(const Area& piece)
-{
-    for (const Area* a = piece.getFirstChildArea(); a;) {
-        if (a->isLineArea())
-            return float(pageExtent(*a).bottom) - float(pageExtent(piece).top);
-        if (const Area* child = a->getFirstChildArea()) {
-            a = child;
-            continue;
-        }
-        while (a && a != &piece && !a->getNextSiblingArea())
-            a = a->getParentArea();
-        a = a && a != &piece ? a->getNextSiblingArea() : nullptr;
-    }
-    return piece.getBPDimRange().value;
-}
-
 // The notes of the columns before this flow's stand in the same page margin as its own: each column places only its
 // own side floats, and a note cited in the first column would stand over one cited level with it in the second.
 // The note goes on below those it would meet there. Answers the position, in the flow, at or below `y`.
@@ -362,7 +344,7 @@ void SideFloatWalk::run(Area* first)
 // without end. It stands clear of the absolute floats over the flow (a before float placed on the page later pushes
 // it down with the text) wherever the room below them holds its first line: the break at the flow's foot cuts it
 // there. Where not even its first line fits below them, it would be carried on again and again, and it stays at the
-// top.
+// top; in the body's flow of a page the break then carries it on whole (breaksearch::isCarriedFloatPieceWithoutRoom).
 void SideFloatWalk::placeCarriedPiece(RelativeFloatArea& floatArea, Area* anchor)
 {
     Placement f{floatArea, FloatReading(floatArea), anchor};

@@ -57,8 +57,8 @@ bool shapedOnlyByFloatsGoingOnFrom(const FlowReferenceArea& flow, const Area* at
 bool leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at);
 
 // Whether `piece` is the piece of a side float carried on from an earlier column or page into the body's flow of a
-// page whose floats leave that flow no room at all (a float taller than the page stands there): it keeps nothing
-// here and goes on whole, with the text beside it.
+// page whose floats at the top leave that flow no room for the piece's first line (a float taller than the page
+// stands there, or one nearly as tall): it keeps nothing here and goes on whole, with the text beside it.
 bool isCarriedFloatPieceWithoutRoom(const FlowReferenceArea& piece);
 
 // A deep copy of a side float of `flow`, standing as the flow's last child while this lives and cut at the flow's end

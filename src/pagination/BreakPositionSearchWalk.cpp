@@ -506,7 +506,7 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
         m_flow.hasChildAbsoluteFloatArea(a) ||
         (column && zu_cast<ColumnReferenceArea>(column) && column->hasChildAbsoluteFloatArea(a));
     auto takeAsCandidate = [&] { setCandidate(item, KeepStrength::Auto, range, floats); };
-    // A side float's piece carried onto a page whose floats take all of its flow's room keeps nothing here.
+    // A side float's piece carried onto a page whose floats leave no room for its first line keeps nothing here.
     if (isCarriedFloatPieceWithoutRoom(m_flow)) {
         takeAsCandidate();
         return;

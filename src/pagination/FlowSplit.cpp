@@ -6,6 +6,7 @@
 // break across the cut, closes the piece that stays, begins the new one and decides whether the layout around the
 // break must be done again.
 #include "areas/AbsoluteViewportArea.h"
+#include "areas/AreaPageExtent.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
@@ -939,10 +940,13 @@ bool breaksearch::isCarriedFloatPieceWithoutRoom(const FlowReferenceArea& piece)
     // either until that page sizes its columns, and its floats wait there.
     const auto* flow = zu_cast<FlowReferenceArea>(piece.getParentArea());
     if (!flow || (flow->getAreaName() != name::NormalFlowRef && flow->getAreaName() != name::PageRegionRef) ||
-        !flow->hasAbsoluteFloatArea(nullptr) || flow->getAmountLimit(nullptr) > kEps)
+        !flow->hasAbsoluteFloatArea(nullptr))
         return false;
+    // Below the floats at its top the flow does not hold the piece's first line: the break at its foot would cut the
+    // piece after that line all the same, or keep it whole at the top, under the floats.
     const float extent = flow->getBPDimValue();
-    return extent > kEps && !(float(flow->getBeforeAbsoluteFloatOffset(nullptr)) < extent - kEps);
+    const float below = flow->getBeforeAbsoluteFloatOffset(nullptr);
+    return extent > kEps && below > kEps && below + firstLineExtent(piece) > extent + kEps;
 }
 
 FlowReferenceArea* FlowReferenceArea::splitFlowReferenceArea(FObject* fo, const FlowSplitOptions& options,

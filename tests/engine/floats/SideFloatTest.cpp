@@ -646,36 +646,44 @@ TEST(SideFloatDocument, ACarriedPieceStandsBelowABeforeFloatOfItsPage)
         EXPECT_GE(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
-// Mended: the piece of a side float carried on to a page that a before float taller than the page fills was cut
-// after its first line there, and the break kept the line of text beside it: both stood under the float, past the
-// foot. The page holds the float alone, reported as overflowing; the piece and the text go on whole to the next
-// page, in one column and in two.
-TEST(SideFloatDocument, APieceCarriedOntoAPageThatATallerFloatFillsGoesOnWhole)
+// Mended: the piece of a side float carried on to a page whose before float leaves no room for the piece's first
+// line (the float taller than the page, or 90pt of the body's 105pt) was cut after that line there, or kept whole at
+// the top, and the break kept the line of text beside it: they stood under the float, or past the foot. The page
+// holds the float alone, reported as overflowing when it is taller than the page; the piece and the text go on
+// whole to the next page, in one column and in two.
+TEST(SideFloatDocument, APieceCarriedOntoAPageThatAFloatFillsGoesOnWhole)
 {
+    struct Case
+    {
+        int floatHeight;
+        int overflows;
+        bool columns;
+    };
     const std::string side = "<fo:float float=\"end\"><fo:block-container width=\"50pt\"><fo:block>" + sWords(1, 30) +
                              "</fo:block></fo:block-container></fo:float>";
-    const std::string content = "<fo:block>" + words("a", 1, 6) + "</fo:block><fo:block>cite" +
-                                floatBox("float=\"before\"", 160, 200, "Tall") + " " + words("b", 1, 4) +
-                                "</fo:block><fo:block>lead " + side + words("c", 1, 60) + "</fo:block>";
-    for (const bool columns : {false, true}) {
-        const std::string xml = floatDocument(content);
-        const auto formatted = formatFloats(columns ? inTwoColumns(xml) : xml);
+    for (const Case& c : {Case{200, 1, false}, Case{200, 1, true}, Case{90, 0, false}, Case{90, 0, true}}) {
+        const std::string label = std::to_string(c.floatHeight) + (c.columns ? "pt in columns" : "pt");
+        const std::string xml =
+            floatDocument("<fo:block>" + words("a", 1, 6) + "</fo:block><fo:block>cite" +
+                          floatBox("float=\"before\"", 160, c.floatHeight, "Tall") + " " + words("b", 1, 4) +
+                          "</fo:block><fo:block>lead " + side + words("c", 1, 60) + "</fo:block>");
+        const auto formatted = formatFloats(c.columns ? inTwoColumns(xml) : xml);
         int tallPages = 0;
         for (const Area* page : formatted.pages) {
             const auto here = pageWords(page);
             if (std::find(here.begin(), here.end(), "Tall") == here.end())
                 continue;
             ++tallPages;
-            EXPECT_THAT(here, ::testing::ElementsAre("Tall")) << "columns " << columns;
+            EXPECT_THAT(here, ::testing::ElementsAre("Tall")) << label;
         }
-        EXPECT_EQ(tallPages, 1) << "columns " << columns;
+        EXPECT_EQ(tallPages, 1) << label;
         const auto shown = allWords(formatted);
         for (const char* word : {"a1", "cite", "b4", "lead", "c1", "c11", "c60", "s1", "s10", "s30"})
-            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << "columns " << columns << " " << word;
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << label << " " << word;
         const auto overflows = std::count_if(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
             return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
         });
-        EXPECT_EQ(overflows, 1) << "columns " << columns;
+        EXPECT_EQ(overflows, c.overflows) << label;
     }
 }
 
