@@ -3,8 +3,10 @@
 // so is the content of inline areas inside a mirrored run. Areas keep their place in the area tree: only their
 // positions on the line change.
 #include "areas/AreaFlags.h"
+#include "areas/LineArea.h"
 #include "areas/kinds/BidiOverrideArea.h"
 #include "areas/text/Bidi.h"
+#include "areas/text/InlineArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuWritingMode.h"
 #include "traits/QmSide.h"
@@ -19,17 +21,43 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-// The start and end sides of the inline progression, as absolute sides: top and bottom in vertical modes.
-struct InlineSides
+// The line being put in visual order: the start and end sides of its inline progression, as absolute sides (top and
+// bottom in vertical modes), and where its areas stand along it. An inline area with no line area between it and
+// this line stands on it, and its position is read and written against the line directly: on a line of inlines
+// nested deep, looking for the line from each area at each read would cost as much as the nesting is deep.
+class VisualLine
 {
-    QmSide start;
-    QmSide end;
-
-    explicit InlineSides(ZuWritingMode mode)
+public:
+    VisualLine(const LineArea* line, ZuWritingMode mode)
         : start(ZuCommonNS::isVertical(mode) ? QmSide_top : QmSide_left),
-          end(ZuCommonNS::isVertical(mode) ? QmSide_bottom : QmSide_right)
+          end(ZuCommonNS::isVertical(mode) ? QmSide_bottom : QmSide_right), m_line(line)
     {
     }
+
+    const QmSide start;
+    const QmSide end;
+
+    // An area's position; `onLine` when it stands on the line.
+    float position(const Area* area, QmSide side, bool onLine) const
+    {
+        if (const InlineArea* inlineArea = m_line && onLine ? zu_cast<InlineArea>(area) : nullptr)
+            return inlineArea->getPositionOnLine(*m_line, side);
+        return area->getPosition(side);
+    }
+
+    void setPosition(Area* area, QmSide side, float length, bool onLine) const
+    {
+        if (InlineArea* inlineArea = m_line && onLine ? zu_cast<InlineArea>(area) : nullptr)
+            inlineArea->setPositionOnLine(*m_line, side, length);
+        else
+            area->setPosition(side, length);
+    }
+
+    // Whether the children of an area stand on the line.
+    static bool childrenOnLine(const Area* area, bool onLine) { return onLine && !area->isLineArea(); }
+
+private:
+    const LineArea* m_line; // null when the areas are not put in order on a line area
 };
 
 int levelOf(const Area* area, int fallback)
@@ -69,51 +97,65 @@ float spaceOn(const Area* area, QmSide side)
     return space.suppressed || std::isnan(length) ? 0.0f : length;
 }
 
-// Shifts an area, and the content of a plain inline area with it, towards the end side.
-void moveArea(Area* area, const InlineSides& sides, float distance)
+// Shifts an area towards the end side.
+void shiftArea(Area* area, const VisualLine& line, float distance, bool onLine)
 {
-    const float start = area->getPosition(sides.start);
-    const float end = area->getPosition(sides.end);
-    area->setPosition(sides.start, start + distance);
-    area->setPosition(sides.end, end - distance);
-    if (!area->isInline() || area->isTextArea() || area->isReferenceArea())
-        return;
-    for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
-        moveArea(child, sides, distance);
+    const float start = line.position(area, line.start, onLine);
+    const float end = line.position(area, line.end, onLine);
+    line.setPosition(area, line.start, start + distance, onLine);
+    line.setPosition(area, line.end, end - distance, onLine);
 }
 
-// Mirrors the run of siblings from `first` to `last` inside the span they cover together: each area's start
-// border edge lands where its end border edge was, measured from the other end of the span.
-void reverseArea(Area* first, Area* last, const InlineSides& sides)
+// How far an area is shifted by the mirrors above it: the content of a plain inline area moves with it, while the
+// content of a text or reference area stays where it is.
+struct Shift
 {
-    const auto outerEdge = [](const Area* area, QmSide side) {
-        return float(area->getPosition(side)) - float(area->getBorderPlusPadding(side)) - spaceOn(area, side);
+    float distance = 0.0f;
+    bool moved = false; // some mirror above moved the area, even by nothing
+
+    Shift plus(float more) const { return {distance + more, true}; }
+};
+
+// Mirrors the run of siblings from `first` to `last` inside the span they cover together: each area's start
+// border edge lands where its end border edge was, measured from the other end of the span. `inherited` is the shift
+// that the mirrors of the areas around the run have given them and not yet applied: a mirror reads only the
+// distances between siblings, which a shift they share leaves as they are, so each area is shifted once, by the sum
+// of what moves it, and a run nested deep costs no more than its areas. `onLine` when the run stands on the line.
+void reverseArea(Area* first, Area* last, const VisualLine& line, Shift inherited, bool onLine)
+{
+    const auto outerEdge = [&](const Area* area, QmSide side) {
+        return line.position(area, side, onLine) - float(area->getBorderPlusPadding(side)) - spaceOn(area, side);
     };
-    const float spanStart = std::min(outerEdge(first, sides.start), outerEdge(last, sides.start));
-    const float spanEnd = std::min(outerEdge(first, sides.end), outerEdge(last, sides.end));
+    const float spanStart = std::min(outerEdge(first, line.start), outerEdge(last, line.start));
+    const float spanEnd = std::min(outerEdge(first, line.end), outerEdge(last, line.end));
     for (Area* area = first; area; area = area->getNextSiblingArea()) {
+        Shift shift = inherited;
         if (first != last) {
-            float startEdge = area->getBorderPlusPadding(sides.start);
-            float endEdge = area->getBorderPlusPadding(sides.end);
+            float startEdge = area->getBorderPlusPadding(line.start);
+            float endEdge = area->getBorderPlusPadding(line.end);
             if (area->isCSS()) {
-                startEdge += spaceOn(area, sides.start);
-                endEdge += spaceOn(area, sides.end);
+                startEdge += spaceOn(area, line.start);
+                endEdge += spaceOn(area, line.end);
             }
-            const float start = float(area->getPosition(sides.start)) - startEdge;
-            const float end = float(area->getPosition(sides.end)) - endEdge;
-            moveArea(area, sides, (spanStart - spanEnd) + (end - start));
+            const float start = line.position(area, line.start, onLine) - startEdge;
+            const float end = line.position(area, line.end, onLine) - endEdge;
+            shift = shift.plus((spanStart - spanEnd) + (end - start));
         }
+        if (shift.moved)
+            shiftArea(area, line, shift.distance, onLine);
         if (area->isInline() && !area->isTextArea())
             if (Area* child = area->getFirstChildArea())
-                reverseArea(child, lastChildAreaOf(area), sides);
+                reverseArea(child, lastChildAreaOf(area), line, area->isReferenceArea() ? Shift{} : shift,
+                            VisualLine::childrenOnLine(area, onLine));
         if (area == last)
             break;
     }
 }
 
 // One pass at `level` over the children of `container`, or, without a level, passes from the level above the
-// container's base up until one mirrors nothing. True when some run was mirrored.
-bool reorderBidiSub(Area* container, const InlineSides& sides, int level)
+// container's base up until one mirrors nothing. True when some run was mirrored. The container is the line or an
+// inline on it.
+bool reorderBidiSub(Area* container, const VisualLine& line, int level)
 {
     const int base = baseLevelOf(container);
     // No resolved level lies deeper than this; a level read from elsewhere cannot make the passes go on for ever.
@@ -129,7 +171,7 @@ bool reorderBidiSub(Area* container, const InlineSides& sides, int level)
             if (levelOf(child, base) < at) {
                 const ZuName areaName = child->getAreaName();
                 if (areaName == name::BidiOverride || areaName == name::Inline)
-                    reversed = reorderBidiSub(child, sides, at) || reversed;
+                    reversed = reorderBidiSub(child, line, at) || reversed;
                 child = next;
                 continue;
             }
@@ -138,7 +180,7 @@ bool reorderBidiSub(Area* container, const InlineSides& sides, int level)
             for (; next && (isEmptyArea(next) || levelOf(next, base) >= at); next = next->getNextSiblingArea())
                 if (!isEmptyArea(next))
                     last = next;
-            reverseArea(child, last, sides);
+            reverseArea(child, last, line, Shift{}, true);
             reversed = true;
             child = next;
         }
@@ -153,7 +195,7 @@ bool reorderBidiSub(Area* container, const InlineSides& sides, int level)
 void Bidi::reorderBidi(Area* line)
 {
     if (line)
-        reorderBidiSub(line, InlineSides(line->getWritingMode()), 0);
+        reorderBidiSub(line, VisualLine(zu_cast<LineArea>(line), line->getWritingMode()), 0);
 }
 
 } // namespace GyrEngine

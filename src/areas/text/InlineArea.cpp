@@ -180,15 +180,20 @@ ZuLength InlineArea::getPosition(QmSide side) const
         return stored.isAuto() ? ZuLength(0.0f) : stored;
     }
     const LineArea* line = lineOf(*this);
-    if (!line)
-        return 0.0f;
+    return line ? getPositionOnLine(*line, side) : ZuLength(0.0f);
+}
+
+ZuLength InlineArea::getPositionOnLine(const LineArea& line, QmSide side) const
+{
+    if (hasFlag(AreaFlag::Loaded))
+        return getPosition(side);
     const QmSide relative = side.toRelative(getWritingMode());
     // The drawer asks the start and before of every text area: what only the end reads is read there.
     switch (relative.getIndex()) {
     case QmSide_start:
-        return line->getContentAlignOffset() + line->getPosition(QmSide(QmSide_start)) + m_position.value;
+        return line.getContentAlignOffset() + line.getPosition(QmSide(QmSide_start)) + m_position.value;
     case QmSide_end: {
-        const ZuLength lineAlign = line->getContentAlignOffset();
+        const ZuLength lineAlign = line.getContentAlignOffset();
         const ZuLength width = getIPDimRange().value;
         if (width.isAuto()) {
             ZuLength sum = 0.0f;
@@ -196,20 +201,20 @@ ZuLength InlineArea::getPosition(QmSide side) const
                 sum = sum + item.getItemDim().value;
             return sum;
         }
-        const ZuLength end = (line->getIPDimRange().value + line->getPosition(QmSide(QmSide_end))) -
+        const ZuLength end = (line.getIPDimRange().value + line.getPosition(QmSide(QmSide_end))) -
                              (width + lineAlign + m_position.value);
         return ZuLength::nearlyZero(end) ? ZuLength(0.0f) : end;
     }
     case QmSide_before: {
         const ZuLength height = getBPDimRange().value;
         return getAllocContentOffset(QmSide(QmSide_before)) +
-               ((line->getBaselineBefore() + line->getPosition(QmSide(QmSide_before))) - getBaselineOffsetTotal() -
+               ((line.getBaselineBefore() + line.getPosition(QmSide(QmSide_before))) - getBaselineOffsetTotal() -
                 ((getAllocContentOffset(QmSide(QmSide_after)) + getAllocContentOffset(QmSide(QmSide_before)) + height) -
                  m_baselineAfter));
     }
     case QmSide_after:
         return getAllocContentOffset(QmSide(QmSide_after)) +
-               (getBaselineOffsetTotal() + line->getBaselineAfter() + line->getPosition(QmSide(QmSide_after))) -
+               (getBaselineOffsetTotal() + line.getBaselineAfter() + line.getPosition(QmSide(QmSide_after))) -
                m_baselineAfter;
     default:
         return 0.0f;
@@ -218,18 +223,21 @@ ZuLength InlineArea::getPosition(QmSide side) const
 
 void InlineArea::setPosition(QmSide side, ZuLength length)
 {
-    const LineArea* line = lineOf(*this);
-    if (!line)
-        return;
+    if (const LineArea* line = lineOf(*this))
+        setPositionOnLine(*line, side, length);
+}
+
+void InlineArea::setPositionOnLine(const LineArea& line, QmSide side, ZuLength length)
+{
     const QmSide relative = side.toRelative(getWritingMode());
-    const ZuLength lineAlign = line->getContentAlignOffset();
+    const ZuLength lineAlign = line.getContentAlignOffset();
     ZuLength offset = ZuLength::autoLength();
     if (relative == QmSide(QmSide_end))
         offset =
-            (line->getIPDimRange().value + line->getPosition(QmSide(QmSide_end)) - lineAlign - getIPDimRange().value) -
+            (line.getIPDimRange().value + line.getPosition(QmSide(QmSide_end)) - lineAlign - getIPDimRange().value) -
             length;
     else if (relative == QmSide(QmSide_start))
-        offset = length - line->getPosition(QmSide(QmSide_start)) - lineAlign;
+        offset = length - line.getPosition(QmSide(QmSide_start)) - lineAlign;
     if (!offset.isAuto())
         m_position = QmLengthRange::fixed(offset);
 }

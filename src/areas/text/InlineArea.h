@@ -19,6 +19,10 @@ public:
     bool isInline() const override { return true; }
     ZuLength getPosition(QmSide side) const override;
     void setPosition(QmSide side, ZuLength length) override;
+    // The same for an area that stands on `line`, its containing line area, known to the caller: what moves many
+    // areas of one line need not look for the line from each.
+    ZuLength getPositionOnLine(const LineArea& line, QmSide side) const;
+    void setPositionOnLine(const LineArea& line, QmSide side, ZuLength length);
     ZuLength getAllocContentOffset(QmSide side) const override;
     QmSpace getSpace(QmSide side) const override;
     void setInlineSpace(QmSide side, const QmSpace& space) override;

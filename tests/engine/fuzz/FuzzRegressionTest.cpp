@@ -170,6 +170,12 @@ const Case s_cases[] = {
      fo("", repeat("<fo:table><fo:table-body><fo:table-row><fo:table-cell>", 30) + "<fo:block>deep</fo:block>" +
                 repeat("</fo:table-cell></fo:table-row></fo:table-body></fo:table>", 30)),
      Expect::Pages},
+    // Each pass of the visual order moved every area nested in a mirrored run once for each inline around it, and
+    // looked for the line from each at each read.
+    {"BidiOverridesNestedDeep", InputKind::XslFo,
+     fo("", "<fo:block>" + repeat(R"(<fo:bidi-override direction="rtl">a )", 300) + "deep" +
+                repeat("</fo:bidi-override>", 300) + "</fo:block>"),
+     Expect::Pages},
     {"HtmlNestedDeep", InputKind::Html, nested("<html><body>", "<div>", "deep", "</div>", "</body></html>", 300),
      Expect::Pages},
     {"HtmlNestedBeyondTheParser", InputKind::Html,
@@ -177,6 +183,8 @@ const Case s_cases[] = {
     // Each table measured its cells afresh whenever it was laid out again, inside each trial of the cell around it.
     {"HtmlTablesNestedDeep", InputKind::Html,
      nested("<html><body>", "<table><tr><td>", "deep", "</td></tr></table>", "</body></html>", 12), Expect::Pages},
+    {"HtmlBidiOverridesNestedDeep", InputKind::Html,
+     nested("<html><body><p>", R"(<bdo dir="rtl">a )", "deep", "</bdo>", "</p></body></html>", 300), Expect::Pages},
     {"HtmlInlinesNestedDeep", InputKind::Html,
      nested("<html><body><p>", "<span>", "deep", "</span>", "</p></body></html>", 300), Expect::Pages},
     {"CssBlocksNestedDeep", InputKind::Css, nested("", "@media print { ", "p { color: red }", "} ", "", 100000),
