@@ -20,6 +20,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace GyrEngine {
 
@@ -113,8 +114,9 @@ public:
     void run(Area* first, const Area* stop = nullptr);
 
 private:
-    void open(Area* area);
-    void close(Area* area);
+    void open(Area* area, TextArea* previousText);
+    // Answers the text area whose close edge it added, when a text area follows it.
+    TextArea* close(Area* area);
     void content(Area* area);
 
     LineArea& m_line;
@@ -132,16 +134,19 @@ void LineArea::ItemRegistration::run(Area* first, const Area* stop)
         m_context->m_currentArea = ZuPtr<Area>(&m_line);
     }
     TextArea::SpacingMemo spacing;
+    // The text area whose close edge the walk passed last, when nothing else came after it.
+    TextArea* closedText = nullptr;
     for (InlineProgressItem walk(first, ItemType::Open); !walk.isNone(); stepForward(walk)) {
         Area* area = walk.getEditableArea();
         if (stop && area == stop && walk.getType() == ItemType::Open)
             break;
+        TextArea* const previousText = std::exchange(closedText, nullptr);
         switch (walk.getType()) {
         case ItemType::Open:
-            open(area);
+            open(area, previousText);
             break;
         case ItemType::Close:
-            close(area);
+            closedText = close(area);
             break;
         default:
             content(area);
@@ -154,7 +159,7 @@ void LineArea::ItemRegistration::run(Area* first, const Area* stop)
         m_context->m_currentTextArea = ZuPtr<TextArea>(m_lastText);
 }
 
-void LineArea::ItemRegistration::open(Area* area)
+void LineArea::ItemRegistration::open(Area* area, TextArea* previousText)
 {
     if (auto* text = zu_cast<TextArea>(area)) {
         RubyArea::checkEndSideOverhang(text);
@@ -170,11 +175,15 @@ void LineArea::ItemRegistration::open(Area* area)
         m_placeholder = standIn;
         m_lastText = nullptr;
     }
-    if (auto* inlineArea = zu_cast<InlineArea>(area))
-        m_line.addOpenItem(inlineArea);
+    if (auto* inlineArea = zu_cast<InlineArea>(area)) {
+        if (previousText && isTextAfter(inlineArea, previousText))
+            m_line.addOpenItemAfterText(inlineArea, previousText);
+        else
+            m_line.addOpenItem(inlineArea);
+    }
 }
 
-void LineArea::ItemRegistration::close(Area* area)
+TextArea* LineArea::ItemRegistration::close(Area* area)
 {
     // Finishing again with or without the areas inside is the same for an area without any, which nearly every
     // text is: the overflow edge that chooses between them is read only for the others.
@@ -185,12 +194,18 @@ void LineArea::ItemRegistration::close(Area* area)
         area->refinish2();
     else
         area->refinish();
+    TextArea* closedText = nullptr;
     if (area->isFinished())
-        if (auto* inlineArea = zu_cast<InlineArea>(area))
-            m_line.addCloseItem(inlineArea);
+        if (auto* inlineArea = zu_cast<InlineArea>(area)) {
+            if ((closedText = textBeforeText(inlineArea)))
+                m_line.addTextCloseItemBeforeItem(closedText);
+            else
+                m_line.addCloseItem(inlineArea);
+        }
     if (area->isViewportArea())
         standInFor(area);
     m_firstItem = false;
+    return closedText;
 }
 
 void LineArea::ItemRegistration::content(Area* area)
