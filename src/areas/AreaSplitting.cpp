@@ -12,6 +12,7 @@
 #include "engine/QmIdAreaMap.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+#include "tables/TableBorderInputs.h"
 #include "traits/QmBackground.h"
 
 namespace GyrEngine {
@@ -75,12 +76,16 @@ void Area::setPreviousContinued(Area* area)
 {
     m_previousContinued = area;
     setFlag(AreaFlag::HasPrevious, area != nullptr);
+    if (isTableRelated())
+        borderinputs::changed();
 }
 
 void Area::setNextContinued(Area* area)
 {
     m_nextContinued = area;
     setFlag(AreaFlag::HasNext, area != nullptr);
+    if (isTableRelated())
+        borderinputs::changed();
 }
 
 void Area::leaveContinuedChain()

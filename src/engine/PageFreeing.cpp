@@ -23,6 +23,7 @@
 #include "fotree/elements/AllFOs.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableImpl.h"
 
 namespace GyrEngine {
@@ -523,8 +524,11 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
     // The piece after a freed one still goes on from earlier content, though that is gone with its page: a
     // re-layout that searches it for its restart would otherwise take it for the start of its object and lay the
     // object out again from its beginning, and the words of the freed pieces would print a second time.
-    if (next)
+    if (next) {
         next->setFlag(AreaFlag::HasPrevious);
+        if (next->isTableRelated())
+            borderinputs::changed();
+    }
     keepPageForReferences(area);
     if (m_context) {
         if (m_context->m_currentFootnoteArea.get() == area)

@@ -26,6 +26,7 @@
 #include "fotree/PropertyStoreEpoch.h"
 #include "lines/QmLineNumberColumn.h"
 #include "tables/BorderPadding.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableCellImpl.h"
 
 #include <algorithm>
@@ -992,6 +993,7 @@ void FObject::refineSharing(FPRefiner& refiner, void (*pass)(FPRefiner& refiner,
             cell->takeBorderPadding(*shared->cellBorderPadding);
         shared->lastUse = ++answers.refinementUses;
         propertiesChanged();
+        borderinputs::objectChanged(this);
         return;
     }
     const std::uint64_t reports = answers.reports;

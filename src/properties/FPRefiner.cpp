@@ -19,6 +19,7 @@
 #include "properties/FPRefinerShorthands.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableCellImpl.h"
 #include "traits/QmSide.h"
 
@@ -112,6 +113,7 @@ void FPRefiner::refineProperties()
     });
     // Refinement also sets the marks that resolution reads (border, padding and font size specified).
     m_fo->propertiesChanged();
+    borderinputs::objectChanged(m_fo);
 }
 
 namespace {

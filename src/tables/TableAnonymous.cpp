@@ -4,6 +4,7 @@
 #include "css/CssAreaQueries.h"
 #include "css/XcssDocument.h"
 #include "css/XcssElement.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableImpl.h"
 
 namespace GyrEngine {
@@ -37,6 +38,7 @@ XcssElement* TableImpl::insertAnonymousChild(ZuName display, XcssElement* elemen
     if (!wrapper)
         return nullptr;
     element->insertBefore(wrapper.get(), first);
+    borderinputs::objectChanged(wrapper.get());
     if (before) {
         wrapper->appendChild(first);
     } else {
@@ -61,6 +63,7 @@ void TableImpl::insertAnonymousParent(ZuName display, XcssElement* element)
     ZuPtr<XcssElement> kept(element);
     parent->insertBefore(wrapper.get(), element);
     wrapper->appendChild(element);
+    borderinputs::objectChanged(wrapper.get());
 }
 
 } // namespace GyrEngine

@@ -13,6 +13,7 @@
 #include "properties/FPNames.h"
 #include "tables/SidePropertyNames.h"
 #include "tables/TableArea.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
@@ -844,6 +845,36 @@ void TableCellImpl::resolveBorderConflict(FObject* fo, TableCellArea* area)
     resolver.resolveBefore();
     resolver.resolveAfter();
     table->modifyTableBorderStyle(area);
+    area->noteBordersResolved();
+}
+
+// What a resolution read of the areas themselves: the row and table the cell stands in, and which of the three go
+// on or continue. Every other change to them moves the count of border inputs.
+TableCellArea::ResolvedBorders TableCellArea::bordersResolvedNow() const
+{
+    constexpr std::uint32_t continued = AreaFlag::HasPrevious | AreaFlag::HasNext;
+    const Area* row = getParentArea();
+    const Area* table = row ? row->getTableArea() : nullptr;
+    std::uint32_t continuations = getFlags() & continued;
+    if (row)
+        continuations |= (row->getFlags() & continued) << 2;
+    if (table)
+        continuations |= (table->getFlags() & continued) << 4;
+    return {borderinputs::current(), row, table, continuations};
+}
+
+void TableCellArea::noteBordersResolved()
+{
+    m_resolvedBorders = bordersResolvedNow();
+}
+
+bool TableCellArea::areBordersResolved() const
+{
+    if (m_resolvedBorders.count == 0)
+        return false;
+    const ResolvedBorders now = bordersResolvedNow();
+    return now.count == m_resolvedBorders.count && now.row == m_resolvedBorders.row &&
+           now.table == m_resolvedBorders.table && now.continuations == m_resolvedBorders.continuations;
 }
 
 void TableImpl::modifyTableBorderStyle(Area* area)

@@ -7,6 +7,7 @@
 #include "fotree/FObject.h"
 #include "tables/BorderPadding.h"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -66,6 +67,11 @@ public:
 
     BorderPadding& borderPadding() { return m_borderPadding; }
     const BorderPadding& borderPadding() const { return m_borderPadding; }
+    // Notes that collapsed-border resolution has just written the record; the borders stand resolved while the
+    // border inputs keep their count and the cell, its row and its table stand where and as continued as they were
+    // then.
+    void noteBordersResolved();
+    bool areBordersResolved() const;
     // The table-cell repeated marker whose content each continuation repeats.
     FObject* getRepeatedMarker() const { return m_repeatedMarker.get(); }
     void setRepeatedMarker(FObject* marker);
@@ -95,6 +101,16 @@ private:
     mutable std::optional<AfterDiscards> m_afterDiscards;
     // isRelativeAlignBaseline's answer, which finishing a row asks twice of each cell.
     mutable std::optional<bool> m_relativeAlignBaseline;
+    // Where the last border resolution left the cell (count 0: never resolved, or copied from another area).
+    struct ResolvedBorders
+    {
+        std::uint64_t count = 0;
+        const Area* row = nullptr;
+        const Area* table = nullptr;
+        std::uint32_t continuations = 0;
+    };
+    ResolvedBorders bordersResolvedNow() const;
+    ResolvedBorders m_resolvedBorders;
 };
 
 } // namespace GyrEngine

@@ -18,6 +18,7 @@
 #include "properties/TrueKeyword.h"
 #include "tables/SidePropertyNames.h"
 #include "tables/TableArea.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
@@ -122,6 +123,7 @@ void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& ro
         if (!piece)
             break;
         nextRow->appendChild(piece);
+        borderinputs::changed();
         piece->finish();
         FOMarker::refinishMarkerPageInfo(piece, true, 0);
         current = piece;
@@ -148,6 +150,38 @@ FObject* TableCellImpl::getFOTable(const FObject* fo) const
         direct = up == table;
     m_keptTable = direct ? KeptTable{parent, moves, table} : KeptTable{};
     return table;
+}
+
+// --- The cell's place.
+
+void TableCellImpl::setColumnNumber(int column)
+{
+    m_columnNumber = column;
+    borderinputs::changed();
+}
+
+void TableCellImpl::setRowNumber(int row)
+{
+    m_rowNumber = row;
+    borderinputs::changed();
+}
+
+void TableCellImpl::setColumnSpan(int span)
+{
+    m_columnSpan = span;
+    borderinputs::changed();
+}
+
+void TableCellImpl::setRowSpan(int span)
+{
+    m_rowSpan = span;
+    borderinputs::changed();
+}
+
+void TableCellImpl::setCellVisible(bool on)
+{
+    m_cellVisible = on;
+    borderinputs::changed();
 }
 
 // --- The cell's own border and padding.

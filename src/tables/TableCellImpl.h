@@ -105,10 +105,11 @@ public:
     int getRowNumber() const { return m_rowNumber; }
     int getColumnSpan() const { return m_columnSpan; }
     int getRowSpan() const { return m_rowSpan; }
-    void setColumnNumber(int column) { m_columnNumber = column; }
-    void setRowNumber(int row) { m_rowNumber = row; }
-    void setColumnSpan(int span) { m_columnSpan = span; }
-    void setRowSpan(int span) { m_rowSpan = span; }
+    // Each setter of the cell's place and visibility moves the count of border inputs (TableBorderInputs.h).
+    void setColumnNumber(int column);
+    void setRowNumber(int row);
+    void setColumnSpan(int span);
+    void setRowSpan(int span);
     // The last row the cell covers.
     int getLastRowNumber() const { return m_rowNumber + m_rowSpan - 1; }
     BorderPadding& borderPadding() { return m_borderPadding; }
@@ -127,7 +128,7 @@ public:
     void setGridPlaced(bool on) { m_gridPlaced = on; }
     // The cell-visible mark: the cell's and its column's visibility are both `visible` (set by the grid).
     bool isCellVisible() const { return m_cellVisible; }
-    void setCellVisible(bool on) { m_cellVisible = on; }
+    void setCellVisible(bool on);
 
 private:
     BorderPadding m_borderPadding;

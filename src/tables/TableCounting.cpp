@@ -11,6 +11,7 @@
 #include "lines/QmLineNumberColumn.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableKinds.h"
 
 #include <algorithm>
@@ -274,6 +275,7 @@ private:
 
 void TableImpl::countTableColumns(FObject* table, bool countOnly)
 {
+    const borderinputs::Rearranging counting;
     if (!countOnly && m_separateBorders && m_columnCount == 0)
         countTableColumns(table, true);
     ColumnCounter counter(*this, countOnly);
@@ -342,6 +344,7 @@ void TableImpl::insertEmptyCells(FObject* table, FObject* reference, int row, in
 
 void TableImpl::insertEmptyCellsSub(FObject* table, FObject* reference, int row, int column)
 {
+    borderinputs::changed();
     if (getOccupantFOTableCell(table, row, column))
         return;
     ZuPtr<FObject> empty = FOTableCell::createEmptyCell(table->getOwnerDocument(), row, column);
@@ -631,6 +634,7 @@ private:
 
 void TableImpl::resetRowCount(FObject* table)
 {
+    borderinputs::changed();
     m_rowCount = 0;
     m_rowsComplete = false;
     m_firstFooterRow = 0;
@@ -664,6 +668,7 @@ void TableImpl::countTableRows(FObject* table, FObject* start)
 
 void TableImpl::countTableRowsSaved(FObject* table, FObject* start)
 {
+    const borderinputs::Rearranging numbering;
     FContext* context = table->getFContext();
     std::optional<FContextSave> save;
     if (context)

@@ -6,6 +6,7 @@
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
 #include "tables/TableKinds.h"
@@ -126,6 +127,7 @@ void TableImpl::setOccupantFOTableCell(FObject* table, int row, int column, FObj
     // Trial layouts and counting replace without the collision test: only a cell's own start can collide.
     const FContext* context = table->getFContext();
     const bool replace = m_counting || (context && context->m_dummyMode);
+    borderinputs::changed();
     ZuCommonNS::ZuScopedLock lock(&m_lock);
     if (m_grid.set(row, column, cell, replace))
         table->issueError(QmEngineErrorCode::OverlappedTableCell, ZuCommonNS::ZuUtil::toString(row),
@@ -140,6 +142,7 @@ void TableImpl::releaseFreedCell(const FObject* cell)
     if (!impl)
         return;
     const int lastColumn = placed->getColumnNumber() + std::max(placed->getColumnSpan(), 1) - 1;
+    borderinputs::changed();
     ZuCommonNS::ZuScopedLock lock(&impl->m_lock);
     // A cell made later may take the freed one's address: it is another cell, whose cut numbers it reports itself.
     impl->m_cappedObjects.erase(cell);

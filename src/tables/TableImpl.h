@@ -12,6 +12,7 @@
 #include "common/ZuPtr.h"
 #include "tables/QmLengthRangeWithVolume.h"
 #include "tables/StringAlignIndex.h"
+#include "tables/TableBorderInputs.h"
 
 #include <cstdint>
 #include <deque>
@@ -212,7 +213,11 @@ public:
     bool isDuplicating() const { return m_duplicating; }
     void setDuplicating(bool on) { m_duplicating = on; }
     bool isRowsComplete() const { return m_rowsComplete; }
-    void setRowsComplete(bool on) { m_rowsComplete = on; }
+    void setRowsComplete(bool on)
+    {
+        m_rowsComplete = on;
+        borderinputs::changed();
+    }
     bool hasHeader() const { return m_hasHeader; }
     bool hasFooter() const { return m_hasFooter; }
     bool hasNonFixedColumn() const { return m_nonFixedColumn; }

@@ -6,6 +6,7 @@
 
 #include "areas/AbsoluteReferenceArea.h"
 #include "engine/KeepBreak.h"
+#include "tables/TableBorderInputs.h"
 
 #include <vector>
 
@@ -97,7 +98,11 @@ public:
     void takeLateCitationsToTheirFootnotes(TableCellArea& cell);
 
     // --- State.
-    void setTableRowNumber(int row) { m_rowNumber = row; }
+    void setTableRowNumber(int row)
+    {
+        m_rowNumber = row;
+        borderinputs::changed();
+    }
     void setRowGroupType(ZuName type) { m_rowGroupType = type; }
     // The offset of the row's before edge from the start of the table's content.
     const QmLengthRange& getRowOffset() const { return m_rowOffset; }

@@ -12,6 +12,7 @@
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 #include "tables/TableArea.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
@@ -131,6 +132,7 @@ private:
             while (before && before->getTableColumnNumber() < column)
                 before = before->getNextSiblingArea();
             m_row.insertBefore(piece, before);
+            borderinputs::changed();
             piece->setTrait(fp::visibility, above->getTrait(fp::visibility));
             if (!piece->hasFlag(AreaFlag::FixedBPDim))
                 piece->setBPDimRange(QmLengthRange::allAuto());
@@ -273,14 +275,16 @@ private:
 
     // Resolves the cell's borders again, places its content below its before border and padding and aligns it in
     // the cell's height. A cell that settleHeight has just aligned is aligned again only when settling changed its
-    // borders, that place or its height: aligning it twice in the same state would come to the same.
+    // borders, that place or its height: aligning it twice in the same state would come to the same. Borders
+    // resolved since the last change to what resolution reads (mostly: as the cell opened) are not resolved again,
+    // which would write what they hold.
     void settleCell(TableCellArea& cell)
     {
         const BorderPadding resolved = cell.borderPadding();
         const bool bordered = cell.hasFlag(AreaFlag::Border);
         const unsigned takenOver = tableBordersTakenOver();
         if (FObject* fo = cell.getGeneratedByNode())
-            if (TableCellImpl* impl = fo->getTableCellImpl())
+            if (TableCellImpl* impl = fo->getTableCellImpl(); impl && !cell.areBordersResolved())
                 impl->resolveBorderConflict(fo, &cell);
         const QmSide before(QmSide_before);
         const ZuLength position = beforeShare(cell);

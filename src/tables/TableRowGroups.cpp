@@ -19,6 +19,7 @@
 #include "lines/QmLineNumber.h"
 #include "tables/TableArea.h"
 #include "tables/TableBodyImpl.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableFooterImpl.h"
@@ -336,6 +337,7 @@ private:
 
 void TableImpl::reformatTableHeaderFooter(FObject* table, TableArea* tableArea)
 {
+    const borderinputs::Rearranging again;
     FContext* context = table ? table->getFContext() : nullptr;
     if (!context || !tableArea)
         return;

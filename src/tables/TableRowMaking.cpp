@@ -7,6 +7,7 @@
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableImpl.h"
 #include "tables/TableLengths.h"
 #include "tables/TableRowArea.h"
@@ -44,6 +45,7 @@ QmLengthRange offsetAfter(const TableRowArea& previous, float spacing)
 
 void TableImpl::makeTableRow(FObject* table, FObject* row)
 {
+    const borderinputs::Rearranging newRow;
     FContext* context = table->getFContext();
     auto* tableArea = context ? zu_cast<TableArea>(context->m_currentArea.get()) : nullptr;
     if (!tableArea)

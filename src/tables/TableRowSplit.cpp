@@ -17,6 +17,7 @@
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
@@ -408,6 +409,7 @@ private:
 
 bool TableRowArea::checkTableRowBreakable(Area* cell, bool atRowStart, KeepStrength keep, bool flagA, bool flagB)
 {
+    const borderinputs::Rearranging trials;
     return RowBreakCheck(*this, cell, atRowStart, keep, flagA, flagB).run();
 }
 
@@ -496,6 +498,7 @@ float cellReach(const TableCellArea& cell, const TableRowArea& row)
 
 TableRowArea* TableRowArea::splitTableRowArea(FObject* fo, KeepStrength keep, bool equalize, bool flagB)
 {
+    const borderinputs::Rearranging cut;
     if (!getFirstChildArea())
         return nullptr;
     auto* table = zu_cast<TableArea>(getTableArea());
@@ -583,6 +586,7 @@ TableRowArea* TableRowArea::splitTableRowAreaAgainstKeeps(FObject* fo, bool bala
 
 bool TableRowArea::splitAlreadySplitedRow(FObject* fo)
 {
+    const borderinputs::Rearranging cut;
     auto* next = getNextContinued();
     Area* last = getLastChildArea();
     if (!next || !last || !zu_cast<TableCellArea>(last))

@@ -8,6 +8,7 @@
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableImpl.h"
 #include "tables/TableLengths.h"
@@ -313,6 +314,7 @@ private:
 
 TableArea* TableArea::splitTableArea2(TableRowArea* row, const BreakCondition& bc)
 {
+    const borderinputs::Rearranging cut;
     return TableCut(*this, row, bc).run();
 }
 
@@ -320,6 +322,7 @@ TableArea* TableArea::splitTableArea2(TableRowArea* row, const BreakCondition& b
 
 TableArea* TableArea::splitTableArea(FObject* nextFO, bool mustBreakInside, bool balancing, KeepStrength keep)
 {
+    const borderinputs::Rearranging split;
     if (!getFirstChildArea())
         return nullptr;
     const bool wasFinished = isFinished();

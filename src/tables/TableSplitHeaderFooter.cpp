@@ -17,6 +17,7 @@
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "tables/TableArea.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableImpl.h"
 
 #include <list>
@@ -161,6 +162,7 @@ void layOutGroup(FContext& context, FObject* group)
 
 void TableArea::duplicateTableHeaderFooter(TableArea* cont, FObject* table, FObject* header, FObject* footer)
 {
+    const borderinputs::Rearranging copies;
     FContext* context = getFContext();
     if (!context || !cont || !table)
         return;

@@ -5,6 +5,7 @@
 #include "areas/AreaFlags.h"
 #include "fotree/FObject.h"
 #include "tables/TableArea.h"
+#include "tables/TableBorderInputs.h"
 #include "tables/TableImpl.h"
 #include "tables/TableRowArea.h"
 
@@ -60,6 +61,7 @@ void forEachRowOfGroup(TableRowArea* first, bool (TableRowArea::*inGroup)() cons
 
 void TableArea::sortRowAreas(bool finalOrder, bool skipReformat)
 {
+    const borderinputs::Rearranging order;
     FObject* table = getGeneratedByNode();
     TableImpl* impl = table ? table->getTableImpl() : nullptr;
     if (!impl)

@@ -14,6 +14,7 @@
 #include "traits/QmLengthConditional.h"
 #include "traits/QmOutlineBorder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -214,6 +215,54 @@ TEST(CollapsedBorders, ACellThatGoesOnInALaterPieceGivesUpItsAfterSide)
     fo->getTableCellImpl()->resolveBorderConflict(fo, cell);
     EXPECT_EQ(cell->borderPadding().getOverridden(after), Overridden::WhollyOverridden);
     EXPECT_FLOAT_EQ(cell->borderPadding().getBorderWidth(after), 2.0f);
+}
+
+TEST(CollapsedBorders, ResolvedBordersStandOnlyUntilSomethingResolutionReadsChanges)
+{
+    // Finishing a row takes the borders its cells were given as they opened while nothing that resolution reads
+    // has changed since; each change here must make the cell resolve again.
+    struct Case
+    {
+        const char* change;
+        std::function<void(TableCellArea&, TableCellArea&, FObject&)> apply;
+        bool stands;
+    };
+    const Case cases[] = {
+        {"nothing", [](TableCellArea&, TableCellArea&, FObject&) {}, true},
+        {"the neighbour refined",
+         [](TableCellArea&, TableCellArea& beside, FObject&) { beside.getGeneratedByNode()->refine(); }, false},
+        {"the row refined",
+         [](TableCellArea& cell, TableCellArea&, FObject&) { cell.getParentArea()->getGeneratedByNode()->refine(); },
+         false},
+        {"the table refined", [](TableCellArea&, TableCellArea&, FObject& table) { table.refine(); }, false},
+        {"a grid slot written",
+         [](TableCellArea&, TableCellArea& beside, FObject& table) {
+             table.getTableImpl()->setOccupantFOTableCell(&table, 1, 2, beside.getGeneratedByNode());
+         },
+         false},
+        {"the cell going on", [](TableCellArea& cell, TableCellArea&, FObject&) { cell.setFlag(AreaFlag::HasNext); },
+         false},
+        {"the row going on",
+         [](TableCellArea& cell, TableCellArea&, FObject&) { cell.getParentArea()->setFlag(AreaFlag::HasNext); },
+         false},
+        {"the rows put in order",
+         [](TableCellArea& cell, TableCellArea&, FObject&) {
+             ZuCommonNS::zu_cast<TableArea>(cell.getTableArea())->sortRowAreas(false, true);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        auto borders =
+            format(body({{cell("a", R"(border="1pt solid red")"), cell("b", R"(border="2pt solid blue")")}}));
+        auto* cell = const_cast<TableCellArea*>(findCell(borders.formatted.pages.at(0), 1, 1));
+        auto* beside = const_cast<TableCellArea*>(findCell(borders.formatted.pages.at(0), 1, 2));
+        ASSERT_TRUE(cell && beside) << c.change;
+        FObject* fo = cell->getGeneratedByNode();
+        fo->getTableCellImpl()->resolveBorderConflict(fo, cell);
+        EXPECT_TRUE(cell->areBordersResolved()) << c.change;
+        c.apply(*cell, *beside, *borders.tableArea()->getGeneratedByNode());
+        EXPECT_EQ(cell->areBordersResolved(), c.stands) << c.change;
+    }
 }
 
 TEST(CollapsedBorders, ASpanningCellSharesItsSideWithTheNeighboursThatWin)
