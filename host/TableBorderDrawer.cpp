@@ -358,6 +358,9 @@ std::vector<BorderBand> collapsedBorderBands(const Area& area, GyrEngine::CellBo
     if (!isFinite(outer) || !isFinite(inner))
         return bands;
     const CellBorders borders(*cell, outer, inner, reads);
+    // Most cells draw one band a side: room for them at once, where growing one band at a time took three
+    // allocations a cell.
+    bands.reserve(std::size(s_sides));
     for (const Side& side : s_sides)
         borders.addSide(side, bands);
     return bands;
