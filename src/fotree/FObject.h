@@ -669,7 +669,7 @@ public:
     ZuValue pageMasterRegionValue(FPName name) const override { return fromPageMasterRegion(name); }
     ZuValue tableColumnValue(FPName name) const override { return fromTableColumn(name); }
     ZuValue mergedValues(FPName name) const override { return mergePropertyValues(name); }
-    ZuValue percentageReference(FPName name) const override { return getPercentageReference(name, nullptr); }
+    ZuValue percentageReference(FPName name) const override;
     void reportUnspecified(FPName name) const override { unspecifiedProperty(name); }
     ZuValue bodyStartValue() const override { return bodyStart(); }
     ZuValue labelEndValue() const override { return labelEnd(); }

@@ -184,6 +184,17 @@ ZuValue parentLineHeight(const FObject& fo)
 
 } // namespace
 
+// A percentage the evaluator turns into a length here is measured against the area the context stands in, as one
+// resolved on a read is: what holds it depends on that context, and is neither kept nor given to another object
+// whose chain holds the same (a table refined on a wide page handed its width to the next table written alike).
+ZuValue FObject::percentageReference(FPName name) const
+{
+    ZuValue reference = getPercentageReference(name, nullptr);
+    if (!reference.isNull())
+        dependsOnContext();
+    return reference;
+}
+
 ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
 {
     const FContext* context = getFContext();

@@ -72,6 +72,29 @@ inline FormattedTables formatTables(const std::string& content)
     return result;
 }
 
+// Formats `content` on pages `height` points high whose first page is `firstWidth` points wide and the later ones
+// `laterWidth`, in 10pt type on 12pt lines.
+inline FormattedTables formatOnPagesOfTwoWidths(const std::string& content, int firstWidth, int laterWidth, int height)
+{
+    const auto master = [height](const char* name, int width) {
+        return std::string(R"(<fo:simple-page-master master-name=")") + name + R"(" page-width=")" +
+               std::to_string(width) + R"(pt" page-height=")" + std::to_string(height) +
+               R"(pt"><fo:region-body/></fo:simple-page-master>)";
+    };
+    const std::string document =
+        std::string("<fo:root") + foNamespaces + R"( font-size="10pt" line-height="12pt"><fo:layout-master-set>)" +
+        master("first", firstWidth) + master("rest", laterWidth) +
+        R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="first" page-position="first"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="rest"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)" +
+        content + "</fo:flow></fo:page-sequence></fo:root>";
+    FormattedTables result{parseFO(document), {}, {}};
+    result.pages = formatPages(result.parsed, &result.errors);
+    return result;
+}
+
 // A body of rows, each a list of cells written as they are.
 inline std::string body(const std::vector<std::vector<std::string>>& rows, const std::string& element = "table-body")
 {

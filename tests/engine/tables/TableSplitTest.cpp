@@ -484,23 +484,11 @@ TEST(TableSplit, APieceOnANarrowerPageThanItsColumnsWereFittedToIsReportedOnce)
             rows +=
                 "<fo:table-row>" + cell("r" + std::to_string(i)) + cell("s" + std::to_string(i)) + "</fo:table-row>";
         // Pages with room for five rows: the first 300pt wide, the later ones `laterWidth`.
-        const std::string document =
-            std::string("<fo:root") + foNamespaces +
-            R"( font-size="10pt" line-height="12pt"><fo:layout-master-set>)"
-            R"(<fo:simple-page-master master-name="first" page-width="300pt" page-height="62pt"><fo:region-body/>)"
-            R"(</fo:simple-page-master><fo:simple-page-master master-name="rest" page-width=")" +
-            std::to_string(laterWidth) +
-            R"(pt" page-height="62pt"><fo:region-body/></fo:simple-page-master>)"
-            R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
-            R"(<fo:conditional-page-master-reference master-reference="first" page-position="first"/>)"
-            R"(<fo:conditional-page-master-reference master-reference="rest"/>)"
-            R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
-            R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)"
+        const FormattedTables formatted = formatOnPagesOfTwoWidths(
             R"x(<fo:table table-layout="fixed" width="100%"><fo:table-column column-width="proportional-column-width(1)"/>)x"
             R"x(<fo:table-column column-width="proportional-column-width(1)"/><fo:table-body>)x" +
-            rows + "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
-        FormattedTables formatted{parseFO(document), {}, {}};
-        formatted.pages = formatPages(formatted.parsed, &formatted.errors);
+                rows + "</fo:table-body></fo:table>",
+            300, laterWidth, 62);
         ASSERT_GE(formatted.pages.size(), 3u) << laterWidth;
         EXPECT_EQ(formatted.count(overflow), laterWidth < 300 ? 1 : 0) << laterWidth;
         if (const ZuError* report = formatted.first(overflow)) {

@@ -1,6 +1,7 @@
 // Fitting columns to their table: fixed and proportional widths, automatic layout from measured cells, spans that
 // need more than their columns, and the widths and positions that later layout reads.
 #include "TableFixture.h"
+#include "areas/AreaFlags.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -171,4 +172,28 @@ TEST(TableWidths, ColumnPositionsCountTheSpacingBetweenColumns)
     // A span past the last column ends there.
     EXPECT_NEAR(impl.getTableColumnWidth(t, 2, 5), 102.0f, 0.01);
     EXPECT_EQ(impl.getTableColumnWidth(t, 4, 1), 0.0f);
+}
+
+// A percentage width is a length of the room the table starts in, for every table that starts: two tables written
+// alike, the second starting on a narrower page, each take the width of their own page. The second took the
+// first's, given with the refinement that the two share, and ran off its page.
+TEST(TableWidths, APercentageWidthIsTakenFromThePageEachTableStartsOn)
+{
+    std::string rows;
+    for (int i = 0; i < 6; ++i)
+        rows += "<fo:table-row>" + cell("r" + std::to_string(i)) + "</fo:table-row>";
+    const std::string alike =
+        table(column("proportional-column-width(1)"), "<fo:table-body>" + rows + "</fo:table-body>",
+              R"(table-layout="fixed" width="100%")");
+    // Pages with room for five rows: the first table fills the first page, the second starts on the next.
+    const FormattedTables formatted = formatOnPagesOfTwoWidths(alike + alike, 300, 160, 62);
+    std::vector<std::pair<const FObject*, float>> starts;
+    for (PageViewportArea* page : formatted.pages)
+        for (Area* viewport : areasNamed(page, ZuCommonNS::name::TableViewport))
+            if (!viewport->hasFlag(AreaFlag::HasPrevious))
+                starts.emplace_back(viewport->getGeneratedByNode(), float(viewport->getIPDimRange().value));
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_NE(starts[0].first, starts[1].first);
+    EXPECT_FLOAT_EQ(starts[0].second, 300.0f);
+    EXPECT_FLOAT_EQ(starts[1].second, 160.0f);
 }
