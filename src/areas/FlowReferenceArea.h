@@ -233,6 +233,9 @@ public:
     void expandSplitEdge();
     // Moves side floats after the content changed; may reserve a re-layout.
     void adjustSideFloatPos(bool moved = true);
+    // Whether the flow fills a column of a box of columns that has been cut already, its rest in a later piece: its
+    // side floats stay where they stand, even past its foot.
+    bool isCutColumnOfABox() const;
     // Revision bars of the inline areas inside that carry revision-bar traits.
     void createRevisionBar();
     void removeRevisionBar();

@@ -131,13 +131,6 @@ const Area* columnsOfABox(const Area& column)
                                                                                                      : nullptr;
 }
 
-// Whether the flow fills a column of a box of columns and has been cut already, its rest in a later piece.
-bool isCutColumnOfABox(const FlowReferenceArea& flow)
-{
-    const Area* column = flow.getParentArea();
-    return column && columnsOfABox(*column) && flow.getNextContinued();
-}
-
 // How far below the top of its page's or column's room the flow of a box begins: its limit is that room less the
 // positions of the boxes it stands in, and of the span or row of columns of a box that it fills, which the break of
 // the flows around them may still move to the next page.
@@ -268,7 +261,7 @@ class SideFloatWalk
 public:
     SideFloatWalk(FlowReferenceArea& flow, bool updateMove)
         : m_flow(flow), m_updateMove(updateMove), m_limit(flow.getAmountLimit(nullptr)),
-          m_sendOnLimit(sendOnLimit(flow, m_limit)), m_cutColumnOfABox(isCutColumnOfABox(flow))
+          m_sendOnLimit(sendOnLimit(flow, m_limit)), m_cutColumnOfABox(flow.isCutColumnOfABox())
     {
     }
 
@@ -721,6 +714,12 @@ void SideFloatWalk::park(Placement& f)
 }
 
 } // namespace
+
+bool FlowReferenceArea::isCutColumnOfABox() const
+{
+    const Area* column = getParentArea();
+    return column && columnsOfABox(*column) && getNextContinued();
+}
 
 void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
 {

@@ -591,11 +591,14 @@ void reportSideFloatsPastThePage(Area* page)
         // Last child first, so that the floats are weighed in the page's order.
         for (Area* child = area->getLastChildArea(); child; child = child->getPreviousSiblingArea())
             pending.push_back(child);
-        // A float that begins on the page was weighed where it was placed (reportTallFloat); a side note is
-        // weighed with its notes.
+        // A float that begins on the page was weighed where it was placed (reportTallFloat), unless it stands in a
+        // column of a box cut already, where it stays however far it reaches; a side note is weighed with its notes.
         auto* piece = zu_cast<RelativeFloatArea>(area);
         FObject* fo = piece ? piece->getFObject() : nullptr;
-        if (!fo || !piece->hasFlag(AreaFlag::HasPrevious) || Floater::isNote(fo) || isOverflowReported(fo))
+        if (!fo || Floater::isNote(fo) || isOverflowReported(fo))
+            continue;
+        const auto* flow = zu_cast<FlowReferenceArea>(piece->getParentArea());
+        if (!piece->hasFlag(AreaFlag::HasPrevious) && !(flow && flow->isCutColumnOfABox()))
             continue;
         const float excess = reachPastThePage(*piece);
         if (excess > float(ZuLength::tolerance()))

@@ -25,7 +25,8 @@ void reportOverflow(FObject* fo, Area* area, float excess);
 // Reports, once for each element, the side floats on a page that the formatting of the page is done with (a
 // page handed to a renderer) and that reach past the room the page gives its flow. A float cut at a break goes on
 // in pieces, and a piece that begins with what no break can cut (a box taller than the page) stays whole where it
-// begins, past the page's foot.
+// begins, past the page's foot; a float in a column of a box cut already stays where it stands, however far it
+// reaches.
 void reportSideFloatsPastThePage(Area* page);
 
 } // namespace floats

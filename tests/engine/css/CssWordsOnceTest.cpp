@@ -8,7 +8,9 @@
 #include "CssDocumentFixture.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
+#include "engine/Errors.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -894,7 +896,7 @@ TEST_F(CssWordsOnce, ASideFloatBelowAFloatTallerThanThePageGoesOnToTheNextPage)
 // Mended: a side float of fixed height in the first column of a box cut at the page's foot, beside a page float at
 // that foot, stood where the cut had left it, reaching past the page float. Placed again as the box's pieces were
 // settled, it found free space only below the page float, past the foot, and went down there, where no break was
-// left to carry it on: none of its words were on a page. It stays where it stands now, overflowing.
+// left to carry it on: none of its words were on a page. It stays where it stands now, overflowing, and is reported.
 TEST_F(CssWordsOnce, ASideFloatInACutColumnOfABoxIsNotMovedPastThePageFoot)
 {
     std::map<std::string, int> words;
@@ -911,7 +913,23 @@ TEST_F(CssWordsOnce, ASideFloatInACutColumnOfABoxIsNotMovedPastThePageFoot)
         run('c', 775, 845) + " <span style='float: left; width: 50%; height: 200pt; display: block'>" +
         run('s', 846, 848) + "</span> " + run('c', 860, 863) + "</p><p>" + run('c', 869, 945) + "</p><p>" +
         run('c', 946, 968) + " " + run('f', 969, 980) + " " + run('c', 1003, 1025) + "</p></div>";
-    EXPECT_EQ(wordsAsDrawn(body, style), words);
+    std::map<std::string, int> shown;
+    std::vector<unsigned> codes;
+    ASSERT_TRUE(
+        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
+    pullPages(
+        *formatter,
+        [&](Area& page) {
+            countWordsInSight(page, shown);
+            handBack(*formatter, page);
+        },
+        [&] {
+            for (const unsigned code : takeCodes())
+                codes.push_back(code);
+        });
+    EXPECT_EQ(shown, words);
+    // Its box reaches past the page's foot, and that is reported once.
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 1);
 }
 
 } // namespace
