@@ -227,11 +227,32 @@ ZuAreaRect pageExtent(const Area& area)
     return ZuAreaRect(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2));
 }
 
+namespace {
+
+// How far the after edge of `inner` lies from the before edge of `outer`, along the block progression of `outer`.
+float reachFromBefore(const Area& outer, const Area& inner)
+{
+    const ZuAreaRect from = pageExtent(outer);
+    const ZuAreaRect to = pageExtent(inner);
+    switch (QmSide(QmSide_after).toAbsolute(outer.getWritingMode()).getIndex()) {
+    case QmSide_top:
+        return float(from.bottom) - float(to.top);
+    case QmSide_left:
+        return float(from.right) - float(to.left);
+    case QmSide_right:
+        return float(to.right) - float(from.left);
+    default:
+        return float(to.bottom) - float(from.top);
+    }
+}
+
+} // namespace
+
 float firstLineExtent(const Area& piece)
 {
     for (const Area* a = piece.getFirstChildArea(); a;) {
         if (a->isLineArea())
-            return float(pageExtent(*a).bottom) - float(pageExtent(piece).top);
+            return reachFromBefore(piece, *a);
         if (const Area* child = a->getFirstChildArea()) {
             a = child;
             continue;

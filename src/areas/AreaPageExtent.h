@@ -9,8 +9,8 @@ namespace GyrEngine {
 // made into its near and far edges, whichever way rotations turned them.
 ZuAreaRect pageExtent(const Area& area);
 
-// How far into a float piece its first line reaches, from the piece's top: the least room in which a break can cut
-// the piece. A piece without lines cannot be cut, and needs all of its own extent.
+// How far into a float piece its first line reaches, from the piece's before edge in its own writing mode: the least
+// room in which a break can cut the piece. A piece without lines cannot be cut, and needs all of its own extent.
 float firstLineExtent(const Area& piece);
 
 } // namespace GyrEngine

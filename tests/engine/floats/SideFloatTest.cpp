@@ -687,6 +687,43 @@ TEST(SideFloatDocument, APieceCarriedOntoAPageThatAFloatFillsGoesOnWhole)
     }
 }
 
+// Mended: the room a before float leaves a carried piece for its first line was measured down the page whatever the
+// writing mode, so in a vertical one a piece whose first line fits beside a 70pt float of the body's 105pt was
+// counted as having no room and went on whole. It keeps the lines that fit there in either writing mode.
+TEST(SideFloatDocument, ACarriedPieceKeepsTheLinesThatFitBesideABeforeFloatInEitherWritingMode)
+{
+    const std::string side = "<fo:float float=\"end\"><fo:block-container inline-progression-dimension=\"50pt\">"
+                             "<fo:block>" +
+                             sWords(1, 30) + "</fo:block></fo:block-container></fo:float>";
+    const std::string tall = "<fo:float float=\"before\"><fo:block-container inline-progression-dimension=\"160pt\" "
+                             "block-progression-dimension=\"70pt\"><fo:block>Tall</fo:block></fo:block-container>"
+                             "</fo:float>";
+    const std::string content = "<fo:block>" + words("a", 1, 6) + "</fo:block><fo:block>cite" + tall + " " +
+                                words("b", 1, 4) + "</fo:block><fo:block>lead " + side + words("c", 1, 60) +
+                                "</fo:block>";
+    for (const bool vertical : {false, true}) {
+        std::string xml = floatDocument(content);
+        if (vertical) {
+            // The same body turned: 105pt of block progression across the page, 160pt of inline down it.
+            const std::string size = R"(page-width="200pt" page-height="145pt")";
+            xml.replace(xml.find(size), size.size(), R"(page-width="145pt" page-height="200pt")");
+            const std::string sequence = R"(<fo:page-sequence master-reference="page")";
+            xml.replace(xml.find(sequence), sequence.size(), sequence + R"( writing-mode="tb-rl")");
+        }
+        const auto formatted = formatFloats(xml);
+        const auto tallPage = std::find_if(formatted.pages.begin(), formatted.pages.end(), [](const Area* page) {
+            const auto here = pageWords(page);
+            return std::find(here.begin(), here.end(), "Tall") != here.end();
+        });
+        ASSERT_NE(tallPage, formatted.pages.end()) << "vertical " << vertical;
+        const auto here = pageWords(*tallPage);
+        EXPECT_EQ(std::count(here.begin(), here.end(), "s10"), 1) << "vertical " << vertical;
+        const auto shown = allWords(formatted);
+        for (const char* word : {"a1", "b4", "c1", "c60", "s1", "s10", "s30"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << "vertical " << vertical << " " << word;
+    }
+}
+
 // Mended: a side float below the last line of a page, in a block kept together, stood whole below the foot of the
 // page: the break search cut the float against the room of the page, and the split that carries the floats over
 // the break measured them against the content that stays, which ends above the float, so the float, whose lines
