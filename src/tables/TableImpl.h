@@ -126,6 +126,16 @@ public:
     // --- The occupant grid. Every access takes the table's lock.
     // The occupant of a slot, or null. `table` is the table's formatting object.
     static FObject* getOccupantFOTableCell(const FObject* table, int row, int column);
+    // Whether the cell of a slot of `row` in columns 1 to `columns` meets `test`, all read under one taking of the
+    // lock: what a row asks of every column it has.
+    template <class Test> bool anyOccupantOfRow(int row, int columns, Test test) const
+    {
+        ZuCommonNS::ZuScopedLock lock(&m_lock);
+        for (int column = 1; column <= columns; ++column)
+            if (const FObject* cell = m_grid.get(row, column); cell && test(*cell))
+                return true;
+        return false;
+    }
     // Writes a slot and reports a collision outside trial layout (11148); a null cell empties it.
     void setOccupantFOTableCell(FObject* table, int row, int column, FObject* cell);
     // Empties the slots a cell freed with its page occupies, so that the grid lets go of it and of its content, and

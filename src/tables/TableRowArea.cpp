@@ -190,44 +190,31 @@ TableRowArea* TableRowArea::getNextTableRowArea() const
 namespace {
 
 // The grid of the table that holds the row, with its column count; null without one.
-const FObject* gridTable(const TableRowArea& row, int& columns)
+const TableImpl* gridTable(const TableRowArea& row)
 {
-    columns = 0;
     const Area* table = row.getTableArea();
     const FObject* tableFO = table ? table->getGeneratedByNode() : nullptr;
-    const TableImpl* impl = tableFO ? tableFO->getTableImpl() : nullptr;
-    if (!impl)
-        return nullptr;
-    columns = impl->getColumnCount();
-    return tableFO;
+    return tableFO ? tableFO->getTableImpl() : nullptr;
 }
 
 } // namespace
 
 bool TableRowArea::hasCellSpannedWithNextRow() const
 {
-    int columns = 0;
-    const FObject* table = gridTable(*this, columns);
-    for (int column = 1; column <= columns; ++column) {
-        const FObject* cell = TableImpl::getOccupantFOTableCell(table, m_rowNumber, column);
-        const TableCellImpl* impl = cell ? cell->getTableCellImpl() : nullptr;
-        if (impl && impl->getLastRowNumber() > m_rowNumber)
-            return true;
-    }
-    return false;
+    const TableImpl* table = gridTable(*this);
+    return table && table->anyOccupantOfRow(m_rowNumber, table->getColumnCount(), [this](const FObject& cell) {
+        const TableCellImpl* impl = cell.getTableCellImpl();
+        return impl && impl->getLastRowNumber() > m_rowNumber;
+    });
 }
 
 bool TableRowArea::hasCellSpannedWithPreviousRow() const
 {
-    int columns = 0;
-    const FObject* table = gridTable(*this, columns);
-    for (int column = 1; column <= columns; ++column) {
-        const FObject* cell = TableImpl::getOccupantFOTableCell(table, m_rowNumber, column);
-        const TableCellImpl* impl = cell ? cell->getTableCellImpl() : nullptr;
-        if (impl && impl->getRowNumber() < m_rowNumber)
-            return true;
-    }
-    return false;
+    const TableImpl* table = gridTable(*this);
+    return table && table->anyOccupantOfRow(m_rowNumber, table->getColumnCount(), [this](const FObject& cell) {
+        const TableCellImpl* impl = cell.getTableCellImpl();
+        return impl && impl->getRowNumber() < m_rowNumber;
+    });
 }
 
 bool TableRowArea::isFixedRowHeight(ZuLength tolerance) const
