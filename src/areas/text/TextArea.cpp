@@ -418,7 +418,12 @@ void TextArea::begin()
     applyVerticalColoring();
     checkRubyEndSideOverhang();
     if (line) {
-        line->addOpenItem(this);
+        // Text right after text pairs its open edge with the close edge just before it alone.
+        auto* previous = zu_cast<TextArea>(getPreviousSibling());
+        if (previous && LineArea::textBeforeText(previous) && LineArea::isTextAfter(this, previous))
+            line->addOpenItemAfterText(this, previous);
+        else
+            line->addOpenItem(this);
         line->addContentItem(this);
     }
 }
