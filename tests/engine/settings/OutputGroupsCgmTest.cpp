@@ -18,12 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ZuPtr<QmSettings> load(const std::string& element, ZuPtr<QmSettings> settings = nullptr)
+// Reads the element into a container the caller holds, changing only the options it names.
+void loadInto(QmSettings& settings, const std::string& element)
 {
-    if (!settings)
-        settings = new QmSettings();
     std::istringstream in("<formatter-config>" + element + "</formatter-config>");
-    settings->loadSettings(in, false, u"file:///opt/options/");
+    settings.loadSettings(in, false, u"file:///opt/options/");
+}
+
+// A new container with the element read into it.
+ZuPtr<QmSettings> load(const std::string& element)
+{
+    ZuPtr<QmSettings> settings = ZuCommonNS::makeZu<QmSettings>();
+    loadInto(*settings, element);
     return settings;
 }
 
@@ -76,16 +82,15 @@ TEST(CgmGroup, EachElementReplacesTheLibraryOptions)
     EXPECT_EQ(fresh.find("aci="), std::string::npos);
     EXPECT_EQ(fresh.find("highlight-color"), std::string::npos);
 
-    load(R"(<cgm-settings highlight-color="red" fallback-font="Arial" output-text="yes">
-              <line-style index="1" pattern="4 2"/><line-style index="2" line-cap="round"/></cgm-settings>)",
-         settings);
+    loadInto(*settings, R"(<cgm-settings highlight-color="red" fallback-font="Arial" output-text="yes">
+              <line-style index="1" pattern="4 2"/><line-style index="2" line-cap="round"/></cgm-settings>)");
     EXPECT_TRUE(cgm(*settings).isOutputText());
     EXPECT_EQ(savedCgm(*settings),
               "<cgm-settings output-text=\"yes\" highlight-color=\"red\" fallback-font=\"Arial\">\n"
               "<line-style index=\"1\" pattern=\"4 2\"/>\n<line-style index=\"2\" line-cap=\"round\"/>"
               "</cgm-settings>\n");
 
-    load(R"(<cgm-settings output-text="false"/>)", settings);
+    loadInto(*settings, R"(<cgm-settings output-text="false"/>)");
     EXPECT_FALSE(cgm(*settings).isOutputText());
     EXPECT_EQ(savedCgm(*settings), "<cgm-settings output-text=\"false\"/>\n");
     cgm(*settings).setOutputText(true);
@@ -100,10 +105,10 @@ TEST_F(AciFiles, TheEnvironmentsFileComesFirstAndTheAttributesSecond)
     ::setenv("WebCGM_ACI_File", fromEnvironment.c_str(), 1);
     EXPECT_EQ(itemOf(*settings, u"background"), ""); // no element loaded yet
 
-    load("<cgm-settings/>", settings);
+    loadInto(*settings, "<cgm-settings/>");
     EXPECT_EQ(itemOf(*settings, u"background"), "white");
 
-    load("<cgm-settings aci=\"" + fromOptions + "\"/>", settings);
+    loadInto(*settings, "<cgm-settings aci=\"" + fromOptions + "\"/>");
     EXPECT_EQ(itemOf(*settings, u"text-scale"), "1.5");
     EXPECT_EQ(itemOf(*settings, u"background"), ""); // the second file replaced the first's items
     EXPECT_NE(savedCgm(*settings).find("aci=\"" + fromOptions + "\""), std::string::npos);

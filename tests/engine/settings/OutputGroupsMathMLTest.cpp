@@ -17,13 +17,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ZuPtr<QmSettings> load(const std::string& element, ZuPtr<QmSettings> settings = nullptr,
-                       const UnicodeString& base = u"file:///opt/options/")
+// Reads the element into a container the caller holds, changing only the options it names; relative references
+// resolve against base.
+void loadInto(QmSettings& settings, const std::string& element, const UnicodeString& base = u"file:///opt/options/")
 {
-    if (!settings)
-        settings = new QmSettings();
     std::istringstream in("<formatter-config>" + element + "</formatter-config>");
-    settings->loadSettings(in, false, base);
+    settings.loadSettings(in, false, base);
+}
+
+// A new container with the element read into it.
+ZuPtr<QmSettings> load(const std::string& element, const UnicodeString& base = u"file:///opt/options/")
+{
+    ZuPtr<QmSettings> settings = ZuCommonNS::makeZu<QmSettings>();
+    loadInto(*settings, element, base);
     return settings;
 }
 
@@ -62,9 +68,9 @@ TEST(MathMLGroup, ParametersReplaceWhatAnEarlierElementSet)
               R"(miColor="blue" mathDisplay="block"/>)"
               "\n");
 
-    load(R"(<mathml-settings thinLine="1px"/><mathml-settings thickLine="2px"/>)", settings);
+    loadInto(*settings, R"(<mathml-settings thinLine="1px"/><mathml-settings thickLine="2px"/>)");
     EXPECT_EQ(savedMathML(*settings), "<mathml-settings thickLine=\"2px\"/>\n");
-    load("<mathml-settings/>", settings);
+    loadInto(*settings, "<mathml-settings/>");
     EXPECT_EQ(savedMathML(*settings), "<mathml-settings/>\n");
 }
 
@@ -111,7 +117,7 @@ TEST_F(DictionaryFiles, InlineEntriesAndFiles)
         <operator-dictionary src=" ops.xml "><entry operator="ignored"/></operator-dictionary>
         <operator-dictionary src="none.xml"/>
         </mathml-settings>)",
-                         nullptr, base());
+                         base());
     const auto& records = settings->getGroup<MathMLSettings>()->members().operatorDictionaries;
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(utf8(records[0].op), "∑");
@@ -130,8 +136,7 @@ TEST_F(DictionaryFiles, AFileOfAnotherKindIsRefused)
 {
     write("wrong.xml", "<dictionary/>");
     try {
-        load(R"(<mathml-settings thinLine="1px"><operator-dictionary src="wrong.xml"/></mathml-settings>)", nullptr,
-             base());
+        load(R"(<mathml-settings thinLine="1px"><operator-dictionary src="wrong.xml"/></mathml-settings>)", base());
         FAIL() << "no error";
     } catch (const ZuCommonNS::ZuError& error) {
         EXPECT_EQ(error.getCode(), toCode(QmEngineErrorCode::InvalidOperatorDictionary));
@@ -148,11 +153,10 @@ TEST_F(DictionaryFiles, ADocumentReadsOnlyTheDictionariesItsLimitAllows)
     ZuCommonNS::ZuFileGate::Scope scope(
         ZuCommonNS::ZuFileAccess(ZuCommonNS::ZuFileAccessMode::DescendantOrSelf, document));
     UnicodeString documentBase = UnicodeString::fromUTF8("file://" + (m_folder / "doc/doc.fo").string());
-    auto settings =
-        load(R"(<mathml-settings><operator-dictionary src="ops.xml"/></mathml-settings>)", nullptr, documentBase);
+    auto settings = load(R"(<mathml-settings><operator-dictionary src="ops.xml"/></mathml-settings>)", documentBase);
     EXPECT_EQ(settings->getGroup<MathMLSettings>()->members().operatorDictionaries.size(), 1u);
-    EXPECT_THROW(load(R"(<mathml-settings><operator-dictionary src="../secret.xml"/></mathml-settings>)", settings,
-                      documentBase),
+    EXPECT_THROW(loadInto(*settings, R"(<mathml-settings><operator-dictionary src="../secret.xml"/></mathml-settings>)",
+                          documentBase),
                  ZuCommonNS::ZuError);
     for (const auto& record : settings->getGroup<MathMLSettings>()->members().operatorDictionaries)
         EXPECT_NE(utf8(record.op), "-");
@@ -162,7 +166,7 @@ TEST(MathMLGroup, AChildLoadsIntoItsOwnCopy)
 {
     auto root = load(R"(<mathml-settings thinLine="1px"><variant-font fontfamily="A"/></mathml-settings>)");
     ZuPtr<QmSettings> child(new QmSettings(root.get()));
-    load(R"(<mathml-settings thickLine="3px"/>)", child);
+    loadInto(*child, R"(<mathml-settings thickLine="3px"/>)");
     EXPECT_EQ(parameter(*root, u"thinLine"), "1px");
     EXPECT_EQ(parameter(*root, u"thickLine"), "");
     EXPECT_EQ(parameter(*child, u"thickLine"), "3px");

@@ -12,12 +12,18 @@ using V = PDFSettings::PDFVERSION;
 
 namespace {
 
-ZuPtr<QmSettings> load(const std::string& pdfElement, ZuPtr<QmSettings> settings = nullptr, bool init = true)
+// Reads the element into a container the caller holds, reset first with init.
+void loadInto(QmSettings& settings, const std::string& pdfElement, bool init)
 {
-    if (!settings)
-        settings = new QmSettings();
     std::istringstream in("<formatter-config>" + pdfElement + "</formatter-config>");
-    settings->loadSettings(in, init, u"file:///opt/options/");
+    settings.loadSettings(in, init, u"file:///opt/options/");
+}
+
+// A new container with the element read into it.
+ZuPtr<QmSettings> load(const std::string& pdfElement)
+{
+    ZuPtr<QmSettings> settings = ZuCommonNS::makeZu<QmSettings>();
+    loadInto(*settings, pdfElement, true);
     return settings;
 }
 
@@ -345,7 +351,7 @@ TEST(PdfGroup, OverprintRulesFollowTheirText)
     EXPECT_TRUE(has(savedPdf(*settings), R"(overprint="all stroke")"));
     // A copy for a child container owns its rules; a reset drops them.
     ZuPtr<QmSettings> child(new QmSettings(settings.get()));
-    load(R"(<pdf-settings overprint="auto"/>)", child, false);
+    loadInto(*child, R"(<pdf-settings overprint="auto"/>)", false);
     EXPECT_TRUE(pdf(*child).getOverprint().empty());
     EXPECT_FALSE(group.getOverprint().empty());
     pdf(*settings).init();
@@ -370,7 +376,7 @@ TEST(PdfGroup, FontAndRoleMapChildren)
                            "<tag-element tag-derived-name=\"Chapter\" tag-base-name=\"Part\"/></tag-role-map>"
                            "</pdf-settings>\n"));
 
-    load(R"(<pdf-settings><embed-font font=""/></pdf-settings>)", settings, false);
+    loadInto(*settings, R"(<pdf-settings><embed-font font=""/></pdf-settings>)", false);
     EXPECT_EQ(m.embedFonts, UnicodeString(u"A,B"));
 }
 
@@ -379,9 +385,9 @@ TEST(PdfGroup, ADocumentNamesNoProgramToRun)
     auto host = load(R"(<pdf-settings ghostscript="/usr/bin/gs" gs-add-options="-dSAFER" joboptions="print.jo"
                                       EPS-processor="ghostscript"/>)");
     ZuPtr<QmSettings> document(new QmSettings(host.get()));
-    load(R"(<pdf-settings ghostscript="/tmp/evil" gs-add-options="-dNOSAFER" joboptions="/tmp/x.jo"
+    loadInto(*document, R"(<pdf-settings ghostscript="/tmp/evil" gs-add-options="-dNOSAFER" joboptions="/tmp/x.jo"
                           jpeg-quality="20"/>)",
-         document, false);
+             false);
     ASSERT_NE(document->ownGroup(OptionGroup::PDF), nullptr);
     const PDFSettings& own = pdf(*document);
     EXPECT_EQ(own.getGhostscript(), UnicodeString(u"/usr/bin/gs"));

@@ -18,12 +18,18 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-ZuPtr<QmSettings> load(const std::string& groups, bool init = true, ZuPtr<QmSettings> settings = nullptr)
+// Reads the groups into a container the caller holds, reset first with init.
+void loadInto(QmSettings& settings, const std::string& groups, bool init)
 {
-    if (!settings)
-        settings = new QmSettings();
     std::istringstream in("<formatter-config>" + groups + "</formatter-config>");
-    settings->loadSettings(in, init, u"file:///opt/options/");
+    settings.loadSettings(in, init, u"file:///opt/options/");
+}
+
+// A new container with the groups read into it.
+ZuPtr<QmSettings> load(const std::string& groups)
+{
+    ZuPtr<QmSettings> settings = ZuCommonNS::makeZu<QmSettings>();
+    loadInto(*settings, groups, true);
     return settings;
 }
 
@@ -83,13 +89,13 @@ TEST(TextGroup, EncodingAndEndOfLineMarker)
     EXPECT_EQ(text->getEolMarker(false), name::lf);
     EXPECT_EQ(savedElement(*settings, "text-settings"), "<text-settings/>");
 
-    load(R"(<text-settings encoding=" Shift_JIS" eol-marker="CRLF"/>)", false, settings);
+    loadInto(*settings, R"(<text-settings encoding=" Shift_JIS" eol-marker="CRLF"/>)", false);
     EXPECT_EQ(text->getEncoding(), UnicodeString(u" Shift_JIS"));
     EXPECT_EQ(text->getEolMarker(true), name::crlf);
-    load(R"(<text-settings eol-marker="\r\n"/><text-settings eol-marker="windows"/>)", false, settings);
+    loadInto(*settings, R"(<text-settings eol-marker="\r\n"/><text-settings eol-marker="windows"/>)", false);
     EXPECT_EQ(text->getEolMarker(true), name::crlf);
     EXPECT_EQ(savedElement(*settings, "text-settings"), R"(<text-settings encoding=" Shift_JIS" eol-marker="crlf"/>)");
-    load(R"(<text-settings eol-marker=""/>)", false, settings);
+    loadInto(*settings, R"(<text-settings eol-marker=""/>)", false);
     EXPECT_TRUE(text->getEolMarker(true).isEmpty());
     EXPECT_EQ(text->getEolMarker(false), name::lf);
 }
@@ -101,15 +107,16 @@ TEST(PostScriptGroup, LaunchActionIsThreeStateAndDocumentOrderDecides)
     EXPECT_FALSE(ps->getUseLaunchForLocalFile().isSet());
     EXPECT_EQ(savedElement(*settings, "ps-settings"), R"(<ps-settings noembed-font="false" transparency="false"/>)");
 
-    load(R"(<ps-settings use-launch-for-relative-uri="no" use-launch-for-local-file="yes" noembed-font="1"
+    loadInto(*settings,
+             R"(<ps-settings use-launch-for-relative-uri="no" use-launch-for-local-file="yes" noembed-font="1"
                          transparency="yes"/>)",
-         false, settings);
+             false);
     EXPECT_TRUE(ps->getUseLaunchForLocalFile().valueOr(false));
     EXPECT_FALSE(ps->isNoEmbedFont());
     EXPECT_EQ(savedElement(*settings, "ps-settings"),
               R"(<ps-settings noembed-font="false" use-launch-for-local-file="true" transparency="true"/>)");
     // A number is neither yes nor no.
-    load(R"(<ps-settings use-launch-for-local-file="1"/>)", false, settings);
+    loadInto(*settings, R"(<ps-settings use-launch-for-local-file="1"/>)", false);
     EXPECT_FALSE(ps->getUseLaunchForLocalFile().isSet());
 }
 
@@ -137,7 +144,7 @@ TEST(MifGroup, KeywordsInAnyCaseAndLiteralImageProcessing)
         {R"(units="dd" output-mode="line")", MIFSettings::OUTPUT_LINE, U::dd, U::pt, MIFSettings::IMAGE_EMBED},
     };
     for (const Case& c : cases) {
-        load(std::string("<mif-settings ") + c.attributes + "/>", false, settings);
+        loadInto(*settings, std::string("<mif-settings ") + c.attributes + "/>", false);
         EXPECT_EQ(mif.outputMode, c.mode) << c.attributes;
         EXPECT_EQ(mif.units, c.units) << c.attributes;
         EXPECT_EQ(mif.charUnits, c.charUnits) << c.attributes;
@@ -169,13 +176,13 @@ TEST(XsltGroup, ParametersAndStyleSheets)
               "<stylesheet ns=\"urn:x\" href=\"x.xsl\"/></xslt-settings>");
 
     // A reset load empties the parameters and keeps the style sheets.
-    load("<xslt-settings/>", true, settings);
+    loadInto(*settings, "<xslt-settings/>", true);
     EXPECT_TRUE(XSLTSettings::XSLTParamPairIterator(*xslt).isEnd());
     EXPECT_EQ(xslt->findStylesheet(u"urn:x"), UnicodeString(u"x.xsl"));
 
     // A child container without its own XSLT group skips the element.
     ZuPtr<QmSettings> child(new QmSettings(settings.get()));
-    load(R"(<xslt-settings command="other"/>)", false, child);
+    loadInto(*child, R"(<xslt-settings command="other"/>)", false);
     EXPECT_EQ(child->ownGroup(OptionGroup::XSLT), nullptr);
     EXPECT_TRUE(xslt->getCommand().isEmpty());
 }
@@ -185,7 +192,7 @@ TEST(XsltGroup, ADocumentNamesNoTransformerToRun)
     auto host = load(R"(<xslt-settings command="xsltproc" param-option="--param"/>)");
     // A document's configuration read with a reset holds an XSLT group of its own.
     ZuPtr<QmSettings> document(new QmSettings(host.get()));
-    load(R"(<xslt-settings command="/tmp/evil" param-option="-o /etc/x" xinclude="yes"/>)", true, document);
+    loadInto(*document, R"(<xslt-settings command="/tmp/evil" param-option="-o /etc/x" xinclude="yes"/>)", true);
     ASSERT_NE(document->ownGroup(OptionGroup::XSLT), nullptr);
     const auto* own = document->getGroup<XSLTSettings>();
     EXPECT_EQ(own->getCommand(), UnicodeString(u"xsltproc"));
@@ -204,9 +211,10 @@ TEST(SvgGroup, DefaultsAndEveryKeySaved)
               R"(single-page-number="false" single-file-max-pages="0"/>)");
 
     // The five keys that a saved file used to lose come back after a save and a load.
-    load(R"(<svg-settings image-downsampling-dpi="150" image-downsampling-method="3" single-page-number="true"
+    loadInto(*settings,
+             R"(<svg-settings image-downsampling-dpi="150" image-downsampling-method="3" single-page-number="true"
                           single-file-max-height="20cm" single-file-max-pages="12"/>)",
-         false, settings);
+             false);
     ZuPtr<QmSettings> reloaded(new QmSettings());
     std::istringstream in(saved(*settings));
     reloaded->loadSettings(in, true, u"file:///opt/options/");
@@ -222,10 +230,11 @@ TEST(SvgGroup, LiteralChoicesClampsAndFonts)
 {
     auto settings = load("<svg-settings/>");
     const auto& m = settings->getGroup<SVGSettings>()->members();
-    load(R"(<svg-settings svg-version="tiny" image-processing="Copy" image-conversion="jpeg-all" jpeg-quality="0"
+    loadInto(*settings,
+             R"(<svg-settings svg-version="tiny" image-processing="Copy" image-conversion="jpeg-all" jpeg-quality="0"
                           image-downsampling-method="7" image-downsampling-dpi="-3">
             <embed-font font="A"/><embed-font font=""/><embed-font font="B"/></svg-settings>)",
-         false, settings);
+             false);
     EXPECT_EQ(m.svgVersion, SVGSettings::SVG_TINY);
     EXPECT_EQ(m.imageProcessing, SVGSettings::IMAGE_EMBED_ALL);
     EXPECT_EQ(m.imageConversion, SVGSettings::CONVERSION_JPEG_ALL);
@@ -234,7 +243,7 @@ TEST(SvgGroup, LiteralChoicesClampsAndFonts)
     EXPECT_EQ(m.imageDownsamplingDpi, 0);
     EXPECT_EQ(m.embedFonts, UnicodeString(u"A,B"));
 
-    load(R"(<svg-settings svg-version="1.2" jpeg-quality="250" image-processing="copy"/>)", false, settings);
+    loadInto(*settings, R"(<svg-settings svg-version="1.2" jpeg-quality="250" image-processing="copy"/>)", false);
     EXPECT_EQ(m.svgVersion, SVGSettings::SVG_TINY);
     EXPECT_EQ(m.jpegQuality, 100);
     EXPECT_EQ(m.imageProcessing, SVGSettings::IMAGE_COPY);
@@ -249,7 +258,8 @@ TEST(SvgGroup, ADocumentChoosesNoFolderToWriteTo)
 {
     auto host = load(R"(<svg-settings copy-image-path="/srv/out" copy-image-prefix="img-"/>)");
     ZuPtr<QmSettings> document(new QmSettings(host.get()));
-    load(R"(<svg-settings copy-image-path="/etc" copy-image-prefix="../../x" jpeg-quality="30"/>)", false, document);
+    loadInto(*document, R"(<svg-settings copy-image-path="/etc" copy-image-prefix="../../x" jpeg-quality="30"/>)",
+             false);
     ASSERT_NE(document->ownGroup(OptionGroup::SVG), nullptr);
     const auto& own = document->getGroup<SVGSettings>()->members();
     EXPECT_EQ(own.copyImagePath, UnicodeString(u"/srv/out"));
@@ -263,10 +273,11 @@ TEST(AnalyzerGroup, ClampsLimitsAndUnits)
     EXPECT_EQ(savedElement(*settings, "analyzer-settings"), "<analyzer-settings/>");
     const auto& m = settings->getGroup<AnalyzerSettings>()->members();
 
-    load(R"(<analyzer-settings line-start-limit="0" hyphen-limit="-4" line-end-limit="-2" end-blank-pages-limit="5"
+    loadInto(*settings,
+             R"(<analyzer-settings line-start-limit="0" hyphen-limit="-4" line-end-limit="-2" end-blank-pages-limit="5"
                                paragraph-widow-limit-em="3.0" page-widow-limit-percent="-1" units="MM"
                                unbalanced-spread-limit="3" hyphen="no"/>)",
-         false, settings);
+             false);
     EXPECT_EQ(m.lineStartLimit, 1);
     EXPECT_EQ(m.hyphenLimit, 0);
     EXPECT_EQ(m.lineEndLimit, 1);
@@ -287,7 +298,7 @@ TEST(AnalyzerGroup, ClampsLimitsAndUnits)
         const char* stored;
     };
     for (Case c : {Case{"5mm", "5mm"}, Case{"2em", "5mm"}, Case{"auto", "5mm"}, Case{"-1cm", "0pt"}}) {
-        load(std::string("<analyzer-settings unbalanced-spread-limit=\"") + c.limit + "\"/>", false, settings);
+        loadInto(*settings, std::string("<analyzer-settings unbalanced-spread-limit=\"") + c.limit + "\"/>", false);
         EXPECT_EQ(utf8(m.unbalancedSpreadLimit.toString()), c.stored) << c.limit;
     }
 }
