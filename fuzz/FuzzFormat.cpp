@@ -96,8 +96,7 @@ public:
 
     void make(Formatter::FormatterType type, QmSettings* settings)
     {
-        m_formatter = ZuPtr<Formatter>(Formatter::create(type, settings, false));
-        m_formatter->release(); // create hands over the first reference
+        m_formatter = ZuPtr<Formatter>::adopt(Formatter::create(type, settings, false));
     }
     Formatter& formatter() { return *m_formatter; }
 
@@ -241,8 +240,8 @@ void formatConfigured(Outcome& outcome, std::string_view options)
 // Reads a saved tree as the gyr command draws one, page by page, each written out again and freed once read.
 void readAreaTree(Outcome& outcome, std::string_view bytes)
 {
-    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-    formatter->release();
+    const ZuPtr<Formatter> formatter =
+        ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
     ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(formatter.get());
     formatter->setAreaTree(tree.get());
     const ZuCommonNS::ZuFileGate::Scope gate = confinement();

@@ -89,7 +89,7 @@ template <class Line = LineArea> struct HandMadeLineOf
         area->setTextFont(content, serifFont(), 10.0f, 0.0f, ZuCommonNS::ZuScript(USCRIPT_LATIN));
         area->setTextWidthRange();
         line->appendChild(area.get());
-        return area.get();
+        return area.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the line holds the area
     }
     // The items of the text areas alone, as the walk over the paragraph would append them.
     NewLineBreaking::ParagraphItems* itemize()
@@ -99,7 +99,7 @@ template <class Line = LineArea> struct HandMadeLineOf
         items->piBoxNonChar(0.0f);
         for (Area* child = line->getFirstChildArea(); child; child = child->getNextSiblingArea())
             NewLineBreaking::FindBreakPosInParagraphText(line.get(), static_cast<TextArea*>(child));
-        return items.get();
+        return items.get(); // NOLINT(clang-analyzer-cplusplus.NewDelete): the line holds the items
     }
     std::vector<std::string> lineTexts() const
     {

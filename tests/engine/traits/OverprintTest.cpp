@@ -37,7 +37,7 @@ TEST(Overprint, EmptySettings)
 
 TEST(Overprint, Entries)
 {
-    struct Case
+    struct Case // NOLINT(clang-analyzer-optin.performance.Padding): the fields in the order of the rows
     {
         const char16_t* text;
         bool parsed;
