@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <poppler.h>
@@ -40,7 +41,8 @@ bool hasLineUnder(cairo_surface_t* surface, PopplerPage* page, const char* word)
     for (int y = std::max(0, from); y < std::min(height, to); ++y) {
         int dark = 0;
         for (int x = left; x < right; ++x) {
-            const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+            const auto pixel =
+                *reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 4);
             if (((pixel >> 16) & 0xFF) < 100 && ((pixel >> 8) & 0xFF) < 100 && (pixel & 0xFF) < 100)
                 ++dark;
         }
@@ -74,7 +76,8 @@ double shareOfColumnsInkedBelow(cairo_surface_t* surface, PopplerPage* page, con
     int inked = 0;
     for (int x = left; x < right; ++x)
         for (int y = std::max(0, from); y < std::min(height, to); ++y) {
-            const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+            const auto pixel =
+                *reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 4);
             if (((pixel >> 16) & 0xFF) < 100 && ((pixel >> 8) & 0xFF) < 100 && (pixel & 0xFF) < 100) {
                 ++inked;
                 break;

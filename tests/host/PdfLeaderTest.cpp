@@ -59,8 +59,8 @@ TEST_F(GyrCommand, AGroovedRuleLiesInShadowAboveAndARidgedOneBelow)
         // The rows the rule paints in the middle of the leader, from the top.
         const RenderedPage page(output.string());
         std::vector<unsigned> rows;
-        for (double y = 0; y < 100; y += 0.25)
-            if (const unsigned colour = page.at(150, y); colour != 0xFFFFFF)
+        for (int row = 0; row < 400; ++row) // rows of a quarter point
+            if (const unsigned colour = page.at(150, row / 4.0); colour != 0xFFFFFF)
                 rows.push_back(colour);
         ASSERT_GE(rows.size(), 24u) << c.style << ": 8pt at four rows a point";
         const auto near = [](unsigned a, unsigned b) {
@@ -83,19 +83,20 @@ TEST_F(GyrCommand, ADoubleRuleTakesNoMoreThanItsThickness)
                                                      "rule-style=\"double\"/>B</fo:block>"));
     const fs::path output = folder / "rule.pdf";
     ASSERT_EQ(run({input.string(), "-o", output.string()}).status, 0);
-    // The first and last rows painted down the leader's middle, and the white rows between them.
+    // The first and last rows painted down the leader's middle, and the white rows between them, in rows of a
+    // quarter point from the top.
     const RenderedPage page(output.string());
-    double first = -1, last = -1;
-    for (double y = 0; y < 100; y += 0.25)
-        if (page.at(150, y) != 0xFFFFFF) {
-            first = first < 0 ? y : first;
-            last = y;
+    int first = -1, last = -1;
+    for (int row = 0; row < 400; ++row)
+        if (page.at(150, row / 4.0) != 0xFFFFFF) {
+            first = first < 0 ? row : first;
+            last = row;
         }
-    ASSERT_GE(first, 0.0);
-    EXPECT_NEAR(last - first, 9.0, 0.6) << "from the top of the upper line to the bottom of the lower one";
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR((last - first) / 4.0, 9.0, 0.6) << "from the top of the upper line to the bottom of the lower one";
     int between = 0;
-    for (double y = first; y <= last; y += 0.25)
-        between += page.at(150, y) == 0xFFFFFF;
+    for (int row = first; row <= last; ++row)
+        between += page.at(150, row / 4.0) == 0xFFFFFF;
     EXPECT_NEAR(between / 4.0, 3.0, 0.6) << "a third of the thickness between the lines";
 }
 

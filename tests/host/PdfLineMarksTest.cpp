@@ -3,6 +3,7 @@
 #include "GyrCommand.h"
 #include "PdfReading.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <poppler.h>
 #include <string>
@@ -58,7 +59,7 @@ TEST_F(GyrCommand, LineNumbersStandInTheMarginAndMarksOnTheirBackground)
     ASSERT_TRUE(boxOf(page, "X", mark));
     EXPECT_GT(mark.x1, 240.0 - 1.0);
     cairo_surface_t* surface = renderPage(page, 2.0);
-    const int x = int((mark.x1 + 0.5) * 2), y = int((mark.y1 + 1.0) * 2);
+    const std::ptrdiff_t x = int((mark.x1 + 0.5) * 2), y = int((mark.y1 + 1.0) * 2);
     const unsigned char* pixel =
         cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4;
     const unsigned colour = unsigned(pixel[2]) << 16 | unsigned(pixel[1]) << 8 | pixel[0];

@@ -36,9 +36,10 @@ TEST_F(GyrCommand, AnAreaShowsThroughAtItsOpacityClampedToOneAndZero)
         unsigned colour;
     } cases[] = {{"0.5", 0xFF8080}, {"50%", 0xFF8080}, {"0.25", 0xFFBFBF}, {"2", 0xFF0000}, {"0", 0xFFFFFF}};
     for (const auto& c : cases) {
-        const fs::path input =
-            write("opacity.fo", s_start + R"(<fo:block-container background-color="red" height="40pt" )" +
-                                    R"(kzn:opacity=")" + c.opacity + R"("><fo:block/></fo:block-container>)" + s_end);
+        std::string fo = s_start + R"(<fo:block-container background-color="red" height="40pt" kzn:opacity=")";
+        fo += c.opacity;
+        fo += R"("><fo:block/></fo:block-container>)" + s_end;
+        const fs::path input = write("opacity.fo", fo);
         const fs::path output = folder / "opacity.pdf";
         const Outcome outcome = run({input.string(), "-o", output.string()});
         ASSERT_EQ(outcome.status, 0) << outcome.errors;
@@ -65,12 +66,13 @@ TEST_F(GyrCommand, WhatATranslucentAreaHoldsIsComposedFirstAndMadeTranslucentOnc
     EXPECT_TRUE(near(page.at(100, 30), 0x8080FF));
     EXPECT_TRUE(near(page.at(100, 50), 0xBF80BF));
     EXPECT_TRUE(near(page.at(100, 70), 0xFF8080));
-    // The darkest point of the letters is the text's black at one half.
+    // The darkest point of the letters, looked for at every quarter point of their box, is the text's black at one
+    // half.
     unsigned darkest = 0xFFFFFF;
-    for (double x = 20; x < 90; x += 0.25)
-        for (double y = 80; y < 130; y += 0.25)
-            if ((page.at(x, y) & 0xFF) < (darkest & 0xFF))
-                darkest = page.at(x, y);
+    for (int column = 20 * 4; column < 90 * 4; ++column)
+        for (int row = 80 * 4; row < 130 * 4; ++row)
+            if (const unsigned colour = page.at(column / 4.0, row / 4.0); (colour & 0xFF) < (darkest & 0xFF))
+                darkest = colour;
     EXPECT_TRUE(near(darkest, 0x808080));
 }
 
