@@ -62,6 +62,7 @@ int main(int argc, char** argv)
         counts = {500, 5000};
     std::printf(" notes |  pages |         ms | ms / note\n");
     std::vector<double> times;
+    times.reserve(counts.size());
     for (int count : counts)
         times.push_back(measure(count));
     if (times.size() > 1 && times.front() > 0)

@@ -115,7 +115,8 @@ int main(int argc, char** argv)
         const char* name;
         std::string (*make)(int);
     };
-    const std::string only = std::getenv("REFERENCES_BENCH_KIND") ? std::getenv("REFERENCES_BENCH_KIND") : "";
+    const char* const onlyKind = std::getenv("REFERENCES_BENCH_KIND");
+    const std::string only = onlyKind ? onlyKind : "";
     for (const Kind& kind :
          {Kind{"citations", citations}, Kind{"markers", markers}, Kind{"index", index}, Kind{"bookmarks", bookmarks}}) {
         if (!only.empty() && only != kind.name)

@@ -34,6 +34,7 @@ TEST(Concurrency, ThreadsGetTheAnswersOfOneThread)
     auto shared = ZuCommonNS::makeZu<QmFontManager>();
     std::vector<std::vector<std::pair<UnicodeString, float>>> results(4);
     std::vector<std::thread> threads;
+    threads.reserve(results.size());
     for (auto& result : results)
         threads.emplace_back([&] {
             for (int round = 0; round < 5; ++round)

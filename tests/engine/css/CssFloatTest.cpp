@@ -822,11 +822,14 @@ TEST_F(CssFloats, ABottomPageFloatTallerThanEveryPageIsReportedOnceWhereTheTextG
         words += "w" + std::to_string(1000 + i) + " ";
     for (const char* height : {"78pt", "90pt"}) {
         SCOPED_TRACE(height);
-        const std::vector<PageViewportArea*> pages = formatHtml(
-            "@page { size: 220pt 150pt; margin: 40pt 10pt 30pt 10pt } body { margin: 0; font: 10pt/14pt "
-            "'Liberation Mono' } p { margin: 0 }",
-            "<p>" + words + "</p><div style='float: bottom page; border: 0.5pt solid; height: " + std::string(height) +
-                "'>Huge</div><p>" + words + "</p>");
+        std::string body = "<p>" + words;
+        body += "</p><div style='float: bottom page; border: 0.5pt solid; height: ";
+        body += height;
+        body += "'>Huge</div><p>" + words + "</p>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("@page { size: 220pt 150pt; margin: 40pt 10pt 30pt 10pt } body { margin: 0; font: 10pt/14pt "
+                       "'Liberation Mono' } p { margin: 0 }",
+                       body);
         ASSERT_GE(pages.size(), 3u);
         const std::vector<unsigned> codes = takeCodes();
         // 78pt and its border fit the region's 80pt; 90pt do not.
@@ -1277,10 +1280,11 @@ TEST_F(CssFloats, AFloatOffsetPastTheEdgeOfItsBlockStandsLevelWithItsCall)
         SCOPED_TRACE("float: " + side);
         formatter = nullptr;
         const std::string other = side == "right" ? "left" : "right";
-        const std::vector<PageViewportArea*> pages =
-            format(".tall { float: " + other + "; width: 40pt; height: 60pt } .out { float: " + side +
-                       "; width: 40pt; -zu-float-offset-x: -20pt }",
-                   "<p><span class='tall'>T</span>ab <span class='out'>F</span>aaaa bbbb cccc dddd eeee ffff gggg "
+        std::string style = ".tall { float: " + other;
+        style += "; width: 40pt; height: 60pt } .out { float: " + side;
+        style += "; width: 40pt; -zu-float-offset-x: -20pt }";
+        const std::vector<PageViewportArea*> pages = format(
+            style, "<p><span class='tall'>T</span>ab <span class='out'>F</span>aaaa bbbb cccc dddd eeee ffff gggg "
                    "hhhh iiii jjjj kkkk llll</p>");
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
@@ -1376,7 +1380,7 @@ TEST_F(CssFloats, AParagraphWithNoRoomInTheColumnsBelowATopPageFloatGoesToTheNex
 {
     for (const std::string columns : {"2", "3"})
         for (const std::string before : {"", "<p></p>"}) {
-            SCOPED_TRACE(columns + " columns, before the float: '" + before + "'");
+            SCOPED_TRACE(::testing::Message() << columns << " columns, before the float: '" << before << "'");
             formatter = nullptr;
             const std::vector<PageViewportArea*> pages =
                 format("body { columns: " + columns + "; column-gap: 10pt }",

@@ -835,12 +835,11 @@ TEST_F(CssNotes, ASideNoteFacingTheOtherColumnStaysInsideItsOwn)
 {
     for (const std::string side : {"left", "right"})
         for (const std::string box : {"padding: 4pt", "padding: 0"}) {
-            SCOPED_TRACE("float: " + side + ", calls in boxes with " + box);
+            SCOPED_TRACE(::testing::Message() << "float: " << side << ", calls in boxes with " << box);
             formatter = nullptr;
-            const std::string body = "<div style='columns: 2; column-gap: 10pt'><div style='" + box +
-                                     "'><p>w1x<span class='sn'>n1x</span> w2x</p></div><p>w3x</p><p>w4x</p>"
-                                     "<div style='" +
-                                     box + "'><p>w5x<span class='sn'>n2x</span> w6x</p></div></div>";
+            std::string body = "<div style='columns: 2; column-gap: 10pt'><div style='" + box;
+            body += "'><p>w1x<span class='sn'>n1x</span> w2x</p></div><p>w3x</p><p>w4x</p><div style='" + box;
+            body += "'><p>w5x<span class='sn'>n2x</span> w6x</p></div></div>";
             const auto pages = format(body, "@page { size: 300pt 145pt; margin: 20pt 40pt; @sidenote { float: " + side +
                                                 "; width: 30pt; -zu-float-offset-x: -35pt; margin: 0 } }");
             ASSERT_EQ(pages.size(), 1u);
@@ -1795,8 +1794,9 @@ TEST_F(CssNotes, TheLinesBesideTheRestOfASideNoteCarriedIntoTheNextColumnMakeWay
                                  words(1, 9) + "<span class='sn'>" + words(100, 113) + "</span> " + words(10, 60) +
                                  "</p></div>";
         const std::string margins = side == "left" ? "20pt 20pt 20pt 70pt" : "20pt 70pt 20pt 20pt";
-        const auto pages = format(body, "@page { size: 300pt 145pt; margin: " + margins +
-                                            "; @sidenote { float: " + side + "; width: 60pt; margin: 0 } }");
+        std::string style = "@page { size: 300pt 145pt; margin: " + margins;
+        style += "; @sidenote { float: " + side + "; width: 60pt; margin: 0 } }";
+        const auto pages = format(body, style);
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(wordCounts(pages), wordsWritten(body));
         const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
