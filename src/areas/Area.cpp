@@ -30,6 +30,13 @@ Area::~Area()
     m_pageNumberCheck = nullptr;
     m_lastClone.reset();
     m_generatedBy = nullptr;
+    forgetAttributes();
+    m_attributeRoom.reset();
+}
+
+ZuCommonNS::ZuNamedNodeMap* Area::makeAttributes()
+{
+    return &m_attributeRoom.emplace(this);
 }
 
 void Area::setAreaId()

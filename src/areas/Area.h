@@ -694,12 +694,18 @@ protected:
     // does all the time, changes no object's ancestors.
     bool countsAsSubtreeMove() const override { return false; }
     bool canHoldChild(const ZuCommonNS::ZuNode* child) const override;
+    // The list is made in m_attributeRoom.
+    ZuCommonNS::ZuNamedNodeMap* makeAttributes() override;
 
     // Whether the area may be content that the formatting context lays out only to measure it (its dummy mode),
     // which some answers depend on. An area of a finished page never is, and the context is not asked for one: a
     // renderer reads finished pages, perhaps in another thread, and gets the same answers whatever layout is doing.
     bool mayBeDummyContent() const;
 
+    // The attribute list, held in the area: every area gets attributes as it is finished (a text area its two flag
+    // words and colour, and its two piece links when cut), and a block of the list's own would cost each one an
+    // allocation. First of the members, so that it is the last to go.
+    std::optional<ZuCommonNS::ZuNamedNodeMap> m_attributeRoom;
     std::int32_t m_areaId = -1;
     std::uint32_t m_flags2 = 0;
     std::uint32_t m_flags3 = 0;

@@ -2,15 +2,13 @@
 //
 // Subclasses (formatting objects, areas, CSS elements) answer their own names through the virtual getters and
 // take part in parsing through setAttributeEx, finishAttributes and the ZuNode hooks appendChildEx and
-// appendChildText. The attribute list is made on first use, in the element itself: nearly every element gets
-// attributes (each layout area its flags as it is finished), and a block of the list's own would cost each of
-// them an allocation.
+// appendChildText. The attribute list is made on first use, in a block of its own, so that an element that never
+// gets an attribute (most of a source document's) pays only a pointer; a subclass whose objects nearly all get
+// attributes may hold the list in itself instead (makeAttributes).
 #pragma once
 
 #include "common/ZuNamedNodeMap.h"
 #include "common/ZuNode.h"
-
-#include <optional>
 
 namespace ZuCommonNS {
 
@@ -39,7 +37,7 @@ public:
 
     // --- Attributes. A null namespace is no namespace.
     // The list, or null while the element has none.
-    ZuNamedNodeMap* getAttributes() const { return m_attributes ? &*m_attributes : nullptr; }
+    ZuNamedNodeMap* getAttributes() const { return m_attributes; }
     bool hasAttributes() const { return m_attributes && m_attributes->getLength() > 0; }
     bool hasAttributeNS(ZuName namespaceUri, ZuName localName) const;
     // The attribute's node, null when absent.
@@ -79,6 +77,13 @@ public:
 protected:
     bool canHoldChild(const ZuNode* child) const override;
 
+    // Makes the list for the first attribute. The default allocates it, and the element frees it. A subclass that
+    // makes it in room of its own (every layout area gets attributes as it is finished, and a block each would
+    // cost an allocation per area) owns it: its destructor calls forgetAttributes, then ends the list.
+    virtual ZuNamedNodeMap* makeAttributes();
+    // The element no longer has a list (getAttributes answers null); one the element made itself is freed.
+    void forgetAttributes() noexcept;
+
 private:
     ZuNamedNodeMap& attributes();
 
@@ -87,8 +92,9 @@ private:
     ZuName m_localName;
     std::int32_t m_line = -1;
     std::int32_t m_column = -1;
-    // Mutable: getAttributes answers the list itself, writable, also of a const element.
-    mutable std::optional<ZuNamedNodeMap> m_attributes;
+    // Whether m_attributes is the element's to free: false while it has none, or when a subclass made it.
+    bool m_ownsAttributes = false;
+    ZuNamedNodeMap* m_attributes = nullptr;
 };
 
 } // namespace ZuCommonNS

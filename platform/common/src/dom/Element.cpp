@@ -189,7 +189,10 @@ void ZuNamedNodeMap::clear()
 
 // --- Elements.
 
-ZuElement::~ZuElement() = default;
+ZuElement::~ZuElement()
+{
+    forgetAttributes();
+}
 
 UnicodeString ZuElement::getNodeName() const
 {
@@ -226,10 +229,24 @@ ZuPtr<ZuNode> ZuElement::cloneNode(bool deep) const
     return copy;
 }
 
+ZuNamedNodeMap* ZuElement::makeAttributes()
+{
+    m_ownsAttributes = true;
+    return new ZuNamedNodeMap(this);
+}
+
+void ZuElement::forgetAttributes() noexcept
+{
+    if (m_ownsAttributes)
+        delete m_attributes;
+    m_attributes = nullptr;
+    m_ownsAttributes = false;
+}
+
 ZuNamedNodeMap& ZuElement::attributes()
 {
     if (!m_attributes)
-        m_attributes.emplace(this);
+        m_attributes = makeAttributes();
     return *m_attributes;
 }
 
