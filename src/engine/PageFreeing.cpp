@@ -346,10 +346,11 @@ bool isStillReached(Area* area, FObject* fo, const Area* next, FContext* context
             if (zu_cast<FloatReferenceArea>(area) && !area->hasFlag(AreaFlag::HasNext))
                 fo->setFlag(FOFlag::FloatDone);
         }
-        // A footnote's inline is kept beside its body. An object still being read has no next sibling yet, and
-        // asking for one would read the rest of it, for a page sequence the rest of the document: past an object
-        // that is not a footnote's part, a footnote-body is one the content model refuses.
-        if (!fo->isCSS() && (!fo->isLoading() || isFootnotePart(fo))) {
+        // A footnote's inline is kept beside its body. Only a footnote holds a footnote-body, so no other object
+        // is asked for its next sibling: one still being read there would read on in the document, for a page
+        // sequence to its end, and reading on from freeing would number the objects that layout makes later
+        // (the second part of a cut text) differently from a run that keeps its pages.
+        if (!fo->isCSS() && isFootnotePart(fo)) {
             FObject* sibling = fo->getNextSiblingFO();
             if (sibling && sibling->getFOName() == name::footnote_body)
                 return true;

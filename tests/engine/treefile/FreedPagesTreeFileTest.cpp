@@ -43,9 +43,48 @@ Saved saveAsHost(Formatter::FormatterType type, const std::string& text, const U
     return saved;
 }
 
+// A list whose first item cites a footnote of `noteWords` words, after a paragraph, on pages of three sizes, one of
+// them in two columns: the footnote fills pages, the items go on over them from pieces on pages freed before they
+// end, and the text of the first item is cut where the footnote leaves it.
+std::string listOverFootnote(int noteWords)
+{
+    int word = 0;
+    const auto words = [&](const char* kind, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += (i ? " w" : "w") + std::string(kind) + std::to_string(++word) + "x";
+        return text;
+    };
+    const auto item = [&](int count, const std::string& inside) {
+        return "<fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>z.</fo:block>"
+               "</fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block>" +
+               words("l", count) + inside + "</fo:block></fo:list-item-body></fo:list-item>";
+    };
+    return R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" font-family="Liberation Sans" font-size="11pt")"
+           R"( line-height="1.3"><fo:layout-master-set>)"
+           R"(<fo:simple-page-master master-name="first" page-width="300pt" page-height="240pt" margin="36pt">)"
+           R"(<fo:region-body margin-top="20pt" margin-bottom="30pt"/></fo:simple-page-master>)"
+           R"(<fo:simple-page-master master-name="odd" page-width="420pt" page-height="240pt" margin="36pt">)"
+           R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count="2" column-gap="12pt"/>)"
+           R"(</fo:simple-page-master>)"
+           R"(<fo:simple-page-master master-name="even" page-width="240pt" page-height="300pt" margin="20pt">)"
+           R"(<fo:region-body margin-top="30pt" margin-bottom="30pt"/></fo:simple-page-master>)"
+           R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
+           R"(<fo:conditional-page-master-reference master-reference="first" page-position="first"/>)"
+           R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
+           R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
+           R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+           R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body"><fo:block>)" +
+           words("b", 211) + R"(</fo:block><fo:list-block provisional-distance-between-starts="24pt">)" +
+           item(40, R"(<fo:footnote><fo:inline font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)" +
+                        words("f", noteWords) + "</fo:block></fo:footnote-body></fo:footnote>") +
+           item(35, "") + "</fo:list-block></fo:flow></fo:page-sequence></fo:root>";
+}
+
 // Footnotes, markers retrieved into running headers, page citations forward, tables repeating their header over
-// page breaks and images, in XSL-FO and in HTML with CSS; and the XSL-FO book in two columns, whose pages free
-// columns half filled by a table.
+// page breaks and images, in XSL-FO and in HTML with CSS; the XSL-FO book in two columns, whose pages free
+// columns half filled by a table; and a list over a footnote that fills pages, whose text is cut while the list is
+// still being read.
 TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
 {
     struct Case
@@ -79,6 +118,8 @@ TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
              Case{"XSL-FO in columns", Formatter::FormatterType::XslFo, columns, u"file:///columns.fo"},
              Case{"HTML", Formatter::FormatterType::Html, htmlSampleBook("reader", 10), u"file:///book.html"},
              Case{"HTML table", Formatter::FormatterType::Html, table, u"file:///table.html"},
+             Case{"XSL-FO list over a footnote", Formatter::FormatterType::XslFo, listOverFootnote(80),
+                  u"file:///list.fo"},
          }) {
         SCOPED_TRACE(c.label);
         const Saved kept = saveAsHost(c.type, c.text, c.uri, true);
