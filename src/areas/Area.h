@@ -245,6 +245,13 @@ public:
     void setNextContinued(Area* area);
     // Takes the area out of its chain of pieces: the pieces before and after it are linked to each other.
     void leaveContinuedChain();
+    // The piece right before this one, `previousId`, has gone with its page, already output, though this piece
+    // still goes on from it: the area-tree file goes on naming it, as it does while the page is kept. The link
+    // goes to the piece before the freed one, if one is left, and a new link forgets the freed piece.
+    void goOnFromFreedPiece(std::int32_t previousId);
+    // The id of the piece right before this one, as the area-tree file names it: the one gone with its page, else
+    // the linked piece; nothing when the area starts its chain.
+    std::optional<std::int32_t> getPreviousPieceId() const;
     Area* getFirstContinued() const;
     Area* getLastContinued() const;
     // Splits this area and the areas down to `at`, so that `at` and what follows go into new pieces; answers the
@@ -714,6 +721,9 @@ protected:
     // An area read back from a file answers from its traits instead.
     ZuLength m_relativeLeft = 0.0f;
     ZuLength m_relativeTop = 0.0f;
+    // The id of the piece right before this one once that piece has gone with its page (goOnFromFreedPiece), else
+    // -1.
+    std::int32_t m_freedPreviousId = -1;
     ZuPtr<FObject> m_generatedBy;
     ZuNPtr<Area> m_previousContinued;
     ZuNPtr<Area> m_nextContinued;

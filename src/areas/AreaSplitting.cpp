@@ -75,6 +75,7 @@ void Area::noteFreed(const ZuCommonNS::ZuNode* node)
 void Area::setPreviousContinued(Area* area)
 {
     m_previousContinued = area;
+    m_freedPreviousId = -1;
     setFlag(AreaFlag::HasPrevious, area != nullptr);
     if (isTableRelated())
         borderinputs::changed();
@@ -98,6 +99,21 @@ void Area::leaveContinuedChain()
         next->setPreviousContinued(previous);
     setPreviousContinued(nullptr);
     setNextContinued(nullptr);
+}
+
+void Area::goOnFromFreedPiece(std::int32_t previousId)
+{
+    setFlag(AreaFlag::HasPrevious);
+    m_freedPreviousId = previousId;
+}
+
+std::optional<std::int32_t> Area::getPreviousPieceId() const
+{
+    if (hasFlag(AreaFlag::HasPrevious) && m_freedPreviousId >= 0)
+        return m_freedPreviousId;
+    if (const Area* previous = getPreviousContinued())
+        return previous->getAreaId();
+    return std::nullopt;
 }
 
 Area* Area::getFirstContinued() const

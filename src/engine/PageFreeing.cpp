@@ -521,12 +521,13 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
     if (fo && freeFO && !previous && !next && !(parent && parent->getFObject() == fo.get()) && !fo->isLoading())
         freeObjectOfLastArea(*this, *area, fo.get());
 
+    const std::optional<std::int32_t> pieceBeforeNext = next ? next->getPreviousPieceId() : std::nullopt;
     area->leaveContinuedChain();
     // The piece after a freed one still goes on from earlier content, though that is gone with its page: a
     // re-layout that searches it for its restart would otherwise take it for the start of its object and lay the
     // object out again from its beginning, and the words of the freed pieces would print a second time.
     if (next) {
-        next->setFlag(AreaFlag::HasPrevious);
+        next->goOnFromFreedPiece(pieceBeforeNext.value_or(area->getAreaId()));
         if (next->isTableRelated())
             borderinputs::changed();
     }

@@ -801,17 +801,17 @@ void Area::reserveFlagWordsAndPieces()
     if (text && !hasTextFlags)
         setAttributeNS({}, textFlagsName, placeholder);
     setAnchorAttribute();
-    const auto link = [this](ZuName attribute, const Area* piece, const HeldLink& held) {
-        if (piece) {
-            const std::int32_t id = std::int32_t(piece->getAreaId());
-            if (!held.holds(id))
-                setAttributeNS({}, attribute, ZuValue(id));
+    const auto link = [this](ZuName attribute, std::optional<std::int32_t> id, const HeldLink& held) {
+        if (id) {
+            if (!held.holds(*id))
+                setAttributeNS({}, attribute, ZuValue(*id));
         } else if (held.present) {
             removeAttributeNS({}, attribute);
         }
     };
-    link(previousName, getPreviousContinued(), previousLink);
-    link(nextName, getNextContinued(), nextLink);
+    const Area* next = getNextContinued();
+    link(previousName, getPreviousPieceId(), previousLink);
+    link(nextName, next ? std::optional(std::int32_t(next->getAreaId())) : std::nullopt, nextLink);
 }
 
 void Area::setAnchorAttribute()
@@ -832,8 +832,8 @@ void Area::setAnchorAttribute()
 void Area::setPieceAttributes()
 {
     setAnchorAttribute();
-    if (Area* previous = getPreviousContinued())
-        setAttributeNS({}, fp::previous_piece.toName(), ZuValue(std::int32_t(previous->getAreaId())));
+    if (const std::optional<std::int32_t> previous = getPreviousPieceId())
+        setAttributeNS({}, fp::previous_piece.toName(), ZuValue(*previous));
     else
         removeAttributeNS({}, fp::previous_piece.toName());
     if (Area* next = getNextContinued())

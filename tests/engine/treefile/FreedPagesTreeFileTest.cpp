@@ -23,23 +23,37 @@ Saved saveAsHost(Formatter::FormatterType type, const std::string& text, const U
 {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("gyr-freed-" + std::to_string(::getpid()) + ".xml");
-    HostDocument document = loadHostDocument(type, text, uri);
-    Formatter& formatter = *document.formatter;
+    // Read from a file, as the gyr command reads it: the parser then reads on in other steps than from a string.
+    const std::filesystem::path source =
+        std::filesystem::path(path).replace_extension(type == Formatter::FormatterType::Html ? ".html" : ".fo");
+    std::ofstream(source, std::ios::binary) << text;
+    ZuPtr<Formatter> made = ZuPtr<Formatter>::adopt(Formatter::create(type, nullptr, false));
+    Formatter& formatter = *made;
+    formatter.loadDocument(UnicodeString::fromUTF8("file://" + source.string()));
     formatter.setKeepOutput(keepOutput);
     AreaTree* saving = nullptr;
     Saved saved;
-    saved.pages = pullAsHost(formatter, [&](Area& page) {
-        if (saving != formatter.getAreaTree()) {
-            saving = formatter.getAreaTree();
-            saving->startSaving(UnicodeString::fromUTF8(path.string()));
-        }
-        saving->saveChildElement(&page);
-    });
+    // As the gyr command does, the pages ready are saved and reported output one after another, and then freed.
+    saved.pages = pullPages(
+        formatter,
+        [&](Area& page) {
+            if (saving != formatter.getAreaTree()) {
+                saving = formatter.getAreaTree();
+                saving->startSaving(UnicodeString::fromUTF8(path.string()));
+            }
+            saving->saveChildElement(&page);
+            formatter.setDoneOutput(&page);
+        },
+        [&] {
+            if (!formatter.isKeepOutput())
+                formatter.freeDomTreeDoneOutput();
+        });
     if (saving)
         saving->closeDocumentElement();
     std::ifstream in(path, std::ios::binary);
     saved.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
+    std::filesystem::remove(source);
     return saved;
 }
 
@@ -55,36 +69,42 @@ std::string listOverFootnote(int noteWords)
             text += (i ? " w" : "w") + std::string(kind) + std::to_string(++word) + "x";
         return text;
     };
-    const auto item = [&](int count, const std::string& inside) {
+    const auto item = [](const std::string& content) {
         return "<fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>z.</fo:block>"
                "</fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block>" +
-               words("l", count) + inside + "</fo:block></fo:list-item-body></fo:list-item>";
+               content + "</fo:block></fo:list-item-body></fo:list-item>";
     };
-    return R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" font-family="Liberation Sans" font-size="11pt")"
+    // The words are numbered in the order they stand.
+    const std::string paragraph = words("b", 211);
+    const std::string first = words("l", 40);
+    const std::string note = words("f", noteWords);
+    const std::string second = words("l", 35);
+    return R"(<?xml version="1.0"?><fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" font-family="Liberation Sans" font-size="11pt")"
            R"( line-height="1.3"><fo:layout-master-set>)"
-           R"(<fo:simple-page-master master-name="first" page-width="300pt" page-height="240pt" margin="36pt">)"
+           R"(<fo:simple-page-master master-name="m0" page-width="300pt" page-height="240pt" margin="36pt">)"
            R"(<fo:region-body margin-top="20pt" margin-bottom="30pt"/></fo:simple-page-master>)"
-           R"(<fo:simple-page-master master-name="odd" page-width="420pt" page-height="240pt" margin="36pt">)"
+           R"(<fo:simple-page-master master-name="m1" page-width="420pt" page-height="240pt" margin="36pt">)"
            R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count="2" column-gap="12pt"/>)"
            R"(</fo:simple-page-master>)"
-           R"(<fo:simple-page-master master-name="even" page-width="240pt" page-height="300pt" margin="20pt">)"
+           R"(<fo:simple-page-master master-name="m2" page-width="240pt" page-height="300pt" margin="20pt">)"
            R"(<fo:region-body margin-top="30pt" margin-bottom="30pt"/></fo:simple-page-master>)"
-           R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
-           R"(<fo:conditional-page-master-reference master-reference="first" page-position="first"/>)"
-           R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
-           R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
+           R"(<fo:page-sequence-master master-name="seq"><fo:repeatable-page-master-alternatives>)"
+           R"(<fo:conditional-page-master-reference master-reference="m0" page-position="first"/>)"
+           R"(<fo:conditional-page-master-reference master-reference="m1" odd-or-even="odd"/>)"
+           R"(<fo:conditional-page-master-reference master-reference="m2" odd-or-even="even"/>)"
            R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
-           R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body"><fo:block>)" +
-           words("b", 211) + R"(</fo:block><fo:list-block provisional-distance-between-starts="24pt">)" +
-           item(40, R"(<fo:footnote><fo:inline font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)" +
-                        words("f", noteWords) + "</fo:block></fo:footnote-body></fo:footnote>") +
-           item(35, "") + "</fo:list-block></fo:flow></fo:page-sequence></fo:root>";
+           R"(<fo:page-sequence master-reference="seq"><fo:flow flow-name="xsl-region-body"><fo:block>)" +
+           paragraph + R"(</fo:block><fo:list-block provisional-distance-between-starts="24pt">)" +
+           item(first + R"(<fo:footnote><fo:inline font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)" + note +
+                "</fo:block></fo:footnote-body></fo:footnote>") +
+           item(second) + "</fo:list-block></fo:flow></fo:page-sequence></fo:root>";
 }
 
 // Footnotes, markers retrieved into running headers, page citations forward, tables repeating their header over
 // page breaks and images, in XSL-FO and in HTML with CSS; the XSL-FO book in two columns, whose pages free
 // columns half filled by a table; and a list over a footnote that fills pages, whose text is cut while the list is
-// still being read.
+// still being read and whose pieces go on from pieces freed with their pages, one of them after a piece before it
+// that the footnote's call keeps.
 TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
 {
     struct Case
@@ -119,6 +139,8 @@ TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
              Case{"HTML", Formatter::FormatterType::Html, htmlSampleBook("reader", 10), u"file:///book.html"},
              Case{"HTML table", Formatter::FormatterType::Html, table, u"file:///table.html"},
              Case{"XSL-FO list over a footnote", Formatter::FormatterType::XslFo, listOverFootnote(80),
+                  u"file:///list.fo"},
+             Case{"XSL-FO list over a longer footnote", Formatter::FormatterType::XslFo, listOverFootnote(100),
                   u"file:///list.fo"},
          }) {
         SCOPED_TRACE(c.label);
