@@ -13,10 +13,14 @@ public:
     void startFormatting(FObject* body);
     void endFormatting(FObject* body);
 
-    // The row number of the body's first child formatting object; 0 when it has none.
+    // The row number of the body's first child formatting object; 0 when it has none. The first number found is
+    // kept: the first rows go with the pages they were laid out on, already output, while the body goes on.
     int getTableRowNumber(const FObject* body) const;
     // The group's parent when that is the table; null otherwise.
     static FObject* getFOTable(const FObject* body);
+
+private:
+    mutable int m_firstRowNumber = 0;
 };
 
 } // namespace GyrEngine

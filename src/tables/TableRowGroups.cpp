@@ -121,8 +121,11 @@ void TableBodyImpl::endFormatting(FObject* body)
 
 int TableBodyImpl::getTableRowNumber(const FObject* body) const
 {
-    const FObject* first = TableImpl::skipFOMarker(body->getFirstChild());
-    return first ? first->getTableRowNumber() : 0;
+    if (m_firstRowNumber == 0) {
+        const FObject* first = TableImpl::skipFOMarker(body->getFirstChild());
+        m_firstRowNumber = first ? first->getTableRowNumber() : 0;
+    }
+    return m_firstRowNumber;
 }
 
 // --- Laying a piece's header and footer out again.

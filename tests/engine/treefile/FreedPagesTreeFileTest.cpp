@@ -102,9 +102,9 @@ std::string listOverFootnote(int noteWords)
 
 // Footnotes, markers retrieved into running headers, page citations forward, tables repeating their header over
 // page breaks and images, in XSL-FO and in HTML with CSS; the XSL-FO book in two columns, whose pages free
-// columns half filled by a table; and a list over a footnote that fills pages, whose text is cut while the list is
-// still being read and whose pieces go on from pieces freed with their pages, one of them after a piece before it
-// that the footnote's call keeps.
+// columns half filled by a table; an XSL-FO table over pages; and a list over a footnote that fills pages, whose text
+// is cut while the list is still being read and whose pieces go on from pieces freed with their pages, one of them
+// after a piece before it that the footnote's call keeps.
 TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
 {
     struct Case
@@ -131,6 +131,21 @@ TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
         " tr:nth-last-child(3) { background-color: #EEE }</style></head><body><p><a href=\"#r40\">Row 40</a></p>"
         "<table><thead><tr><th>N</th><th>Row</th></tr></thead><tbody>" +
         rows + "</tbody></table><p><a href=\"#r40\">Row 40 again</a></p></body></html>";
+    // An XSL-FO table whose body runs over several pages, its first rows going with theirs.
+    std::string foRows;
+    for (int row = 1; row <= 60; ++row)
+        foRows += "<fo:table-row><fo:table-cell border=\"0.5pt solid\"><fo:block>" + std::to_string(row) +
+                  "</fo:block></fo:table-cell><fo:table-cell border=\"0.5pt solid\"><fo:block>row " +
+                  std::to_string(row) + "</fo:block></fo:table-cell></fo:table-row>";
+    const std::string foTable =
+        R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" font-family="Liberation Sans" font-size="9pt">)"
+        R"(<fo:layout-master-set><fo:simple-page-master master-name="p" page-width="200pt" page-height="160pt")"
+        R"( margin="16pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body"><fo:block>Before</fo:block>)"
+        R"(<fo:table width="100%"><fo:table-header><fo:table-row><fo:table-cell><fo:block>N</fo:block>)"
+        R"(</fo:table-cell><fo:table-cell><fo:block>Row</fo:block></fo:table-cell></fo:table-row></fo:table-header>)"
+        R"(<fo:table-body>)" +
+        foRows + "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
     std::string columns = foSampleBook("typesetter", 10);
     columns.replace(columns.find("<fo:region-body"), 15, R"(<fo:region-body column-count="2" column-gap="8pt")");
     for (const Case& c : {
@@ -138,6 +153,7 @@ TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
              Case{"XSL-FO in columns", Formatter::FormatterType::XslFo, columns, u"file:///columns.fo"},
              Case{"HTML", Formatter::FormatterType::Html, htmlSampleBook("reader", 10), u"file:///book.html"},
              Case{"HTML table", Formatter::FormatterType::Html, table, u"file:///table.html"},
+             Case{"XSL-FO table", Formatter::FormatterType::XslFo, foTable, u"file:///table.fo"},
              Case{"XSL-FO list over a footnote", Formatter::FormatterType::XslFo, listOverFootnote(80),
                   u"file:///list.fo"},
              Case{"XSL-FO list over a longer footnote", Formatter::FormatterType::XslFo, listOverFootnote(100),
