@@ -97,10 +97,13 @@ private:
     // The phases of construction.
     void readAreaSettings();
     std::shared_ptr<TextRunSettings> readRunSettings() const;
-    // The combined text is built in place: the context before, the area's own text, the context after.
+    // The contexts are gathered as the texts of the areas around, then the combined text is built from them: the
+    // context before, the area's own text, the context after.
     void collectContextBefore();
-    void appendOwnText();
     void collectContextAfter();
+    // The context after gathered so far, in one text.
+    icu::UnicodeString followingText() const;
+    void buildCombinedText();
     void prepareText();
     void findHyphenationPoints();
     void itemsAtTextStart();
@@ -160,6 +163,7 @@ private:
     int m_ownLength = 0;
     int m_prefixLength = 0;
     int m_followingLength = 0;
+    std::size_t m_prefixTextCount = 0; // how many of the context texts lie before the area
     LineBreakingInfo m_breakingInfo;
     bool m_softHyphenPreserve = false;
     bool m_whiteSpacePreserve = false;

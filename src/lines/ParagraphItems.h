@@ -166,6 +166,8 @@ public:
     void rememberHyphenation(const HyphenationChoice& choice) { m_hyphenations.push_back(choice); }
     // What the last text areas itemised shared (see FindBreakPosInParagraphText).
     std::shared_ptr<TextRunSettings>& lastTextRun() { return m_lastTextRun; }
+    // Room for the texts around the area that FindBreakPosInParagraphText reads, kept from one area to the next.
+    std::vector<const icu::UnicodeString*>& contextTexts() { return m_contextTexts; }
     // Whether the glue between CJK characters takes the balanced stretch.
     bool usesBalancedCJKGlue() const { return m_balancedCJKGlue; }
 
@@ -216,6 +218,7 @@ private:
     long long m_triedLines = 0;
     std::vector<HyphenationChoice> m_hyphenations;
     std::shared_ptr<TextRunSettings> m_lastTextRun;
+    std::vector<const icu::UnicodeString*> m_contextTexts;
     // The hanging marks and width of the last glue that closing the items removed, for the final break.
     std::uint32_t m_closingHangBits = 0;
     ZuLength m_closingHangWidth = 0.0f;

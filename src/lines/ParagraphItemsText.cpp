@@ -84,8 +84,8 @@ FindBreakPosInParagraphText::FindBreakPosInParagraphText(LineArea* line, TextAre
         return;
     readAreaSettings();
     collectContextBefore();
-    appendOwnText();
     collectContextAfter();
+    buildCombinedText();
     prepareText();
     findHyphenationPoints();
     itemsAtTextStart();
@@ -189,23 +189,27 @@ void FindBreakPosInParagraphText::readAreaSettings()
 void FindBreakPosInParagraphText::collectContextBefore()
 {
     // Back to the nearest word, and on over whole-word fragments while they could take part in hyphenation. The
-    // combined text holds only this context so far.
+    // texts are gathered nearest first and read in place; the combined text is built once both contexts are known.
     m_followsNonText = false;
     m_capitals = m_area->hasTextFlag(TextFlag::CapitalsByTransform);
+    std::vector<const UnicodeString*>& texts = m_line->getParagraphItems()->contextTexts();
+    texts.clear();
+    m_prefixLength = 0;
     int blanks = 0;
     InlineProgressItem walk(m_area, ItemType::Open);
     for (;;) {
         walk.previousContentItem();
         if (walk.isNone() || !walk.isContentItem())
-            return;
+            break;
         const Area* area = walk.getArea();
         if (walk.getType() != ItemType::Text || !area->isTextArea()) {
             m_followsNonText = true;
             m_keepWithPrevious = InlineProgressItem(m_area, ItemType::Open).getKeepStrengthWithPrevious(nullptr);
-            return;
+            break;
         }
         const UnicodeString& text = static_cast<const TextArea*>(area)->getTextRef();
-        m_combinedText.insert(0, text);
+        texts.push_back(&text);
+        m_prefixLength += text.length();
         if (isBlankText(text)) {
             blanks += text.length();
             continue;
@@ -214,23 +218,18 @@ void FindBreakPosInParagraphText::collectContextBefore()
             m_capitals = true;
         if (m_prevScript.getCode() == ZuScript::None)
             m_prevScript = area->getScript();
-        if (m_combinedText.length() > blanks + 1 &&
+        if (m_prefixLength > blanks + 1 &&
             (blanks != 0 || !m_hyphenate || !m_traits->hyphenation->isWordStr(m_traits->engine, text)))
-            return;
+            break;
     }
-}
-
-void FindBreakPosInParagraphText::appendOwnText()
-{
-    m_prefixLength = m_combinedText.length();
-    m_ownLength = ownText().length();
-    m_combinedText.append(ownText());
+    m_prefixTextCount = texts.size();
 }
 
 void FindBreakPosInParagraphText::collectContextAfter()
 {
-    // The context after is appended to the combined text, which ends with the area's own text so far.
-    const int followingStart = m_combinedText.length();
+    // The texts after the area follow those before it in the same list, in reading order.
+    std::vector<const UnicodeString*>& texts = m_line->getParagraphItems()->contextTexts();
+    m_followingLength = 0;
     int blanks = 0;
     InlineProgressItem walk(m_area, ItemType::Close);
     for (;;) {
@@ -239,7 +238,8 @@ void FindBreakPosInParagraphText::collectContextAfter()
             return;
         const auto* area = static_cast<const TextArea*>(walk.getArea());
         const UnicodeString& text = area->getTextRef();
-        m_combinedText.append(text);
+        texts.push_back(&text);
+        m_followingLength += text.length();
         if (!m_followingArea)
             m_followingArea = area;
         if (isBlankText(text)) {
@@ -250,19 +250,44 @@ void FindBreakPosInParagraphText::collectContextAfter()
             m_capitals = true;
         if (m_nextScript.getCode() == ZuScript::None)
             m_nextScript = area->getScript();
-        const bool enough =
-            blanks == 0 && m_abbreviationCount != 0
-                ? !LineArea::checkAbbreviation(m_combinedText.tempSubString(followingStart), m_abbreviationCount, 0, -1)
-                : m_combinedText.length() - followingStart > blanks + 1;
+        const bool enough = blanks == 0 && m_abbreviationCount != 0
+                                ? !LineArea::checkAbbreviation(followingText(), m_abbreviationCount, 0, -1)
+                                : m_followingLength > blanks + 1;
         if (enough && (blanks != 0 || !m_hyphenate || !m_traits->hyphenation->isWordStr(m_traits->engine, text)))
             return;
     }
 }
 
+UnicodeString FindBreakPosInParagraphText::followingText() const
+{
+    const std::vector<const UnicodeString*>& texts = m_line->getParagraphItems()->contextTexts();
+    // Nearly always the one text after the area: read in place.
+    if (texts.size() == m_prefixTextCount + 1)
+        return UnicodeString(false, texts.back()->getBuffer(), texts.back()->length());
+    UnicodeString following;
+    for (std::size_t i = m_prefixTextCount; i < texts.size(); ++i)
+        following.append(*texts[i]);
+    return following;
+}
+
+void FindBreakPosInParagraphText::buildCombinedText()
+{
+    // The context before (gathered nearest first), the area's own text, the context after: one allocation at most.
+    const std::vector<const UnicodeString*>& texts = m_line->getParagraphItems()->contextTexts();
+    m_ownLength = ownText().length();
+    const int total = m_prefixLength + m_ownLength + m_followingLength;
+    char16_t* at = m_combinedText.getBuffer(total);
+    const auto copy = [&at](const UnicodeString& text) { at = std::copy_n(text.getBuffer(), text.length(), at); };
+    for (std::size_t i = m_prefixTextCount; i-- > 0;)
+        copy(*texts[i]);
+    copy(ownText());
+    for (std::size_t i = m_prefixTextCount; i < texts.size(); ++i)
+        copy(*texts[i]);
+    m_combinedText.releaseBuffer(total);
+}
+
 void FindBreakPosInParagraphText::prepareText()
 {
-    m_followingLength = m_combinedText.length() - m_prefixLength - m_ownLength;
-
     m_cjkContext = m_isCJK || m_prevScript.isCJK() || m_nextScript.isCJK();
     // Outside CJK only quotation marks change: a text without any is prepared as it stands, and read in place.
     m_prepared = &m_combinedText;
