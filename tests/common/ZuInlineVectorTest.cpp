@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace ZuCommonNS;
@@ -84,4 +85,19 @@ TEST(ZuInlineVector, ErasesAndClearsInPlaceAndOnTheHeap)
         EXPECT_THAT(values(list), ElementsAreArray({7}));
     }
     EXPECT_EQ(s_alive, 0);
+}
+
+TEST(ZuInlineVector, AppendsACopyOfItsOwnElementWhenFull)
+{
+    // Full inline (the move to the heap) and full on the heap (a second growth).
+    for (const std::size_t count : {2u, 4u}) {
+        ZuInlineVector<std::string, 2> list;
+        for (std::size_t i = 0; i < count; ++i)
+            list.emplace_back("a string too long to be kept inside its object, number " + std::to_string(i));
+        ASSERT_EQ(list.size(), list.capacity());
+        const std::string first = list[0];
+        list.emplace_back(list[0]);
+        EXPECT_EQ(list[count], first) << count << " elements";
+        EXPECT_EQ(list[0], first) << count << " elements";
+    }
 }

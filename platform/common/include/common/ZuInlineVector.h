@@ -42,7 +42,7 @@ public:
     template <class... Args> T& emplace_back(Args&&... args)
     {
         if (m_size == m_capacity)
-            grow(m_capacity * 2);
+            return growAndEmplace(std::forward<Args>(args)...);
         T* element = ::new (static_cast<void*>(m_data + m_size)) T(std::forward<Args>(args)...);
         ++m_size;
         return *element;
@@ -67,15 +67,27 @@ public:
 private:
     T* inlineData() noexcept { return reinterpret_cast<T*>(m_inline); }
 
-    void grow(std::size_t capacity)
+    // Appends to a full vector: the new element is built in the new room before the old ones move out of theirs, so
+    // an argument that refers to one of them is read while it still stands.
+    template <class... Args> T& growAndEmplace(Args&&... args)
     {
+        const std::size_t capacity = m_capacity * 2;
         T* data = std::allocator<T>().allocate(capacity);
+        T* element;
+        try {
+            element = ::new (static_cast<void*>(data + m_size)) T(std::forward<Args>(args)...);
+        } catch (...) {
+            std::allocator<T>().deallocate(data, capacity);
+            throw;
+        }
         std::uninitialized_move_n(m_data, m_size, data);
         std::destroy_n(m_data, m_size);
         if (m_data != inlineData())
             std::allocator<T>().deallocate(m_data, m_capacity);
         m_data = data;
         m_capacity = capacity;
+        ++m_size;
+        return *element;
     }
 
     alignas(T) std::byte m_inline[N * sizeof(T)];
