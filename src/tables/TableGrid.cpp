@@ -144,8 +144,10 @@ void TableImpl::releaseFreedCell(const FObject* cell)
     const int lastColumn = placed->getColumnNumber() + std::max(placed->getColumnSpan(), 1) - 1;
     borderinputs::changed();
     ZuCommonNS::ZuScopedLock lock(&impl->m_lock);
-    // A cell made later may take the freed one's address: it is another cell, whose cut numbers it reports itself.
+    // A cell made later may take the freed one's address: it is another cell, whose cut numbers and overlap it
+    // reports itself.
     impl->m_cappedObjects.erase(cell);
+    impl->m_overlapped.erase(cell);
     for (int row = placed->getRowNumber(); row <= placed->getLastRowNumber(); ++row)
         for (int column = placed->getColumnNumber(); column <= lastColumn; ++column)
             if (impl->m_grid.get(row, column) == cell)

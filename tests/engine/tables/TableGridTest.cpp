@@ -115,34 +115,44 @@ TEST(TableGrid, AbsurdSpansAndColumnNumbersAreBounded)
     EXPECT_EQ(spanning.impl().getRowCount(), 3);
 }
 
-TEST(TableGrid, EveryCappedCellIsReportedThoughTheCellsBeforeItWereFreedWithTheirPages)
+TEST(TableGrid, EveryCappedOrOverlappingCellIsReportedThoughTheCellsBeforeItWereFreedWithTheirPages)
 {
     // Pulled as the host pulls them, the pages and their cells are freed as the table goes on, and a cell made later
     // may take the place of a freed one: it is another cell, with a report of its own.
-    std::vector<std::vector<std::string>> rows;
-    for (int r = 1; r <= 100; ++r)
-        rows.push_back({cell("r" + std::to_string(r)), cell("x", R"(number-columns-spanned="2000")")});
-    const std::string text = pageDocument(
-        table(R"(<fo:table-column column-width="50pt"/>)" + body(rows), R"(table-layout="fixed" width="160pt")"), 160,
-        200);
-    HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, text, u"file:///capped.fo");
-    Formatter& formatter = *document.formatter;
-    formatter.startFormatting();
-    int pages = 0;
-    int reports = 0;
-    for (int guard = 0; guard < 1000; ++guard) {
-        if (Area* page = formatter.nextPage()) {
-            ++pages;
-            handBack(formatter, *page);
-            continue;
+    struct Case
+    {
+        const char* name;
+        const char* attributes;
+        std::uint32_t code;
+    };
+    for (const Case& c : {Case{"cut span", R"(number-columns-spanned="2000")", invalidValue},
+                          Case{"overlap", R"(column-number="1")", overlapped}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 1; r <= 100; ++r)
+            rows.push_back({cell("r" + std::to_string(r)), cell("x", c.attributes)});
+        const std::string text = pageDocument(
+            table(R"(<fo:table-column column-width="50pt"/>)" + body(rows), R"(table-layout="fixed" width="160pt")"),
+            160, 200);
+        HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, text, u"file:///freed.fo");
+        Formatter& formatter = *document.formatter;
+        formatter.startFormatting();
+        int pages = 0;
+        int reports = 0;
+        for (int guard = 0; guard < 1000; ++guard) {
+            if (Area* page = formatter.nextPage()) {
+                ++pages;
+                handBack(formatter, *page);
+                continue;
+            }
+            if (!formatter.hasError())
+                break;
+            while (formatter.hasError())
+                reports += formatter.popError().getCode() == c.code ? 1 : 0;
         }
-        if (!formatter.hasError())
-            break;
-        while (formatter.hasError())
-            reports += formatter.popError().getCode() == invalidValue ? 1 : 0;
+        EXPECT_GT(pages, 5);
+        EXPECT_EQ(reports, 100);
     }
-    EXPECT_GT(pages, 5);
-    EXPECT_EQ(reports, 100);
 }
 
 TEST(TableGrid, AnInvalidValueOnACellIsReportedOnce)
