@@ -666,6 +666,42 @@ bool followsPagesThatKeptNothing(const Area& flow)
     return false;
 }
 
+// Footnotes that a split moved on to `next` gave `flow` back the room they took, which the break was weighed without:
+// what still passes the page's foot goes on in front of `next` too, cut at the break the room now allows.
+void cutAgainInTheRoomGivenBack(FlowReferenceArea& flow, FlowReferenceArea& next, FObject* fo,
+                                const FlowSplitOptions& options)
+{
+    if (flow.getNextContinued() != &next ||
+        ZuLength::fitsWithin(flow.getContentAmount().value, flow.getAmountLimit(nullptr)))
+        return;
+    BreakCondition condition;
+    Area* at = flow.findBreakPosArea(fo, condition, options, KeepStrength(KeepStrength::Always));
+    if (!at || at->isLeadingIn(&flow) || !condition.isAuto())
+        return;
+    ZuPtr<Area> made = flow.splitArea(at);
+    Area* middle = made.get();
+    if (!middle || middle->getNextContinued() != &next)
+        return;
+    // The middle piece joins `next`: its content goes in front, and the pieces of a block that both cuts made become
+    // one again.
+    Area* first = next.getFirstChildArea();
+    Area* front = first;
+    while (Area* child = middle->getLastChildArea()) {
+        next.insertBefore(child, front);
+        front = child;
+    }
+    if (Area* joint = first ? first->getPreviousSiblingArea() : nullptr;
+        joint && first->getPreviousContinued() == joint && !joint->isLineArea())
+        joint->unsplitArea();
+    flow.setNextContinued(&next);
+    next.setPreviousContinued(&flow);
+    middle->setPreviousContinued(nullptr);
+    middle->setNextContinued(nullptr);
+    if (Area* parent = middle->getParentArea())
+        parent->removeChild(middle);
+    flow.finishSplitFlowReferenceArea();
+}
+
 } // namespace
 
 bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
@@ -684,10 +720,15 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
     }
     FlowSplitOptions options;
     options.forceSplit = force;
+    const float room = flow->getAmountLimit(nullptr);
     auto* next =
         zu_cast<PageRegionReferenceArea>(flow->splitFlowReferenceArea(fo, options, KeepStrength(KeepStrength::Always)));
     if (next) {
         ZuPtr<PageRegionReferenceArea> held(next);
+        // Footnotes that the split moved on give the page back the room they took, which the break was weighed
+        // without: what still passes the page's foot goes on too.
+        if (float(flow->getAmountLimit(nullptr)) > room + ZuLength::tolerance())
+            cutAgainInTheRoomGivenBack(*flow, *next, fo, options);
         if (flow->isErrorIfOverflow()) {
             const float excess = float(flow->getContentAmount().value) - float(flow->getOverflowLimit());
             if (excess > ZuLength::tolerance())

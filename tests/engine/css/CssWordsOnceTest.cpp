@@ -928,8 +928,32 @@ TEST_F(CssWordsOnce, ASideFloatInACutColumnOfABoxIsNotMovedPastThePageFoot)
                 codes.push_back(code);
         });
     EXPECT_EQ(shown, words);
-    // Its box reaches past the page's foot, and that is reported once.
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 1);
+    // A box that reaches past the page's foot is reported once at most. The page is cut again in the room what its
+    // split moved on gives back, and the kept paragraph beside the float then goes on whole to the next page, where
+    // nothing overflows.
+    EXPECT_LE(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 1);
+}
+
+// Mended: a paragraph that avoids breaks inside, broken at the first page all the same, went on to a page whose
+// footnotes, cited in its lines there, took the whole room: no break kept anything, and the split at the end (or
+// at the paragraph's end) moved the footnotes on whole. They gave the page its room back, but the break had been
+// weighed without it, and the rest of the paragraph stood past the page's foot. What still passes the room that
+// the moved footnotes give back now goes on to the next page as well.
+TEST_F(CssWordsOnce, TextBesideFootnotesThatTakeTheWholePageGoesOnOnceTheyMoveOn)
+{
+    const std::string style = "@page { size: 360pt 420pt; margin: 34pt 56pt } body { margin: 0; font-family: "
+                              "'Liberation Serif'; font-size: 11pt; line-height: 1.3 } .fn { float: footnote }";
+    for (const bool secondFootnote : {false, true}) {
+        SCOPED_TRACE(secondFootnote ? "two footnotes" : "one footnote");
+        std::map<std::string, int> words;
+        const KindWords run{words};
+        const std::string rest = secondFootnote ? run('b', 1165, 1333) + " <span class='fn'>" + run('f', 1334, 1480) +
+                                                      "</span> " + run('b', 1481, 1560)
+                                                : run('b', 1165, 1500);
+        const std::string body = "<p style='break-inside: avoid'>" + run('b', 965, 1015) + " <span class='fn'>" +
+                                 run('f', 1016, 1164) + "</span> " + rest + "</p>";
+        EXPECT_EQ(wordsAsHandedOut(body, style), words);
+    }
 }
 
 } // namespace
