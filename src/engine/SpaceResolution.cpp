@@ -148,10 +148,10 @@ bool isAnchorClass(const Area* area)
     return area->getAreaClass() == name::xsl_anchor;
 }
 
-// Whether the flow that owns the item was last broken by a forced page or column break.
-bool ownerBrokeByForce(const ProgressItem& item)
+// Whether the flow `owner` that owns an item was last broken by a forced page or column break.
+bool ownerBrokeByForce(const Area* owner)
 {
-    const auto* flow = zu_cast<FlowReferenceArea>(item.getOwnerArea());
+    const auto* flow = zu_cast<FlowReferenceArea>(owner);
     if (!flow)
         return false;
     const ZuName value = flow->getBreakCondition().value;
@@ -172,11 +172,10 @@ bool collapsesWithContent(const Area* area, bool open)
 }
 
 // A CSS margin that is still in force, at the edge of a block container: conditional only where the container
-// itself lets margins through to a break or page edge.
-bool isCssBlockMarginAtContainerEdge(const ProgressItem& item)
+// itself lets margins through to a break or page edge. `flow` is the item's owner.
+bool isCssBlockMarginAtContainerEdge(const ProgressItem& item, const Area* flow)
 {
     const bool open = isOpen(item);
-    const Area* flow = item.getOwnerArea();
     if (!flow)
         return false;
     if (zu_cast<RegionReferenceArea>(flow))
@@ -197,11 +196,10 @@ bool isCssBlockMarginAtContainerEdge(const ProgressItem& item)
     return !(open ? continuesPrevious(container) : continuesNext(container));
 }
 
-// A CSS margin of some length that resolution has not counted as zero.
-bool isLiveMarginConditional(const ProgressItem& item, const QmSpace& space)
+// A CSS margin of some length that resolution has not counted as zero, of an item that `owner` owns.
+bool isLiveMarginConditional(const ProgressItem& item, const QmSpace& space, const Area* owner)
 {
     const Area* area = item.getArea();
-    const Area* owner = item.getOwnerArea();
     const bool css = area->isCSS();
     const bool open = isOpen(item);
     const bool block = !item.isInline();
@@ -220,14 +218,14 @@ bool isLiveMarginConditional(const ProgressItem& item, const QmSpace& space)
         }
     } else if (owner && continuesPrevious(owner)) {
         if (item.isInline() || continuesPrevious(area) || !zu_cast<FlowReferenceArea>(owner) ||
-            !ownerBrokeByForce(item))
+            !ownerBrokeByForce(owner))
             return true;
     }
     if (!css)
         return space.range.isAllZero();
     if (item.isInline())
         return false;
-    return isCssBlockMarginAtContainerEdge(item);
+    return isCssBlockMarginAtContainerEdge(item, owner);
 }
 
 // A short list kept in place: the walks of space resolution pass one item or two nearly always, and runs are
@@ -261,15 +259,57 @@ private:
     std::size_t m_count = 0;
 };
 
+// The owners of the items that the walks of one run pass, found by a walk up the tree only where the area is not
+// next to the last one asked about. A block area's owner is its nearest reference ancestor, so the area's parent, a
+// child or a sibling of it has the same one unless the nearer of the two is itself a reference area. Good while the
+// tree keeps its shape, as it does while spaces are resolved.
+class OwnerLookup
+{
+public:
+    const Area* operator()(const ProgressItem& item)
+    {
+        const Area* area = item.getArea();
+        if (item.isInline())
+            return item.getOwnerArea();
+        if (!m_known || !sharesOwner(area)) {
+            m_owner = item.getOwnerArea();
+            m_known = true;
+        }
+        m_area = area;
+        return m_owner;
+    }
+
+private:
+    bool sharesOwner(const Area* area) const
+    {
+        if (area == m_area)
+            return true;
+        const Area* parent = area->getParentArea();
+        const Area* lastParent = m_area->getParentArea();
+        if (parent == m_area)
+            return !m_area->isReferenceArea();
+        if (lastParent == area)
+            return !area->isReferenceArea();
+        return parent && parent == lastParent;
+    }
+
+    const Area* m_area = nullptr;
+    const Area* m_owner = nullptr;
+    bool m_known = false;
+};
+
 // The items one walk of checkSpaceConditional passed, in order.
 using PassedItems = InPlaceList<ProgressItem>;
 
 // Whether the space of an edge item is conditional where it stands: discarded at the start or end of a reference
 // area or at a break. Each item the walk passed before it decided is appended to `passed`, when given: the answer
-// is the same for each of them. `startSpace`, when given, is the start item's space as the caller read it.
+// is the same for each of them. `startSpace`, when given, is the start item's space as the caller read it; `owners`,
+// when given, finds the owners of the items for this walk and those after it.
 bool checkSpaceConditional(const ProgressItem& start, PassedItems* passed = nullptr,
-                           const QmSpace* startSpace = nullptr)
+                           const QmSpace* startSpace = nullptr, OwnerLookup* owners = nullptr)
 {
+    OwnerLookup ownLookup;
+    OwnerLookup& ownerOf = owners ? *owners : ownLookup;
     // A margin counted as zero is conditional where its neighbour on the same side is; the walk follows those.
     for (ProgressItem item = start;;) {
         if (passed)
@@ -284,13 +324,13 @@ bool checkSpaceConditional(const ProgressItem& start, PassedItems* passed = null
         if (!progress::isCssMarginSpace(space))
             return true;
         if (!space.suppressed && !(space.range.value == 0.0f))
-            return isLiveMarginConditional(item, space);
+            return isLiveMarginConditional(item, space, ownerOf(item));
         if (item.isInline() || item.hasFence())
             return true;
         // A margin that resolution collapsed away on the piece after a break falls away there too, unless the
         // break was forced; a margin that is simply zero is conditional as its neighbour is.
         if (area->isCSS() && space.kind == QmSpace::SSCssMarginAuto && space.suppressed && continuesPrevious(area) &&
-            !ownerBrokeByForce(item))
+            !ownerBrokeByForce(ownerOf(item)))
             return true;
         const ProgressItem neighbour = isOpen(item) ? item.getNextItem() : item.getPreviousItem();
         if (neighbour.getType() != item.getType())
@@ -312,13 +352,14 @@ public:
             return m_answer;
         }
         m_passed.clear();
-        m_answer = checkSpaceConditional(item, &m_passed);
+        m_answer = checkSpaceConditional(item, &m_passed, nullptr, &m_owners);
         m_next = 1;
         return m_answer;
     }
 
 private:
     PassedItems m_passed;
+    OwnerLookup m_owners;
     std::size_t m_next = 0;
     bool m_answer = false;
 };
