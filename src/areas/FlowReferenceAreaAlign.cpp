@@ -209,7 +209,7 @@ void FlowReferenceArea::justifyDisplayAlign()
         const float share = align == name::center ? 0.5f : 1.0f;
         const ZuLength content = getContentAmount().value;
         m_contentAlignOffset = ((bp - content) + afterOffset) * share;
-        if (getAreaName() == name::TableCell && m_contentAlignOffset > 0.0f)
+        if (m_contentAlignOffset > 0.0f)
             m_contentAlignOffset = keepAlignedCellOnPage(bp, content, share);
     }
 
@@ -225,10 +225,23 @@ void FlowReferenceArea::justifyDisplayAlign()
 // A cell whose row cannot be cut and runs past the room its table has (beside a float or image taller than the page)
 // is aligned in the part of the row that lies in that room: centred or at the after edge of the whole row, its
 // content stood below the page, where nothing shows it. Content taller than that room starts at the cell's top.
+// A cell clipped by its own viewport is aligned by the viewport's flow, in the same part of the row: the room is the
+// cell's, less where the viewport starts in the cell.
 ZuLength FlowReferenceArea::keepAlignedCellOnPage(ZuLength bp, ZuLength content, float share) const
 {
     const ZuLength aligned = m_contentAlignOffset;
-    const ZuLength room = getAmountLimit(nullptr);
+    ZuLength room;
+    if (getAreaName() == name::TableCell) {
+        room = getAmountLimit(nullptr);
+    } else {
+        const Area* viewport = getParentArea();
+        const Area* cell = viewport ? viewport->getParentArea() : nullptr;
+        if (!isCSS() || !cell || viewport->getAreaName() != name::BlockViewport ||
+            cell->getAreaName() != name::TableCell || cell->getFirstChildArea() != viewport ||
+            viewport->getFObject() != getFObject())
+            return aligned;
+        room = cell->getAmountLimit(nullptr) - viewport->getPosition(s_before);
+    }
     if (!(room < bp - ZuLength::tolerance()))
         return aligned;
     return std::min<ZuLength>(aligned, std::max<ZuLength>((room - content) * share, 0.0f));

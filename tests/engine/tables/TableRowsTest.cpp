@@ -3,6 +3,7 @@
 // first lines up on an alignment string, and the table takes its height from its rows or from its own dimension.
 #include "../../support/AreaText.h"
 #include "../containers/ContainerFixture.h"
+#include "../css/CssDisplayFixture.h"
 #include "areas/AreaFlags.h"
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
@@ -518,5 +519,36 @@ TEST(TableRows, AnAlignedCellBesideARowTallerThanThePageStaysOnThePage)
             EXPECT_GT(cellEdges.bottom - cellEdges.top, besideHeight - 0.01f) << align;
             EXPECT_NEAR(pageEdges(block).bottom, expected, 0.01f) << align << " beside " << besideHeight << "pt";
         }
+    }
+}
+
+// A CSS cell that clips its content is aligned by its own viewport, in the same part of the row on the page as a
+// cell that does not: aligned in the whole row, its line stood below the page and was lost.
+TEST(TableRows, AnAlignedClippedCellBesideARowTallerThanThePageStaysOnThePage)
+{
+    for (const char* align : {"middle", "bottom"}) {
+        std::map<std::string, float> lineTop;
+        for (const char* overflow : {"visible", "hidden"}) {
+            ParsedFO parsed = parseCssInFlow(
+                std::string("table { display: table } tr { display: table-row } div { display: block } "
+                            "td { display: table-cell; overflow: ") +
+                    overflow + " } td, div { font-size: 10pt; line-height: 20pt }",
+                std::string(R"(<table><tr><td style="vertical-align: )") + align +
+                    R"(">x</td><td><div style="height: 900pt; break-inside: avoid">t</div></td></tr></table>)",
+                300, 600);
+            std::vector<ZuError> errors;
+            std::vector<PageViewportArea*> pages = formatPages(parsed, &errors);
+            ASSERT_FALSE(pages.empty()) << align << " " << overflow;
+            const Area* cell = firstAreaNamed(pages[0], name::TableCell);
+            ASSERT_NE(cell, nullptr) << align << " " << overflow;
+            const Area* line = firstAreaNamed(cell, name::Line);
+            ASSERT_NE(line, nullptr) << align << " " << overflow;
+            const Edges lineEdges = pageEdges(line);
+            ASSERT_GT(pageEdges(cell).bottom, 600.0f) << align << " " << overflow;
+            EXPECT_GT(lineEdges.top, 200.0f) << align << " " << overflow;
+            EXPECT_LE(lineEdges.bottom, 600.0f) << align << " " << overflow;
+            lineTop[overflow] = lineEdges.top;
+        }
+        EXPECT_NEAR(lineTop["hidden"], lineTop["visible"], 0.01f) << align;
     }
 }
