@@ -35,7 +35,7 @@ set(gyr_engine_headers
 set(gyr_common_headers
     common/QmLang.h common/ZuAttr.h common/ZuChar.h common/ZuColor.h common/ZuDefs.h common/ZuDocument.h
     common/ZuElement.h common/ZuError.h common/ZuFileGate.h common/ZuLang.h common/ZuLength.h common/ZuLoadedLibrary.h
-    common/ZuMutex.h
+    common/ZuInlineVector.h common/ZuMutex.h
     common/ZuNPtr.h common/ZuName.h common/ZuNamedNodeMap.h common/ZuNamedValueMap.h common/ZuNode.h
     common/ZuObjectBase.h common/ZuProcessingInstruction.h common/ZuPtr.h common/ZuRCObject.h common/ZuRectT.h
     common/ZuScript.h common/ZuSizeT.h common/ZuStringUtil.h common/ZuText.h common/ZuTransMatrix.h
