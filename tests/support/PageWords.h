@@ -63,4 +63,22 @@ inline std::map<std::string, int> lineWords(const Area* area, const std::string&
     return counts;
 }
 
+// The words w<kind><first>x to w<kind><last>x, as a generated document numbers them with the kind of text they stand
+// in; each is entered in `expected` as a word that must stand once on the pages.
+struct KindWords
+{
+    std::map<std::string, int>& expected;
+
+    std::string operator()(char kind, int first, int last) const
+    {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            const std::string word = std::string("w") + kind + std::to_string(i) + "x";
+            expected[word] = 1;
+            text += (i > first ? " " : "") + word;
+        }
+        return text;
+    }
+};
+
 } // namespace GyrEngine::testing

@@ -9,6 +9,22 @@
 
 namespace GyrEngine::testing {
 
+// Three page masters of different sizes, the second in two columns, and the start of a sequence master "seq" that
+// takes the first for the first page, then the second on odd pages and the third on even ones; the caller closes the
+// alternatives and the sequence master.
+inline constexpr const char* threeSizesPageMasters =
+    R"(<fo:simple-page-master master-name="m0" page-width="300pt" page-height="240pt" margin="36pt">)"
+    R"(<fo:region-body margin-top="20pt" margin-bottom="30pt"/></fo:simple-page-master>)"
+    R"(<fo:simple-page-master master-name="m1" page-width="420pt" page-height="240pt" margin="36pt">)"
+    R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count="2" column-gap="12pt"/>)"
+    R"(</fo:simple-page-master>)"
+    R"(<fo:simple-page-master master-name="m2" page-width="240pt" page-height="300pt" margin="20pt">)"
+    R"(<fo:region-body margin-top="30pt" margin-bottom="30pt"/></fo:simple-page-master>)"
+    R"(<fo:page-sequence-master master-name="seq"><fo:repeatable-page-master-alternatives>)"
+    R"(<fo:conditional-page-master-reference master-reference="m0" page-position="first"/>)"
+    R"(<fo:conditional-page-master-reference master-reference="m1" odd-or-even="odd"/>)"
+    R"(<fo:conditional-page-master-reference master-reference="m2" odd-or-even="even"/>)";
+
 // A two-by-one PNG image, small enough to stand inline in a document.
 inline constexpr const char* tinyPng =
     "data:image/png;base64,"

@@ -65,23 +65,6 @@ struct Words
     }
 };
 
-// The words w<kind><first>x to w<kind><last>x, as the generator numbers them with the kind of text they stand in.
-struct KindWords
-{
-    std::map<std::string, int>& expected;
-
-    std::string operator()(char kind, int first, int last) const
-    {
-        std::string text;
-        for (int i = first; i <= last; ++i) {
-            const std::string word = std::string("w") + kind + std::to_string(i) + "x";
-            expected[word] = 1;
-            text += (i > first ? " " : "") + word;
-        }
-        return text;
-    }
-};
-
 class CssWordsOnce : public testing_css::CssDocumentFolder
 {
 protected:

@@ -3,6 +3,7 @@
 #include "../containers/ContainerFixture.h"
 #include "AreaText.h"
 #include "HostPulling.h"
+#include "PageWords.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/FootnoteArea.h"
@@ -2450,15 +2451,7 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteWhoseFirstPartStaysIsKeptByARelayoutO
 {
     std::map<std::string, int> expected;
     // The words w<kind><first>x to w<kind><last>x, as wide as those of the document that showed the loss.
-    const auto words = [&expected](char kind, int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i) {
-            const std::string word = std::string("w") + kind + std::to_string(i) + "x";
-            expected[word] = 1;
-            text += (i > first ? " " : "") + word;
-        }
-        return text;
-    };
+    const KindWords words{expected};
     const auto footnote = [&words](int first, int last) {
         return R"(<fo:footnote><fo:inline baseline-shift="super" font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)" +
                words('f', first, last) + "</fo:block></fo:footnote-body></fo:footnote>";

@@ -1,6 +1,7 @@
 // Pages handed out and freed one by one, as the host does: what later pages still read stays.
 #include "../lines/TotalFitFixture.h"
 #include "HostPulling.h"
+#include "SampleDocuments.h"
 #include "areas/AreaTree.h"
 #include "areas/PageViewportArea.h"
 #include "areas/text/TextArea.h"
@@ -284,18 +285,7 @@ std::string footnote(const std::string& attributes, const std::string& body)
 TEST(FreedPages, AListItemGoingOnFromAFreedPageIsNotLaidOutAgainFromItsStart)
 {
     const std::string masters =
-        R"(<fo:simple-page-master master-name="m0" page-width="300pt" page-height="240pt" margin="36pt">)"
-        R"(<fo:region-body margin-top="20pt" margin-bottom="30pt"/></fo:simple-page-master>)"
-        R"(<fo:simple-page-master master-name="m1" page-width="420pt" page-height="240pt" margin="36pt">)"
-        R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count="2" column-gap="12pt"/>)"
-        R"(</fo:simple-page-master>)"
-        R"(<fo:simple-page-master master-name="m2" page-width="240pt" page-height="300pt" margin="20pt">)"
-        R"(<fo:region-body margin-top="30pt" margin-bottom="30pt"/></fo:simple-page-master>)"
-        R"(<fo:page-sequence-master master-name="seq"><fo:repeatable-page-master-alternatives>)"
-        R"(<fo:conditional-page-master-reference master-reference="m0" page-position="first"/>)"
-        R"(<fo:conditional-page-master-reference master-reference="m1" odd-or-even="odd"/>)"
-        R"(<fo:conditional-page-master-reference master-reference="m2" odd-or-even="even"/>)"
-        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master>)";
+        std::string(threeSizesPageMasters) + "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>";
     const std::string list =
         R"(<fo:list-block provisional-distance-between-starts="24pt">)" + listItem(1, words('l', 212, 234)) +
         listItem(2, words('l', 235, 236)) + listItem(3, words('l', 237, 253) + footnote("", words('f', 254, 475))) +

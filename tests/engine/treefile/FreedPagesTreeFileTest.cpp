@@ -79,19 +79,9 @@ std::string listOverFootnote(int noteWords)
     const std::string first = words("l", 40);
     const std::string note = words("f", noteWords);
     const std::string second = words("l", 35);
-    return R"(<?xml version="1.0"?><fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" font-family="Liberation Sans" font-size="11pt")"
-           R"( line-height="1.3"><fo:layout-master-set>)"
-           R"(<fo:simple-page-master master-name="m0" page-width="300pt" page-height="240pt" margin="36pt">)"
-           R"(<fo:region-body margin-top="20pt" margin-bottom="30pt"/></fo:simple-page-master>)"
-           R"(<fo:simple-page-master master-name="m1" page-width="420pt" page-height="240pt" margin="36pt">)"
-           R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count="2" column-gap="12pt"/>)"
-           R"(</fo:simple-page-master>)"
-           R"(<fo:simple-page-master master-name="m2" page-width="240pt" page-height="300pt" margin="20pt">)"
-           R"(<fo:region-body margin-top="30pt" margin-bottom="30pt"/></fo:simple-page-master>)"
-           R"(<fo:page-sequence-master master-name="seq"><fo:repeatable-page-master-alternatives>)"
-           R"(<fo:conditional-page-master-reference master-reference="m0" page-position="first"/>)"
-           R"(<fo:conditional-page-master-reference master-reference="m1" odd-or-even="odd"/>)"
-           R"(<fo:conditional-page-master-reference master-reference="m2" odd-or-even="even"/>)"
+    return std::string(R"(<?xml version="1.0"?><fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format")"
+                       R"( font-family="Liberation Sans" font-size="11pt" line-height="1.3"><fo:layout-master-set>)") +
+           threeSizesPageMasters +
            R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
            R"(<fo:page-sequence master-reference="seq"><fo:flow flow-name="xsl-region-body"><fo:block>)" +
            paragraph + R"(</fo:block><fo:list-block provisional-distance-between-starts="24pt">)" +
