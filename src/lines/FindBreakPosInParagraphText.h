@@ -64,6 +64,9 @@ struct TextRunSettings
     std::unique_ptr<LineArea::HyphenationTraitInfo> traits; // with the engine, when there is one
     int abbreviationCount = 0;                              // the line's, for text that takes the word rules
     icu::BreakIterator* scriptIterator = nullptr;
+    // The run's own character iterator, which tells a word of one character, where single words are avoided: the
+    // settings' iterator may be iterating the text being itemised.
+    std::unique_ptr<icu::BreakIterator> singleWordCharacters;
     icu::UnicodeString hyphenChar;
     QmLengthRange hyphenCharWidth;
     std::uint16_t hangingPunctuation = 0;
@@ -173,7 +176,6 @@ private:
     bool m_avoidSingleWords = false;
     bool m_singleWord = false;
     bool m_avoidOrphanHyphen = false;
-    std::unique_ptr<icu::BreakIterator> m_charIterator;
     ZuLength m_pendingShrink = 0.0f;
     std::uint16_t m_hangingPunctuation = 0;
     QmLengthRange m_hyphenCharWidth;

@@ -116,6 +116,9 @@ std::shared_ptr<TextRunSettings> FindBreakPosInParagraphText::readRunSettings() 
     run->doubleHyphen = m_settings->isDoubleHyphenTranslineation(run->lang);
     run->avoidSingleWords = m_settings->isAvoidSingleWordsEndOfLine(run->lang);
     run->avoidOrphanHyphen = m_settings->isAvoidOrphansHyphen(run->lang);
+    if (run->avoidSingleWords)
+        if (icu::BreakIterator* characters = m_settings->getCharBreakIterator(run->lang))
+            run->singleWordCharacters.reset(characters->clone());
     run->scriptIterator = m_settings->getBreakIterator(run->script);
     if (run->hyphenateTrait) {
         ZuCommonNS::QmLang language = run->lang;
@@ -166,9 +169,6 @@ void FindBreakPosInParagraphText::readAreaSettings()
     m_doubleHyphen = run.doubleHyphen;
     m_avoidSingleWords = run.avoidSingleWords;
     m_avoidOrphanHyphen = run.avoidOrphanHyphen;
-    if (m_avoidSingleWords)
-        if (icu::BreakIterator* characters = m_settings->getCharBreakIterator(m_lang))
-            m_charIterator.reset(characters->clone());
     m_isCJK = m_script.isCJK();
     m_isCJKJustify = m_script.isCJKJustify();
     m_breakingInfo.init(m_area, &run.wordBreak);
@@ -445,7 +445,7 @@ bool FindBreakPosInParagraphText::followWords(ScanState& scan, UChar32 tCur, UCh
             scan.afterBlank = scan.next;
             if (m_avoidSingleWords)
                 m_singleWord = LineArea::checkAvoidSingleWordsEndOfLine(m_combinedText, scan.wordStart, scan.next,
-                                                                        m_charIterator.get()) == 1;
+                                                                        m_run->singleWordCharacters.get()) == 1;
         }
         return false;
     }
