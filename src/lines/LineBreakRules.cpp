@@ -357,6 +357,12 @@ int LineArea::checkAvoidSingleWordsEndOfLine(const UnicodeString& text, int star
         return 0;
     if (!characters)
         return end - start;
+    // A word of one code point is one character, and a word that begins with two basic Latin code points holds two
+    // at least: each of them begins a character of its own, but for a line feed after a carriage return, which
+    // cannot follow a letter. The iterator is asked about the rest.
+    const int length = std::min(end, text.length()) - start;
+    if (length == 1 || (length > 1 && text[start] < 0x80 && text[start + 1] < 0x80))
+        return length == 1 ? 1 : 2;
     UnicodeString word(text, start, std::max(0, end - start));
     characters->setText(word);
     characters->first();

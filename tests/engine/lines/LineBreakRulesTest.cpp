@@ -151,6 +151,18 @@ TEST(LineBreakRules, ThaiVisibleCharactersAndSingleLetterWords)
     EXPECT_EQ(LineArea::checkAvoidSingleWordsEndOfLine(u"a word", 0, 1, characters.get()), 1);
     EXPECT_EQ(LineArea::checkAvoidSingleWordsEndOfLine(u"an word", 0, 2, characters.get()), 2);
     EXPECT_EQ(LineArea::checkAvoidSingleWordsEndOfLine(u"1 word", 0, 1, characters.get()), 0);
+    // A mark joins the letter before it, whatever that letter is.
+    struct Word
+    {
+        const char16_t* text;
+        int end;
+        int characters;
+    };
+    for (const Word& word :
+         {Word{u"a\u0301 x", 2, 1}, Word{u"ab\u0301 x", 3, 2}, Word{u"\u00E9 x", 1, 1}, Word{u"\u00E9t x", 2, 2},
+          Word{u"o\u0308\u0301 x", 3, 1}, Word{u"\U0001D400 x", 2, 1}, Word{u"ab", 5, 2}})
+        EXPECT_EQ(LineArea::checkAvoidSingleWordsEndOfLine(word.text, 0, word.end, characters.get()), word.characters)
+            << utf8(word.text);
     EXPECT_EQ(LineArea::checkAvoidSingleWordsEndOfLine(u"abc", 0, 3, nullptr), 3);
     EXPECT_EQ(LineArea::checkAvoidSingleWordsEndOfLine(u"abc", -1, 3, nullptr), -1);
 }
