@@ -304,9 +304,12 @@ void FindBreakPosInParagraphText::prepareText()
     if (m_prevScript.getCode() != ZuScript::None && !m_breakingInfo.charBreak) {
         icu::BreakIterator* before =
             m_prevScript == m_script ? m_run->scriptIterator : m_settings->getBreakIterator(m_prevScript);
-        const bool commonStart = m_prefixLength > 0 && m_prefixLength < prepared().length() &&
-                                 ZuScript::ofChar(prepared().char32At(m_prefixLength)).getCode() == USCRIPT_COMMON;
-        if (before && before != m_ownIterator && !commonStart)
+        // The script of the area's first character is asked only where the iterator before it differs.
+        const auto commonStart = [this] {
+            return m_prefixLength > 0 && m_prefixLength < prepared().length() &&
+                   ZuScript::ofChar(prepared().char32At(m_prefixLength)).getCode() == USCRIPT_COMMON;
+        };
+        if (before && before != m_ownIterator && !commonStart())
             m_prefixIterator = before;
     }
     m_followingIterator = m_ownIterator;
