@@ -407,8 +407,12 @@ bool LineArea::checkAbbreviation(const UnicodeString& text, int maxCount, int st
     if (end <= start)
         return false;
     int count = 0;
-    for (int p = std::max(0, start); p < length && p < end; p = text.moveIndex32(p, 1)) {
-        const UChar32 c = text.char32At(p);
+    for (int p = std::max(0, start); p < length && p < end;) {
+        // A code unit that is no surrogate is its code point: ICU is asked only about the others.
+        const char16_t unit = text.charAt(p);
+        const bool single = !U16_IS_SURROGATE(unit);
+        const UChar32 c = single ? UChar32(unit) : text.char32At(p);
+        p = single ? p + 1 : text.moveIndex32(p, 1);
         const int lb = lineBreakClass(c);
         if (c == u'/' || lb == U_LB_CARRIAGE_RETURN || lb == U_LB_LINE_FEED || lb == U_LB_SPACE || lb == U_LB_ZWSPACE)
             return true;

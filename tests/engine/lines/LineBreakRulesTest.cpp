@@ -136,6 +136,9 @@ TEST(LineBreakRules, AbbreviationsAreCountedWithoutTheirMarks)
     EXPECT_TRUE(LineArea::checkAbbreviation(u"ab cdefg", 3, 0, -1));
     EXPECT_TRUE(LineArea::checkAbbreviation(u"ab/cdefg", 3, 0, -1));
     EXPECT_FALSE(LineArea::checkAbbreviation(u"ab", 3, 2, 2));
+    // A letter outside the basic plane is one character of two code units.
+    EXPECT_TRUE(LineArea::checkAbbreviation(u"\U0001D400\U0001D401 cdefg", 2, 0, -1));
+    EXPECT_FALSE(LineArea::checkAbbreviation(u"\U0001D400\U0001D401\U0001D402 cdefg", 2, 0, -1));
 }
 
 TEST(LineBreakRules, ThaiVisibleCharactersAndSingleLetterWords)
