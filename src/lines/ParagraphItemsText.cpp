@@ -47,6 +47,11 @@ bool isBreakWhiteSpace(UChar32 c)
     return c == 0x9 || c == 0xA || c == 0xD || c == 0x20;
 }
 
+bool isBasicLatinLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 bool isBlankText(const UnicodeString& text)
 {
     if (text.isEmpty())
@@ -57,10 +62,21 @@ bool isBlankText(const UnicodeString& text)
     return true;
 }
 
-// The code point at `index`, or a mark beyond the text.
+// The code point at `index`, or a mark beyond the text. The scan asks twice for every code point: a code unit that
+// is no surrogate is read as its code point, and ICU is asked only about the others.
 UChar32 charAt(const UnicodeString& text, int index)
 {
-    return index >= 0 && index < text.length() ? text.char32At(index) : s_beyondText;
+    if (index < 0 || index >= text.length())
+        return s_beyondText;
+    const char16_t unit = text.charAt(index);
+    return U16_IS_SURROGATE(unit) ? text.char32At(index) : UChar32(unit);
+}
+
+// The index after the code point at `index`, as UnicodeString::moveIndex32 gives it.
+int afterCodePoint(const UnicodeString& text, int index)
+{
+    const bool single = index >= 0 && index < text.length() && !U16_IS_LEAD(text.charAt(index));
+    return single ? index + 1 : text.moveIndex32(index, 1);
 }
 
 ZuLength minusWhileNumber(ZuLength a, ZuLength b)
@@ -406,7 +422,7 @@ struct FindBreakPosInParagraphText::ScanState
 void FindBreakPosInParagraphText::stepScan(ScanState& scan) const
 {
     scan.cur = scan.next;
-    scan.next = prepared().moveIndex32(scan.cur, 1);
+    scan.next = afterCodePoint(prepared(), scan.cur);
     if (scan.next == scan.cur)
         scan.next = scan.cur + 1;
 }
@@ -420,19 +436,20 @@ bool FindBreakPosInParagraphText::skipUnbreakableRun(ScanState& scan, int ownEnd
         } else if (n >= 2) {
             // No break inside an exception word: jump to its last character.
             scan.cur = m_combinedText.getChar32Start(scan.cur - 1 + n);
-            scan.next = prepared().moveIndex32(scan.cur, 1);
+            scan.next = afterCodePoint(prepared(), scan.cur);
             if (scan.next > ownEnd) {
                 scan.lastNoBreak = false;
                 return false;
             }
         }
     }
-    if (!m_breakingInfo.skipWordRules) {
+    // A basic Latin letter begins no number, as the number rule answers at once: most candidates are not asked.
+    if (!m_breakingInfo.skipWordRules && !isBasicLatinLetter(m_combinedText.charAt(scan.cur))) {
         const int numberEnd = LineArea::checkNumericText(m_combinedText, scan.cur, ownEnd);
         if (numberEnd >= 0) {
             // No break inside the number: the next candidate is the one after its last character.
             scan.cur = numberEnd;
-            scan.next = prepared().moveIndex32(scan.cur, 1);
+            scan.next = afterCodePoint(prepared(), scan.cur);
             scan.lastNoBreak = false;
             if (scan.next <= scan.cur || scan.next > ownEnd)
                 return false;
@@ -520,7 +537,7 @@ void FindBreakPosInParagraphText::scan()
         return;
     const FContext* context = m_line->getFContext();
     const bool followsWords = !m_breakingInfo.skipWordRules && (m_avoidSingleWords || m_avoidOrphanHyphen);
-    ScanState scan{ownStart, ownStart, prepared().moveIndex32(ownStart, 1), ownStart};
+    ScanState scan{ownStart, ownStart, afterCodePoint(prepared(), ownStart), ownStart};
 
     while (scan.cur < scan.next && scan.next <= ownEnd) {
         if (!skipUnbreakableRun(scan, ownEnd))
