@@ -190,6 +190,8 @@ private:
     bool m_followsNonText = false;
     int m_keepWithPrevious = 0;
     bool m_cjkContext = false;
+    // Two basic Latin letters or digits, as the text stands, hold together without asking the rules.
+    bool m_basicPairsHold = false;
     int m_abbreviationCount = 0;
     const TextArea* m_followingArea = nullptr;
     icu::BreakIterator* m_ownIterator = nullptr;

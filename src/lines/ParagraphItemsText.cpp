@@ -52,6 +52,19 @@ bool isBasicLatinLetter(char16_t c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+bool isBasicLatinLetterOrDigit(UChar32 c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// Whether the context names characters that may not begin or end a line, or that may: the engine's rules read
+// those lists before any other.
+bool namesLineEdgeCharacters(const FContext* context)
+{
+    return context && !(context->m_nonStarterChars.empty() && context->m_starterChars.empty() &&
+                        context->m_nonEndChars.empty() && context->m_endChars.empty());
+}
+
 bool isBlankText(const UnicodeString& text)
 {
     if (text.isEmpty())
@@ -489,6 +502,10 @@ FindBreakPosInParagraphText::judgeCandidate(const ScanState& scan, UChar32 tCur,
     bool isBreak = false;
     // Where preparing changed nothing, the prepared characters are the text's own.
     const bool asItStands = m_prepared == &m_combinedText;
+    // Between two basic Latin letters or digits the rules leave the candidate to the iterator, whose answer the two
+    // characters settle (LineArea::settledLineBoundary): no break. Most candidates of a paragraph are such.
+    if (asItStands && m_basicPairsHold && isBasicLatinLetterOrDigit(tCur) && isBasicLatinLetterOrDigit(tNext))
+        return Candidate::NoBreak;
     const UChar32 pCur = asItStands ? tCur : charAt(prepared(), scan.cur);
     const UChar32 pNext = asItStands ? tNext : charAt(prepared(), scan.next);
     const LineArea::BoundaryVerdict verdict = LineArea::isBoundary(tCur, tNext, pCur, pNext, context);
@@ -536,6 +553,7 @@ void FindBreakPosInParagraphText::scan()
     if (m_ownLength == 0)
         return;
     const FContext* context = m_line->getFContext();
+    m_basicPairsHold = !m_breakingInfo.charBreak && !namesLineEdgeCharacters(context);
     const bool followsWords = !m_breakingInfo.skipWordRules && (m_avoidSingleWords || m_avoidOrphanHyphen);
     ScanState scan{ownStart, ownStart, afterCodePoint(prepared(), ownStart), ownStart};
 

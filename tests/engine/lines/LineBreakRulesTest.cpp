@@ -48,6 +48,19 @@ TEST(LineBreakRules, BoundaryVerdictsFollowTheRulesInOrder)
             << std::hex << c.before << " " << c.after;
 }
 
+// Two basic Latin letters or digits hold together: the rules leave them to the iterator, and the two characters
+// settle its answer. Total fit reads that from the characters alone.
+TEST(LineBreakRules, TwoBasicLatinLettersOrDigitsHoldTogether)
+{
+    const std::u16string characters = u"abmqzAMZ059";
+    for (const char16_t before : characters)
+        for (const char16_t after : characters) {
+            EXPECT_EQ(LineArea::isBoundary(before, after, before, after, nullptr), Verdict::IteratorDecides);
+            const char16_t pair[] = {before, after, 0};
+            EXPECT_EQ(LineArea::settledLineBoundary(UnicodeString(pair), 1), Verdict::NoBreak);
+        }
+}
+
 // Where the characters around a candidate settle the line iterator's answer, the answer given without it is the
 // iterator's own: for every basic Latin pair it settles, with no, one or three spaces between, in texts that put the
 // rules' context (brackets, quotes, joiners, numbers, kana) on either side, and in the languages whose iterators

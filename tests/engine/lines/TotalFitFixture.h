@@ -23,7 +23,8 @@ struct FormattedLine
 };
 
 // One page sequence of pages `width` points wide (and `height` high) whose flow holds `content`; every page is
-// formatted. `declarations`, when given, stands between the masters and the page sequence.
+// formatted. `declarations`, when given, stands between the masters and the page sequence, and
+// `sequenceAttributes` in the page sequence's start tag.
 struct TotalFitDocument
 {
     ParsedFO parsed;
@@ -31,17 +32,17 @@ struct TotalFitDocument
     std::vector<ZuError> errors; // every error the formatter reported
 
     explicit TotalFitDocument(const std::string& content, int width = 200, const std::string& rootAttributes = "",
-                              int height = 2000, const std::string& declarations = "")
+                              int height = 2000, const std::string& declarations = "",
+                              const std::string& sequenceAttributes = "")
         : parsed(parseFO(std::string("<fo:root") + foNamespaces + " language=\"en\" font-family=\"DejaVu Serif\"" +
                          " font-size=\"10pt\"" + rootAttributes +
                          "><fo:layout-master-set><fo:simple-page-master master-name=\"p\" page-width=\"" +
                          std::to_string(width) + "pt\" page-height=\"" + std::to_string(height) +
                          "pt\"><fo:region-body/></fo:simple-page-master>"
                          "</fo:layout-master-set>" +
-                         declarations +
-                         "<fo:page-sequence master-reference=\"p\">"
-                         "<fo:flow flow-name=\"xsl-region-body\">" +
-                         content + "</fo:flow></fo:page-sequence></fo:root>"))
+                         declarations + "<fo:page-sequence master-reference=\"p\"" + sequenceAttributes +
+                         "><fo:flow flow-name=\"xsl-region-body\">" + content +
+                         "</fo:flow></fo:page-sequence></fo:root>"))
     {
         Formatter& formatter = *parsed.formatter;
         formatter.getSettings()->loadHyphenation();

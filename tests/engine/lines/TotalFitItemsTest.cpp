@@ -172,6 +172,15 @@ TEST(TotalFitItems, WordsSpacesHyphensAndTheEndOfTheParagraph)
     }
 }
 
+// The page sequence may let a letter start a line: a word then breaks before it, though no other two letters part.
+TEST(TotalFitItems, ALetterThatMayStartALineBreaksTheWordBeforeIt)
+{
+    const TotalFitDocument letters("<fo:block>abc aqb</fo:block>", 300, "", 2000, "",
+                                   " kzn:except-non-starter-characters=\"q\"");
+    EXPECT_EQ(describeAll(letters.firstItems()),
+              (std::vector<std::string>{"B[]", "B[abc]", "G[ ]", "B[a]", "P50", "B[qb]", "G[]", "F-1000[|]"}));
+}
+
 // Quotation marks are read by the conventions of the text's language, also where the mark stands in the text after
 // the area: after a character of ambiguous width, a mark that opens allows a break before it, one that closes
 // does not. English opens with U+00AB, German closes with it and opens with U+201E.
