@@ -219,7 +219,8 @@ public:
     void addOpenItemAfterText(InlineArea* area, TextArea* previous);
     void addContentItem(InlineArea* area);
     void addCloseItem(InlineArea* area);
-    // addCloseItem for an unsuppressed text area that an item follows in the line.
+    // addCloseItem for an unsuppressed text area that an item follows in the line. Both are given areas of this
+    // line's own walk, which never enters a nested line: their spaces resolve against this line's amount.
     void addTextCloseItemBeforeItem(TextArea* text);
     // A walk of the line's items that passes the close edge of `area` adds it with addTextCloseItemBeforeItem
     // when this answers it: an unsuppressed text area right before another; null for any other area.

@@ -128,11 +128,12 @@ public:
     // Resolves the run of spaces ending here and lays it out again.
     void resolveSpace(bool toEnd);
     // resolveSpace(false) for the close edge of an unsuppressed text area that an item follows in its line, which
-    // the caller knows: the space stays, as no line end drops it.
-    void resolveTextSpaceBeforeItem();
+    // the caller knows: the space stays, as no line end drops it. `lineAmount` is the content amount of the line
+    // that holds the area (its owner), which the caller has at hand.
+    void resolveTextSpaceBeforeItem(QmLengthRange& lineAmount);
     // resolveSpace(false) for the open edge of a normal inline area that the walk comes to straight from
-    // `previous`, the close edge of the unsuppressed text area before it in the same line.
-    void resolveSpaceAfterText(const ProgressItem& previous);
+    // `previous`, the close edge of the unsuppressed text area before it in the same line; `lineAmount` as above.
+    void resolveSpaceAfterText(const ProgressItem& previous, QmLengthRange& lineAmount);
     void repositionArea(ZuCommonNS::ZuLength distance);
     void repositionAreaContent(ZuCommonNS::ZuLength distance);
     void recalcContentAmount();

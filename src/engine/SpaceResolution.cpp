@@ -19,13 +19,14 @@
 #include "settings/QmSettings.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace GyrEngine {
@@ -229,14 +230,21 @@ bool isLiveMarginConditional(const ProgressItem& item, const QmSpace& space, con
 }
 
 // A short list kept in place: the walks of space resolution pass one item or two nearly always, and runs are
-// resolved for every edge laid out, so the first few entries take no allocation.
+// resolved for every edge laid out, so the first few entries take no allocation. The places are raw storage, which
+// making a list does not touch: most resolutions of a line's edges never use their list at all.
 template <class T> class InPlaceList
 {
+    static_assert(std::is_trivially_destructible_v<T>, "entries in place are never destroyed");
+
 public:
+    InPlaceList() = default;
+    InPlaceList(const InPlaceList&) = delete;
+    InPlaceList& operator=(const InPlaceList&) = delete;
+
     void push_back(const T& entry)
     {
-        if (m_count < m_inPlace.size())
-            m_inPlace[m_count].emplace(entry);
+        if (m_count < s_inPlace)
+            new (m_inPlace[m_count]) T(entry);
         else
             m_more.push_back(entry);
         ++m_count;
@@ -247,14 +255,16 @@ public:
         m_more.clear();
     }
     std::size_t size() const { return m_count; }
-    const T& operator[](std::size_t i) const
-    {
-        return i < m_inPlace.size() ? *m_inPlace[i] : m_more[i - m_inPlace.size()];
-    }
-    T& operator[](std::size_t i) { return i < m_inPlace.size() ? *m_inPlace[i] : m_more[i - m_inPlace.size()]; }
+    const T& operator[](std::size_t i) const { return i < s_inPlace ? inPlace(i) : m_more[i - s_inPlace]; }
+    T& operator[](std::size_t i) { return i < s_inPlace ? inPlace(i) : m_more[i - s_inPlace]; }
 
 private:
-    std::array<std::optional<T>, 4> m_inPlace;
+    static constexpr std::size_t s_inPlace = 4;
+
+    T& inPlace(std::size_t i) { return *std::launder(reinterpret_cast<T*>(m_inPlace[i])); }
+    const T& inPlace(std::size_t i) const { return *std::launder(reinterpret_cast<const T*>(m_inPlace[i])); }
+
+    alignas(T) unsigned char m_inPlace[s_inPlace][sizeof(T)];
     std::vector<T> m_more;
     std::size_t m_count = 0;
 };
@@ -369,6 +379,11 @@ class SpaceResolution
 {
 public:
     SpaceResolution(const ProgressItem& item, bool toEnd) : m_item(item), m_end(item), m_start(item), m_toEnd(toEnd) {}
+    // A resolution whose caller holds the owner's content amount, so that it is not looked for.
+    SpaceResolution(const ProgressItem& item, QmLengthRange& knownOwnerAmount)
+        : m_item(item), m_end(item), m_start(item), m_toEnd(false), m_ownerAmount(&knownOwnerAmount)
+    {
+    }
 
     void run()
     {
@@ -495,8 +510,8 @@ private:
         setSuppressed(m_item, reset ? spaceOf(m_item) : itemSpace, false);
         if (previousSpace.precedence == s_nearForce && itemSpace.precedence != s_nearForce) {
             setSuppressed(previous, previousSpace, false);
-            if (QmLengthRange* ownerAmount = m_item.getOwnerContentAmount())
-                *ownerAmount = amountAfter(previous);
+            if (QmLengthRange* amount = ownerAmount())
+                *amount = amountAfter(previous);
             return true;
         }
         RunEdge close{previous, previousSpace};
@@ -511,9 +526,9 @@ private:
     // starts a run is in place already).
     void relayAfter(const RunEdge& close) const
     {
-        QmLengthRange* ownerAmount = m_item.getOwnerContentAmount();
+        QmLengthRange* owned = ownerAmount();
         QmLengthRange local;
-        QmLengthRange& amount = ownerAmount ? *ownerAmount : local;
+        QmLengthRange& amount = owned ? *owned : local;
         amount = amountBefore(close.item);
         amount += unknownAsZero(progress::edgeDim(close.item, close.space));
     }
@@ -522,9 +537,9 @@ private:
     // owner's amount is where the area's content ends, or the edge's start where that extent is fixed or negative.
     void relayAtOwnClose() const
     {
-        QmLengthRange* ownerAmount = m_item.getOwnerContentAmount();
+        QmLengthRange* owned = ownerAmount();
         QmLengthRange local;
-        QmLengthRange& amount = ownerAmount ? *ownerAmount : local;
+        QmLengthRange& amount = owned ? *owned : local;
         const Area* area = m_item.getArea();
         const QmLengthRange& position = progress::positionRange(area);
         amount = position + *m_item.getContentDim();
@@ -1038,8 +1053,8 @@ private:
         if (!m_start.getArea())
             return;
         QmLengthRange local;
-        QmLengthRange* ownerAmount = m_item.getOwnerContentAmount();
-        QmLengthRange& amount = ownerAmount ? *ownerAmount : local;
+        QmLengthRange* owned = ownerAmount();
+        QmLengthRange& amount = owned ? *owned : local;
         amount = amountBefore(m_start);
 
         const bool inlineDirection = m_item.isInline();
@@ -1108,6 +1123,9 @@ private:
         }
     }
 
+    // The running content amount of the item's owner.
+    QmLengthRange* ownerAmount() const { return m_ownerAmount ? m_ownerAmount : m_item.getOwnerContentAmount(); }
+
     const ProgressItem m_item;
     const bool m_css = m_item.getArea()->isCSS();
     ProgressItem m_end;
@@ -1118,6 +1136,7 @@ private:
     ZuLength m_mostNegativeBehind = 0.0f;
     ZuLength m_largestBehind = 0.0f;
     InPlaceList<RunEdge> m_run;
+    QmLengthRange* const m_ownerAmount = nullptr; // as the caller gave it, else looked for
 };
 
 } // namespace
@@ -1149,18 +1168,18 @@ void ProgressItem::resolveSpace(bool toEnd)
     SpaceResolution(*this, toEnd).run();
 }
 
-void ProgressItem::resolveTextSpaceBeforeItem()
+void ProgressItem::resolveTextSpaceBeforeItem(QmLengthRange& lineAmount)
 {
     if (progress::isSuppressed(m_area))
         return;
-    SpaceResolution(*this, false).resolveTextCloseBeforeItem();
+    SpaceResolution(*this, lineAmount).resolveTextCloseBeforeItem();
 }
 
-void ProgressItem::resolveSpaceAfterText(const ProgressItem& previous)
+void ProgressItem::resolveSpaceAfterText(const ProgressItem& previous, QmLengthRange& lineAmount)
 {
     if (progress::isSuppressed(m_area))
         return;
-    SpaceResolution(*this, false).resolveAfterFencedClose(previous, true);
+    SpaceResolution(*this, lineAmount).resolveAfterFencedClose(previous, true);
 }
 
 } // namespace GyrEngine

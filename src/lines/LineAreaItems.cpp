@@ -49,7 +49,7 @@ void LineArea::addOpenItem(InlineArea* area)
 void LineArea::addOpenItemAfterText(InlineArea* area, TextArea* previous)
 {
     InlineProgressItem(area, ProgressItem::ItemType::Open)
-        .resolveSpaceAfterText(InlineProgressItem(previous, ProgressItem::ItemType::Close));
+        .resolveSpaceAfterText(InlineProgressItem(previous, ProgressItem::ItemType::Close), m_contentAmount);
     placeOpenEdge(area);
 }
 
@@ -90,7 +90,7 @@ void LineArea::addCloseItem(InlineArea* area)
 void LineArea::addTextCloseItemBeforeItem(TextArea* text)
 {
     measureCloseEdge(text);
-    InlineProgressItem(text, ProgressItem::ItemType::Close).resolveTextSpaceBeforeItem();
+    InlineProgressItem(text, ProgressItem::ItemType::Close).resolveTextSpaceBeforeItem(m_contentAmount);
     addCloseEdgeExtent(text);
 }
 
