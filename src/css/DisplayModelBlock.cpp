@@ -20,6 +20,7 @@
 #include "engine/FContext.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
+#include "pagination/Floater.h"
 #include "pagination/MultiColumnManager.h"
 #include "properties/FPNames.h"
 #include "text/QmTextSplitter.h"
@@ -410,11 +411,15 @@ private:
             BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
     }
 
-    // The new viewport piece stayed on the page of the piece it continues because page breaks are held, in the
-    // flow of that page.
+    // The new viewport piece stayed on the page of the piece it continues, in the flow of that page: because page
+    // breaks are held, or because the page it overflows could not be cut while the re-layout that the set's split
+    // reserved from one of the piece's columns waits (and no page float of this page stands in the room it is
+    // measured in). Measured where it stands, at the page's foot, its columns would have no room: they would not be
+    // cut, the piece would take no height, and the page would never see the text it holds.
     bool isHeldOnPageOf(const Area& piece, const Area& earlier) const
     {
-        if (!m_context.m_noPageBreak || piece.getContainingPage() != earlier.getContainingPage())
+        if (!(m_context.m_noPageBreak || m_pieceLeftOnOverfullPage) ||
+            piece.getContainingPage() != earlier.getContainingPage())
             return false;
         const Area* reference = piece.getContainingReferenceArea();
         return reference && reference->getAreaName() == name::PageRegionRef;
@@ -442,6 +447,7 @@ private:
     // height keeps the room left beside it as its after space.
     Area* splitViewport(BlockViewportArea& viewport, MultiColumnReferenceArea& next)
     {
+        m_pieceLeftOnOverfullPage = false;
         if (!viewport.isFinished())
             viewport.finish();
         ZuPtr<Area> piece = viewport.splitArea(&next);
@@ -462,13 +468,29 @@ private:
         const bool pageOverfull =
             reference && reference == m_context.getCurrentPageRegionReferenceArea() && overflows(*reference);
         const bool paginated = m_context.checkColumnOverAndPaginate(false, nullptr);
-        if (!paginated && pageOverfull && !fixedHeight)
+        if (!paginated && pageOverfull && !fixedHeight) {
+            const Area* reserved = m_context.getReservedReflow();
+            const Area* column = reserved ? reserved->getParentArea() : nullptr;
+            m_pieceLeftOnOverfullPage = column && column->getParentArea() == &next && !holdsPageFloats(*reference);
             redoHeldPageBreak(*piece, next, *reference);
+        }
         if (!fixedHeight) {
             piece->setBPDim(ZuLength::autoLength());
             next.setBPDim(ZuLength::autoLength());
         }
         return piece.get();
+    }
+
+    // A page float is placed in the page's flow: the top of this page is not the top of the next one, where a piece
+    // of the box that goes on stands. (One still waiting takes no room here.)
+    static bool holdsPageFloats(const Area& flow)
+    {
+        for (const Area* child = flow.getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (const auto* placed = zu_cast<FloatReferenceArea>(child);
+                placed && placed->getAreaName() == name::AbsoluteFloat && placed->isPlaced() &&
+                !Floater::isNote(placed->getFObject()))
+                return true;
+        return false;
     }
 
     static bool overflows(const Area& flow)
@@ -613,6 +635,9 @@ private:
     bool m_static = false;
     ZuName m_overflow;
     FlowReferenceArea* m_flow = nullptr;
+    // The last viewport piece made for columns past the count stayed on the page of the piece before, which
+    // overflowed with it, held back from the cut by the re-layout reserved from one of the piece's own columns.
+    bool m_pieceLeftOnOverfullPage = false;
 };
 
 void BlockInsideModel::endFormatting()

@@ -939,5 +939,35 @@ TEST_F(CssWordsOnce, TextBesideFootnotesThatTakeTheWholePageGoesOnOnceTheyMoveOn
     }
 }
 
+// Mended: a body in two columns, ending on a page whose region held a re-layout back, went on past its column count
+// in a new piece of its box that stayed below the full piece before, at the page's foot. Measured there, with no
+// room left, its columns were not cut, the piece took no height, and the page never saw the text it held: the
+// paragraphs after the page break stood past the foot and were lost. Such a piece is now measured at the top of the
+// page, as one held while page breaks wait, and goes on to the next page.
+TEST_F(CssWordsOnce, ColumnsGoingOnBelowAFullPieceThatThePageHeldBackGoOnToTheNextPage)
+{
+    const std::string style =
+        "@page { size: 420pt 300pt; margin: 24pt 56pt } @page :left { margin-left: 66pt }"
+        " body { margin: 0; font-family: 'Liberation Sans'; font-size: 10pt; line-height: 1.3; column-count: 2;"
+        " column-gap: 6pt } .fn { float: footnote } .sn { float: sidenote; font-size: 6pt }"
+        " ::footnote-call { content: '[' counter(footnote) ']'; font-size: 6pt; vertical-align: super }"
+        " ::footnote-marker { content: counter(footnote) '. ' }";
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string body =
+        "<h3>" + run('h', 1, 5) + "</h3> <ul><li>" + run('l', 6, 31) + "</li><li>" + run('l', 32, 51) + "</li><li>" +
+        run('l', 52, 53) + "</li><li>" + run('l', 54, 64) + "</li><li>" + run('l', 65, 72) + "</li><li>" +
+        run('l', 73, 109) + "</li><li>" + run('l', 110, 135) +
+        "</li></ul> <div style='float: bottom column; border: 0.5pt solid gray'>" + run('p', 136, 155) + "</div> <p>" +
+        run('b', 156, 292) + " <span class='sn'>" + run('n', 293, 309) + "</span></p> <p>" + run('b', 310, 316) +
+        " <span class='fn'>" + run('f', 317, 355) + "</span> " + run('b', 356, 360) +
+        "</p> <p style='break-inside: avoid; widows: 1; orphans: 4'>" + run('b', 361, 499) + " <span class='fn'>" +
+        run('f', 500, 538) + "</span></p> <p style='break-before: page'>" + run('b', 542, 692) +
+        "</p> <p style='break-after: avoid'>" + run('b', 1463, 1521) +
+        " <span style='float: end; width: 30%; display: block; border: 0.5pt solid gray'>" + run('s', 1522, 1531) +
+        "</span> " + run('b', 1532, 1544) + "</p>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
