@@ -132,7 +132,9 @@ void BreakPositionSearch::classifyFlow()
 void BreakPositionSearch::measureContent()
 {
     const bool includeTrailing = m_ks == KeepStrength::Always && m_last && m_mainFlow && countsTrailingSideFloats();
-    m_content = m_flow.getContentAmount(!m_flow.isBPDimUnset(), includeTrailing);
+    // The open area of the amount is the last unfinished one, found already.
+    m_content =
+        m_flow.getOpenContentAmount(m_flow.isFinished() ? nullptr : m_last, !m_flow.isBPDimUnset(), includeTrailing);
     m_floatsAll = m_flow.getFloatAmount(nullptr, true);
     m_floatsStay = m_flow.getFloatAmount(nullptr, false);
     m_moving = m_floatsAll - m_floatsStay;
