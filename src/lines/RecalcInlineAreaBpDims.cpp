@@ -197,11 +197,10 @@ float RecalcInlineAreaBpDims::leadingFontSize(const Area* area)
     return own;
 }
 
-bool RecalcInlineAreaBpDims::isDeferred(const Area* area)
+bool RecalcInlineAreaBpDims::isDeferred(const Area* area, const TextTraits* text)
 {
     if (!area->isInline())
         return false;
-    const TextTraits* text = textTraits(area);
     const ZuName alignment = text ? text->alignment : area->getTrait(fp::alignment_baseline).getNameValue();
     if (alignment == name::before_edge) {
         beforeEdgeSeen = true;
@@ -230,10 +229,9 @@ float RecalcInlineAreaBpDims::shiftFromLine(Area* area, bool css) const
     return shift;
 }
 
-RecalcInlineAreaBpDims::Leading RecalcInlineAreaBpDims::halfLeading(const Area* area, const LineArea* line, bool css,
-                                                                    float fontSize)
+RecalcInlineAreaBpDims::Leading RecalcInlineAreaBpDims::halfLeading(const Area* area, const TextTraits* text,
+                                                                    const LineArea* line, bool css, float fontSize)
 {
-    const TextTraits* text = textTraits(area);
     float lh = text ? text->lineHeight : lineHeightLength(area);
     // CSS leads from the font's ascent and descent, so that a line of one font is exactly its line-height high;
     // XSL-FO from the font size.
@@ -293,13 +291,14 @@ bool RecalcInlineAreaBpDims::recalc(Area* area)
     const FObject::InitialLettersInfo* letters = zu_cast<FOInlineContainer>(fo) ? fo->getInitialLettersInfo() : nullptr;
 
     // Where the area's baseline lies from the line's.
-    const bool deferred = isDeferred(area);
+    const TextTraits* text = textTraits(area);
+    const bool deferred = isDeferred(area, text);
     if (deferred && css)
         return false;
     const float shift = !deferred && area->isInline() ? shiftFromLine(area, css) : 0.0f;
 
     float fontSize = leadingFontSize(area);
-    const Leading leading = halfLeading(area, line, css, fontSize);
+    const Leading leading = halfLeading(area, text, line, css, fontSize);
 
     if (!area->isInline() && !isLine) {
         above = below = leadedAbove = leadedBelow = 0.0f;

@@ -71,12 +71,13 @@ private:
     const Area* m_sizedArea = nullptr;
     float m_sizedAreaFontSize = 0.0f;
 
-    // Notes the area's alignment to the before or after edge; true when this pass leaves such areas out.
-    bool isDeferred(const Area* area);
+    // Notes the area's alignment to the before or after edge; true when this pass leaves such areas out. `text` is
+    // what textTraits answered for the area, read once for its measuring.
+    bool isDeferred(const Area* area, const TextTraits* text);
     // How far the baseline of an inline area lies from the line's: the offsets of the area and its inline
     // ancestors, each stored back.
     float shiftFromLine(Area* area, bool css) const;
-    Leading halfLeading(const Area* area, const LineArea* line, bool css, float fontSize);
+    Leading halfLeading(const Area* area, const TextTraits* text, const LineArea* line, bool css, float fontSize);
     // The box of initial letters, reaching `depth` below its baseline beside further content; alone at its line's
     // end it leaves the line without a strut.
     void measureInitialLetters(const Area* area, const LineArea* line, float depth, float shift);
