@@ -49,14 +49,6 @@ bool isEmptySkipArea(const Area* area)
     return area->getAreaName() == name::Inline;
 }
 
-QmSide edgeSide(const ProgressItem& item)
-{
-    const bool open = item.getType() == Type::Open;
-    if (item.isInline())
-        return open ? QmSide_start : QmSide_end;
-    return open ? QmSide_before : QmSide_after;
-}
-
 } // namespace progress
 
 namespace {

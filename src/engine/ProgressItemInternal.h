@@ -3,6 +3,7 @@
 #pragma once
 
 #include "areas/Area.h"
+#include "areas/text/InlineArea.h"
 #include "engine/ProgressItem.h"
 #include "traits/QmSide.h"
 #include "traits/QmSpace.h"
@@ -20,7 +21,13 @@ bool isEmptySkipLineArea(const Area* area);
 // An empty anchor, wrapper, index-range start or inline area: nothing of it takes room.
 bool isEmptySkipArea(const Area* area);
 // The side an edge item stands on: before or start for an open item, after or end otherwise.
-QmSide edgeSide(const ProgressItem& item);
+inline QmSide edgeSide(const ProgressItem& item)
+{
+    const bool open = item.getType() == ProgressItem::ItemType::Open;
+    if (item.isInline())
+        return open ? QmSide_start : QmSide_end;
+    return open ? QmSide_before : QmSide_after;
+}
 // An area whose generating object marks it suppressed (the suppression trait).
 inline bool isSuppressed(const Area* area)
 {
@@ -31,8 +38,17 @@ inline bool isSuppressed(const Area* area)
 const QmLengthRange& positionRange(const Area* area);
 // Moves where the content of a block or inline area starts; other areas have no such position.
 void setPositionRange(Area* area, const QmLengthRange& range);
-// The leading (space-before or space-start) or trailing space of an area in the cursor's direction.
-QmSpace edgeSpace(const Area* area, bool inlineDirection, bool leading);
+// The leading (space-before or space-start) or trailing space of an area in the cursor's direction. The cursor
+// asks this at nearly every step along a line: an inline area answers from its own spaces.
+inline QmSpace edgeSpace(const Area* area, bool inlineDirection, bool leading)
+{
+    if (inlineDirection) {
+        if (const auto* inlineArea = ZuCommonNS::zu_cast<InlineArea>(area))
+            return inlineArea->inlineSpace(leading ? QmSide_start : QmSide_end);
+        return area->getSpace(leading ? QmSide_start : QmSide_end);
+    }
+    return area->getSpace(leading ? QmSide_before : QmSide_after);
+}
 // getItemDim of an edge item whose space the caller has read as `space`.
 QmLengthRange edgeDim(const ProgressItem& item, const QmSpace& space);
 // The two CSS margin kinds.

@@ -44,17 +44,6 @@ void setPositionRange(Area* area, const QmLengthRange& range)
         inlineArea->setPositionRange(range);
 }
 
-QmSpace edgeSpace(const Area* area, bool inlineDirection, bool leading)
-{
-    if (inlineDirection) {
-        // The cursor asks this at nearly every step along a line: an inline area answers from its own spaces.
-        if (const auto* inlineArea = zu_cast<InlineArea>(area))
-            return inlineArea->inlineSpace(leading ? QmSide_start : QmSide_end);
-        return area->getSpace(leading ? QmSide_start : QmSide_end);
-    }
-    return area->getSpace(leading ? QmSide_before : QmSide_after);
-}
-
 } // namespace progress
 
 namespace {
