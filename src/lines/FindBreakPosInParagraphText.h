@@ -105,7 +105,7 @@ private:
     void collectContextBefore();
     void collectContextAfter();
     // The context after gathered so far, in one text.
-    icu::UnicodeString followingText() const;
+    const icu::UnicodeString& followingText();
     void buildCombinedText();
     void prepareText();
     void findHyphenationPoints();
@@ -163,6 +163,7 @@ private:
     // preprocessing may change it, else the combined text itself.
     const icu::UnicodeString* m_prepared = &m_combinedText;
     icu::UnicodeString m_preparedCopy;
+    icu::UnicodeString m_followingJoined; // the context after, where it is more than one text
     int m_ownLength = 0;
     int m_prefixLength = 0;
     int m_followingLength = 0;

@@ -287,16 +287,16 @@ void FindBreakPosInParagraphText::collectContextAfter()
     }
 }
 
-UnicodeString FindBreakPosInParagraphText::followingText() const
+const UnicodeString& FindBreakPosInParagraphText::followingText()
 {
     const std::vector<const UnicodeString*>& texts = m_line->getParagraphItems()->contextTexts();
     // Nearly always the one text after the area: read in place.
     if (texts.size() == m_prefixTextCount + 1)
-        return UnicodeString(false, texts.back()->getBuffer(), texts.back()->length());
-    UnicodeString following;
+        return *texts.back();
+    m_followingJoined.remove();
     for (std::size_t i = m_prefixTextCount; i < texts.size(); ++i)
-        following.append(*texts[i]);
-    return following;
+        m_followingJoined.append(*texts[i]);
+    return m_followingJoined;
 }
 
 void FindBreakPosInParagraphText::buildCombinedText()
