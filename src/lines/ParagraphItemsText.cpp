@@ -456,8 +456,10 @@ bool FindBreakPosInParagraphText::skipUnbreakableRun(ScanState& scan, int ownEnd
             }
         }
     }
-    // A basic Latin letter begins no number, as the number rule answers at once: most candidates are not asked.
-    if (!m_breakingInfo.skipWordRules && !isBasicLatinLetter(m_combinedText.charAt(scan.cur))) {
+    // A basic Latin letter or a space begins no number, as the number rule answers at once: most candidates are not
+    // asked.
+    const char16_t first = m_combinedText.charAt(scan.cur);
+    if (!m_breakingInfo.skipWordRules && !isBasicLatinLetter(first) && first != u' ') {
         const int numberEnd = LineArea::checkNumericText(m_combinedText, scan.cur, ownEnd);
         if (numberEnd >= 0) {
             // No break inside the number: the next candidate is the one after its last character.
@@ -502,9 +504,11 @@ FindBreakPosInParagraphText::judgeCandidate(const ScanState& scan, UChar32 tCur,
     bool isBreak = false;
     // Where preparing changed nothing, the prepared characters are the text's own.
     const bool asItStands = m_prepared == &m_combinedText;
-    // Between two basic Latin letters or digits the rules leave the candidate to the iterator, whose answer the two
-    // characters settle (LineArea::settledLineBoundary): no break. Most candidates of a paragraph are such.
-    if (asItStands && m_basicPairsHold && isBasicLatinLetterOrDigit(tCur) && isBasicLatinLetterOrDigit(tNext))
+    // Between two basic Latin letters or digits, and before a space after one, the rules leave the candidate to the
+    // iterator, whose answer the two characters settle (LineArea::settledLineBoundary): no break. Most candidates
+    // of a paragraph are such.
+    if (asItStands && m_basicPairsHold && isBasicLatinLetterOrDigit(tCur) &&
+        (isBasicLatinLetterOrDigit(tNext) || tNext == u' '))
         return Candidate::NoBreak;
     const UChar32 pCur = asItStands ? tCur : charAt(prepared(), scan.cur);
     const UChar32 pNext = asItStands ? tNext : charAt(prepared(), scan.next);

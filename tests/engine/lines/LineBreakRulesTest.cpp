@@ -48,13 +48,13 @@ TEST(LineBreakRules, BoundaryVerdictsFollowTheRulesInOrder)
             << std::hex << c.before << " " << c.after;
 }
 
-// Two basic Latin letters or digits hold together: the rules leave them to the iterator, and the two characters
-// settle its answer. Total fit reads that from the characters alone.
+// Two basic Latin letters or digits hold together, and so do one and a space after it: the rules leave them to the
+// iterator, and the two characters settle its answer. Total fit reads that from the characters alone.
 TEST(LineBreakRules, TwoBasicLatinLettersOrDigitsHoldTogether)
 {
     const std::u16string characters = u"abmqzAMZ059";
     for (const char16_t before : characters)
-        for (const char16_t after : characters) {
+        for (const char16_t after : characters + u" ") {
             EXPECT_EQ(LineArea::isBoundary(before, after, before, after, nullptr), Verdict::IteratorDecides);
             const char16_t pair[] = {before, after, 0};
             EXPECT_EQ(LineArea::settledLineBoundary(UnicodeString(pair), 1), Verdict::NoBreak);
