@@ -174,8 +174,11 @@ void FindBreakPosInParagraphText::SegmentItems::forcedLineFeed()
 void FindBreakPosInParagraphText::SegmentItems::readSegmentEnd()
 {
     const UnicodeString& own = m_text.ownText();
-    m_lastStart = own.getChar32Start(m_e - 1);
-    m_last = own.char32At(m_lastStart);
+    // A last code unit that is no surrogate is the last code point: ICU is asked only about the others.
+    const char16_t lastUnit = own.charAt(m_e - 1);
+    const bool single = !U16_IS_SURROGATE(lastUnit);
+    m_lastStart = single ? m_e - 1 : own.getChar32Start(m_e - 1);
+    m_last = single ? UChar32(lastUnit) : own.char32At(m_lastStart);
     const bool fixedWidthArea = m_text.m_area->hasTextFlag(TextFlag::FixedSpaceWidth);
     m_fixedSpace = ZuChar::isFixedWidthSpaceChar(m_last) || isOnly(own, u'\t') || fixedWidthArea;
     m_rigidSpace = ZuChar::isFixedWidthSpaceChar(m_last) || fixedWidthArea;
