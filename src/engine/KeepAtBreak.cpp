@@ -115,13 +115,19 @@ ZuScript scriptOfText(const UnicodeString& text)
 icu::BreakIterator* keepBreakIterator(QmSettings* settings, const ZuScript& script)
 {
     thread_local std::map<int, std::unique_ptr<icu::BreakIterator>> copies;
+    // The copy asked for last, which a paragraph of one script asks for at every space.
+    thread_local std::pair<int, icu::BreakIterator*> last{-1, nullptr};
+    if (last.second && last.first == script.getCode())
+        return last.second;
     auto found = copies.find(script.getCode());
-    if (found != copies.end())
-        return found->second.get();
-    icu::BreakIterator* shared = settings ? settings->getBreakIterator(script) : nullptr;
-    if (!shared)
-        return nullptr; // not cached: the settings may have one later
-    return copies.emplace(script.getCode(), std::unique_ptr<icu::BreakIterator>(shared->clone())).first->second.get();
+    if (found == copies.end()) {
+        icu::BreakIterator* shared = settings ? settings->getBreakIterator(script) : nullptr;
+        if (!shared)
+            return nullptr; // not cached: the settings may have one later
+        found = copies.emplace(script.getCode(), std::unique_ptr<icu::BreakIterator>(shared->clone())).first;
+    }
+    last = {script.getCode(), found->second.get()};
+    return last.second;
 }
 
 class KeepAtBreak
@@ -548,6 +554,12 @@ private:
     // A joiner, or a closing or non-starting character after an object, keeps the two texts together.
     static bool joinsAcross(char16_t last, char16_t first)
     {
+        // A basic Latin letter or digit is no joiner, and only joins an object before it: nearly every text after
+        // a space begins with one.
+        const bool basicLetterOrDigit =
+            (first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z') || (first >= u'0' && first <= u'9');
+        if (basicLetterOrDigit && last != 0xFFFC)
+            return last == 0x200D || last == 0x2060;
         const auto lineBreak = [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_LINE_BREAK); };
         const int firstClass = lineBreak(first);
         if (last == 0xFFFC &&

@@ -146,6 +146,7 @@ TEST(KeepAtBreakInLine, JoinersAndWordsKeepTextsTogetherAndSpacesLetThemPart)
 {
     EXPECT_EQ(TwoTexts(u"word", u"\u2060next").keep(), KeepStrength::Forbidden);
     EXPECT_EQ(TwoTexts(u"word\u200D", u"next").keep(), KeepStrength::Forbidden);
+    EXPECT_EQ(TwoTexts(u"word\u2060", u"9th").keep(), KeepStrength::Forbidden);
     EXPECT_EQ(TwoTexts(u"wo", u"rd").keep(), KeepStrength::Forbidden);
     EXPECT_EQ(TwoTexts(u"word", u" next").keep(), INT_MIN);
     EXPECT_EQ(TwoTexts(u"word ", u"next").keep(), INT_MIN);
