@@ -298,7 +298,7 @@ ZuLength AbsoluteReferenceArea::getAmountLimit(Area* child) const
     const Area* parent = getParentArea();
     if (isBpIpSwapped())
         return withTolerance(parent->getIPDimRange().value);
-    if (parent->getOverflow(false) == name::repeat && parent->hasFlag(AreaFlag::FixedBPDim))
+    if (parent->hasFlag(AreaFlag::FixedBPDim) && parent->getOverflow(false) == name::repeat)
         return withTolerance(getBPDimRange().value);
     return parent->getAmountLimit(child);
 }
