@@ -26,7 +26,17 @@ QmStringWithGlyphInfo::~QmStringWithGlyphInfo() = default;
 
 void QmStringWithGlyphInfo::setText(const UnicodeString& text, int options)
 {
-    *this = QmStringWithGlyphInfo(text, options);
+    // Member by member rather than from a new string: the text is copied once, and the rest is emptied in place.
+    m_text = text;
+    m_replacedText.remove();
+    m_finishedText.remove();
+    m_glyphValues.clear();
+    m_run = nullptr;
+    m_offset = 0;
+    m_length = 0;
+    m_options = options;
+    m_lineEnd = false;
+    m_finished = false;
 }
 
 bool QmStringWithGlyphInfo::includeZWNJZWJinReplacedText(ZuCommonNS::ZuScript script)

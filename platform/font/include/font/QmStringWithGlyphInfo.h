@@ -170,6 +170,7 @@ private:
     void invalidateSums();
     bool isCleanCut(int position) const;
 
+    // setText empties each of these in place: a member added here is reset there too.
     UnicodeString m_text;
     UnicodeString m_replacedText;
     UnicodeString m_finishedText;
