@@ -332,17 +332,10 @@ UnicodeString TextArea::getText() const
     return getTextRef();
 }
 
-const UnicodeString& TextArea::getTextRef() const
+const UnicodeString& TextArea::noText()
 {
     static const UnicodeString s_noText;
-    const GyrFont::QmStringWithGlyphInfo* glyphs = m_textFont.getTextWithGlyphInfo();
-    if (!glyphs)
-        return s_noText;
-    if (glyphs->isFinished())
-        return glyphs->getFinishedText();
-    if (hasTextFlag(TextFlag::SubstitutedText))
-        return glyphs->getReplacedText();
-    return glyphs->getText();
+    return s_noText;
 }
 
 UnicodeString TextArea::getReplacedText() const

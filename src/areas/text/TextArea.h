@@ -424,6 +424,21 @@ private:
     void adjustEmphasisMarksUnderRuby();
     // Lets the ruby before the run, when the document has ruby, take its overhang onto the run.
     void checkRubyEndSideOverhang();
+    // The text of a run without a glyph string.
+    static const UnicodeString& noText();
 };
+
+// Defined here: layout asks for the text of every word many times over, and a call would cost more than the reading.
+inline const UnicodeString& TextArea::getTextRef() const
+{
+    const GyrFont::QmStringWithGlyphInfo* glyphs = m_textFont.getTextWithGlyphInfo();
+    if (!glyphs)
+        return noText();
+    if (glyphs->isFinished())
+        return glyphs->getFinishedText();
+    if (hasTextFlag(TextFlag::SubstitutedText))
+        return glyphs->getReplacedText();
+    return glyphs->getText();
+}
 
 } // namespace GyrEngine
