@@ -32,8 +32,10 @@ constexpr int s_standInAdvance = 500;
 // same text with the same options. The cache keeps two generations of at most s_shortCacheSize each: when the newer
 // is full it becomes the older one and the oldest go, and a text found among the older ones moves to the newer. A
 // book's vocabulary passes one generation long before its words stop coming back; starting afresh lost them all.
+// A generation holds the word forms of a long book: with 4,096, prose of 200 pages (16,000 forms) shaped 11,000
+// words a second time, about 1% of its instructions. A font's whole cache stays within some 25 MB.
 constexpr int s_shortTextLength = 32;
-constexpr std::size_t s_shortCacheSize = 4096;
+constexpr std::size_t s_shortCacheSize = 16384;
 
 // The cache key of a shaping request: its text and its options, with their hash. A kept key's options are those of
 // the run it is kept with (the run is never changed once kept, and goes with its key); a request looks for its run
