@@ -186,9 +186,10 @@ TEST(Shaping, AWordShapedAgainAfterManyOthersSharesItsFirstShaping)
             font->shape(other, ShapeOptions());
         }
     };
+    // Past one generation of kept words: the word is found among the older ones.
     QmStringWithGlyphInfo first(u"Rhythm");
     font->shape(first, ShapeOptions());
-    shapeWords(6000);
+    shapeWords(20000);
     QmStringWithGlyphInfo again(u"Rhythm");
     font->shape(again, ShapeOptions());
     EXPECT_EQ(again.getGlyphPositions().data(), first.getGlyphPositions().data());
@@ -199,6 +200,38 @@ TEST(Shaping, AWordShapedAgainAfterManyOthersSharesItsFirstShaping)
     EXPECT_NE(late.getGlyphPositions().data(), first.getGlyphPositions().data());
     EXPECT_EQ(glyphIds(late), glyphIds(first));
     EXPECT_EQ(glyphIds(again), glyphIds(first));
+}
+
+TEST(Shaping, ANewTextDropsTheGlyphsAndEveryMarkOfTheOld)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"Liberation Serif");
+    ASSERT_NE(font, nullptr);
+    QmStringWithGlyphInfo glyphs(u"old words", QmStringWithGlyphInfo::RightToLeft);
+    glyphs.setReplacedText(u"OLD WORDS");
+    font->getTextWidth2(10, &glyphs, 0, -1, nullptr, 0);
+    glyphs.setGlyphValues({1, 2});
+    glyphs.setLineEnd();
+    glyphs.finishText();
+    ASSERT_TRUE(glyphs.hasGlyphs());
+
+    glyphs.setText(u"new", QmStringWithGlyphInfo::NoBreakSpaceJustify);
+    EXPECT_EQ(glyphs.getText(), UnicodeString(u"new"));
+    EXPECT_EQ(glyphs.getOptions(), int(QmStringWithGlyphInfo::NoBreakSpaceJustify));
+    EXPECT_TRUE(glyphs.getReplacedText().isEmpty());
+    EXPECT_FALSE(glyphs.isFinished());
+    EXPECT_TRUE(glyphs.getFinishedText().isEmpty());
+    EXPECT_TRUE(glyphs.getGlyphValues().empty());
+    EXPECT_FALSE(glyphs.hasLineEnd());
+    EXPECT_FALSE(glyphs.isSubstitutionDone());
+    EXPECT_TRUE(glyphs.getGlyphPositions().empty());
+    EXPECT_FLOAT_EQ(font->getTextWidth2(10, &glyphs, 0, -1, nullptr, 0), widthOf(*font, u"new", 0));
+
+    // A text taken from the string's own substituted text is copied before that is dropped.
+    glyphs.setReplacedText(u"NEW");
+    glyphs.setText(glyphs.getReplacedText());
+    EXPECT_EQ(glyphs.getText(), UnicodeString(u"NEW"));
+    EXPECT_TRUE(glyphs.getReplacedText().isEmpty());
 }
 
 TEST(Shaping, ARangeIsMeasuredFromThePrefixSums)
