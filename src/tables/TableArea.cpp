@@ -493,6 +493,8 @@ ZuPtr<Area> TableArea::clone(bool deep) const
         table->m_breakConditionAtSplit = m_breakConditionAtSplit;
         table->m_fragmentNumber = m_fragmentNumber;
         table->m_rowspanJustified = m_rowspanJustified;
+        table->m_headerWithdrawn = m_headerWithdrawn;
+        table->m_footerWithdrawn = m_footerWithdrawn;
         table->m_reformattedAtFinish = false;
         table->m_reformattedForBreak = false;
     }

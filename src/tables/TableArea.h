@@ -80,6 +80,19 @@ public:
     QmLengthRange getTableHeaderHeight() const;
     QmLengthRange getTableFooterHeight() const;
     QmLengthRange getTableBodyHeight() const;
+    // Nothing precedes the piece in its flow, which begins a fresh column or page, and it has all of its page
+    // region's room: the next column or page gives it no more.
+    bool beginsFreshPiece() const;
+    // The piece begins a fresh column or page, and its header and footer rows alone take all of its room there.
+    bool isFilledByHeaderAndFooter() const;
+    // Some content of a body row stands in this piece before `row` (null: anywhere in it).
+    bool keepsBodyBefore(const TableRowArea* row) const;
+    // The header (footer) is not repeated in this piece nor in those that go on from it: a piece before it that
+    // began a fresh column or page kept nothing of the body beside them.
+    bool isHeaderWithdrawn() const { return m_headerWithdrawn; }
+    void setHeaderWithdrawn(bool on) { m_headerWithdrawn = on; }
+    bool isFooterWithdrawn() const { return m_footerWithdrawn; }
+    void setFooterWithdrawn(bool on) { m_footerWithdrawn = on; }
 
     // --- Collapsed borders at edges and breaks.
     // Adjusts the borders of this piece and of the piece after it at a break.
@@ -133,6 +146,8 @@ private:
     bool m_reformattedForBreak = false;
     int m_fragmentNumber = 1;
     bool m_rowspanJustified = false;
+    bool m_headerWithdrawn = false;
+    bool m_footerWithdrawn = false;
     ZuLength m_overflowedRoom = ZuLength::autoLength();
     // The row areas of this piece by number (getTableRowArea); counted, so that an entry never dangles.
     mutable std::unordered_map<int, ZuPtr<TableRowArea>> m_rowIndex;

@@ -453,6 +453,8 @@ private:
                 m_start = previous;
             }
         }
+        // Weighed again as the walk starts again: footnotes and floats that went on have given the room back.
+        m_filled = m_table.isFilledByHeaderAndFooter();
         m_threshold = m_keep;
         m_best = nullptr;
         m_overflowForced = false;
@@ -554,6 +556,16 @@ private:
         return !m_anchor;
     }
 
+    // The keep of a row with the row before it. Below a header and footer that fill a fresh page, which the
+    // pieces going on do not repeat, the first body row may be broken before: breaking there moves the body on to
+    // where it has room.
+    KeepStrength keepWithPreviousRow(TableRowArea& row) const
+    {
+        if (m_filled && row.isTableBody() && !hasBodyRowBefore(row))
+            return KeepStrength();
+        return getKeepStrengthWithPreviousRow(row, m_omitHeader, m_omitFooter);
+    }
+
     void takeBest(TableRowArea* row, KeepStrength strength, const QmLengthRange& offset)
     {
         m_best = row;
@@ -564,7 +576,7 @@ private:
     // A row that starts within the room. False when the walk ends (the outcome says how).
     bool weighWithinRoom(TableRowArea& row, const QmLengthRange& offset, TableRowArea*& answer, Walk& outcome)
     {
-        const KeepStrength strength = getKeepStrengthWithPreviousRow(row, m_omitHeader, m_omitFooter);
+        const KeepStrength strength = keepWithPreviousRow(row);
         if (strength >= s_rowRuleKeep) {
             if (strength == s_rowRuleKeep && !m_table.isFinished() && row.isTableBody() && checkWidows(row)) {
                 // Too few rows follow yet: the break waits until more are laid out.
@@ -632,7 +644,7 @@ private:
             }
             if (m_keep != KeepStrength::Always)
                 return true;
-            const KeepStrength strength = getKeepStrengthWithPreviousRow(row, m_omitHeader, m_omitFooter);
+            const KeepStrength strength = keepWithPreviousRow(row);
             if (strength != KeepStrength::Always) {
                 takeBest(&row, strength, offset);
                 m_overflowForced = true;
@@ -643,7 +655,7 @@ private:
             outcome = Walk::Ended;
             return false;
         }
-        const KeepStrength strength = getKeepStrengthWithPreviousRow(row, m_omitHeader, m_omitFooter);
+        const KeepStrength strength = keepWithPreviousRow(row);
         if (strength <= KeepStrength::Breakable && strength <= m_threshold &&
             (std::isnan(m_target) || float(offset.optimum) <= m_target))
             takeBest(&row, strength, offset);
@@ -774,6 +786,8 @@ private:
     bool m_forced = false;
     bool m_omitHeader = false;
     bool m_omitFooter = false;
+    // The header and footer rows alone fill this piece on a fresh page.
+    bool m_filled = false;
     float m_limit = 0.0f;
     QmLengthRange m_content;
     bool m_splitLast = false;

@@ -1,14 +1,20 @@
 // Whether the header or the footer of a table is left out where one of its pieces breaks. Besides true and false,
 // `column` leaves them out between the columns of a page: the header comes back at the top of a page (or, in a table
 // that retrieves table markers, only in a page's first column) and the footer closes the piece in the last column.
+#include "areas/FlowReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
 #include "fotree/FObject.h"
+#include "pagination/BreakPositionSearchAreas.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "tables/TableArea.h"
+#include "tables/TableCellArea.h"
 #include "tables/TableImpl.h"
+#include "tables/TableRowArea.h"
+#include "tables/TableViewportArea.h"
 
+#include <cmath>
 #include <utility>
 
 namespace GyrEngine {
@@ -70,6 +76,52 @@ bool FObject::isTableOmitFooterAtBreak(const Area* tableArea, const BreakConditi
     if (count <= 0)
         return false;
     return column % count != 0;
+}
+
+bool TableArea::beginsFreshPiece() const
+{
+    // Nothing precedes the table in its flow, which begins its column or page.
+    TableViewportArea* viewport = getTableViewportArea();
+    auto* flow = viewport ? zu_cast<FlowReferenceArea>(viewport->getContainingReferenceArea()) : nullptr;
+    if (!flow || !viewport->isLeadingIn(flow) || !breaksearch::leavesFreshPieceEmpty(*flow, viewport))
+        return false;
+    // And the piece has all of its page region's room, but for the table's own borders and paddings: footnotes,
+    // floats or a span that take some here may leave it to the next page.
+    const Area* region =
+        flow->getAreaName() == name::PageRegionRef ? flow : zu_cast<Area>(flow->getAncestorByName(name::RegionRef));
+    const float extent = region ? float(region->getBPDimRange().value) : NAN;
+    if (std::isnan(extent))
+        return false;
+    float frame = float(ZuLength::tolerance());
+    for (QmSideEnum side : {QmSide_before, QmSide_after})
+        frame += float(viewport->getBorderPlusPadding(QmSide(side))) + float(getBorderPlusPadding(QmSide(side)));
+    return float(getAmountLimit(nullptr)) + frame >= extent;
+}
+
+bool TableArea::isFilledByHeaderAndFooter() const
+{
+    // Without either, nothing is repeated that a piece going on could leave out.
+    if (!getTableHeaderRowArea() && !getTableFooterRowArea())
+        return false;
+    QmLengthRange repeated = getTableHeaderHeight();
+    repeated += getTableFooterHeight();
+    repeated.normalize();
+    // Within the length tolerance: rows that fill the room exactly leave none.
+    const float room = float(getAmountLimit(nullptr)) - float(ZuLength::tolerance());
+    return float(repeated.value) >= room && beginsFreshPiece();
+}
+
+bool TableArea::keepsBodyBefore(const TableRowArea* row) const
+{
+    for (const Area* child = getFirstChildArea(); child && child != row; child = child->getNextSiblingArea()) {
+        const auto* body = zu_cast<TableRowArea>(const_cast<Area*>(child));
+        if (!body || !body->isTableBody())
+            continue;
+        for (const Area* cell = body->getFirstChildArea(); cell; cell = cell->getNextSiblingArea())
+            if (zu_cast<TableCellArea>(const_cast<Area*>(cell)) && cell->getFirstChildArea())
+                return true;
+    }
+    return false;
 }
 
 } // namespace GyrEngine

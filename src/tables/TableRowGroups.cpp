@@ -262,9 +262,9 @@ private:
     {
         const ZuName kind = child->getFOName();
         if (kind == name::table_header)
-            return !m_headerStays && !m_omitHeaderHere;
+            return !m_headerStays && !m_omitHeaderHere && !m_piece.isHeaderWithdrawn();
         if (kind == name::table_footer)
-            return !m_footerStays && !m_omitFooterHere;
+            return !m_footerStays && !m_omitFooterHere && !m_piece.isFooterWithdrawn();
         return kind == name::retrieve_table_marker;
     }
 

@@ -115,6 +115,17 @@ public:
             return;
         m_omitHeader = m_table->isTableOmitHeaderAtBreak(&piece);
         m_omitFooter = m_table->isTableOmitFooterAtBreak(&piece, bc);
+        // A piece that begins a fresh column or page and keeps nothing of the body beside its header and footer
+        // would have every piece after it as empty, were they repeated: the footer is left out from here on, and
+        // the header where no footer stands or it fills the page alone.
+        const bool keptNothing = (piece.getTableHeaderRowArea() || piece.getTableFooterRowArea()) &&
+                                 !piece.keepsBodyBefore(row) && piece.beginsFreshPiece();
+        m_withdrawFooter = !m_omitFooter && (piece.isFooterWithdrawn() || keptNothing);
+        m_withdrawHeader =
+            !m_omitHeader &&
+            (piece.isHeaderWithdrawn() ||
+             (keptNothing && (!piece.getTableFooterRowArea() ||
+                              float(piece.getTableHeaderHeight().value) >= float(piece.getAmountLimit(nullptr)))));
         m_separate = m_impl->isSeparateBorders();
         m_tableAfter = conditionalOf(m_table, fp::border_after_width);
     }
@@ -132,6 +143,8 @@ public:
         if (!m_cont)
             return nullptr;
         m_cont->setFragmentNumber(m_piece.getFragmentNumber() + 1);
+        m_cont->setHeaderWithdrawn(m_withdrawHeader);
+        m_cont->setFooterWithdrawn(m_withdrawFooter);
         m_piece.setBPDimRange(QmLengthRange::allAuto());
         m_cont->setBPDimRange(QmLengthRange::allAuto());
         for (QmSideEnum side : {QmSide_after, QmSide_start, QmSide_end})
@@ -147,8 +160,8 @@ public:
     }
 
 private:
-    bool repeatsHeader() const { return m_impl->hasHeader() && !m_omitHeader; }
-    bool repeatsFooter() const { return m_impl->hasFooter() && !m_omitFooter; }
+    bool repeatsHeader() const { return m_impl->hasHeader() && !m_omitHeader && !m_withdrawHeader; }
+    bool repeatsFooter() const { return m_impl->hasFooter() && !m_omitFooter && !m_withdrawFooter; }
 
     // Where no repeated header or footer meets the cut, the table's own border there is dropped when it is
     // conditional (or of no width): the cells' borders stand at the cut instead.
@@ -275,12 +288,13 @@ private:
     void repeatHeaderAndFooter()
     {
         FObject* footer = nullptr;
-        if (!m_omitFooter)
-            footer = TableImpl::getFOTableFooter(m_table);
-        else if (m_cont->getTableBodyRowArea() || !m_cont->getTableFooterRowArea())
+        if (!m_omitFooter) {
+            if (!m_withdrawFooter)
+                footer = TableImpl::getFOTableFooter(m_table);
+        } else if (m_cont->getTableBodyRowArea() || !m_cont->getTableFooterRowArea())
             moveFooterRowsToContinuation();
         FObject* header = nullptr;
-        if (!m_omitHeader) {
+        if (!m_omitHeader && !m_withdrawHeader) {
             header = TableImpl::getFOTableHeader(m_table);
             m_cont->sortRowAreas(true, false);
         }
@@ -306,6 +320,8 @@ private:
     TableArea* m_cont = nullptr;
     bool m_omitHeader = false;
     bool m_omitFooter = false;
+    bool m_withdrawHeader = false;
+    bool m_withdrawFooter = false;
     bool m_separate = false;
     QmLengthConditional m_tableAfter;
 };

@@ -1,6 +1,7 @@
 // Splitting a table piece: the order of its rows while it is searched and once it is finished, the cut before a
 // row with the header and footer repeated (or carried on when left out at breaks), the table border at the cut,
 // cells that span across it, and a piece's header and footer laid out again.
+#include "PageWords.h"
 #include "TableFixture.h"
 #include "areas/FlowReferenceArea.h"
 #include "engine/Errors.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -494,5 +496,59 @@ TEST(TableSplit, APieceOnANarrowerPageThanItsColumnsWereFittedToIsReportedOnce)
         if (const ZuError* report = formatted.first(overflow)) {
             EXPECT_NE(report->getMessage().indexOf(u"(inline 140pt)"), -1) << utf8(report->getMessage());
         }
+    }
+}
+
+// A header and footer that leave a fresh page no room for the body, repeated as they are asked to be, would make
+// every page after the first like it: each showed them and the rows' next pieces stood empty, page after page. The
+// pieces that go on leave out what filled the page, the footer first (a header that leaves room alone stays), also
+// where the room below them is less than the first row needs for a line.
+TEST(TableSplit, AHeaderAndFooterThatFillAPageLeaveTheBodyToTheNextPagesOnce)
+{
+    struct Case
+    {
+        const char* what;
+        int headerLines;
+        int footerLines;
+        // Padding below the footer's lines (the header's without a footer), leaving the body a sliver of room.
+        int padding;
+        std::size_t pages;
+    };
+    const Case cases[] = {
+        {"a footer as tall as the page", 0, 4, 0, 3},
+        {"a footer taller than the page", 0, 6, 0, 3},
+        {"a header and a footer that fill the page together", 2, 2, 0, 4},
+        {"a header taller than the page", 6, 0, 0, 3},
+        {"a footer that leaves less than a line", 0, 3, 10, 3},
+        {"a header that leaves less than a line", 3, 0, 10, 3},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, int> expected;
+        NumberedWords words(expected);
+        auto group = [](const std::string& element, int lines, int padding) {
+            std::string blocks;
+            for (int i = 0; i < lines; ++i)
+                blocks += "<fo:block>z" + std::to_string(i) + "</fo:block>";
+            return "<fo:" + element + "><fo:table-row><fo:table-cell padding-after=\"" + std::to_string(padding) +
+                   "pt\">" + blocks + "</fo:table-cell></fo:table-row></fo:" + element + ">";
+        };
+        std::string table = R"(<fo:table table-layout="fixed" width="150pt"><fo:table-column column-width="150pt"/>)";
+        if (c.headerLines)
+            table += group("table-header", c.headerLines, c.footerLines ? 0 : c.padding);
+        if (c.footerLines)
+            table += group("table-footer", c.footerLines, c.padding);
+        table += "<fo:table-body>";
+        // Six lines of body: a page and a half without the header and footer.
+        for (int r = 0; r < 3; ++r)
+            table += "<fo:table-row><fo:table-cell><fo:block>" + words(1) + "</fo:block><fo:block>" + words(1) +
+                     "</fo:block></fo:table-cell></fo:table-row>";
+        table += "</fo:table-body></fo:table>";
+        ParsedFO parsed = parseFO(pageDocument(table, 160, 80, R"(font-size="10pt" line-height="20pt")"));
+        std::vector<PageViewportArea*> pages = formatPages(parsed);
+        EXPECT_EQ(pages.size(), c.pages) << c.what;
+        std::map<std::string, int> shown;
+        for (PageViewportArea* page : pages)
+            countLineWords(page, shown, "w");
+        EXPECT_EQ(shown, expected) << c.what;
     }
 }
