@@ -81,7 +81,8 @@ public:
     SegmentItems(const FindBreakPosInParagraphText& text, int start, int end, bool unbreakableBreak)
         : m_text(text), m_items(text.m_line->getParagraphItems()), m_retained(text.m_line), m_start(start), m_end(end),
           m_s0(start - text.m_prefixLength), m_e(end - text.m_prefixLength), m_unbreakableBreak(unbreakableBreak),
-          m_hyphenPenalty(text.m_settings->getPenaltyHyphenation())
+          m_hyphenPenalty(text.m_settings->getPenaltyHyphenation()), m_spaceStart(text.m_area->getSpace(QmSide_start)),
+          m_spaceEnd(text.m_area->getSpace(QmSide_end))
     {
     }
 
@@ -126,8 +127,8 @@ private:
     bool m_startHanging = false;
     QmLengthRange m_hangStart;
 
-    QmSpace m_spaceStart;
-    QmSpace m_spaceEnd;
+    const QmSpace m_spaceStart;
+    const QmSpace m_spaceEnd;
     std::optional<ZuLength> m_wholeWidth;
     int m_partStart = 0; // where the next box of the word begins
     float m_lig = 0.0f;
@@ -148,8 +149,6 @@ bool FindBreakPosInParagraphText::SegmentItems::run(int abbreviationCount, int& 
     if (abbreviationCount > 0 && m_items->itemCount() > 1)
         raiseSolidusPenalty(abbreviationCount);
     findHangingPunctuation();
-    m_spaceStart = m_text.m_area->getSpace(QmSide_start);
-    m_spaceEnd = m_text.m_area->getSpace(QmSide_end);
     m_partStart = m_s0;
     if (!m_text.m_breakingInfo.unbreakable)
         hyphenatedParts(hyphenIndex, positions);
