@@ -23,11 +23,11 @@ using Type = ProgressItem::ItemType;
 
 namespace progress {
 
-bool isEmptySkipLineArea(const Area* area)
+bool isEmptyCssLine(const Area* line)
 {
-    if (!area->isLineArea() || !area->isCSS() || area->getBPDimRange().value != 0.0f)
+    if (!line->isCSS() || line->getBPDimRange().value != 0.0f)
         return false;
-    for (ZuNode* child = area->getFirstChild(); child; child = child->getNextSibling()) {
+    for (ZuNode* child = line->getFirstChild(); child; child = child->getNextSibling()) {
         const Area* inner = zu_cast<Area>(child);
         if (!inner)
             break;
@@ -216,6 +216,18 @@ InlineProgressItem::InlineProgressItem(const Area* area, ItemType type) : Progre
 
 InlineProgressItem::InlineProgressItem(const InlineArea* area, ItemType type) : ProgressItem(area, type, true) {}
 
+// Asked at every step into an area: inline, ahead of the two steps that ask it.
+inline ProgressItem::ItemType ProgressItem::contentTypeOf(const Area* area) const
+{
+    if (area->isTextArea())
+        return ItemType::Text;
+    if (!m_inline && area->isLineArea())
+        return ItemType::Line;
+    if (area->isSpecialNormalArea())
+        return area->hasChildNodes() ? ItemType::Special : ItemType::EmptySpecial;
+    return ItemType::None;
+}
+
 ProgressItem& ProgressItem::nextItem()
 {
     if (!m_area) {
@@ -266,17 +278,6 @@ ProgressItem& ProgressItem::previousItem()
     }
     ProgressWalk(*this).run(false, false);
     return *this;
-}
-
-ProgressItem::ItemType ProgressItem::contentTypeOf(const Area* area) const
-{
-    if (area->isTextArea())
-        return ItemType::Text;
-    if (!m_inline && area->isLineArea())
-        return ItemType::Line;
-    if (area->isSpecialNormalArea())
-        return area->hasChildNodes() ? ItemType::Special : ItemType::EmptySpecial;
-    return ItemType::None;
 }
 
 ProgressItem& ProgressItem::nextContentItem()

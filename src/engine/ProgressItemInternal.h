@@ -16,8 +16,14 @@ U_NAMESPACE_END
 
 namespace GyrEngine::progress {
 
-// The empty line that CSS white-space processing leaves: no height, and only empty inline areas of no height.
-bool isEmptySkipLineArea(const Area* area);
+// Whether a line area is the empty line that CSS white-space processing leaves: no height, and only empty inline
+// areas of no height.
+bool isEmptyCssLine(const Area* line);
+// The same for any area, asked at every step into an area: nearly every area is no line.
+inline bool isEmptySkipLineArea(const Area* area)
+{
+    return area->isLineArea() && isEmptyCssLine(area);
+}
 // An empty anchor, wrapper, index-range start or inline area: nothing of it takes room.
 bool isEmptySkipArea(const Area* area);
 // The side an edge item stands on: before or start for an open item, after or end otherwise.
