@@ -136,6 +136,36 @@ QmLengthRange AbsoluteReferenceArea::getIPDimRange() const
     return derivedRange(m_ipDim, false);
 }
 
+namespace {
+
+thread_local const AbsoluteReferenceArea::ViewportExtentScope* t_innermostExtentScope = nullptr;
+
+} // namespace
+
+AbsoluteReferenceArea::ViewportExtentScope::ViewportExtentScope(const Area* viewport, const QmLengthRange& range)
+    : m_range(range), m_outer(t_innermostExtentScope)
+{
+    if (viewport && viewport->getAreaId() >= 0) {
+        m_tree = viewport->getOwnerDocument();
+        m_viewportId = viewport->getAreaId();
+    }
+    t_innermostExtentScope = this;
+}
+
+AbsoluteReferenceArea::ViewportExtentScope::~ViewportExtentScope()
+{
+    t_innermostExtentScope = m_outer;
+}
+
+const QmLengthRange* AbsoluteReferenceArea::ViewportExtentScope::rangeOf(const Area& viewport)
+{
+    const ViewportExtentScope* scope = t_innermostExtentScope;
+    if (!scope || scope->m_viewportId < 0 || scope->m_viewportId != viewport.getAreaId() ||
+        scope->m_tree != viewport.getOwnerDocument())
+        return nullptr;
+    return &scope->m_range;
+}
+
 // A range not given is what the parent reference area leaves inside this area's offsets.
 QmLengthRange AbsoluteReferenceArea::derivedRange(const QmLengthRange& stored, bool blockDirection) const
 {
@@ -148,15 +178,17 @@ QmLengthRange AbsoluteReferenceArea::derivedRange(const QmLengthRange& stored, b
     // reference areas of a flow each time the room of its column is checked.
     const bool swapped = isBpIpSwapped();
     const bool alongParentBlock = blockDirection != swapped;
-    QmLengthRange range = alongParentBlock ? parent->getBPDimRange() : parent->getIPDimRange();
+    const QmLengthRange* known = alongParentBlock ? ViewportExtentScope::rangeOf(*parent) : nullptr;
+    QmLengthRange range = known ? *known : alongParentBlock ? parent->getBPDimRange() : parent->getIPDimRange();
     const bool blockSides = alongParentBlock;
     const QmSide first(blockSides ? QmSide_before : QmSide_start);
     const QmSide second(blockSides ? QmSide_after : QmSide_end);
     shrinkBy(range, nanAsZero(m_position[first.getIndex()]));
     shrinkBy(range, nanAsZero(m_position[second.getIndex()]));
     range.limitMinMaxValue(stored);
-    // While a placeholder is measured the derived inline range may stay negative.
-    if (blockDirection || (getFObject() && !mayBeDummyContent()))
+    // While a placeholder is measured the derived inline range may stay negative. Whether one is measured is asked
+    // last: the question walks up to the page, and this range is derived at every level of a nesting.
+    if (range.mayShrinkBelowZero() && (blockDirection || (getFObject() && !mayBeDummyContent())))
         range.toNonNegative();
     return range;
 }

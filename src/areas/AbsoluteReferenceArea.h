@@ -54,6 +54,30 @@ public:
     QmSpace getSpace(QmSide side) const override;
     // The block-progression room a child may fill.
     ZuLength getAmountLimit(Area* child) const override;
+
+    // While it lives, the block-progression range of one viewport as it was just asked: a reference area inside the
+    // viewport derives its own range from this one in place of asking the viewport again, which asks every reference
+    // area and viewport above it in turn. The amount of a flow asks the range of its open viewport and then the
+    // amount of the viewport's content, which asks the same of the viewport open in it, down to the deepest: without
+    // the scope each level walked up to the page. Scopes nest, the innermost counting; one made for no viewport
+    // hides the others while something in it changes a range for a trial. The viewport is named by its tree and id,
+    // only ever compared.
+    class ViewportExtentScope
+    {
+    public:
+        ViewportExtentScope(const Area* viewport, const QmLengthRange& range);
+        ~ViewportExtentScope();
+        ViewportExtentScope(const ViewportExtentScope&) = delete;
+        ViewportExtentScope& operator=(const ViewportExtentScope&) = delete;
+        // The range the innermost scope holds for `viewport`, or null.
+        static const QmLengthRange* rangeOf(const Area& viewport);
+
+    private:
+        const ZuCommonNS::ZuDocument* m_tree = nullptr;
+        std::int32_t m_viewportId = -1;
+        QmLengthRange m_range;
+        const ViewportExtentScope* m_outer;
+    };
     void begin() override;
     void finish() override;
     ZuPtr<Area> clone(bool deep) const override;

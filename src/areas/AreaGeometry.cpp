@@ -105,8 +105,9 @@ QmLengthRange Area::getIPDimRange() const
             range.limitMinMaxValue(limits);
         }
     }
-    // A measurement run may ask for a negative width, and is answered one.
-    if (getFObject() && !mayBeDummyContent())
+    // A measurement run may ask for a negative width, and is answered one (asked only of a negative range: the
+    // question walks up to the page).
+    if (range.mayShrinkBelowZero() && getFObject() && !mayBeDummyContent())
         range.toNonNegative();
     return range;
 }

@@ -138,6 +138,8 @@ ZuLength FlowReferenceArea::getAmountLimit(Area* area) const
         auto* self = const_cast<FlowReferenceArea*>(this);
         const bool trial = area && hasFlag2(AreaFlag2::TrialRange);
         const QmLengthRange trialRange = m_bpDim;
+        // The ranges of the viewports inside follow the flow's while it has none.
+        const ViewportExtentScope noneKnown(nullptr, QmLengthRange());
         if (trial) {
             self->setFlag2(AreaFlag2::TrialRange, false);
             self->m_bpDim = QmLengthRange::allAuto();

@@ -97,10 +97,15 @@ QmLengthRange FlowReferenceArea::contentAmount(const Area* open, bool sideFloatA
 }
 
 // The amount of a flow whose last block is an open viewport: the viewport's own content, held to its dimension,
-// at the viewport's position.
+// at the viewport's position. The dimension is asked first, and the content's amount asked knowing it.
 QmLengthRange FlowReferenceArea::viewportAmount(const Area* viewport) const
 {
-    QmLengthRange r = viewport->getContentAmount();
+    const QmLengthRange bp = viewport->getBPDimRange();
+    QmLengthRange r;
+    {
+        const ViewportExtentScope known(viewport, bp);
+        r = viewport->getContentAmount();
+    }
     if (viewport->getAreaName() == name::TableViewport) {
         // The after border and padding of an unfinished last cell fall away at a break.
         const Area* a = viewport;
@@ -113,7 +118,6 @@ QmLengthRange FlowReferenceArea::viewportAmount(const Area* viewport) const
                 r -= QmLengthRange::fixed(conditional);
         }
     } else if (!(isCSS() && viewport->getFObject() && viewport->getFObject()->isRoot())) {
-        const QmLengthRange bp = viewport->getBPDimRange();
         if (!viewport->hasFlag(AreaFlag::FixedBPDim)) {
             QmLengthRange bounds = bp;
             if (std::isnan(viewport->getStoredBPDimRange().value))

@@ -105,6 +105,8 @@ struct QmLengthRange
     QmLengthRange& limitMinMaxValue(const QmLengthRange& limits);
     // A range that may shrink below zero is cut at zero; one that cannot even stretch to zero becomes zero.
     void toNonNegative();
+    // Whether `toNonNegative` changes the range: its minimum lies below zero.
+    bool mayShrinkBelowZero() const noexcept { return minimum < 0.0f; }
     // Puts a set optimum between the limits (see the header comment). The value is never changed.
     void normalize() noexcept
     {

@@ -170,6 +170,12 @@ const Case s_cases[] = {
      fo("", repeat("<fo:table><fo:table-body><fo:table-row><fo:table-cell>", 30) + "<fo:block>deep</fo:block>" +
                 repeat("</fo:table-cell></fo:table-row></fo:table-body></fo:table>", 30)),
      Expect::Pages},
+    // The check of the room left in the column, at every block that starts, asked every open viewport for its
+    // extent, and each of them asked every viewport above it again.
+    {"BlockContainersNestedDeep", InputKind::XslFo,
+     fo("", repeat("<fo:block-container><fo:block/>", 1000) + "<fo:block>deep</fo:block>" +
+                repeat("</fo:block-container>", 1000)),
+     Expect::Pages},
     // Each pass of the visual order moved every area nested in a mirrored run once for each inline around it, and
     // looked for the line from each at each read.
     {"BidiOverridesNestedDeep", InputKind::XslFo,
