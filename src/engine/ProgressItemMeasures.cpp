@@ -6,6 +6,7 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/text/InlineArea.h"
+#include "common/ZuInlineVector.h"
 #include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
 #include "engine/ProgressItemInternal.h"
@@ -47,16 +48,6 @@ void setPositionRange(Area* area, const QmLengthRange& range)
 } // namespace progress
 
 namespace {
-
-// The child of `level` that holds `target` or is it; null when `target` does not lie inside `level`. It is found
-// from the target up, not among the children: a line that holds a long paragraph has thousands.
-const Area* childTowards(const Area* level, const Area* target)
-{
-    for (const ZuCommonNS::ZuNode* node = target; node; node = node->getParentNode())
-        if (node->getParentNode() == level)
-            return zu_cast<Area>(node);
-    return nullptr;
-}
 
 // Adds a length to the components of `sum` that are set.
 void addToSet(QmLengthRange& sum, ZuLength length)
@@ -180,9 +171,18 @@ QmLengthRange ProgressItem::getClosingBrdpadsp(bool atBreak) const
         addToSet(sum, width.length);
         added = true;
     };
-    // From the owner inward, so that only the conditional spaces at the very end fall away.
-    for (const Area* level = owner; level != target;) {
-        const Area* child = childTowards(level, target);
+    // From the owner inward, so that only the conditional spaces at the very end fall away. The way in is found
+    // once, from the target up, not among the children (a line that holds a long paragraph has thousands): a walk up
+    // for each level cost the depth at every level of a nesting hundreds deep. Nothing when the owner does not hold
+    // the target.
+    ZuCommonNS::ZuInlineVector<const ZuNode*, 16> inward;
+    const ZuNode* node = target;
+    for (; node && node != owner; node = node->getParentNode())
+        inward.emplace_back(node);
+    if (!node)
+        inward.clear();
+    for (auto step = inward.size(); step > 0; --step) {
+        const Area* child = zu_cast<Area>(inward[step - 1]);
         if (!child)
             break;
         const QmSpace space = progress::edgeSpace(child, m_inline, false);
@@ -195,7 +195,6 @@ QmLengthRange ProgressItem::getClosingBrdpadsp(bool atBreak) const
             addEdge(child, borderName);
         if (child->hasFlag(AreaFlag::Padding))
             addEdge(child, paddingName);
-        level = child;
     }
     return sum;
 }
