@@ -388,6 +388,7 @@ void PageDrawer::drawPage(PdfDocument& pdf, const Area& page)
     if (m_cellBorders)
         m_cellBorders->clear();
     m_levelParent = nullptr;
+    m_lineFrame = {};
     m_page = page.getAreaName() == name::PageViewport ? &page : nullptr;
     ZuAreaRect box = page.getBorderRect();
     double width = box.getWidth(), height = box.getHeight();
@@ -1210,7 +1211,7 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
         return;
     const double size = text.getFontSize();
     // Horizontal text reads only the left and top of its allocation rectangle.
-    const auto [left, top] = text.getAllocationOrigin(m_page);
+    const auto [left, top] = text.getAllocationOriginOnLine(m_page, m_lineFrame);
     const double baseline = top + text.getBaselineBefore();
     if (!(size > 0.0) || !std::isfinite(size) || !std::isfinite(float(left)) || !std::isfinite(baseline))
         return;

@@ -27,6 +27,7 @@
 #include "ImageDrawer.h"
 #include "LineEllipsis.h"
 #include "RoundedBox.h"
+#include "areas/text/InlineArea.h"
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "font/FS_FontInfo.h"
@@ -251,6 +252,9 @@ private:
     // The page viewport being drawn, which every area drawn lies on (none when the page drawn is not one): a text
     // area's origin needs to know whether its page is closed, and would walk up to the page to learn it.
     const GyrEngine::Area* m_page = nullptr;
+    // The start and baseline of the line whose text areas are being drawn, which the origin of each reads: read
+    // once for the line, and forgotten with each page, whose lines may stand where freed ones stood.
+    GyrEngine::InlineArea::LineFrame m_lineFrame;
     // The frame of the run whose text has shadows, before any of its glyphs are turned: their offsets lie in it.
     cairo_matrix_t m_textFrame{};
     // The ellipsis line of the block or flow being drawn, and the cut of the line being drawn beside it.

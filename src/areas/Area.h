@@ -708,6 +708,9 @@ protected:
     // which some answers depend on. An area of a finished page never is, and the context is not asked for one: a
     // renderer reads finished pages, perhaps in another thread, and gets the same answers whatever layout is doing.
     bool mayBeDummyContent() const;
+    // The allocation origin of an area whose content rectangle would stand at `left` and `top` before its relative
+    // offsets, on `page` as getAllocationOrigin takes it.
+    std::pair<ZuLength, ZuLength> allocationOriginAt(ZuLength left, ZuLength top, const Area* page) const;
 
     // The attribute list, held in the area: every area gets attributes as it is finished (a text area its two flag
     // words and colour, and its two piece links when cut), and a block of the list's own would cost each one an

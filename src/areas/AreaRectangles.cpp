@@ -85,11 +85,11 @@ template <class Amount> ZuAreaRect grown(ZuAreaRect rect, Amount amount)
 
 // The left and top of an area's content rectangle: its position, moved by its relative offsets once its page is
 // closed. Neither depends on the area's extents.
-std::pair<ZuLength, ZuLength> contentOrigin(const Area* area, const Area* page = nullptr)
+std::pair<ZuLength, ZuLength> contentOrigin(const Area* area)
 {
     ZuLength x1 = area->getPosition(QmSide_left);
     ZuLength y1 = area->getPosition(QmSide_top);
-    if (takesRelativeOffsets(area, page)) {
+    if (takesRelativeOffsets(area)) {
         shift(x1, area->getRelativePosition(QmSide_left));
         shift(y1, area->getRelativePosition(QmSide_top));
     }
@@ -127,7 +127,15 @@ ZuAreaRect Area::getAllocationRect() const
 
 std::pair<ZuLength, ZuLength> Area::getAllocationOrigin(const Area* page) const
 {
-    auto [left, top] = contentOrigin(this, page);
+    return allocationOriginAt(getPosition(QmSide_left), getPosition(QmSide_top), page);
+}
+
+std::pair<ZuLength, ZuLength> Area::allocationOriginAt(ZuLength left, ZuLength top, const Area* page) const
+{
+    if (takesRelativeOffsets(this, page)) {
+        shift(left, getRelativePosition(QmSide_left));
+        shift(top, getRelativePosition(QmSide_top));
+    }
     shift(left, -float(getAllocContentOffset(QmSide_left)));
     shift(top, -float(getAllocContentOffset(QmSide_top)));
     return {left, top};

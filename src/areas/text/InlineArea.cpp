@@ -191,7 +191,7 @@ ZuLength InlineArea::getPositionOnLine(const LineArea& line, QmSide side) const
     // The drawer asks the start and before of every text area: what only the end reads is read there.
     switch (relative.getIndex()) {
     case QmSide_start:
-        return line.getContentAlignOffset() + line.getPosition(QmSide(QmSide_start)) + m_position.value;
+        return startFrom(lineStartOf(line));
     case QmSide_end: {
         const ZuLength lineAlign = line.getContentAlignOffset();
         const ZuLength width = getIPDimRange().value;
@@ -205,13 +205,8 @@ ZuLength InlineArea::getPositionOnLine(const LineArea& line, QmSide side) const
                              (width + lineAlign + m_position.value);
         return ZuLength::nearlyZero(end) ? ZuLength(0.0f) : end;
     }
-    case QmSide_before: {
-        const ZuLength height = getBPDimRange().value;
-        return getAllocContentOffset(QmSide(QmSide_before)) +
-               ((line.getBaselineBefore() + line.getPosition(QmSide(QmSide_before))) - getBaselineOffsetTotal() -
-                ((getAllocContentOffset(QmSide(QmSide_after)) + getAllocContentOffset(QmSide(QmSide_before)) + height) -
-                 m_baselineAfter));
-    }
+    case QmSide_before:
+        return beforeFrom(lineBaselineOf(line));
     case QmSide_after:
         return getAllocContentOffset(QmSide(QmSide_after)) +
                (getBaselineOffsetTotal() + line.getBaselineAfter() + line.getPosition(QmSide(QmSide_after))) -
@@ -219,6 +214,44 @@ ZuLength InlineArea::getPositionOnLine(const LineArea& line, QmSide side) const
     default:
         return 0.0f;
     }
+}
+
+ZuLength InlineArea::lineStartOf(const LineArea& line)
+{
+    return line.getContentAlignOffset() + line.getPosition(QmSide(QmSide_start));
+}
+
+ZuLength InlineArea::lineBaselineOf(const LineArea& line)
+{
+    return line.getBaselineBefore() + line.getPosition(QmSide(QmSide_before));
+}
+
+ZuLength InlineArea::startFrom(ZuLength lineStart) const
+{
+    return lineStart + m_position.value;
+}
+
+ZuLength InlineArea::beforeFrom(ZuLength lineBaseline) const
+{
+    const ZuLength height = getBPDimRange().value;
+    return getAllocContentOffset(QmSide(QmSide_before)) +
+           (lineBaseline - getBaselineOffsetTotal() -
+            ((getAllocContentOffset(QmSide(QmSide_after)) + getAllocContentOffset(QmSide(QmSide_before)) + height) -
+             m_baselineAfter));
+}
+
+std::pair<ZuLength, ZuLength> InlineArea::getAllocationOriginOnLine(const Area* page, LineFrame& frame) const
+{
+    // The frame serves an area whose left and top are its start and before: it measures them from its line.
+    const ZuWritingMode mode = getWritingMode();
+    const bool startAndBefore = QmSide(QmSide_left).toRelative(mode) == QmSide(QmSide_start) &&
+                                QmSide(QmSide_top).toRelative(mode) == QmSide(QmSide_before);
+    const LineArea* line = startAndBefore && !hasFlag(AreaFlag::Loaded) ? lineOf(*this) : nullptr;
+    if (!line)
+        return getAllocationOrigin(page);
+    if (line != frame.line)
+        frame = {line, lineStartOf(*line), lineBaselineOf(*line)};
+    return allocationOriginAt(startFrom(frame.start), beforeFrom(frame.baseline), page);
 }
 
 void InlineArea::setPosition(QmSide side, ZuLength length)

@@ -23,6 +23,17 @@ public:
     // areas of one line need not look for the line from each.
     ZuLength getPositionOnLine(const LineArea& line, QmSide side) const;
     void setPositionOnLine(const LineArea& line, QmSide side, ZuLength length);
+    // What the allocation origins of the areas of one line share: the line's start and baseline, measured from its
+    // reference area. Keep one only while nothing on its page moves, as while a closed page is drawn.
+    struct LineFrame
+    {
+        const LineArea* line = nullptr;
+        ZuLength start = 0.0f;
+        ZuLength baseline = 0.0f;
+    };
+    // getAllocationOrigin(page), reading the line's part from `frame`, which is read again for another line: the
+    // text areas of a line that is drawn ask for their origins one after the other.
+    std::pair<ZuLength, ZuLength> getAllocationOriginOnLine(const Area* page, LineFrame& frame) const;
     ZuLength getAllocContentOffset(QmSide side) const override;
     QmSpace getSpace(QmSide side) const override;
     void setInlineSpace(QmSide side, const QmSpace& space) override;
@@ -52,6 +63,12 @@ public:
     const QmSpace& inlineSpace(QmSideEnum side) const { return side == QmSide_end ? m_spaceEnd : m_spaceStart; }
 
 protected:
+    // The start and before edges of an area on its line, from the line's part of them.
+    static ZuLength lineStartOf(const LineArea& line);
+    static ZuLength lineBaselineOf(const LineArea& line);
+    ZuLength startFrom(ZuLength lineStart) const;
+    ZuLength beforeFrom(ZuLength lineBaseline) const;
+
     QmLengthRange m_position;
     QmSpace m_spaceStart;
     QmSpace m_spaceEnd;

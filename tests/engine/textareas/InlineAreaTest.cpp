@@ -1,5 +1,6 @@
 // Inline geometry: spaces that keep the stretch justification gave them, baseline shifts against the parent's font,
-// and the edges of an area on its line.
+// and the edges of an area on its line, and its origin read through what the areas of its line share.
+#include "../containers/ContainerFixture.h"
 #include "TextRunFixture.h"
 #include "areas/LineArea.h"
 #include "common/ZuNames.h"
@@ -102,6 +103,45 @@ TEST(InlineArea, AnEdgeSetOnALineReadsBackAndANearZeroEndReadsZero)
     ZuPtr<InlineArea> loose = ZuCommonNS::makeZu<InlineArea>(tree.get(), nullptr);
     EXPECT_FLOAT_EQ(loose->getPosition(QmSide(QmSide_end)), 0.0f);
     EXPECT_FALSE(loose->setIndentHere());
+}
+
+// The origin read through a line frame is the origin read afresh, bit for bit, whether the areas come line after
+// line or jump between lines, and for areas whose left and top are no start and before.
+TEST(InlineArea, TheOriginOnALineFrameIsTheOriginReadAfresh)
+{
+    const std::string content =
+        R"(<fo:block start-indent="12pt" text-align="center">Centred words that run over lines, with )"
+        R"(<fo:inline padding="3pt" baseline-shift="super" font-size="7pt">a raised part</fo:inline> and )"
+        R"(<fo:inline relative-position="relative" left="4pt" top="2pt">a moved part</fo:inline> after it.</fo:block>)"
+        R"(<fo:block writing-mode="rl-tb">Words that read from the right over two lines or more.</fo:block>)"
+        R"(<fo:block break-before="page">More words, on the next page, in lines of their own as well.</fo:block>)";
+    testing::ParsedFO parsed = testing::parseFO(testing::pageDocument(content, 160, 120));
+    const std::vector<PageViewportArea*> pages = testing::formatPages(parsed);
+    ASSERT_GE(pages.size(), 2u);
+    int compared = 0;
+    for (const PageViewportArea* page : pages) {
+        std::vector<Area*> texts = testing::areasNamed(page, ZuCommonNS::name::Text);
+        std::vector<Area*> jumping;
+        // Every other area from the front, then the rest from the back: the frame changes line at almost every read.
+        for (std::size_t i = 0; i < texts.size(); i += 2)
+            jumping.push_back(texts[i]);
+        for (std::size_t i = texts.size(); i-- > 0;)
+            if (i % 2 == 1)
+                jumping.push_back(texts[i]);
+        for (const std::vector<Area*>* order : {&texts, &jumping}) {
+            InlineArea::LineFrame frame;
+            for (const Area* area : *order) {
+                const auto* text = ZuCommonNS::zu_cast<InlineArea>(area);
+                ASSERT_NE(text, nullptr);
+                const auto [left, top] = text->getAllocationOriginOnLine(page, frame);
+                const auto [freshLeft, freshTop] = text->getAllocationOrigin(page);
+                EXPECT_EQ(float(left), float(freshLeft)) << utf8(text->getText());
+                EXPECT_EQ(float(top), float(freshTop)) << utf8(text->getText());
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 40);
 }
 
 } // namespace
