@@ -167,6 +167,10 @@ public:
     FlowReferenceArea* getReflowReferenceArea() const;
 
 private:
+    // Whether the float and `block` (the block or line of its anchor, below a before float, above an after float)
+    // together are taller than all the room of its reference area: taken along to a page of that extent, the block
+    // would stand past the foot.
+    bool leavesNoRoomForItsAnchor(const Area& block) const;
     // The offsets of getAnchorBlockOffsets, whatever the float.
     bool readAnchorBlockOffsets(float& start, float& end) const;
     // The column that holds the float, or null.

@@ -513,9 +513,9 @@ void reportFloatTallerThanTheRoom(const AbsoluteReferenceArea& area, FloatRefere
     reportFloatTallerThan(floatArea, floatRoom(&area));
 }
 
-bool isTallerThanTheRoom(const AbsoluteReferenceArea& area, const FloatReferenceArea& floatArea)
+bool isTallerThanTheRoom(const AbsoluteReferenceArea& area, const FloatReferenceArea& floatArea, float beside)
 {
-    return float(floatArea.getBPDimRange().value) > floatRoom(&area);
+    return float(floatArea.getBPDimRange().value) + beside > floatRoom(&area);
 }
 
 bool isOverflowReported(const FObject* fo)

@@ -25,6 +25,7 @@
 #include "pagination/FOPageSequence.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/FloatAreaWalks.h"
+#include "pagination/floats/TallFloats.h"
 #include "pagination/notes/NoteAreaLookups.h"
 #include "properties/FPNames.h"
 #include "traits/QmLengthRange.h"
@@ -677,9 +678,10 @@ void Floater::breakBefore()
     FObject* blockFO = block ? block->getFObject() : nullptr;
     if (!blockFO)
         return;
-    // At the top of its page the block has nowhere better to go: the keep gives way, and the float follows its
-    // anchor from now on, as when the block could not move.
-    if (leadsItsPage(anchor)) {
+    // At the top of its page the block has nowhere better to go, and beside a float that leaves it no room on a page
+    // of this extent it would stand past the next page's foot, under the float: the keep gives way, and the float
+    // follows its anchor from now on, as when the block could not move.
+    if (leadsItsPage(anchor) || leavesNoRoomForItsAnchor(*block)) {
         m_fo->setExplicitProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
         m_fo->setComputedProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
         return;
@@ -777,6 +779,22 @@ void Floater::breakBefore()
     } else if (auto* now = zu_cast<AbsoluteReferenceArea>(m_floatArea->getContainingReferenceArea())) {
         now->afterRelocateFloatReferenceArea(true);
     }
+}
+
+bool Floater::leavesNoRoomForItsAnchor(const Area& block) const
+{
+    const auto* reference = zu_cast<AbsoluteReferenceArea>(m_floatArea->getContainingReferenceArea());
+    if (!reference)
+        return false;
+    const auto extent = [](float length) { return std::isnan(length) ? 0.0f : length; };
+    const auto space = [&](QmSide side) {
+        const QmSpace taken = block.getSpace(side);
+        return taken.suppressed ? 0.0f : extent(taken.range.value);
+    };
+    const ZuName facing = getFloatYValue() == name::after ? name::before : name::after;
+    const float beside = space(QmSide_before) + extent(block.getBPDimRange().value) + space(QmSide_after) +
+                         extent(getFloatFloatMarginY(facing));
+    return floats::isTallerThanTheRoom(*reference, *m_floatArea, beside);
 }
 
 FlowReferenceArea* Floater::getReflowReferenceArea() const

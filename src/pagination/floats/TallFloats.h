@@ -14,8 +14,9 @@ namespace floats {
 // Reports `floatArea`, placed in `area`, once for its element when it is taller than all of `area`'s room.
 void reportFloatTallerThanTheRoom(const AbsoluteReferenceArea& area, FloatReferenceArea* floatArea);
 
-// Whether `floatArea` is taller than all of `area`'s room, so that it fits in no area of that extent.
-bool isTallerThanTheRoom(const AbsoluteReferenceArea& area, const FloatReferenceArea& floatArea);
+// Whether `floatArea`, with `beside` more along the block axis, is taller than all of `area`'s room, so that it fits
+// in no area of that extent.
+bool isTallerThanTheRoom(const AbsoluteReferenceArea& area, const FloatReferenceArea& floatArea, float beside = 0.0f);
 // Whether the float or note of `fo` has been reported as taller than its room. A report is read once the page of
 // the area it is tied to is finished; one tied to an area that a re-layout took off its page since (the page of a
 // float tried at a break, or a float made again) is never read, and the object counts as not reported.

@@ -364,6 +364,40 @@ TEST(PageFloat, AKeptPageFloatSentOnByItsPageBreakTakesItsAnchorAlong)
     EXPECT_EQ(shown.size(), 21u);
 }
 
+// Mended: a before float kept with its anchor that leaves no room below it for its anchor's line took the line to
+// the next page, where the float filled the page and the line stood past the foot, under it. The keep gives way:
+// the float goes on alone and the line stays; a float that leaves the line its room still takes it along.
+TEST(PageFloat, AKeptFloatLeavingNoRoomForItsAnchorsLineGoesOnAlone)
+{
+    struct Case
+    {
+        int height;
+        bool lineGoesAlong;
+    };
+    // The body is 105pt tall, from 20pt to 125pt on the page, and a line 20pt.
+    for (const Case c : {Case{60, true}, Case{90, false}, Case{200, false}}) {
+        SCOPED_TRACE(c.height);
+        const auto formatted =
+            formatFloats(floatDocument("<fo:block>" + numberedWords("a", 1, 16) + " b1 " +
+                                       pageFloat("kzn:float-y=\"before\" kzn:float-move=\"keep\"", "Tall", c.height) +
+                                       " b2</fo:block><fo:block>" + numberedWords("c", 1, 20) + "</fo:block>"));
+        ASSERT_GE(formatted.pages.size(), 2u);
+        const auto first = pageWords(formatted.pages[0]);
+        EXPECT_EQ(std::count(first.begin(), first.end(), "b1"), c.lineGoesAlong ? 0 : 1);
+        const Area* page = formatted.pages[1];
+        const auto floats = areasNamed(page, name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        for (const Area* flow : areasNamed(page, name::NormalFlowRef))
+            for (const Area* line : areasNamed(flow, name::Line)) {
+                EXPECT_GE(pageTop(line) + 0.01f, pageBottom(floats[0])) << lineText(line);
+                EXPECT_LE(pageBottom(line), 125.01f) << lineText(line);
+            }
+        const auto shown = allWords(formatted);
+        for (const char* word : {"a1", "a16", "b1", "b2", "Tall", "c1", "c20"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    }
+}
+
 // Mended: the break that takes a kept page float's anchor on made the next page, and page making laid that page's
 // flow out again at once while the anchor's line stood out of the tree; the page filled without it and was cut, and
 // the relocation at that cut, finding no anchor there, sent the float on past it. The page after the anchor's was
