@@ -228,14 +228,10 @@ inline ProgressItem::ItemType ProgressItem::contentTypeOf(const Area* area) cons
     return ItemType::None;
 }
 
-ProgressItem& ProgressItem::nextItem()
+ProgressItem& ProgressItem::stepOnFromEdge()
 {
     if (!m_area) {
         m_type = ItemType::None;
-        return *this;
-    }
-    if (isContentItem()) {
-        m_type = ItemType::Close;
         return *this;
     }
     if (m_type == ItemType::Open) {
@@ -254,14 +250,10 @@ ProgressItem& ProgressItem::nextItem()
     return *this;
 }
 
-ProgressItem& ProgressItem::previousItem()
+ProgressItem& ProgressItem::stepBackFromEdge()
 {
     if (!m_area) {
         m_type = ItemType::None;
-        return *this;
-    }
-    if (isContentItem()) {
-        m_type = ItemType::Open;
         return *this;
     }
     if (m_type == ItemType::Close) {

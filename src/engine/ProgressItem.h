@@ -79,9 +79,24 @@ public:
     bool isContentItem() const { return m_type > ItemType::Close; }
     bool operator==(const ProgressItem& other) const = default;
 
-    // --- Stepping; each answers the cursor itself.
-    ProgressItem& nextItem();
-    ProgressItem& previousItem();
+    // --- Stepping; each answers the cursor itself. The step out of a content item to an edge of its own area,
+    // every third step along a line, takes no call.
+    ProgressItem& nextItem()
+    {
+        if (m_area && isContentItem()) {
+            m_type = ItemType::Close;
+            return *this;
+        }
+        return stepOnFromEdge();
+    }
+    ProgressItem& previousItem()
+    {
+        if (m_area && isContentItem()) {
+            m_type = ItemType::Open;
+            return *this;
+        }
+        return stepBackFromEdge();
+    }
     ProgressItem& nextContentItem();
     ProgressItem& previousContentItem();
     ProgressItem& lastFinishedCloseItem();
@@ -140,6 +155,10 @@ public:
 
 protected:
     friend class ProgressWalk;
+
+    // nextItem and previousItem from an edge, or from no area.
+    ProgressItem& stepOnFromEdge();
+    ProgressItem& stepBackFromEdge();
 
     // The content item an area makes when the walk reaches its edge; None when the walk goes into it.
     ItemType contentTypeOf(const Area* area) const;
