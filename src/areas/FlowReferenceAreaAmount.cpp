@@ -97,16 +97,13 @@ QmLengthRange FlowReferenceArea::contentAmount(const Area* open, bool sideFloatA
 }
 
 // The amount of a flow whose last block is an open viewport: the viewport's own content, held to its dimension,
-// at the viewport's position. The dimension is asked first, and the content's amount asked knowing it.
+// at the viewport's position. A viewport held to its dimension is asked for it first, and the content's amount is
+// asked knowing it; a table viewport is not held to it.
 QmLengthRange FlowReferenceArea::viewportAmount(const Area* viewport) const
 {
-    const QmLengthRange bp = viewport->getBPDimRange();
     QmLengthRange r;
-    {
-        const ViewportExtentScope known(viewport, bp);
-        r = viewport->getContentAmount();
-    }
     if (viewport->getAreaName() == name::TableViewport) {
+        r = viewport->getContentAmount();
         // The after border and padding of an unfinished last cell fall away at a break.
         const Area* a = viewport;
         while (a && a->getAreaName() != name::TableCell)
@@ -117,7 +114,14 @@ QmLengthRange FlowReferenceArea::viewportAmount(const Area* viewport) const
             if (conditional > 0.0f)
                 r -= QmLengthRange::fixed(conditional);
         }
-    } else if (!(isCSS() && viewport->getFObject() && viewport->getFObject()->isRoot())) {
+    } else if (isCSS() && viewport->getFObject() && viewport->getFObject()->isRoot()) {
+        r = viewport->getContentAmount();
+    } else {
+        const QmLengthRange bp = viewport->getBPDimRange();
+        {
+            const ViewportExtentScope known(viewport, bp);
+            r = viewport->getContentAmount();
+        }
         if (!viewport->hasFlag(AreaFlag::FixedBPDim)) {
             QmLengthRange bounds = bp;
             if (std::isnan(viewport->getStoredBPDimRange().value))
