@@ -22,7 +22,6 @@
 #include "engine/ProgressItem.h"
 #include "engine/Reflower.h"
 #include "fotree/FOFlags.h"
-#include "pagination/BreakPositionSearch.h"
 #include "properties/FPNames.h"
 #include "properties/FPRefinerPass.h"
 #include "properties/TrueKeyword.h"
@@ -667,20 +666,6 @@ bool followsPagesThatKeptNothing(const Area& flow)
     return false;
 }
 
-// Whether the page's flow surely takes no break now, found without making a split: the check runs after every
-// block, line and cell, and mostly the content still fits. Only a flow that the split would leave as it is
-// answers here: one that a split has looked at before (it marks the flow so; a placed float or a re-layout takes
-// the mark off) and that goes on from a page before (the first page's flow may yet take the even or odd page
-// break of its first block).
-bool fitsAsItStands(FlowReferenceArea& flow, FObject* fo)
-{
-    if (!flow.isReflowSplit() || !flow.hasFlag(AreaFlag::HasPrevious) || !flow.getBreakCondition().isAuto())
-        return false;
-    BreakCondition condition;
-    return BreakPositionSearch(flow, fo, condition, FlowSplitOptions{}, KeepStrength(KeepStrength::Always))
-        .cssPageSurelyFits();
-}
-
 // Footnotes that a split moved on to `next` gave `flow` back the room they took, which the break was weighed without:
 // what still passes the page's foot goes on in front of `next` too, cut at the break the room now allows.
 void cutAgainInTheRoomGivenBack(FlowReferenceArea& flow, FlowReferenceArea& next, FObject* fo,
@@ -733,8 +718,6 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
         }
         return false;
     }
-    if (!force && fitsAsItStands(*flow, fo))
-        return false;
     FlowSplitOptions options;
     options.forceSplit = force;
     const float room = flow->getAmountLimit(nullptr);

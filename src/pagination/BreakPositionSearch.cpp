@@ -73,28 +73,6 @@ Area* BreakPositionSearch::run()
     return result();
 }
 
-// The steps of run() up to its quick answer for a CSS page, none of which changes an area: the forced break at the
-// end of the content is only looked at, and a flow that has one is left to the whole search, which may cut there.
-bool BreakPositionSearch::cssPageSurelyFits()
-{
-    if (m_options.force || m_options.forceSplit || !m_flow.getFirstChildNormalArea())
-        return false;
-    measureLimit();
-    classifyFlow();
-    if (!m_css || !m_pageRegionFlow)
-        return false;
-    measureContent();
-    if (Outcome decided = reviewLastArea())
-        return *decided == nullptr;
-    checkWholeMultiColumnBlock();
-    if (m_fo && !endOfFinishedContent().getBreakConditionWithNextFO(m_fo).isAuto())
-        return false;
-    if (m_keepWhole)
-        return true;
-    checkNestedOverflow();
-    return cssPageFitsWithoutBreak();
-}
-
 // --- The room and the content.
 
 void BreakPositionSearch::measureLimit()
@@ -267,8 +245,17 @@ BreakPositionSearch::Outcome BreakPositionSearch::forcedBreakAtEnd()
         return std::nullopt;
     }
 
-    ProgressItem item = endOfFinishedContent();
+    // The end of the finished content: back from the flow's close, into the last child wherever there is one.
+    ProgressItem item = BlockProgressItem(&m_flow, Item::Close);
     auto* lastViewport = zu_cast<BlockViewportArea>(m_last);
+    Area* lastFirstChild = m_last && m_last->isViewportArea() ? m_last->getFirstChildArea() : nullptr;
+    if (lastFirstChild && lastFirstChild->hasChildNodes()) {
+        item = BlockProgressItem(nullptr, Item::None);
+    } else {
+        for (int guard = 0; !item.isNone() && !item.getArea()->isFinished() && guard < kMaxWalk; ++guard)
+            if (!(item.getType() == Item::Close && item.goInside()))
+                item.previousItem();
+    }
     const BreakCondition next = item.getBreakConditionWithNextFO(m_fo);
     if (next.isAuto())
         return std::nullopt;
@@ -306,20 +293,6 @@ BreakPositionSearch::Outcome BreakPositionSearch::forcedBreakAtEnd()
         if (Outcome moved = breakAtEndOfContent(item, next, keepOfLast))
             return moved;
     return pendingBreakBefore();
-}
-
-// The end of the finished content: back from the flow's close, into the last child wherever there is one; none
-// where the last area is a viewport whose content is still being filled.
-ProgressItem BreakPositionSearch::endOfFinishedContent() const
-{
-    const Area* lastFirstChild = m_last && m_last->isViewportArea() ? m_last->getFirstChildArea() : nullptr;
-    if (lastFirstChild && lastFirstChild->hasChildNodes())
-        return BlockProgressItem(nullptr, Item::None);
-    ProgressItem item = BlockProgressItem(&m_flow, Item::Close);
-    for (int guard = 0; !item.isNone() && !item.getArea()->isFinished() && guard < kMaxWalk; ++guard)
-        if (!(item.getType() == Item::Close && item.goInside()))
-            item.previousItem();
-    return item;
 }
 
 // The break found at the end of the content: taken now, deferred to the walk when what stands before it does not

@@ -34,9 +34,6 @@ public:
                         const FlowSplitOptions& options, KeepStrength keep);
 
     Area* run();
-    // Whether the flow of a CSS page takes no break as it stands: the search would answer no break on its quick
-    // route, before any step that changes an area. False also where only the whole search can tell.
-    bool cssPageSurelyFits();
 
 private:
     // What a phase decided: an answer ends the search (a null answer included); none lets the next phase run.
@@ -58,7 +55,6 @@ private:
     Outcome reviewLastArea();
     void checkWholeMultiColumnBlock();
     Outcome forcedBreakAtEnd();
-    ProgressItem endOfFinishedContent() const;
     Outcome breakAtEndOfContent(const ProgressItem& item, const BreakCondition& next, KeepStrength keepOfLast);
     Outcome pendingBreakBefore();
     // While a float's break moves its anchor's block on: `moved` is the area the break moves, not moved again.
