@@ -49,8 +49,9 @@ bool isOpen(const ProgressItem& item)
     return item.getType() == Type::Open;
 }
 
-// The space an edge item carries; a default space for any other item.
-QmSpace spaceOf(const ProgressItem& item)
+// The space an edge item carries; a default space for any other item. Read for nearly every edge a line adds, and
+// for both edges of a pair: made in place, where the caller keeps it, without a call.
+[[gnu::always_inline]] inline QmSpace spaceOf(const ProgressItem& item)
 {
     if (!isEdge(item))
         return {};
