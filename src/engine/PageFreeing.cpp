@@ -93,8 +93,8 @@ private:
     // the root with no CSS element after it, and table structure and inlines as in a flow. Only HTML elements and
     // pseudo-elements go; of the rest only text. What the engine reads of elements after their pages keeps more: an
     // object still being formatted, page masters and margin boxes, an element with an id with its content and the
-    // elements around it (target-counter() and target-text() read them), and every element while a selector reads
-    // the siblings before its subject, which would count and match fewer.
+    // elements around it (target-counter() and target-text() read them), an element around a note that goes on, and
+    // every element while a selector reads the siblings before its subject, which would count and match fewer.
     bool keepsCssObject() const
     {
         // An object not formatted to its end has content still to come on a later page, which may not be made yet
@@ -115,7 +115,7 @@ private:
             return true;
         }
         return !isBodyContentWithoutId(m_fo) || keepsCssForTable() || keepsCssInline() ||
-               (element && (holdsCssTarget(element) || siblingsAreRead(element)));
+               (element && (holdsCssTarget(element) || holdsNote(element) || siblingsAreRead(element)));
     }
 
     // Whether `fo` lies in the document's body, and neither it nor an element around it declares an id. Page
@@ -227,6 +227,19 @@ private:
     {
         return findCssElementBelow(
             element, [](const XcssElement&) { return true; }, declaresId);
+    }
+
+    // Whether a footnote or side note is still below `element`: freed with its last piece, one still here goes on
+    // on a later page (or is laid out later on this one), and its pieces read their properties through the
+    // elements around it, inherited ones and the stacking context among them.
+    static bool holdsNote(const XcssElement* element)
+    {
+        return findCssElementBelow(
+            element, [](const XcssElement&) { return true; },
+            [](const XcssElement& below) {
+                const ZuName placement = below.getFloatProperty();
+                return placement == name::footnote || placement == name::sidenote;
+            });
     }
 
     static bool siblingsAreRead(XcssElement* element)

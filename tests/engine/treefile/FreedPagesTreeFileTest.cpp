@@ -90,11 +90,30 @@ std::string listOverFootnote(int noteWords)
            item(second) + "</fo:list-block></fo:flow></fo:page-sequence></fo:root>";
 }
 
+// `count` words of the given kind, numbered from `first`: w<kind><n>x.
+std::string numberedWords(const char* kind, int first, int count)
+{
+    std::string text;
+    for (int n = first; n < first + count; ++n)
+        text += (n > first ? " w" : "w") + std::string(kind) + std::to_string(n) + "x";
+    return text;
+}
+
+// A centred paragraph whose footnote goes on over pages after the paragraph ends: the footnote's later pieces take
+// their alignment, and their stacking context, from the paragraph around the note.
+std::string footnoteOutlastingItsParagraph()
+{
+    return "<html><head><style>@page { size: 200pt 160pt; margin: 16pt } body { font: 9pt 'DejaVu Sans' }"
+           " .fn { float: footnote }</style></head><body><p style=\"text-align: center\">A call<span class=\"fn\">" +
+           numberedWords("f", 1, 259) + "</span> in a centred paragraph.</p><p>" + numberedWords("b", 1, 399) +
+           "</p></body></html>";
+}
+
 // Footnotes, markers retrieved into running headers, page citations forward, tables repeating their header over
 // page breaks and images, in XSL-FO and in HTML with CSS; the XSL-FO book in two columns, whose pages free
 // columns half filled by a table; an XSL-FO table over pages; and a list over a footnote that fills pages, whose text
 // is cut while the list is still being read and whose pieces go on from pieces freed with their pages, one of them
-// after a piece before it that the footnote's call keeps.
+// after a piece before it that the footnote's call keeps; in HTML, a footnote that goes on after its paragraph.
 TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
 {
     struct Case
@@ -148,6 +167,8 @@ TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
                   u"file:///list.fo"},
              Case{"XSL-FO list over a longer footnote", Formatter::FormatterType::XslFo, listOverFootnote(100),
                   u"file:///list.fo"},
+             Case{"HTML footnote outlasting its paragraph", Formatter::FormatterType::Html,
+                  footnoteOutlastingItsParagraph(), u"file:///note.html"},
          }) {
         SCOPED_TRACE(c.label);
         const Saved kept = saveAsHost(c.type, c.text, c.uri, true);
