@@ -93,14 +93,15 @@ private:
     // the root with no CSS element after it, and table structure and inlines as in a flow. Only HTML elements and
     // pseudo-elements go; of the rest only text. What the engine reads of elements after their pages keeps more: an
     // object still being formatted, page masters and margin boxes, an element with an id with its content and the
-    // elements around it (target-counter() and target-text() read them), an element around a note that goes on, and
-    // every element while a selector reads the siblings before its subject, which would count and match fewer.
+    // elements around it (target-counter() and target-text() read them), a note whose call stands on a later page,
+    // an element around a note that goes on, and every element while a selector reads the siblings before its subject,
+    // which would count and match fewer.
     bool keepsCssObject() const
     {
         // An object not formatted to its end has content still to come on a later page, which may not be made yet
         // (the rest of a text after a footnote that fills pages).
         if (m_area.getAreaClass() == name::xsl_anchor || !m_fo->hasFlag(FOFlag::Formatted) ||
-            m_fo->hasFlag(FOFlag::InFormatting))
+            m_fo->hasFlag(FOFlag::InFormatting) || isCalledFromLaterPage())
             return true;
         auto* element = zu_cast<XcssElement>(m_fo);
         if (element) {
@@ -116,6 +117,20 @@ private:
         }
         return !isBodyContentWithoutId(m_fo) || keepsCssForTable() || keepsCssInline() ||
                (element && (holdsCssTarget(element) || holdsNote(element) || siblingsAreRead(element)));
+    }
+
+    // A note placed on a page before the one of its call: the call is an area of the same element, still to be
+    // output.
+    bool isCalledFromLaterPage() const
+    {
+        const Area* anchor = m_area.getAnchorArea();
+        const Area* anchorPage = anchor ? anchor->getContainingPage() : nullptr;
+        const Area* page = m_area.getContainingPage();
+        for (const Area* later = page && anchorPage ? page->getNextSiblingArea() : nullptr; later;
+             later = later->getNextSiblingArea())
+            if (later == anchorPage)
+                return true;
+        return false;
     }
 
     // Whether `fo` lies in the document's body, and neither it nor an element around it declares an id. Page

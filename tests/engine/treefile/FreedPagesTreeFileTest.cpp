@@ -109,11 +109,37 @@ std::string footnoteOutlastingItsParagraph()
            "</p></body></html>";
 }
 
+// A side note that a float taller than the page takes in on a page before the one where its call ends up: the call,
+// on a page still to come, is an area of the note's element.
+std::string sideNoteBeforeItsCall()
+{
+    const std::string floatStyle = "display: block; border: 0.5pt solid gray; width: ";
+    return "<html><head><style>@page { size: 360pt 240pt; margin: 34pt 56pt; @top-center { content: 'zhead '"
+           " counter(page); font-size: 7pt } } @page :left { margin-left: 66pt } body { margin: 0; font-family:"
+           " 'Liberation Serif'; font-size: 10pt; line-height: 1.3; column-count: 2; column-gap: 6pt }"
+           " .fn { float: footnote } .sn { float: sidenote; font-size: 6pt } .kt { break-inside: avoid }"
+           " ::footnote-call { content: '[' counter(footnote) ']'; font-size: 6pt; vertical-align: super }"
+           " ::footnote-marker { content: counter(footnote) '. ' }</style></head><body>"
+           "<div style=\"direction: rtl\"><p>" +
+           numberedWords("r", 170, 145) + "<span class=\"fn\">" + numberedWords("f", 315, 19) +
+           "</span></p></div><p class=\"kt\">" + numberedWords("b", 493, 24) + "<span style=\"float: start; " +
+           floatStyle + "30%\">" + numberedWords("s", 517, 11) + "</span> " + numberedWords("b", 528, 14) +
+           "<span style=\"float: end; " + floatStyle + "30%\">" + numberedWords("s", 542, 8) + "</span> " +
+           numberedWords("b", 550, 66) + "<span style=\"float: end; height: 1200pt; " + floatStyle + "40%\">" +
+           numberedWords("s", 616, 6) + "</span></p><p>" + numberedWords("b", 622, 11) + "<span class=\"fn\">" +
+           numberedWords("f", 633, 22) + "</span> " + numberedWords("b", 655, 72) + "<span class=\"fn\">" +
+           numberedWords("f", 727, 25) + "</span> " + numberedWords("b", 752, 230) +
+           "</p><p style=\"widows: 4; orphans: 2\">" + numberedWords("b", 1102, 249) + "<span class=\"sn\">" +
+           numberedWords("n", 1351, 20) + "</span></p><div style=\"float: top; border: 0.5pt solid gray\">" +
+           numberedWords("p", 1371, 14) + "</div></body></html>";
+}
+
 // Footnotes, markers retrieved into running headers, page citations forward, tables repeating their header over
 // page breaks and images, in XSL-FO and in HTML with CSS; the XSL-FO book in two columns, whose pages free
 // columns half filled by a table; an XSL-FO table over pages; and a list over a footnote that fills pages, whose text
 // is cut while the list is still being read and whose pieces go on from pieces freed with their pages, one of them
-// after a piece before it that the footnote's call keeps; in HTML, a footnote that goes on after its paragraph.
+// after a piece before it that the footnote's call keeps; in HTML, a footnote that goes on after its paragraph
+// and a side note laid out on a page before its call.
 TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
 {
     struct Case
@@ -169,6 +195,8 @@ TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
                   u"file:///list.fo"},
              Case{"HTML footnote outlasting its paragraph", Formatter::FormatterType::Html,
                   footnoteOutlastingItsParagraph(), u"file:///note.html"},
+             Case{"HTML side note before its call", Formatter::FormatterType::Html, sideNoteBeforeItsCall(),
+                  u"file:///side.html"},
          }) {
         SCOPED_TRACE(c.label);
         const Saved kept = saveAsHost(c.type, c.text, c.uri, true);
