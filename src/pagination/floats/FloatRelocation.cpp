@@ -412,7 +412,21 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
             }
     }
 
-    if (!m_beforeFloats.empty() && m_beforeFloats.front()->isPlaced()) {
+    // A float carried here without its anchor is not met again by a layout of its object, which the mark of a
+    // re-layout asked for it waits for. An XSL-FO float that came from an area of another width is laid out again
+    // here, at this area's width, an after float too.
+    bool otherWidth = false;
+    for (const auto& registered : m_floats) {
+        if (!registered->isPlaced())
+            break;
+        FObject* fo = registered->getFObject();
+        if (!fo || fo->isCSS())
+            continue;
+        if (const Area* anchor = registered->getAnchorArea(); anchor && !anchor->isDescendantOf(this))
+            fo->clearFlag(FOFlag::FloatReflowRequested);
+        otherWidth = registered->needReflow() || otherWidth;
+    }
+    if ((!m_beforeFloats.empty() && m_beforeFloats.front()->isPlaced()) || otherWidth) {
         FlowReferenceArea* flow = flowOf(this);
         if (flow)
             flow->setReflowSplit(false);

@@ -398,6 +398,42 @@ TEST(PageFloat, AKeptFloatLeavingNoRoomForItsAnchorsLineGoesOnAlone)
     }
 }
 
+// Mended: an after float that goes on from a wide page to a narrow one is laid out again at the narrow page's width.
+// Carried whole, it kept the lines of the wide page, cut to the narrow width, their words running past the page.
+TEST(PageFloat, AnAfterFloatGoingOnToANarrowerPageIsLaidOutAtItsWidth)
+{
+    const std::string masters =
+        R"(<fo:simple-page-master master-name="wide" page-width="400pt" page-height="145pt" margin="20pt">)"
+        R"(<fo:region-body/></fo:simple-page-master><fo:simple-page-master master-name="narrow" page-width="200pt" )"
+        R"(page-height="145pt" margin="20pt"><fo:region-body/></fo:simple-page-master><fo:page-sequence-master )"
+        R"(master-name="pages"><fo:repeatable-page-master-alternatives><fo:conditional-page-master-reference )"
+        R"(master-reference="wide" page-position="first"/><fo:conditional-page-master-reference )"
+        R"(master-reference="narrow"/></fo:repeatable-page-master-alternatives></fo:page-sequence-master>)";
+    std::string xml =
+        floatDocument("<fo:block>" + numberedWords("a", 1, 50) + " b1 " + "<fo:float kzn:float-y=\"after\"><fo:block>" +
+                      numberedWords("f", 1, 20) + "</fo:block></fo:float> b2</fo:block><fo:block>" +
+                      numberedWords("c", 1, 20) + "</fo:block>");
+    const std::string master = R"(<fo:simple-page-master master-name="page")";
+    const std::size_t from = xml.find(master);
+    const std::size_t to = xml.find("</fo:layout-master-set>");
+    xml.replace(from, to - from, masters);
+    const std::string sequence = R"(master-reference="page")";
+    xml.replace(xml.find(sequence), sequence.size(), R"(master-reference="pages")");
+
+    const auto formatted = formatFloats(xml);
+    ASSERT_GE(formatted.pages.size(), 2u);
+    EXPECT_TRUE(areasNamed(formatted.pages[0], name::AbsoluteFloat).empty());
+    const auto floats = areasNamed(formatted.pages[1], name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    const float width = float(floats[0]->getContentRect().getWidth());
+    EXPECT_NEAR(width, 160.0f, 0.01f);
+    for (const Area* text : areasNamed(floats[0], name::Text))
+        EXPECT_LE(float(text->getContentRect().right), width + 0.01f) << lineText(text->getParentArea());
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "a50", "b1", "b2", "f1", "f11", "f20", "c1", "c20"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // Mended: the break that takes a kept page float's anchor on made the next page, and page making laid that page's
 // flow out again at once while the anchor's line stood out of the tree; the page filled without it and was cut, and
 // the relocation at that cut, finding no anchor there, sent the float on past it. The page after the anchor's was
