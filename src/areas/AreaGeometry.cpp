@@ -274,6 +274,15 @@ struct RelativeOffsets
     ZuLength y = 0.0f;
 };
 
+// Whether an area holds the text of a text node and says nothing of its own positioning: a text node is no object
+// to be positioned, and its text moves with the objects around it, whose offsets the area takes. The drawer asks
+// the origin of every text area, and reading the node's `relative-position` was the dearest part of it.
+bool isTextOfTextNode(const Area* area)
+{
+    const FObject* fo = area->getGeneratedByNode();
+    return fo && fo->isText() && area->getAttributeValueNS({}, fp::relative_position.toName()).isNull();
+}
+
 // Works out both relative offsets of a normal area. It writes nothing on the area: the offsets are settled while
 // the area is drawn or laid out, and a trait stored then would stand elsewhere among the attributes of its element
 // than one stored as the tree is written.
@@ -286,7 +295,7 @@ RelativeOffsets settleRelativeOffsets(const Area* area)
             parent = viewport;
     }
     const ZuValue relative{ZuName(name::relative)};
-    const bool positioned = area->getTrait(fp::relative_position) == relative;
+    const bool positioned = !isTextOfTextNode(area) && area->getTrait(fp::relative_position) == relative;
     // Among nested areas of one relatively positioned object only the outermost takes the offset.
     const bool outerTakesIt = positioned && parent && parent->getFObject() == area->getFObject() &&
                               parent->isNormalArea() && parent->getTrait(fp::relative_position) == relative;

@@ -1,4 +1,5 @@
 // Where areas stand: relative offsets, derived dimension ranges, page parity, CSS transforms and the line grid.
+#include "../containers/ContainerFixture.h"
 #include "AreaFixtures.h"
 #include "AreaGeometryFixture.h"
 #include "FOFixtures.h"
@@ -65,6 +66,33 @@ TEST(AreaPositioning, OffsetsAccumulateThroughNormalAncestors)
 }
 
 // The page a caller names stands in for the walk up to it: the offsets count once that page is closed.
+// A text node is no object to position: its text takes the offsets of the objects around it, once, and only a
+// text area that carries the trait itself takes offsets of its own.
+TEST(AreaPositioning, TheTextOfATextNodeMovesWithTheObjectsAroundIt)
+{
+    testing::ParsedFO parsed = testing::parseFO(testing::pageDocument(
+        R"(<fo:block relative-position="relative" left="3pt">a <fo:inline relative-position="relative" left="10pt")"
+        R"( top="2pt">b</fo:inline></fo:block>)"));
+    const std::vector<PageViewportArea*> pages = testing::formatPages(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<std::pair<float, float>> offsets;
+    for (const Area* text : testing::areasNamed(pages.front(), name::Text)) {
+        UnicodeString content = text->getText();
+        if (!content.trim().isEmpty())
+            offsets.emplace_back(text->getRelativePosition(QmSide_left), text->getRelativePosition(QmSide_top));
+    }
+    EXPECT_EQ(offsets, (std::vector<std::pair<float, float>>{{3.0f, 0.0f}, {13.0f, 2.0f}}));
+
+    AreaFixture f;
+    Area* block = f.add(name::Block, f.page(1));
+    FObject* textNode = ZuCommonNS::zu_cast<FObject>(testing::firstInFlow(parsed)->getFirstChild());
+    ASSERT_TRUE(textNode && textNode->isText());
+    Area* text = f.add(name::Text, block, textNode);
+    text->setTrait(fp::relative_position, ZuValue(ZuName(name::relative)));
+    text->setTrait(fp::left, pt(4));
+    EXPECT_FLOAT_EQ(text->getRelativePosition(QmSide_left), 4.0f);
+}
+
 TEST(AreaPositioning, TheOriginTakesTheOffsetsOnceItsPageIsClosed)
 {
     struct Case
