@@ -25,6 +25,7 @@
 #include "properties/FPNames.h"
 #include "properties/FPRefinerPass.h"
 #include "properties/TrueKeyword.h"
+#include "tables/TableArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -279,9 +280,10 @@ void suppressFirstOnPage(PageRegionReferenceArea& moved)
 }
 
 // Whether a piece of the page's flow keeps something: content, or the floats placed on its page, which stand in it.
+// The header and footer that a table repeats in each piece it goes on in are no content of the page's own.
 bool keepsSomething(const Area& flowPiece)
 {
-    return flowPiece.hasChildNodes();
+    return flowPiece.hasChildNodes() && !holdsOnlyRepeatedTableParts(flowPiece);
 }
 
 } // namespace

@@ -171,4 +171,9 @@ private:
     mutable LoadedGrid m_loadedGrid;
 };
 
+// Whether `area` holds nothing new of its document: it is a later piece of a table that keeps no content of a body
+// row, only the header and footer repeated in it (and its borders), or all its children, one at least, hold nothing
+// new in this sense. Floats are not looked at here: the caller decides how they count.
+bool holdsOnlyRepeatedTableParts(const Area& area);
+
 } // namespace GyrEngine

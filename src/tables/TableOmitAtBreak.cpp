@@ -124,4 +124,18 @@ bool TableArea::keepsBodyBefore(const TableRowArea* row) const
     return false;
 }
 
+bool holdsOnlyRepeatedTableParts(const Area& area)
+{
+    if (const auto* viewport = zu_cast<const TableViewportArea>(&area)) {
+        const auto* table = zu_cast<const TableArea>(childNamed(viewport, name::Table));
+        return table && viewport->hasFlag(AreaFlag::HasPrevious) && !table->keepsBodyBefore(nullptr);
+    }
+    if (!area.getFirstChildArea())
+        return false;
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (!holdsOnlyRepeatedTableParts(*child))
+            return false;
+    return true;
+}
+
 } // namespace GyrEngine

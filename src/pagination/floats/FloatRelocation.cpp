@@ -27,6 +27,7 @@
 #include "pagination/floats/FloatAreaWalks.h"
 #include "pagination/floats/TallFloats.h"
 #include "properties/FPNames.h"
+#include "tables/TableArea.h"
 #include "traits/QmCompoundRect.h"
 #include "traits/QmSpace.h"
 
@@ -70,6 +71,21 @@ bool followedInFlow(const Area* area, const Area* flow)
     return false;
 }
 
+// Whether the normal content of `area` holds nothing new of the document: beside its floats, only pieces of tables
+// going on that keep their repeated header and footer and no body row's content.
+bool keepsNothingNewBesideFloats(const Area& area)
+{
+    bool content = false;
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (zu_cast<const FloatReferenceArea>(child))
+            continue;
+        if (!holdsOnlyRepeatedTableParts(*child))
+            return false;
+        content = true;
+    }
+    return content;
+}
+
 } // namespace
 
 // The sorting of one relocation: where the floats go, and what is to be laid out again afterwards.
@@ -110,6 +126,13 @@ struct AbsoluteReferenceArea::Relocation
     }
 
     void chooseTarget(FloatReferenceArea* f, Area* anchor);
+
+    // The float goes on only because a layout took its anchor back and has not made it again, and nothing new of
+    // the content before that anchor stays in the area the float leaves.
+    bool carriedAheadOfWhatFails(const FloatReferenceArea* f, const Area* anchor) const
+    {
+        return anchor && !anchor->getParentNode() && !f->isRelativeFloat() && keepsNothingNewBesideFloats(area);
+    }
 };
 
 void AbsoluteReferenceArea::Relocation::chooseTarget(FloatReferenceArea* f, Area* anchor)
@@ -272,6 +295,13 @@ void AbsoluteReferenceArea::relocateFloats(Relocation& relocation)
             relocation.movedIn = true;
             if (anchorFO)
                 anchorFO->clearFlag(FOFlag::FloatAnchorKept);
+        } else if (state == FloatReferenceArea::InPlace && f->isBreakNext(&relocation.destination) &&
+                   relocation.carriedAheadOfWhatFails(f, anchor)) {
+            // Carried here with its anchor, the float took the room of what comes before the anchor, which the
+            // layout of this area never reached again: nothing of it but a table's repeated header and footer
+            // stayed. Carried on, it would take the same room on the next page, and on every page after it. It
+            // stays here, on the page its anchor's content left, and that content goes on without it.
+            relocation.keepHere(f, available);
         } else if (state == FloatReferenceArea::InPlace && f->isBreakNext(&relocation.destination)) {
             // A placed float after it keeps it here, ahead of that one, only while its anchor has not gone on: a
             // cut of a cell spanning rows can carry the anchor's line into the next area after a cell beside it,

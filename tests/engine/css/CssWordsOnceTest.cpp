@@ -969,5 +969,43 @@ TEST_F(CssWordsOnce, ColumnsGoingOnBelowAFullPieceThatThePageHeldBackGoOnToTheNe
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
 }
 
+// Mended: a page float anchored after a table in two columns, carried on with the table's last rows to a page where
+// it left them less room than the table's repeated header and footer, took that room on every page after: the
+// page kept those rows' header alone, the float went on with the rest, whose layout never reached its anchor again,
+// and page making went on without end. Carried on so with nothing new of the content before its anchor left behind,
+// the float now stays on that page, and the table goes on below the float's page.
+TEST_F(CssWordsOnce, APageFloatCarriedOnAheadOfATableItLeavesNoRoomStaysOnThePageTheTableLeaves)
+{
+    const std::string style =
+        "@page { size: 360pt 842pt; margin: 50pt 56pt } body { margin: 0; font-family: 'Liberation Serif';"
+        " font-size: 10pt; line-height: 1.3; column-count: 2; column-gap: 20pt } table { border-collapse: collapse;"
+        " width: 100% } td, th { border: 0.5pt solid black; padding: 2pt }";
+    const struct
+    {
+        const char* name;
+        const char* repeated;
+    } cases[] = {
+        {"header", "<thead><tr><th>z0</th><th>z1</th></tr></thead>"},
+        {"footer", "<tfoot><tr><td>z2</td><td>z3</td></tr></tfoot>"},
+        {"header and footer",
+         "<thead><tr><th>z0</th><th>z1</th></tr></thead><tfoot><tr><td>z2</td><td>z3</td></tr></tfoot>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, int> words;
+        const KindWords run{words};
+        std::string rows;
+        for (int row = 0; row < 6; ++row)
+            rows += "<tr><td>" + run('t', 52 * row + 1, 52 * row + 40) + "</td><td>" +
+                    run('t', 52 * row + 41, 52 * row + 52) + "</td></tr>";
+        const std::string body = "<table>" + std::string(c.repeated) + "<tbody>" + rows +
+                                 "</tbody></table><div style='float: bottom page; border: 0.5pt solid gray'>" +
+                                 run('p', 1, 399) + "</div>";
+        EXPECT_EQ(wordsAsHandedOut(body, style), words);
+        EXPECT_EQ(pagesShowingNoWord, 0) << "of " << pagesHandedOut << " pages";
+        EXPECT_LE(pagesHandedOut, 3);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
