@@ -513,10 +513,7 @@ private:
                                                            char16_t first, const ZuScript& scriptBefore,
                                                            const ZuScript& scriptAfter) const
     {
-        const auto isBasicLetterOrDigit = [](char16_t c) {
-            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-        };
-        if (textBefore.charAt(textBefore.length() - 1) != u' ' || !isBasicLetterOrDigit(first) ||
+        if (textBefore.charAt(textBefore.length() - 1) != u' ' || !ZuChar::isBasicLatinLetterOrDigit(first) ||
             scriptBefore.isCJK() || scriptAfter.isCJK())
             return std::nullopt;
         if (!m_area->getContainingLineArea())
@@ -531,13 +528,13 @@ private:
         while (last >= 0 && textBefore.charAt(last) == u' ')
             --last;
         if (last >= 0)
-            return isBasicLetterOrDigit(textBefore.charAt(last)) ? std::optional(m_keep) : std::nullopt;
+            return ZuChar::isBasicLatinLetterOrDigit(textBefore.charAt(last)) ? std::optional(m_keep) : std::nullopt;
         const ProgressItem previous = ProgressItem(before).previousContentItem();
         if (previous.getType() != Type::Text)
             return std::nullopt;
         UnicodeString held;
         const UnicodeString& piece = textOf(previous.getArea(), held);
-        if (piece.isEmpty() || !isBasicLetterOrDigit(piece.charAt(piece.length() - 1)))
+        if (piece.isEmpty() || !ZuChar::isBasicLatinLetterOrDigit(piece.charAt(piece.length() - 1)))
             return std::nullopt;
         return m_keep;
     }
@@ -556,9 +553,7 @@ private:
     {
         // A basic Latin letter or digit is no joiner, and only joins an object before it: nearly every text after
         // a space begins with one.
-        const bool basicLetterOrDigit =
-            (first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z') || (first >= u'0' && first <= u'9');
-        if (basicLetterOrDigit && last != 0xFFFC)
+        if (ZuChar::isBasicLatinLetterOrDigit(first) && last != 0xFFFC)
             return last == 0x200D || last == 0x2060;
         const auto lineBreak = [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_LINE_BREAK); };
         const int firstClass = lineBreak(first);

@@ -170,9 +170,7 @@ LineArea::BoundaryVerdict LineArea::isBoundary(int before, int after, int preBef
     }
     // Letters, digits and spaces of the basic Latin alphabet, as the prepared text holds them too, meet none of the
     // rules below: between them the iterator decides. Nearly every candidate of plain text is such a pair.
-    const auto isPlainLatin = [](int c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u' ';
-    };
+    const auto isPlainLatin = [](int c) { return ZuChar::isBasicLatinLetterOrDigit(c) || c == u' '; };
     if (isPlainLatin(before) && isPlainLatin(after) && preBefore == before && preAfter == after)
         return BoundaryVerdict::IteratorDecides;
     // The line break classes are looked up once for all the tests below: each lookup is a search of the Unicode
@@ -239,17 +237,14 @@ LineArea::BoundaryVerdict LineArea::settledLineBoundary(const UnicodeString& pre
 {
     if (at < 1 || at >= prepared.length())
         return BoundaryVerdict::IteratorDecides;
-    const auto isAsciiAlphanumeric = [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    };
     const char16_t before = prepared.charAt(at - 1);
     const char16_t after = prepared.charAt(at);
     // Only a hard line break comes before the rule that keeps a space with what precedes it.
     if (after == u' ')
         return before > u' ' && before < 0x7F ? BoundaryVerdict::NoBreak : BoundaryVerdict::IteratorDecides;
-    if (!isAsciiAlphanumeric(after))
+    if (!ZuChar::isBasicLatinLetterOrDigit(after))
         return BoundaryVerdict::IteratorDecides;
-    if (isAsciiAlphanumeric(before))
+    if (ZuChar::isBasicLatinLetterOrDigit(before))
         return BoundaryVerdict::NoBreak;
     if (before != u' ')
         return BoundaryVerdict::IteratorDecides;
@@ -257,8 +252,8 @@ LineArea::BoundaryVerdict LineArea::settledLineBoundary(const UnicodeString& pre
     int i = at - 1;
     while (i >= 0 && prepared.charAt(i) == u' ')
         --i;
-    return i >= 0 && isAsciiAlphanumeric(prepared.charAt(i)) ? BoundaryVerdict::Break
-                                                             : BoundaryVerdict::IteratorDecides;
+    return i >= 0 && ZuChar::isBasicLatinLetterOrDigit(prepared.charAt(i)) ? BoundaryVerdict::Break
+                                                                           : BoundaryVerdict::IteratorDecides;
 }
 
 bool LineArea::isBoundaryKeepNonSpaces(int before, int after)
@@ -281,11 +276,8 @@ int LineArea::checkNumericText(const UnicodeString& text, int start, int end)
     };
     // A letter of the basic Latin alphabet (line-break class AL) begins no number: nearly every candidate of a
     // paragraph is one, and this is what the walk below answers for it.
-    if (start >= 0 && start < text.length()) {
-        const char16_t first = text.charAt(start);
-        if ((first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z'))
-            return -1;
-    }
+    if (start >= 0 && start < text.length() && ZuChar::isBasicLatinLetter(text.charAt(start)))
+        return -1;
     State state = Start;
     int lastDigit = -1;
     int numberEnd = -1;

@@ -47,16 +47,6 @@ bool isBreakWhiteSpace(UChar32 c)
     return c == 0x9 || c == 0xA || c == 0xD || c == 0x20;
 }
 
-bool isBasicLatinLetter(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool isBasicLatinLetterOrDigit(UChar32 c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
-
 // Whether the context names characters that may not begin or end a line, or that may: the engine's rules read
 // those lists before any other.
 bool namesLineEdgeCharacters(const FContext* context)
@@ -459,7 +449,7 @@ bool FindBreakPosInParagraphText::skipUnbreakableRun(ScanState& scan, int ownEnd
     // A basic Latin letter or a space begins no number, as the number rule answers at once: most candidates are not
     // asked.
     const char16_t first = m_combinedText.charAt(scan.cur);
-    if (!m_breakingInfo.skipWordRules && !isBasicLatinLetter(first) && first != u' ') {
+    if (!m_breakingInfo.skipWordRules && !ZuChar::isBasicLatinLetter(first) && first != u' ') {
         const int numberEnd = LineArea::checkNumericText(m_combinedText, scan.cur, ownEnd);
         if (numberEnd >= 0) {
             // No break inside the number: the next candidate is the one after its last character.
@@ -507,8 +497,8 @@ FindBreakPosInParagraphText::judgeCandidate(const ScanState& scan, UChar32 tCur,
     // Between two basic Latin letters or digits, and before a space after one, the rules leave the candidate to the
     // iterator, whose answer the two characters settle (LineArea::settledLineBoundary): no break. Most candidates
     // of a paragraph are such.
-    if (asItStands && m_basicPairsHold && isBasicLatinLetterOrDigit(tCur) &&
-        (isBasicLatinLetterOrDigit(tNext) || tNext == u' '))
+    if (asItStands && m_basicPairsHold && ZuChar::isBasicLatinLetterOrDigit(tCur) &&
+        (ZuChar::isBasicLatinLetterOrDigit(tNext) || tNext == u' '))
         return Candidate::NoBreak;
     const UChar32 pCur = asItStands ? tCur : charAt(prepared(), scan.cur);
     const UChar32 pNext = asItStands ? tNext : charAt(prepared(), scan.next);

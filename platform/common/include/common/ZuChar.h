@@ -71,6 +71,15 @@ public:
         return isInseparableCharEx(text, index, static_cast<InseparableRule>(rule));
     }
 
+    // A letter of the basic Latin alphabet, a to z in either case.
+    static constexpr bool isBasicLatinLetter(UChar32 c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+    // A basic Latin letter or one of the digits 0 to 9: nearly every character of plain text, which line breaking
+    // answers for without asking ICU.
+    static constexpr bool isBasicLatinLetterOrDigit(UChar32 c)
+    {
+        return isBasicLatinLetter(c) || (c >= u'0' && c <= u'9');
+    }
+
     // A code point that starts a user-perceived character: a grapheme base (letters, digits, punctuation, spaces).
     static bool isGraphemeCluster(UChar32 c);
     // Empty, or only XML white space.
