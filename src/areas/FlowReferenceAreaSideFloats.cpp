@@ -222,6 +222,34 @@ void followNoteCall(RelativeFloatArea& floatArea, const Area& flow)
     InlineProgressItem(line, ProgressItem::ItemType::Open).recalcContentAmount();
 }
 
+// Where a note's float piece in an earlier column stands, as far down as its note's lines reach; false when it holds
+// none of its note. A piece cut at its flow's foot reaches down to that foot, with the note's areas inside it while
+// the box is measured, and keeps reaching there when the columns of a box grow past the room it was cut against (the
+// box is balanced again after the cut): below the note's last line it is empty, and the piece carried on from it,
+// into a later column of the same page, goes on right there. Measured to the foot, each carried piece went below the
+// stretch of the one before, past the page, and its words were lost.
+bool filledExtent(const RelativeFloatArea& piece, ZuAreaRect& extent)
+{
+    extent = pageExtent(piece);
+    if (!piece.hasFlag(AreaFlag::HasNext))
+        return true;
+    const SideNoteArea* note = SideNoteArea::firstIn(&piece);
+    if (!note)
+        return false;
+    bool lines = false;
+    float bottom = float(extent.top);
+    ZuCommonNS::ZuTreeIterator walk(const_cast<SideNoteArea*>(note)->getParentArea(),
+                                    ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    while (ZuCommonNS::ZuNode* node = walk.nextNode())
+        if (const auto* line = zu_cast<LineArea>(node)) {
+            lines = true;
+            bottom = std::max(bottom, float(pageExtent(*line).bottom));
+        }
+    if (lines)
+        extent.bottom = bottom;
+    return true;
+}
+
 // The notes of the columns before this flow's stand in the same page margin as its own: each column places only its
 // own side floats, and a note cited in the first column would stand over one cited level with it in the second.
 // The note goes on below those it would meet there. Answers the position, in the flow, at or below `y`.
@@ -243,7 +271,9 @@ float belowNotesOfEarlierColumns(const RelativeFloatArea& floatArea, const FlowR
             const auto* note = zu_cast<RelativeFloatArea>(const_cast<Area*>(child));
             if (!note || !Floater::isNote(note->getFObject()) || !note->isPlaced())
                 continue;
-            const ZuAreaRect placed = pageExtent(*note);
+            ZuAreaRect placed;
+            if (!filledExtent(*note, placed))
+                continue;
             if (float(placed.right) > float(own.left) && float(own.right) > float(placed.left))
                 taken.emplace_back(float(placed.top) - flowTop, float(placed.bottom) - flowTop);
         }

@@ -907,7 +907,8 @@ TEST_F(CssNotes, ASideNoteMadeAgainInItsColumnStandsWhereItsLinesMadeRoom)
 
 // Each column places its own side floats, and the notes of both columns stand in the same margin: a note cited level
 // with a note of the column before, or the rest of that note carried on from it, goes on below it where it stood
-// over it.
+// over it, within the page (the first note is cut while the box is balanced lower than it ends: below the foot of its
+// stretched piece, the second note stood past the page).
 TEST_F(CssNotes, NotesCitedLevelInTwoColumnsStandOneBelowTheOther)
 {
     const auto pages = format("<div style='columns: 2; column-gap: 10pt'><p>w1x<span class='sn'>n1x n2x n3x n4x</span>"
@@ -917,18 +918,15 @@ TEST_F(CssNotes, NotesCitedLevelInTwoColumnsStandOneBelowTheOther)
     const std::vector<PageLine> lines = linesOf(pages[0]);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].top, lines[1].top) << "both calls on the first line of their column";
-    std::vector<std::pair<float, float>> notes;
-    for (const Area* floatArea : areasNamed(pages[0], name::RelativeFloat)) {
-        const float top = floatArea->getPageRect().top;
-        notes.emplace_back(top, top + float(floatArea->getBPDimRange().value));
+    for (const Area* floatArea : areasNamed(pages[0], name::RelativeFloat))
         EXPECT_GE(float(floatArea->getPageRect().left), 230.0f) << "in the margin";
-    }
-    std::sort(notes.begin(), notes.end());
-    ASSERT_GE(notes.size(), 2u);
-    EXPECT_FLOAT_EQ(notes[0].first, lines[0].top) << "the first note level with its call";
+    const std::vector<PageLine> notes = linesOf(pages[0], name::SideNote);
+    EXPECT_THAT(textsOf(notes), ElementsAre("1.n1x", "n2x", "n3x", "n4x", "2.n5x"));
+    ASSERT_FALSE(notes.empty());
+    EXPECT_FLOAT_EQ(notes[0].top, lines[0].top) << "the first note level with its call";
     for (std::size_t i = 1; i < notes.size(); ++i)
-        EXPECT_GE(notes[i].first + 0.01f, notes[i - 1].second) << "note " << i << " below the one before";
-    EXPECT_THAT(textsOf(linesOf(pages[0], name::SideNote)), ElementsAre("1.n1x", "n2x", "n3x", "n4x", "2.n5x"));
+        EXPECT_GE(notes[i].top + 0.01f, notes[i - 1].top + 20.0f) << notes[i] << " below the line before";
+    EXPECT_LE(notes.back().top + 20.0f, 125.0f) << "within the page's body";
 }
 
 // Mended: a side note measured against the page from inside a column kept that measure when the column moved across
@@ -1847,6 +1845,46 @@ TEST_F(CssNotes, ASideNoteInABoxOfColumnsCarriedIntoTheNextColumnKeepsToItsColum
         EXPECT_LE(float(at.right), float(edges.right) + 0.01f) << "inside its column";
         EXPECT_LE(float(at.bottom), float(edges.bottom) + 0.01f) << "inside its column";
         EXPECT_THAT(linesUnder(pages[0], floats[0]), ::testing::IsEmpty()) << "lines under the note";
+    }
+}
+
+// Mended: a long side note cited in the first column of a balanced box of three columns low on its page was cut
+// while the box was balanced against a shorter room than the box came to have; measured to the foot of its first
+// piece, which reaches down to the taller columns' foot, the rest carried into the later columns went below that
+// foot and past the page, out of sight. The words' widths decide the balancing passes, so they are kept as found.
+TEST_F(CssNotes, TheRestOfASideNoteCutInABoxOfColumnsStaysOnThePageBelowItsFirstPiece)
+{
+    const std::string sheet =
+        "@page { size: 595pt 842pt; margin: 24pt 56pt }"
+        " body { margin: 0; font: 11pt/1.3 'Liberation Sans' } .sn { float: sidenote; font-size: 6pt }"
+        " .kn { break-after: avoid }";
+    std::map<std::string, int> written;
+    const auto run = [&written](const char* letter, int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i) {
+            const std::string word = "w" + std::string(letter) + std::to_string(i) + "x";
+            text += (i > from ? " " : "") + word;
+            written[word] = 1;
+        }
+        return text;
+    };
+    const std::string box = "<div style='columns: 3; column-gap: 6pt'><p class='kn' style='widows: 2; orphans: 4'>" +
+                            run("c", 889, 905) + "</p><p class='kn' style='widows: 4; orphans: 1'>" +
+                            run("c", 1031, 1040) + " <span class='sn'>" + run("n", 1066, 1091) + "</span></p><p>" +
+                            run("c", 1179, 1191) + "</p></div>";
+    for (int above : {500, 560, 610}) {
+        SCOPED_TRACE("below " + std::to_string(above) + "pt");
+        formatter = nullptr;
+        const auto pages = formatHtml(sheet, "<div style='height: " + std::to_string(above) + "pt'></div>" + box);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(wordCounts(pages), written);
+        for (const PageViewportArea* page : pages)
+            for (const Area* line : areasNamed(page, name::Line)) {
+                if (insideArea(line, name::SideNote) && !insideArea(line, name::Line)) {
+                    EXPECT_LE(float(pageExtent(*line).bottom), 818.0f)
+                        << lineText(line) << " on page " << page->getAbsPageNumber();
+                }
+            }
     }
 }
 
