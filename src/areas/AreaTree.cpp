@@ -171,6 +171,13 @@ Area* AreaTree::getAreaRoot() const
     return element ? ZuCommonNS::zu_cast<Area>(element) : nullptr;
 }
 
+void AreaTree::noteRuby()
+{
+    m_mayHoldRuby = true;
+    if (Area* root = getAreaRoot())
+        root->setFlag2(AreaFlag2::RootHasRuby);
+}
+
 ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
 {
     if (const Kind* kind = s_kinds.find(areaName))

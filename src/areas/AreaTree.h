@@ -33,6 +33,10 @@ public:
     ZuCommonNS::ZuPtr<Area> createArea(ZuCommonNS::ZuName areaName, FObject* fo);
     // The next area id; ids are never reused while the tree lives.
     std::int32_t takeAreaId() { return m_nextAreaId++; }
+    // Marks the area root as holding a ruby. A tree that was never marked, nor loaded from a file, holds none: a
+    // text asks this before looking for a ruby that ends before it, which costs less than finding the root.
+    void noteRuby();
+    bool mayHoldRuby() const { return m_mayHoldRuby; }
 
     // --- The area-tree file. Saving writes a comment, then the whole tree, or (with `node`) the area root with its
     // attributes and that one subtree inside it; an empty path writes nothing. Loading reads a file into this tree
@@ -55,6 +59,7 @@ private:
 
     Formatter* m_formatter = nullptr;
     std::int32_t m_nextAreaId = 0;
+    bool m_mayHoldRuby = false;
 };
 
 } // namespace GyrEngine

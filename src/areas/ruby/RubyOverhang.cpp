@@ -4,6 +4,7 @@
 // widened.
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
+#include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "areas/ruby/RubyArea.h"
 #include "areas/ruby/RubyContainerArea.h"
@@ -235,9 +236,10 @@ bool RubyArea::rubyOverhangEnd(int index, ZuLength& target)
 
 void RubyArea::checkEndSideOverhang(TextArea* text)
 {
-    if (!text)
+    const AreaTree* tree = text ? text->getAreaTree() : nullptr;
+    if (!tree || !tree->mayHoldRuby())
         return;
-    const AreaRoot* root = text->getAreaRoot();
+    const AreaRoot* root = zu_cast<AreaRoot>(tree->getAreaRoot());
     if (!root || !root->hasFlag2(AreaFlag2::RootHasRuby))
         return;
     for (const Area* a = text->getParentArea(); a; a = a->getParentArea())

@@ -93,6 +93,7 @@ std::vector<ErrorMessagePiece> areaTreeLoadingMessages()
 
 void AreaTree::checkLoaded(const UnicodeString& source)
 {
+    m_mayHoldRuby = true; // the root's flags come from the file
     Area* root = getAreaRoot();
     if (!root)
         throw ZuError(toCode(QmEngineErrorCode::NoAreaTree), ZuCommonNS::ZuMessage(s_noAreaTree).format(source), {}, -1,

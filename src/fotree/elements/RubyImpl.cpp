@@ -172,8 +172,7 @@ void convertSmallKana(FObject* fo)
 void RubyImpl::beforeFormatting(FObject* ruby)
 {
     if (AreaTree* tree = ruby->getAreaTree())
-        if (Area* root = tree->getAreaRoot())
-            root->setFlag2(AreaFlag2::RootHasRuby);
+        tree->noteRuby();
 
     if (!ruby->getFirstChildFO()) {
         beforeError(ruby, ZuName(), name::ruby_base);
