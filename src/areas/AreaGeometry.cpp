@@ -6,6 +6,7 @@
 #include "common/ZuNames.h"
 #include "css/CssAreaQueries.h"
 #include "fotree/FObject.h"
+#include "fotree/elements/FOCharacter.h"
 #include "properties/FPNames.h"
 
 #include <algorithm>
@@ -276,11 +277,13 @@ struct RelativeOffsets
 
 // Whether an area holds the text of a text node and says nothing of its own positioning: a text node is no object
 // to be positioned, and its text moves with the objects around it, whose offsets the area takes. The drawer asks
-// the origin of every text area, and reading the node's `relative-position` was the dearest part of it.
+// the origin of every text area, and reading the node's `relative-position` was the dearest part of it. An
+// fo:character is a text node too, but an element that takes `relative-position` of its own.
 bool isTextOfTextNode(const Area* area)
 {
     const FObject* fo = area->getGeneratedByNode();
-    return fo && fo->isText() && area->getAttributeValueNS({}, fp::relative_position.toName()).isNull();
+    return fo && fo->isText() && !zu_cast<const FOCharacter>(fo) &&
+           area->getAttributeValueNS({}, fp::relative_position.toName()).isNull();
 }
 
 // Works out both relative offsets of a normal area. It writes nothing on the area: the offsets are settled while

@@ -65,14 +65,15 @@ TEST(AreaPositioning, OffsetsAccumulateThroughNormalAncestors)
     EXPECT_TRUE(inner->hasFlag2(AreaFlag2::RelativePositionComputed));
 }
 
-// The page a caller names stands in for the walk up to it: the offsets count once that page is closed.
 // A text node is no object to position: its text takes the offsets of the objects around it, once, and only a
-// text area that carries the trait itself takes offsets of its own.
+// text area that carries the trait itself, or the text of an fo:character, which is an object, takes offsets of
+// its own.
 TEST(AreaPositioning, TheTextOfATextNodeMovesWithTheObjectsAroundIt)
 {
     testing::ParsedFO parsed = testing::parseFO(testing::pageDocument(
         R"(<fo:block relative-position="relative" left="3pt">a <fo:inline relative-position="relative" left="10pt")"
-        R"( top="2pt">b</fo:inline></fo:block>)"));
+        R"( top="2pt">b</fo:inline> <fo:character character="c" relative-position="relative" left="5pt" top="1pt"/>)"
+        R"(</fo:block>)"));
     const std::vector<PageViewportArea*> pages = testing::formatPages(parsed);
     ASSERT_EQ(pages.size(), 1u);
     std::vector<std::pair<float, float>> offsets;
@@ -81,7 +82,7 @@ TEST(AreaPositioning, TheTextOfATextNodeMovesWithTheObjectsAroundIt)
         if (!content.trim().isEmpty())
             offsets.emplace_back(text->getRelativePosition(QmSide_left), text->getRelativePosition(QmSide_top));
     }
-    EXPECT_EQ(offsets, (std::vector<std::pair<float, float>>{{3.0f, 0.0f}, {13.0f, 2.0f}}));
+    EXPECT_EQ(offsets, (std::vector<std::pair<float, float>>{{3.0f, 0.0f}, {13.0f, 2.0f}, {8.0f, 1.0f}}));
 
     AreaFixture f;
     Area* block = f.add(name::Block, f.page(1));
@@ -93,6 +94,7 @@ TEST(AreaPositioning, TheTextOfATextNodeMovesWithTheObjectsAroundIt)
     EXPECT_FLOAT_EQ(text->getRelativePosition(QmSide_left), 4.0f);
 }
 
+// The page a caller names stands in for the walk up to it: the offsets count once that page is closed.
 TEST(AreaPositioning, TheOriginTakesTheOffsetsOnceItsPageIsClosed)
 {
     struct Case
