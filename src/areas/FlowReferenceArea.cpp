@@ -123,16 +123,24 @@ bool FlowReferenceArea::hasLineGridPitch() const
     return false;
 }
 
-ZuLength FlowReferenceArea::getAmountLimit(Area* area) const
+ZuLength FlowReferenceArea::getPlainAmountLimit() const
 {
+    if (m_heldPlainAmountLimit)
+        return *m_heldPlainAmountLimit;
     ZuLength limit = AbsoluteReferenceArea::getAmountLimit(nullptr);
     if (std::isnan(limit)) {
         if (const Area* previous = getPreviousContinued())
             if (const Area* parent = previous->getParentArea())
                 limit = parent->getBPDimRange().value;
     }
+    return limit;
+}
+
+ZuLength FlowReferenceArea::getAmountLimit(Area* area) const
+{
     if (m_plainAmountLimit)
-        return limit;
+        return getPlainAmountLimit();
+    ZuLength limit = NAN;
     if (hasAbsoluteFloatArea(area)) {
         // While the break search tries a range on the flow, floats are measured against the flow without it.
         auto* self = const_cast<FlowReferenceArea*>(this);
@@ -144,8 +152,18 @@ ZuLength FlowReferenceArea::getAmountLimit(Area* area) const
             self->setFlag2(AreaFlag2::TrialRange, false);
             self->m_bpDim = QmLengthRange::allAuto();
         }
-        const ZuAreaRect outer = getFlowIntrusionRect(area).getOuterRect();
-        const ZuAreaRect flow = getFlowRect();
+        ZuAreaRect outer;
+        ZuAreaRect flow;
+        {
+            // The two rectangles cut the flow at its plain limit, which asks the flow around it in full: asked
+            // once and held while they are measured, a flow nested in floating flows costs its depth, not three
+            // asks of the flow around it at each level.
+            const std::optional<ZuLength> held = m_heldPlainAmountLimit;
+            m_heldPlainAmountLimit = getPlainAmountLimit();
+            outer = getFlowIntrusionRect(area).getOuterRect();
+            flow = getFlowRect();
+            m_heldPlainAmountLimit = held;
+        }
         if (trial) {
             self->m_bpDim = trialRange;
             self->setFlag2(AreaFlag2::TrialRange, true);
@@ -164,8 +182,11 @@ ZuLength FlowReferenceArea::getAmountLimit(Area* area) const
             limit = outer.right - flow.left;
             break;
         default:
+            limit = getPlainAmountLimit();
             break;
         }
+    } else {
+        limit = getPlainAmountLimit();
     }
     return std::isnan(limit) ? ZuLength::tolerance() : std::max<ZuLength>(limit, ZuLength::tolerance());
 }

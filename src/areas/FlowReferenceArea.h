@@ -13,6 +13,7 @@
 #include "traits/QmCompoundRect.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     // The content amount with the open block, side floats and floats (getContentAmount(false, false)).
     QmLengthRange getContentAmount() const override;
     ZuLength getAmountLimit(Area* child) const override;
+    // The limit that the flow's own floats do not cut: the one of the areas around it.
+    ZuLength getPlainAmountLimit() const;
     // A flow turned across its viewport runs its lines along the viewport's block extent. When nothing around
     // gives that extent (a cell of a row whose height is still open), `flow` runs them as far as the room left in
     // the reference area around `viewport`, within its own limits, as a turned inline container does; with no
@@ -295,6 +298,8 @@ protected:
     bool m_bpDimUnset = false;
     bool m_reflowColumnPending = false;
     mutable bool m_plainAmountLimit = false;
+    // The plain limit while the rectangles of one full ask of the limit are measured (see getAmountLimit).
+    mutable std::optional<ZuLength> m_heldPlainAmountLimit;
     bool m_reflowSplit = true;
     mutable QmCompoundRect m_flowIntrusionRect;
     bool m_reflowable = true;

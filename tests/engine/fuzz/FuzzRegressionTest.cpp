@@ -176,6 +176,12 @@ const Case s_cases[] = {
      fo("", repeat("<fo:block-container><fo:block/>", 1000) + "<fo:block>deep</fo:block>" +
                 repeat("</fo:block-container>", 1000)),
      Expect::Pages},
+    // The room of a flow that holds a float asked the flow around it three times over, at every level.
+    {"BeforeFloatsInBlockContainersNestedDeep", InputKind::XslFo,
+     fo(R"(page-width="300pt" page-height="300pt")",
+        repeat(R"(<fo:block-container><fo:float float="before"><fo:block>float</fo:block></fo:float>)", 20) +
+            "<fo:block>deep</fo:block>" + repeat("</fo:block-container>", 20)),
+     Expect::Pages},
     // Each pass of the visual order moved every area nested in a mirrored run once for each inline around it, and
     // looked for the line from each at each read.
     {"BidiOverridesNestedDeep", InputKind::XslFo,
