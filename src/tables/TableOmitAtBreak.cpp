@@ -114,11 +114,11 @@ bool TableArea::isFilledByHeaderAndFooter() const
 bool TableArea::keepsBodyBefore(const TableRowArea* row) const
 {
     for (const Area* child = getFirstChildArea(); child && child != row; child = child->getNextSiblingArea()) {
-        const auto* body = zu_cast<TableRowArea>(const_cast<Area*>(child));
+        const auto* body = zu_cast<const TableRowArea>(child);
         if (!body || !body->isTableBody())
             continue;
         for (const Area* cell = body->getFirstChildArea(); cell; cell = cell->getNextSiblingArea())
-            if (zu_cast<TableCellArea>(const_cast<Area*>(cell)) && cell->getFirstChildArea())
+            if (zu_cast<const TableCellArea>(cell) && cell->getFirstChildArea())
                 return true;
     }
     return false;
