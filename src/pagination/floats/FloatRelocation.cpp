@@ -443,9 +443,9 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
     }
 
     // A float carried here without its anchor is not met again by a layout of its object, which the mark of a
-    // re-layout asked for it waits for. An XSL-FO float that came from an area of another width is laid out again
-    // here, at this area's width, an after float too.
-    bool otherWidth = false;
+    // re-layout asked for it waits for. An XSL-FO float that came from an area of another width or height is laid
+    // out again here, in this area's room, an after float too.
+    bool resized = false;
     for (const auto& registered : m_floats) {
         if (!registered->isPlaced())
             break;
@@ -454,9 +454,9 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
             continue;
         if (const Area* anchor = registered->getAnchorArea(); anchor && !anchor->isDescendantOf(this))
             fo->clearFlag(FOFlag::FloatReflowRequested);
-        otherWidth = registered->needReflow() || otherWidth;
+        resized = registered->needReflow() || resized;
     }
-    if ((!m_beforeFloats.empty() && m_beforeFloats.front()->isPlaced()) || otherWidth) {
+    if ((!m_beforeFloats.empty() && m_beforeFloats.front()->isPlaced()) || resized) {
         FlowReferenceArea* flow = flowOf(this);
         if (flow)
             flow->setReflowSplit(false);
