@@ -77,6 +77,26 @@ public:
         return keepsForTable() || keepsInline() || keepsForSpreadRegion() || keepsForMarker();
     }
 
+    // Whether a CSS element that nothing else keeps stays for a note below it; it goes once its notes have gone.
+    bool keepsForNote() const
+    {
+        const auto* element = zu_cast<XcssElement>(m_fo);
+        return element && holdsNote(element);
+    }
+
+    // Whether a footnote or side note is still below `element`: freed with its last piece, one still here goes on
+    // on a later page (or is laid out later on this one), and its pieces read their properties through the
+    // elements around it, inherited ones and the stacking context among them.
+    static bool holdsNote(const XcssElement* element)
+    {
+        return findCssElementBelow(
+            element, [](const XcssElement&) { return true; },
+            [](const XcssElement& below) {
+                const ZuName placement = below.getFloatProperty();
+                return placement == name::footnote || placement == name::sidenote;
+            });
+    }
+
 private:
     // The object the formatting cursor stands on, or one around it: the cursor steps on from there to what follows,
     // which it cannot reach from an object out of the tree. (A re-layout that resumes within a text cuts the text
@@ -94,8 +114,8 @@ private:
     // pseudo-elements go; of the rest only text. What the engine reads of elements after their pages keeps more: an
     // object still being formatted, page masters and margin boxes, an element with an id with its content and the
     // elements around it (target-counter() and target-text() read them), a note whose call stands on a later page,
-    // an element around a note that goes on, and every element while a selector reads the siblings before its subject,
-    // which would count and match fewer.
+    // and every element while a selector reads the siblings before its subject, which would count and match fewer.
+    // (An element around a note stays while the note does: `keepsForNote`.)
     bool keepsCssObject() const
     {
         // An object not formatted to its end has content still to come on a later page, which may not be made yet
@@ -116,7 +136,7 @@ private:
             return true;
         }
         return !isBodyContentWithoutId(m_fo) || keepsCssForTable() || keepsCssInline() ||
-               (element && (holdsCssTarget(element) || holdsNote(element) || siblingsAreRead(element)));
+               (element && (holdsCssTarget(element) || siblingsAreRead(element)));
     }
 
     // A note placed on a page before the one of its call: the call is an area of the same element, still to be
@@ -242,19 +262,6 @@ private:
     {
         return findCssElementBelow(
             element, [](const XcssElement&) { return true; }, declaresId);
-    }
-
-    // Whether a footnote or side note is still below `element`: freed with its last piece, one still here goes on
-    // on a later page (or is laid out later on this one), and its pieces read their properties through the
-    // elements around it, inherited ones and the stacking context among them.
-    static bool holdsNote(const XcssElement* element)
-    {
-        return findCssElementBelow(
-            element, [](const XcssElement&) { return true; },
-            [](const XcssElement& below) {
-                const ZuName placement = below.getFloatProperty();
-                return placement == name::footnote || placement == name::sidenote;
-            });
     }
 
     static bool siblingsAreRead(XcssElement* element)
@@ -400,17 +407,11 @@ bool isStillReached(Area* area, FObject* fo, const Area* next, FContext* context
     return false;
 }
 
-// The object of an area freed as its only one goes too, unless a later page still serves it.
-void freeObjectOfLastArea(Formatter& formatter, Area& area, FObject* fo)
+// Takes `fo` out of the tree with its content, but for floats still to be placed.
+void freeObject(Formatter& formatter, FObject* fo)
 {
-    if (FreeingRules(formatter, area, fo).keepsObject()) {
-        // A CSS element stays for what later pages may still read of it, but the answers it kept while it was laid
-        // out and drawn are made again if it is asked: the element of every row of a long table would hold them to
-        // the end of the run.
-        if (fo->isCSS())
-            fo->forgetKeptAnswers();
-        return;
-    }
+    // Held past its removal, for the lock below to be released on a live object.
+    const ZuPtr<FObject> hold = fo;
     // Readers of the object's properties do not see it half removed. (A cell's place in its table's grid of
     // occupied cells is cleared with the grid, once tables lay out.)
     ZuCommonNS::ZuScopedLock lock(&fo->getRefinementLock());
@@ -423,6 +424,32 @@ void freeObjectOfLastArea(Formatter& formatter, Area& area, FObject* fo)
         child = following;
     }
     formatter.freeDomTree(fo);
+}
+
+// The object of an area freed as its only one goes too, unless a later page still serves it. The elements that
+// stayed for a note only go with the last note below them.
+void freeObjectOfLastArea(Formatter& formatter, Area& area, FObject* fo)
+{
+    const FreeingRules rules(formatter, area, fo);
+    const bool kept = rules.keepsObject();
+    const bool forNote = !kept && rules.keepsForNote();
+    if (forNote)
+        fo->setFlag(FOFlag::KeptForNote);
+    if (kept || forNote) {
+        // A CSS element stays for what later pages may still read of it, but the answers it kept while it was laid
+        // out and drawn are made again if it is asked: the element of every row of a long table would hold them to
+        // the end of the run.
+        if (fo->isCSS())
+            fo->forgetKeptAnswers();
+        return;
+    }
+    auto* shell = zu_cast<XcssElement>(fo->getParentNode());
+    freeObject(formatter, fo);
+    while (shell && shell->hasFlag(FOFlag::KeptForNote) && !FreeingRules::holdsNote(shell)) {
+        auto* up = zu_cast<XcssElement>(shell->getParentNode());
+        freeObject(formatter, shell);
+        shell = up;
+    }
 }
 
 // References to an area that holds ids or index ranges still name its page (and column) once the page is gone.

@@ -60,6 +60,8 @@ inline constexpr std::uint32_t FloatBreakBefore = 0x80000;
 inline constexpr std::uint32_t FloatAnchorKept = 0x8;
 // A float taller than the room of its flow was reported once as overflowing.
 inline constexpr std::uint32_t FloatOverflowReported = 0x40000000;
+// A CSS element whose areas are all gone stays in the tree for a note below it, and goes with the last one.
+inline constexpr std::uint32_t KeptForNote = 0x20000000;
 // The object has made a line area since its block started.
 inline constexpr std::uint32_t MadeLine = 0x80000000;
 
@@ -91,6 +93,7 @@ inline constexpr std::uint32_t AllMarks[] = {
     FloatReflowRequested,
     FloatBreakBefore,
     FloatOverflowReported,
+    KeptForNote,
     MadeLine,
 };
 constexpr bool marksAreDistinct()

@@ -201,13 +201,18 @@ TEST(FreedPages, HtmlPagesOfChangingWidthAreFreedOnceFinished)
 }
 
 // The cells of a table in the tree once every page is pulled: the cells of pages already freed have left it.
+std::vector<const FObject*> elementsInTree(Formatter& formatter, ZuName localName)
+{
+    std::vector<const FObject*> elements;
+    for (ZuNode* node = formatter.getFODocument(); node; node = nextInDocument(node))
+        if (auto* fo = zu_cast<FObject>(node); fo && fo->getLocalName() == localName)
+            elements.push_back(fo);
+    return elements;
+}
+
 std::vector<const FObject*> cellsInTree(Formatter& formatter)
 {
-    std::vector<const FObject*> cells;
-    for (ZuNode* node = formatter.getFODocument(); node; node = nextInDocument(node))
-        if (auto* fo = zu_cast<FObject>(node); fo && fo->getLocalName() == ZuCommonNS::name::td)
-            cells.push_back(fo);
-    return cells;
+    return elementsInTree(formatter, ZuCommonNS::name::td);
 }
 
 // The elements of an HTML table go with their pages, as the objects of a flow do, unless the document may still read
@@ -254,6 +259,27 @@ TEST(FreedPages, TheCellsOfAnHtmlTableGoWithTheirPagesUnlessTheirSiblingsAreRead
         EXPECT_EQ(ZuCommonNS::UnicodeString(u"cell"), cells.back()->getInnerTextEx(false)) << "a cell of the last page";
         EXPECT_EQ(ZuCommonNS::UnicodeString(u"row 59"), cells[cells.size() - 2]->getInnerTextEx(false));
     }
+}
+
+// A paragraph that cites a footnote stays while its note does, for the note reads its properties through it, and
+// goes with the note: the paragraphs of pages freed are gone, though each of their notes was freed after them.
+TEST(FreedPages, ParagraphsCitingFootnotesGoWithTheirNotes)
+{
+    std::string paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs += "<p>Paragraph " + std::to_string(i) + " calls<span class=\"fn\">Note " + std::to_string(i) +
+                      ".</span> a note.</p>";
+    HostDocument document = loadHostDocument(
+        Formatter::FormatterType::Html,
+        "<html><head><style>@page { size: 200pt 100pt; margin: 10pt } .fn { float: footnote }</style></head><body>" +
+            paragraphs + "</body></html>",
+        u"file:///notes.html");
+    Formatter& formatter = *document.formatter;
+    ASSERT_GE(pullAsHost(formatter, [](Area&) {}), 10);
+    const std::vector<const FObject*> left = elementsInTree(formatter, ZuCommonNS::name::p);
+    ASSERT_FALSE(left.empty());
+    EXPECT_LT(left.size(), 10u);
+    EXPECT_EQ(0u, utf8(left.back()->getInnerTextEx(false)).find("Paragraph 59 ")) << "the last paragraph stays";
 }
 
 // Running words `w<kind><n>x`, n from `first` to `last`.
