@@ -12,12 +12,15 @@
 
 #include "fotree/elements/FOElement.h"
 
+#include <unordered_set>
+
 namespace GyrEngine {
 
 class AbsoluteReferenceArea;
 class Area;
 class ColumnReferenceArea;
 class FContext;
+class FlowReferenceArea;
 class FOFlow;
 class FOFlowMap;
 class FOLayoutMasterSet;
@@ -178,6 +181,10 @@ public:
     // marked as sent on late.
     static bool sendFloatsOn(AbsoluteReferenceArea* main, Area* nextMain, AbsoluteReferenceArea* region,
                              Area* nextRegion, FloatsGoOn how);
+    // Whether `column`'s flow must be laid out again (it is then marked pending). A check asks every flow nested in
+    // it, and the walk of each flow meets the containers of all levels below it: within one check a flow found not
+    // to need it is not asked again (either question), since an answer of no moves nothing, and asked again the
+    // flow would only be measured and finished once more as it stands.
     bool isNeededReflowColumn(Area* column) const;
     bool checkSideFloatForReflowColumn(Area* column) const;
 
@@ -232,8 +239,21 @@ protected:
     FOPageSequence(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}
 
 private:
+    // The flows that answered no during the check now running (`depth` > 0), for each question.
+    struct ReflowCheckAnswers
+    {
+        int depth = 0;
+        std::unordered_set<const Area*> notNeeded;
+        std::unordered_set<const Area*> noSideFloat;
+    };
+
+    // The two checks themselves, without the answers kept.
+    bool reflowNeeded(FlowReferenceArea* flow) const;
+    bool sideFloatNeedsReflow(FlowReferenceArea* flow) const;
+
     // How many `OutOfLineAreasHeld` live.
     int m_held = 0;
+    mutable ReflowCheckAnswers m_reflowCheck;
 };
 
 } // namespace GyrEngine

@@ -65,9 +65,17 @@ template <class Visit> bool anyCell(const Area* table, bool bodyOnly, Visit visi
 bool FOPageSequence::checkSideFloatForReflowColumn(Area* column) const
 {
     auto* flow = zu_cast<FlowReferenceArea>(column);
-    if (!flow)
+    if (!flow || (m_reflowCheck.depth > 0 && m_reflowCheck.noSideFloat.count(flow)))
         return false;
+    if (sideFloatNeedsReflow(flow))
+        return true;
+    if (m_reflowCheck.depth > 0)
+        m_reflowCheck.noSideFloat.insert(flow);
+    return false;
+}
 
+bool FOPageSequence::sideFloatNeedsReflow(FlowReferenceArea* flow) const
+{
     // Turned content inside a nested flow (a cell) took its size from the room there was.
     if (!zu_cast<NormalFlowReferenceArea>(flow)) {
         for (BlockProgressItem item(flow, Item::Open); !item.isNone() && item.getArea(); item.nextItem()) {
@@ -134,8 +142,29 @@ bool FOPageSequence::checkSideFloatForReflowColumn(Area* column) const
 bool FOPageSequence::isNeededReflowColumn(Area* column) const
 {
     auto* flow = zu_cast<FlowReferenceArea>(column);
-    if (!flow || flow->isReflowColumnPending())
+    if (!flow || flow->isReflowColumnPending() || (m_reflowCheck.depth > 0 && m_reflowCheck.notNeeded.count(flow)))
         return false;
+    // The answers are kept while the outermost check runs, and forgotten when it ends: areas change between checks.
+    struct Level
+    {
+        ReflowCheckAnswers& answers;
+        explicit Level(ReflowCheckAnswers& a) : answers(a) { ++answers.depth; }
+        ~Level()
+        {
+            if (--answers.depth == 0) {
+                answers.notNeeded.clear();
+                answers.noSideFloat.clear();
+            }
+        }
+    } level(m_reflowCheck);
+    if (reflowNeeded(flow))
+        return true;
+    m_reflowCheck.notNeeded.insert(flow);
+    return false;
+}
+
+bool FOPageSequence::reflowNeeded(FlowReferenceArea* flow) const
+{
     auto mark = [flow] {
         flow->setReflowColumnPending(true);
         return true;

@@ -182,6 +182,13 @@ const Case s_cases[] = {
         repeat(R"(<fo:block-container><fo:float float="before"><fo:block>float</fo:block></fo:float>)", 20) +
             "<fo:block>deep</fo:block>" + repeat("</fo:block-container>", 20)),
      Expect::Pages},
+    // Once the floats passed the page's room, the check for a flow to lay out again asked each nested flow once
+    // for every level above it, and again for each of those asks.
+    {"BeforeFloatsPastThePageInBlockContainersNestedDeep", InputKind::XslFo,
+     fo(R"(page-width="300pt" page-height="100pt")",
+        repeat(R"(<fo:block-container><fo:float float="before"><fo:block>float</fo:block></fo:float>)", 30) +
+            "<fo:block>deep</fo:block>" + repeat("</fo:block-container>", 30)),
+     Expect::Pages},
     // Each pass of the visual order moved every area nested in a mirrored run once for each inline around it, and
     // looked for the line from each at each read.
     {"BidiOverridesNestedDeep", InputKind::XslFo,
