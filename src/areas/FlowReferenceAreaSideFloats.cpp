@@ -222,6 +222,16 @@ void followNoteCall(RelativeFloatArea& floatArea, const Area& flow)
     InlineProgressItem(line, ProgressItem::ItemType::Open).recalcContentAmount();
 }
 
+// How far below `area` the after borders and paddings of the areas around it reach, up to `outer`: what the piece
+// of a note whose decorations are cloned at its cut holds below its last line.
+float afterEdgesAround(const Area& area, const Area* outer)
+{
+    float reach = 0.0f;
+    for (const Area* around = area.getParentArea(); around && around != outer; around = around->getParentArea())
+        reach += std::max(0.0f, float(around->getBorderRect().bottom) - float(around->getContentRect().bottom));
+    return reach;
+}
+
 // Where a note's float piece in an earlier column stands, as far down as its note's lines reach; false when it holds
 // none of its note. A piece cut at its flow's foot reaches down to that foot, with the note's areas inside it while
 // the box is measured, and keeps reaching there when the columns of a box grow past the room it was cut against (the
@@ -238,12 +248,12 @@ bool filledExtent(const RelativeFloatArea& piece, ZuAreaRect& extent)
         return false;
     bool lines = false;
     float bottom = float(extent.top);
-    ZuCommonNS::ZuTreeIterator walk(const_cast<SideNoteArea*>(note)->getParentArea(),
-                                    ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    Area* const notePlace = const_cast<SideNoteArea*>(note)->getParentArea();
+    ZuCommonNS::ZuTreeIterator walk(notePlace, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
     while (ZuCommonNS::ZuNode* node = walk.nextNode())
         if (const auto* line = zu_cast<LineArea>(node)) {
             lines = true;
-            bottom = std::max(bottom, float(pageExtent(*line).bottom));
+            bottom = std::max(bottom, float(pageExtent(*line).bottom) + afterEdgesAround(*line, notePlace));
         }
     if (lines)
         extent.bottom = bottom;

@@ -1851,13 +1851,11 @@ TEST_F(CssNotes, ASideNoteInABoxOfColumnsCarriedIntoTheNextColumnKeepsToItsColum
 // Mended: a long side note cited in the first column of a balanced box of three columns low on its page was cut
 // while the box was balanced against a shorter room than the box came to have; measured to the foot of its first
 // piece, which reaches down to the taller columns' foot, the rest carried into the later columns went below that
-// foot and past the page, out of sight. The words' widths decide the balancing passes, so they are kept as found.
+// foot and past the page, out of sight. Measured to its last line alone, a piece that clones its after padding and
+// border at the cut had them covered by the rest. The words' widths decide the balancing passes, so they are kept as
+// found.
 TEST_F(CssNotes, TheRestOfASideNoteCutInABoxOfColumnsStaysOnThePageBelowItsFirstPiece)
 {
-    const std::string sheet =
-        "@page { size: 595pt 842pt; margin: 24pt 56pt }"
-        " body { margin: 0; font: 11pt/1.3 'Liberation Sans' } .sn { float: sidenote; font-size: 6pt }"
-        " .kn { break-after: avoid }";
     std::map<std::string, int> written;
     const auto run = [&written](const char* letter, int from, int to) {
         std::string text;
@@ -1872,20 +1870,40 @@ TEST_F(CssNotes, TheRestOfASideNoteCutInABoxOfColumnsStaysOnThePageBelowItsFirst
                             run("c", 889, 905) + "</p><p class='kn' style='widows: 4; orphans: 1'>" +
                             run("c", 1031, 1040) + " <span class='sn'>" + run("n", 1066, 1091) + "</span></p><p>" +
                             run("c", 1179, 1191) + "</p></div>";
-    for (int above : {500, 560, 610}) {
-        SCOPED_TRACE("below " + std::to_string(above) + "pt");
-        formatter = nullptr;
-        const auto pages = formatHtml(sheet, "<div style='height: " + std::to_string(above) + "pt'></div>" + box);
-        ASSERT_FALSE(pages.empty());
-        EXPECT_EQ(wordCounts(pages), written);
-        for (const PageViewportArea* page : pages)
-            for (const Area* line : areasNamed(page, name::Line)) {
-                if (insideArea(line, name::SideNote) && !insideArea(line, name::Line)) {
-                    EXPECT_LE(float(pageExtent(*line).bottom), 818.0f)
+    for (const char* decoration : {"", "box-decoration-break: clone; padding-bottom: 30pt; border-bottom: 4pt solid"})
+        for (int above : {500, 560, 610}) {
+            SCOPED_TRACE("below " + std::to_string(above) + "pt, " + decoration);
+            const std::string sheet = "@page { size: 595pt 842pt; margin: 24pt 56pt }"
+                                      " body { margin: 0; font: 11pt/1.3 'Liberation Sans' }"
+                                      " .sn { float: sidenote; font-size: 6pt; " +
+                                      std::string(decoration) + " } .kn { break-after: avoid }";
+            formatter = nullptr;
+            const auto pages = formatHtml(sheet, "<div style='height: " + std::to_string(above) + "pt'></div>" + box);
+            ASSERT_FALSE(pages.empty());
+            EXPECT_EQ(wordCounts(pages), written);
+            for (const PageViewportArea* page : pages) {
+                // The after padding and border of each piece of the note, below its content.
+                std::vector<std::pair<float, float>> edges;
+                for (const Area* block : areasNamed(page, name::Block))
+                    if (insideArea(block, name::SideNote)) {
+                        const float below =
+                            float(block->getBorderRect().bottom) - float(block->getContentRect().bottom);
+                        const float bottom = float(pageExtent(*block).bottom);
+                        if (below > 0.0f)
+                            edges.emplace_back(bottom, bottom + below);
+                    }
+                for (const Area* line : areasNamed(page, name::Line)) {
+                    if (!insideArea(line, name::SideNote) || insideArea(line, name::Line))
+                        continue;
+                    const ZuAreaRect extent = pageExtent(*line);
+                    EXPECT_LE(float(extent.bottom), 818.0f)
                         << lineText(line) << " on page " << page->getAbsPageNumber();
+                    for (const auto& [top, bottom] : edges)
+                        EXPECT_FALSE(float(extent.top) + 0.01f < bottom && top + 0.01f < float(extent.bottom))
+                            << lineText(line) << " over a piece's after edge, " << top << " to " << bottom;
                 }
             }
-    }
+        }
 }
 
 // Mended: a side note at the end of the last cell of a row that goes on to the next page lost the rest of a cell
