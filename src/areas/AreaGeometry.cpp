@@ -469,4 +469,18 @@ bool Area::isLeadingInListItem(const Area* ancestor) const
     }
 }
 
+float reachPast(const ZuAreaRect& content, const ZuAreaRect& room, QmSide after)
+{
+    switch (after.getIndex()) {
+    case QmSide_top:
+        return float(room.top) - float(content.top);
+    case QmSide_left:
+        return float(room.left) - float(content.left);
+    case QmSide_right:
+        return float(content.right) - float(room.right);
+    default:
+        return float(content.bottom) - float(room.bottom);
+    }
+}
+
 } // namespace GyrEngine

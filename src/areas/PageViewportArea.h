@@ -45,6 +45,9 @@ public:
 
     bool isOutputDone() const { return m_outputDone; }
     void setOutputDone(bool done) { m_outputDone = done; }
+    // Whether what the page holds past the foot of its room has been reported (once, when the page is handed out).
+    bool isPastTheFootWeighed() const { return m_pastTheFootWeighed; }
+    void setPastTheFootWeighed() { m_pastTheFootWeighed = true; }
     // Set by the column-reflow checks of page making and of the reflower, cleared when a column is split.
     bool isReflowCheck() const { return m_reflowCheck; }
     void setReflowCheck(bool check) { m_reflowCheck = check; }
@@ -64,6 +67,7 @@ protected:
     int m_absVolumeNumber = 0;
     ZuPtr<FObject> m_pageMaster;
     bool m_outputDone = false;
+    bool m_pastTheFootWeighed = false;
     bool m_reflowCheck = false;
     bool m_finishPass = false;
     bool m_blankPage = false;

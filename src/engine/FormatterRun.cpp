@@ -17,6 +17,7 @@
 #include "font/QmFontManager.h"
 #include "fotree/FOTree.h"
 #include "fotree/FObject.h"
+#include "pagination/PastTheFoot.h"
 #include "pagination/floats/TallFloats.h"
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "settings/QmSettings.h"
@@ -207,6 +208,7 @@ Area* Formatter::getPageForRender(int n)
     if (m_renderPage) {
         SideNoteReferenceArea::reportOverflow(m_renderPage.get());
         floats::reportSideFloatsPastThePage(m_renderPage.get());
+        reportAreasPastTheFoot(m_renderPage.get());
     }
     return m_renderPage.get();
 }
@@ -338,6 +340,7 @@ void Formatter::setDoneOutput(Area* area)
     // A host that pulls its pages with nextPage hands them out here, once it has output them.
     SideNoteReferenceArea::reportOverflow(page);
     floats::reportSideFloatsPastThePage(page);
+    reportAreasPastTheFoot(page);
     if (!m_keepOutput && isDoneFormatting())
         freeDomTreeDoneOutput();
 }

@@ -539,21 +539,6 @@ void reportOverflow(FObject* fo, Area* area, float excess)
 
 namespace {
 
-// How far `content` reaches past `room` on the absolute side `after`.
-float reachPast(const ZuAreaRect& content, const ZuAreaRect& room, QmSide after)
-{
-    switch (after.getIndex()) {
-    case QmSide_top:
-        return float(room.top) - float(content.top);
-    case QmSide_left:
-        return float(room.left) - float(content.left);
-    case QmSide_right:
-        return float(content.right) - float(room.right);
-    default:
-        return float(content.bottom) - float(room.bottom);
-    }
-}
-
 // The outermost flow around `area` on its page, the region whose extent is the room the page gives its flow.
 const Area* pageFlowAround(const Area& area)
 {

@@ -1,0 +1,126 @@
+#include "pagination/PastTheFoot.h"
+
+#include "areas/AreaPageExtent.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/NormalFlowReferenceArea.h"
+#include "areas/PageRegionReferenceArea.h"
+#include "areas/PageViewportArea.h"
+#include "areas/kinds/AbsoluteFloatArea.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+#include "pagination/floats/TallFloats.h"
+
+#include <vector>
+
+namespace GyrEngine {
+
+namespace {
+
+float tolerance()
+{
+    return float(ZuLength::tolerance());
+}
+
+QmSide afterSideOf(const Area& area)
+{
+    return QmSide(QmSide_after).toAbsolute(area.getWritingMode());
+}
+
+// A page's own flow: the flow of a column of its body, or the region of a CSS page.
+bool isPageFlow(const Area& area)
+{
+    return zu_cast<NormalFlowReferenceArea>(&area) || zu_cast<PageRegionReferenceArea>(&area);
+}
+
+// Where the page's layout itself weighs an overflow of `flow` as an error, and has reported it.
+bool reportsItsOwnOverflow(const Area& flow)
+{
+    const Area* column = flow.getParentArea();
+    return flow.isErrorIfOverflow() ||
+           (column && zu_cast<NormalFlowReferenceArea>(&flow) && column->isErrorIfOverflow());
+}
+
+// The area that passes the foot of `flow`'s room by more than the tolerance, and by how much: descending from the
+// flow into the first child that passes, down to a box of fixed height, which no break cuts, or to the deepest area
+// that passes. Lines are weighed as the block that holds them (their leading may reach a little past it), floats by
+// themselves.
+std::pair<Area*, float> areaPastTheFoot(Area& flow)
+{
+    const float limit = float(flow.getAmountLimit(nullptr));
+    const ZuAreaRect room = pageExtent(flow);
+    const QmSide after = afterSideOf(flow);
+    // The flow's extent may differ from the room its layout gave it: the foot lies at the limit.
+    const float shortOfExtent = float(flow.getBPDimRange().value) - limit;
+    Area* box = nullptr;
+    float passes = 0.0f;
+    for (Area* parent = &flow; parent && !(box && box->isBPDimFixed());) {
+        Area* next = nullptr;
+        for (Area* child = parent->getFirstChildArea(); child && !next; child = child->getNextSiblingArea()) {
+            if (child->isLineArea() || zu_cast<FloatReferenceArea>(child))
+                continue;
+            const float reach = reachPast(pageExtent(*child), room, after) + shortOfExtent;
+            if (reach > tolerance()) {
+                next = child;
+                // The limit holds the tolerance that the breaking weighs against it.
+                passes = reach + tolerance();
+            }
+        }
+        if (next)
+            box = next;
+        parent = next;
+    }
+    return {box, passes};
+}
+
+void reportFlowPastTheFoot(Area& flow)
+{
+    const float excess = float(flow.getContentAmount().value) - float(flow.getAmountLimit(nullptr));
+    if (!(excess > tolerance()) || reportsItsOwnOverflow(flow))
+        return;
+    // Only a box of fixed height is sure to stand past the foot itself: an area of open height that reaches past
+    // it may do so only by the floats it holds, which are weighed by themselves.
+    const auto [box, passes] = areaPastTheFoot(flow);
+    if (const FObject* fo = box && box->isBPDimFixed() ? box->getFObject() : nullptr)
+        fo->issueAreaOverflow(fo, 0.0f, passes, box, {});
+}
+
+// A float of a column or region that reaches past the area it stands in; one taller than the room was reported when
+// it was placed.
+void reportFloatPastTheFoot(AbsoluteFloatArea& piece)
+{
+    FObject* fo = piece.getFObject();
+    const Area* room = piece.getParentArea();
+    if (!fo || !room || Floater::isNote(fo) || floats::isOverflowReported(fo))
+        return;
+    const float reach = reachPast(pageExtent(piece), pageExtent(*room), afterSideOf(*room));
+    if (reach > tolerance())
+        floats::reportOverflow(fo, &piece, reach);
+}
+
+} // namespace
+
+void reportAreasPastTheFoot(Area* area)
+{
+    auto* page = zu_cast<PageViewportArea>(area);
+    if (!page || page->isPastTheFootWeighed())
+        return;
+    page->setPastTheFootWeighed();
+    std::vector<Area*> pending{page};
+    while (!pending.empty()) {
+        Area* a = pending.back();
+        pending.pop_back();
+        if (isPageFlow(*a)) {
+            reportFlowPastTheFoot(*a);
+        } else if (auto* piece = zu_cast<AbsoluteFloatArea>(a)) {
+            reportFloatPastTheFoot(*piece);
+            continue;
+        }
+        if (a->isLineArea())
+            continue;
+        // Last child first, so that the areas are weighed in the page's order.
+        for (Area* child = a->getLastChildArea(); child; child = child->getPreviousSiblingArea())
+            pending.push_back(child);
+    }
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,16 @@
+// The report of what a finished page holds past the foot of its room: a box that no break can cut (a
+// block-container or element of fixed height, a table header or footer, a float) taller than the room left for it
+// stays whole where it begins and runs past the page's foot, which is an area overflow.
+#pragma once
+
+namespace GyrEngine {
+
+class Area;
+
+// Reports, once for the page, each area that reaches past the foot of its room on `page`, which the formatting is
+// done with: the box of fixed height that passes the foot of a page's column or region flow
+// overflowing its room, and each float of a column or region that reaches past its reference area, unless the float
+// was reported already. A flow whose overflow is an error was reported when it was broken, and is left out.
+void reportAreasPastTheFoot(Area* page);
+
+} // namespace GyrEngine

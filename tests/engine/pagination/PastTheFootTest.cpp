@@ -1,0 +1,165 @@
+// A box that no break can cut, taller than the room a page leaves it, stays whole and runs past the page's foot:
+// each such area is reported once as an area overflow, naming its object and how far it passes, while a page on
+// which nothing passes the foot reports nothing.
+#include "../../support/HostPulling.h"
+#include "areas/Area.h"
+#include "common/ZuError.h"
+#include "engine/Formatter.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace GyrEngine::testing {
+namespace {
+
+std::string words(const std::string& prefix, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? " " : "") + prefix + std::to_string(i) + "x";
+    return text;
+}
+
+std::string foDocument(const std::string& flow, const std::string& masters = {}, const std::string& sequence = "p")
+{
+    return R"(<?xml version="1.0"?>
+<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions" font-size="8pt">
+<fo:layout-master-set>
+<fo:simple-page-master master-name="p" page-width="300pt" page-height="300pt" margin="20pt"><fo:region-body/>
+</fo:simple-page-master>)" +
+           masters + R"(</fo:layout-master-set>
+<fo:page-sequence master-reference=")" +
+           sequence + R"("><fo:flow flow-name="xsl-region-body"><fo:block>before</fo:block>)" + flow +
+           R"(<fo:block>after</fo:block></fo:flow></fo:page-sequence></fo:root>)";
+}
+
+std::string htmlDocument(const std::string& body)
+{
+    return "<html><head><style>@page{size:300pt 300pt;margin:20pt}</style></head><body><p>before</p>" + body +
+           "<p>after</p></body></html>";
+}
+
+// A table whose header or footer holds a block 400pt tall.
+std::string tableWith(const std::string& group)
+{
+    return R"(<fo:table width="100%"><fo:table-column column-width="100%"/><fo:table-)" + group +
+           R"(><fo:table-row><fo:table-cell><fo:block-container height="400pt"><fo:block>tall</fo:block>
+</fo:block-container></fo:table-cell></fo:table-row></fo:table-)" +
+           group + R"(><fo:table-body><fo:table-row><fo:table-cell><fo:block>one</fo:block></fo:table-cell>
+</fo:table-row><fo:table-row><fo:table-cell><fo:block>two</fo:block></fo:table-cell></fo:table-row></fo:table-body>
+</fo:table>)";
+}
+
+// The first page is one column as wide as the page, the others three narrow ones: a column float whose anchor's
+// line ends the first page is carried to the second page and laid out again at its column's width, where it is far
+// taller than the column.
+const std::string s_threeColumnMasters =
+    R"(<fo:simple-page-master master-name="cols" page-width="300pt" page-height="300pt" margin="20pt">
+<fo:region-body column-count="3" column-gap="6pt"/></fo:simple-page-master>
+<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>
+<fo:conditional-page-master-reference master-reference="p" page-position="first"/>
+<fo:conditional-page-master-reference master-reference="cols"/></fo:repeatable-page-master-alternatives>
+</fo:page-sequence-master>)";
+
+// The messages of a document formatted as a host formats it, each page asked for rendering and then output.
+std::vector<std::string> messagesOf(Formatter::FormatterType type, const std::string& text)
+{
+    HostDocument document = loadHostDocument(type, text, u"file:///foot.doc");
+    Formatter& formatter = *document.formatter;
+    std::vector<std::string> messages;
+    const auto take = [&] {
+        while (formatter.hasError()) {
+            const ZuError error = formatter.popError();
+            std::string message;
+            error.getMessage().toUTF8String(message);
+            messages.push_back(std::to_string(error.getCode()) + " " + message);
+        }
+    };
+    formatter.startFormatting();
+    int handedOut = 0;
+    const auto handOut = [&] {
+        const int ready = formatter.getTotalPagesForRenderer(false);
+        for (Area* page; handedOut < ready && (page = formatter.getPageForRender(handedOut + 1)); ++handedOut) {
+            formatter.setDoneOutput(page);
+            take();
+        }
+    };
+    for (int guard = 0; guard < 200; ++guard) {
+        const bool made = formatter.nextPage() != nullptr;
+        take();
+        handOut();
+        if (!made && !formatter.hasError())
+            break;
+    }
+    formatter.setDoneFormatting(false);
+    handOut();
+    take();
+    return messages;
+}
+
+struct PastTheFootCase
+{
+    const char* name;
+    Formatter::FormatterType type;
+    std::string text;
+    const char* object; // the object named, or empty where nothing passes the foot
+    float passes;       // how far it passes the foot
+};
+
+TEST(PastTheFoot, EachBoxPastThePageFootIsReportedOnceWithHowFarItPasses)
+{
+    using Type = Formatter::FormatterType;
+    const std::vector<PastTheFootCase> cases = {
+        {"block-container", Type::XslFo,
+         foDocument(R"(<fo:block-container height="400pt"><fo:block>tall</fo:block></fo:block-container>)"),
+         "fo:block-container", 140.0f},
+        {"in a block", Type::XslFo,
+         foDocument(R"(<fo:block>lead<fo:block-container height="400pt"><fo:block>tall</fo:block>
+</fo:block-container></fo:block>)"),
+         "fo:block-container", 140.0f},
+        {"table header", Type::XslFo, foDocument(tableWith("header")), "fo:block-container", 140.0f},
+        {"table footer", Type::XslFo, foDocument(tableWith("footer")), "fo:block-container", 140.0f},
+        {"carried column float", Type::XslFo,
+         foDocument("<fo:block>" + words("wb", 160) +
+                        R"( <fo:float kzn:float-y="after" kzn:float-reference="column"><fo:block>)" + words("wp", 150) +
+                        "</fo:block></fo:float> " + words("wc", 20) + "</fo:block>",
+                    s_threeColumnMasters, "s"),
+         "fo:float", 0.0f},
+        {"div of fixed height", Type::Html, htmlDocument(R"(<div style="height:400pt">tall</div>)"), "div", 140.0f},
+        {"tall thead", Type::Html,
+         htmlDocument(R"(<table><thead><tr><td><div style="height:400pt">tall</div></td></tr></thead>
+<tbody><tr><td>one</td></tr><tr><td>two</td></tr></tbody></table>)"),
+         "div", 0.0f},
+        {"fits", Type::XslFo,
+         foDocument(R"(<fo:block-container height="250pt"><fo:block>short</fo:block></fo:block-container>)" +
+                    std::string("<fo:block>") + words("wb", 600) + "</fo:block>"),
+         "", 0.0f},
+        {"html fits", Type::Html,
+         htmlDocument(R"(<div style="height:250pt">short</div><p>)" + words("wb", 600) + "</p>"), "", 0.0f},
+    };
+    const std::regex overflow(R"(14850 Area overflow: ([a-z:-]+)@\d+ \(block ([0-9.]+)pt\).*)");
+    for (const PastTheFootCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> reports;
+        for (const std::string& message : messagesOf(c.type, c.text))
+            if (message.rfind("14850 ", 0) == 0 || message.rfind("15234 ", 0) == 0)
+                reports.push_back(message);
+        if (!*c.object) {
+            EXPECT_TRUE(reports.empty()) << reports.front();
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u) << (reports.empty() ? "no report" : reports.back());
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(reports.front(), match, overflow)) << reports.front();
+        EXPECT_EQ(match[1].str(), c.object);
+        if (c.passes > 0.0f)
+            EXPECT_NEAR(std::stof(match[2].str()), c.passes, 0.01f) << reports.front();
+        else
+            EXPECT_GT(std::stof(match[2].str()), 100.0f) << reports.front();
+    }
+}
+
+} // namespace
+} // namespace GyrEngine::testing
