@@ -158,6 +158,10 @@ const Case s_cases[] = {
               R"(<Block left="-1e38" top="inf" right="nan" bottom="0" font-size="1e40pt"/>)"),
      Expect::Pages},
 
+    // A wrong encoding in the first bytes was reported before the parser knew whom to report it to.
+    {"AreaTreeOfAWrongEncoding", InputKind::AreaTree, text(std::string("\0<\0\0\0\0\0\0\0\0\0ooaTian10o\x8c\x8b-", 24)),
+     Expect::Error},
+
     // Deep nesting, and nesting beyond what the parsers take (1,024 levels).
     {"BlocksNestedDeep", InputKind::XslFo, fo("", repeat(s_foBlock, 500) + "deep" + repeat(s_foBlockEnd, 500)),
      Expect::Pages},

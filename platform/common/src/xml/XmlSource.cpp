@@ -466,8 +466,10 @@ void XmlSource::onError(void* context, xmlErrorPtr error)
 {
     if (!context || !error)
         return;
+    // libxml2 reports a wrong encoding of the first bytes while it makes the context, before the context knows
+    // its source: the parse that follows reports what it cannot read.
     XmlSource* self = from(context);
-    if (self->m_failed || !self->m_queue)
+    if (!self || self->m_failed || !self->m_queue)
         return;
     UnicodeString message = fromUtf8(reinterpret_cast<const xmlChar*>(error->message));
     message.trim();
