@@ -529,8 +529,11 @@ TEST(TableSplit, AHeaderAndFooterThatFillAPageLeaveTheBodyToTheNextPagesOnce)
             std::string blocks;
             for (int i = 0; i < lines; ++i)
                 blocks += "<fo:block>z" + std::to_string(i) + "</fo:block>";
-            return "<fo:" + element + "><fo:table-row><fo:table-cell padding-after=\"" + std::to_string(padding) +
-                   "pt\">" + blocks + "</fo:table-cell></fo:table-row></fo:" + element + ">";
+            std::string xml = "<fo:" + element + "><fo:table-row><fo:table-cell padding-after=\"";
+            xml += std::to_string(padding) + "pt\">";
+            xml += blocks;
+            xml += "</fo:table-cell></fo:table-row></fo:" + element + ">";
+            return xml;
         };
         std::string table = R"(<fo:table table-layout="fixed" width="150pt"><fo:table-column column-width="150pt"/>)";
         if (c.headerLines)

@@ -90,6 +90,7 @@ private:
         return *element;
     }
 
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): room for N elements, which may themselves be pointers
     alignas(T) std::byte m_inline[N * sizeof(T)];
     T* m_data = inlineData();
     std::size_t m_size = 0;
