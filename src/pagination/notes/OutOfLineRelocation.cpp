@@ -3,6 +3,7 @@
 // page, move with everything after them into the next piece of their reference area.
 #include "pagination/notes/OutOfLineRelocation.h"
 
+#include "areas/AreaPageExtent.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/LineArea.h"
@@ -104,16 +105,8 @@ float floatsAtFoot(const QmCompoundRect& shape, const Area* column)
     reach.intersectRect(r, ZuLength::tolerance());
     const ZuAreaRect o = reach.isEmpty() ? ZuAreaRect() : reach.getOuterRect();
     const Area* parent = column->getParentArea();
-    switch (QmSide(QmSide_after).toAbsolute((parent ? parent : column)->getWritingMode()).getIndex()) {
-    case QmSide_left:
-        return float(o.left) - float(r.left);
-    case QmSide_right:
-        return float(r.right) - float(o.right);
-    case QmSide_top:
-        return float(o.top) - float(r.top);
-    default:
-        return float(r.bottom) - float(o.bottom);
-    }
+    // How far the column's after edge lies past that of the room the floats leave it.
+    return reachPast(r, o, QmSide(QmSide_after).toAbsolute((parent ? parent : column)->getWritingMode()));
 }
 
 NormalFlowReferenceArea* bodyColumnFlow(const Area* page, BodyColumn which)
