@@ -138,6 +138,16 @@ bool isPending(const FloatReferenceArea* floatArea)
     return !floatArea->isPlaced();
 }
 
+// The page floats of a flow (not its notes), which push the content standing level with them down past them.
+std::vector<const AbsoluteFloatArea*> pageFloatsOf(const Area& flow)
+{
+    std::vector<const AbsoluteFloatArea*> floats;
+    for (const AbsoluteFloatArea* floatArea : floatRun<AbsoluteFloatArea>(&flow, name::AbsoluteFloat))
+        if (!Floater::isNote(floatArea->getFObject()))
+            floats.push_back(floatArea);
+    return floats;
+}
+
 // Whether a float's after edge lies past `limit` by more than the length tolerance.
 bool reachesPast(const RelativeFloatArea& floatArea, float limit)
 {
@@ -563,7 +573,16 @@ FlowReferenceArea* FlowSplit::cut()
         return (state == FloatReferenceArea::Relocated || state == FloatReferenceArea::Fixed) && anchor &&
                anchor->isDescendantOf(&m_flow);
     });
+    const std::vector<const AbsoluteFloatArea*> pageFloats = pageFloatsOf(m_flow);
     m_floatsRelocated = m_flow.relocateFloatReferenceArea(nullptr);
+    // A CSS page float that goes on with its anchor gives back the room it took here: the content pushed down past
+    // it comes back up. (Left there, a piece of a box of columns, measured at the top of the page while the page
+    // float passed through on its way to its anchor's page, stood below the room the float left, its last lines
+    // past the foot.)
+    if (m_floatsRelocated && m_flow.isCSS() && std::ranges::any_of(pageFloats, [&](const AbsoluteFloatArea* gone) {
+            return gone->getParentArea() != &m_flow;
+        }))
+        m_flow.recalcContentPosition();
     m_selfReserved = m_floatsRelocated && m_context && m_context->getReservedReflow() == &m_flow;
     return m_piece;
 }

@@ -6,9 +6,11 @@
 #include "../support/AreaText.h"
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
+#include "areas/AreaFlags.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
 #include "engine/Errors.h"
+#include "pagination/Floater.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -967,6 +969,48 @@ TEST_F(CssWordsOnce, ColumnsGoingOnBelowAFullPieceThatThePageHeldBackGoOnToTheNe
         " <span style='float: end; width: 30%; display: block; border: 0.5pt solid gray'>" + run('s', 1522, 1531) +
         "</span> " + run('b', 1532, 1544) + "</p>";
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
+}
+
+// Mended: a page float anchored at the end of a box of two columns passed through each page the box went on to
+// before its own: placed at the top of each new page, it pushed the box's piece there down, then went on with its
+// anchor and left the piece where it had pushed it. The piece had been measured at the top of the page, so its
+// columns' last lines stood past the foot. The piece now comes back up to the top of every page the float has left.
+TEST_F(CssWordsOnce, APageFloatGoingOnToItsAnchorsPageLeavesNoRoomAtTheTopOfThePagesItPassed)
+{
+    const std::string style = "@page { size: 420pt 240pt; margin: 34pt 56pt } body { margin: 0;"
+                              " font-family: 'Liberation Sans'; font-size: 8pt; line-height: 1.3 }";
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const auto sideFloat = [](const std::string& width) {
+        return "<span style='float: right; width: " + width + "; display: block; border: 0.5pt solid gray'>";
+    };
+    const std::string body =
+        "<p>" + run('b', 1, 12) + " " + sideFloat("30%") + run('s', 13, 174) + "</span> " + run('b', 175, 247) +
+        "</p><div style='columns: 2; column-gap: 6pt; column-fill: balance'><p>" + run('c', 824, 886) +
+        "</p><p style='widows: 4; orphans: 2'>" + run('c', 887, 890) + "</p><p>" + run('c', 891, 1136) +
+        "</p><p style='break-inside: avoid'>" + run('c', 1137, 1149) + " " + sideFloat("40%") + run('s', 1150, 1161) +
+        "</span> " + run('c', 1162, 1382) + "</p><div style='float: top page; border: 0.5pt solid gray'>" +
+        run('p', 1383, 1411) + "</div></div>";
+    if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
+        FAIL() << "not loaded";
+    formatter->startFormatting();
+    int pagesWithoutPageFloat = 0;
+    pullPages(*formatter, 100, [&](Area& page) {
+        const std::vector<Area*> regions = areasNamed(&page, name::PageRegionRef);
+        ASSERT_EQ(regions.size(), 1u);
+        const Area& region = *regions.front();
+        if (!region.hasFlag(AreaFlag::HasPrevious) || region.getFirstChildArea() == nullptr)
+            return;
+        for (const Area* child = region.getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (child->getAreaName() == name::AbsoluteFloat && !Floater::isNote(child->getFObject()))
+                return;
+        ++pagesWithoutPageFloat;
+        float top = float(page.getBPDimRange().value);
+        for (Area* line : areasNamed(const_cast<Area*>(&region), name::Line))
+            top = std::min(top, float(line->getPageRect().top));
+        EXPECT_NEAR(top, float(region.getPageRect().top), 1.0f) << "page " << page.getPageNumber();
+    });
+    EXPECT_GE(pagesWithoutPageFloat, 3);
 }
 
 // Mended: a page float anchored after a table in two columns, carried on with the table's last rows to a page where
