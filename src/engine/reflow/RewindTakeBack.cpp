@@ -54,6 +54,16 @@ bool isViewportOfItsOwn(const Area* area)
     return zu_cast<AbsoluteViewportArea>(area) != nullptr; // fixed viewports too
 }
 
+// The flow of a CSS box whose height is not given. A split finished it at the extent of the piece that stayed;
+// opened again for a re-layout, it is open in its extent too: kept at that extent, the lines laid into it again
+// stood past it, and the box measured as that piece alone wherever its column was cut or balanced.
+bool isFlowOfOpenHeightBox(const Area& area)
+{
+    const Area* box = area.getParentArea();
+    return zu_cast<FlowReferenceArea>(&area) && !area.isBPDimFixed() && box && zu_cast<BlockViewportArea>(box) &&
+           box->isCSS() && !box->isBPDimFixed();
+}
+
 // The footnote float of a CSS page's region or column: the note float of the footnote master, not of the side notes.
 FloatReferenceArea* footnoteFloatOf(const AbsoluteReferenceArea& holder)
 {
@@ -557,6 +567,8 @@ void Rewinder::reopenPath()
         const float before = area->getPosition(QmSide_before);
         if (!area->isCSS()) {
             area->setFlag(AreaFlag::FixedBPDim, false);
+            area->setBPDim(NAN);
+        } else if (isFlowOfOpenHeightBox(*area)) {
             area->setBPDim(NAN);
         }
         if (auto* line = zu_cast<LineArea>(area)) {

@@ -848,5 +848,40 @@ TEST_F(CssColumnSpan, ABoxOfItsOwnCarriedIntoARowAboveASpanIsBalancedWhole)
     }
 }
 
+// Mended: a box of its own in a body in columns, cut at the foot of a page and laid out again from there (a footnote
+// of the span below it moved the span on), kept the extent of the piece its first cut left on that page: the rows
+// above the span measured that piece alone, so its second column was never cut, and its lines ran down over the
+// span, whose own cut was then measured against that row, and past the page's foot, where the span's middle was lost.
+TEST_F(CssColumnSpan, ABoxOfItsOwnLaidOutAgainAboveASpanIsCutInEachColumn)
+{
+    for (const char* box : {"direction: rtl", "overflow: hidden"}) {
+        SCOPED_TRACE(box);
+        formatter = nullptr;
+        // Words of the width the case was found with: wb1000x on.
+        std::map<std::string, int> words;
+        int next = 1000;
+        const auto take = [&](int count) {
+            std::string text;
+            for (int i = 0; i < count; ++i) {
+                const std::string word = "wb" + std::to_string(next++) + "x";
+                words[word] = 1;
+                text += (i ? " " : "") + word;
+            }
+            return text;
+        };
+        const std::string body = "<div style='" + std::string(box) + "'><p>" + take(23) + " <span class='fn'>" +
+                                 take(3) + "</span> " + take(274) + "</p></div><div class='s'>" + take(62) +
+                                 " <span class='fn'>" + take(14) + "</span> " + take(66) + " <span class='fn'>" +
+                                 take(18) + "</span></div>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("@page { size: 420pt 300pt; margin: 50pt 56pt } body { margin: 0; columns: 2; column-gap: 6pt;"
+                       " font: 10pt/13pt 'Liberation Sans' } .fn { float: footnote } div.s { column-span: all }",
+                       body);
+        EXPECT_GE(pages.size(), 5u);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages, 50.0f, 250.0f);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
