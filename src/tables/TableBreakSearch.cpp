@@ -458,6 +458,7 @@ private:
         m_threshold = m_keep;
         m_best = nullptr;
         m_overflowForced = false;
+        m_cutAwaitsRowEnd = false;
         m_weakest = nullptr;
         m_weakestKeep = KeepStrength::Always;
     }
@@ -699,6 +700,10 @@ private:
                     answer = nullptr;
                     return true;
                 }
+                // A row still being laid out is cut only in the cell being laid out. When that one fits, the cell
+                // that runs past the room is an earlier one, left to the cut of the finished row.
+                if (candidate == &row && last && !row.isFinished())
+                    m_cutAwaitsRowEnd = true;
             }
             if (candidate == m_best || (!m_best && m_table.hasFlag(AreaFlag::Overflowed)))
                 break;
@@ -751,7 +756,9 @@ private:
         }
         if (TableRowArea* chosen = givenWay())
             return chosen;
-        if (m_overflowForced || (!m_best && float(m_content.value) > m_limit)) {
+        // A row whose cut waits for its end does not mark the piece: marked, it would break as late as it may,
+        // after the rows that follow, and the row would stand whole below the room.
+        if (m_overflowForced || (!m_best && !m_cutAwaitsRowEnd && float(m_content.value) > m_limit)) {
             const bool balanced = m_balancing && (std::isnan(m_target) || float(m_content.minimum) <= m_target);
             if (!balanced) {
                 if (m_keep != KeepStrength::Always)
@@ -801,6 +808,8 @@ private:
     KeepStrength m_threshold;
     QmLengthRange m_bestOffset;
     bool m_overflowForced = false;
+    // The last row, still being laid out, runs past the room in a cell that only its end may cut.
+    bool m_cutAwaitsRowEnd = false;
     TableRowArea* m_weakest = nullptr;
     KeepStrength m_weakestKeep = KeepStrength::Always;
 };

@@ -1051,5 +1051,37 @@ TEST_F(CssWordsOnce, APageFloatCarriedOnAheadOfATableItLeavesNoRoomStaysOnThePag
     }
 }
 
+// Mended: a row whose last cell cites a long footnote ran past the room while that cell was laid out, beside an
+// earlier cell taller than the room the footnote left. Only the cell being laid out may be cut then, and it fitted,
+// so the table piece was marked as one that overflows its room and broke as late as it might: after the rows that
+// followed, the row standing whole far below the page's foot and those rows with it. Such a row is now cut, every
+// cell of it, once its last cell ends.
+TEST_F(CssWordsOnce, ARowWhoseLastCellCitesAFootnoteIsCutAtTheFootOnceThatCellEnds)
+{
+    const std::string style =
+        "@page { size: 595pt 420pt; margin: 50pt 56pt } @page :first { margin-top: 66pt }"
+        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 8pt; line-height: 1.3; column-count: 3;"
+        " column-gap: 20pt; column-fill: auto } .fn { float: footnote }"
+        " ::footnote-call { content: '[' counter(footnote) ']'; font-size: 6pt; vertical-align: super }"
+        " ::footnote-marker { content: counter(footnote) '. ' } table { border-collapse: collapse; width: 100% }"
+        " td, th { border: 0.5pt solid black; padding: 2pt }";
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const auto row = [](const std::string& first, const std::string& second) {
+        return "<tr><td>" + first + "</td>" + (second.empty() ? "" : "<td>" + second + "</td>") + "</tr>";
+    };
+    const std::string body =
+        "<p>" + run('r', 847, 866) + "</p><table><thead><tr><th>z0</th><th>z1</th></tr></thead><tbody><tr><td>" +
+        run('t', 897, 904) + "</td><td rowspan='2'>" + run('t', 905, 1093) + "</td></tr>" +
+        row(run('t', 1094, 1247), "") + row(run('t', 1248, 1259), run('t', 1260, 1265)) +
+        row(run('t', 1266, 1368), run('t', 1369, 1372) + " <span class='fn'>" + run('f', 1373, 1410) + "</span>") +
+        row(run('t', 1411, 1412), run('t', 1413, 1420)) + row(run('t', 1421, 1425), run('t', 1426, 1433)) +
+        "<tr><td rowspan='2'>" + run('t', 1434, 1436) + "</td><td>" + run('t', 1437, 1440) + "</td></tr>" +
+        row(run('t', 1441, 1452), "") + "<tr><td rowspan='3'>" + run('t', 1453, 1454) + "</td><td rowspan='2'>" +
+        run('t', 1455, 1464) + "</td></tr><tr></tr>" + row(run('t', 1465, 1468), "") + "</tbody></table>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+    EXPECT_EQ(pagesShowingNoWord, 0) << "of " << pagesHandedOut << " pages";
+}
+
 } // namespace
 } // namespace GyrEngine::testing
