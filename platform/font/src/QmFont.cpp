@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unicode/uchar.h>
-#include <unordered_map>
+#include <vector>
 
 namespace GyrFont {
 
@@ -75,30 +76,92 @@ std::size_t shapeHash(const ShapeOptions& options, const char16_t* units, int32_
     return std::size_t(hash);
 }
 
-struct ShapeKeyHash
+// Whether a probe asks for the run kept under a key: the same hash, text and options.
+bool matches(const ShapeProbe& probe, const ShapeKey& key)
 {
-    using is_transparent = void;
-    std::size_t operator()(const ShapeKey& key) const noexcept { return key.hash; }
-    std::size_t operator()(const ShapeProbe& probe) const noexcept { return probe.hash; }
-};
+    return probe.hash == key.hash && probe.length == key.text.length() &&
+           std::equal(probe.units, probe.units + probe.length, key.text.getBuffer()) && probe.options == *key.options;
+}
 
-struct ShapeKeyEqual
+// One generation of kept runs: the entries in the order they came, and an open-addressed index of them that holds
+// part of each entry's hash beside it. Nearly every word of a page is found here, and a lookup in a node-based map
+// read a bucket, a node and its key from three places in memory, dividing by the bucket count twice on the way; a
+// probe of the index reads one slot and then only the entry whose hash part matches.
+class RunGeneration
 {
-    using is_transparent = void;
-    static bool same(const char16_t* units, int32_t length, const ShapeOptions& options, const ShapeKey& key)
+public:
+    std::size_t size() const noexcept { return m_entries.size(); }
+
+    // The run kept for `probe`, or null.
+    const ZuPtr<ShapedRun>* find(const ShapeProbe& probe) const
     {
-        return length == key.text.length() && std::equal(units, units + length, key.text.getBuffer()) &&
-               options == *key.options;
+        if (m_slots.empty())
+            return nullptr;
+        const std::uint32_t check = checkOf(probe.hash);
+        for (std::size_t at = homeOf(probe.hash);; at = (at + 1) & (m_slots.size() - 1)) {
+            const Slot& slot = m_slots[at];
+            if (slot.entry == 0)
+                return nullptr;
+            if (slot.check == check) {
+                const Entry& entry = m_entries[slot.entry - 1];
+                if (matches(probe, entry.key))
+                    return &entry.run;
+            }
+        }
     }
-    bool operator()(const ShapeKey& a, const ShapeKey& b) const
+
+    // Keeps `run` under `key`, which the generation does not hold yet.
+    void add(ShapeKey key, ZuPtr<ShapedRun> run)
     {
-        return a.hash == b.hash && same(a.text.getBuffer(), a.text.length(), *a.options, b);
+        if ((m_entries.size() + 1) * 2 > m_slots.size())
+            grow();
+        const std::size_t hash = key.hash;
+        m_entries.push_back(Entry{std::move(key), std::move(run)});
+        place(hash, std::uint32_t(m_entries.size()));
     }
-    bool operator()(const ShapeProbe& probe, const ShapeKey& key) const
+
+private:
+    struct Entry
     {
-        return probe.hash == key.hash && same(probe.units, probe.length, probe.options, key);
+        ShapeKey key;
+        ZuPtr<ShapedRun> run;
+    };
+    // An entry's number plus one (0 marks an empty slot) and the low half of its hash.
+    struct Slot
+    {
+        std::uint32_t check = 0;
+        std::uint32_t entry = 0;
+    };
+
+    static std::uint32_t checkOf(std::size_t hash) noexcept { return std::uint32_t(hash); }
+    // The slot where a hash's probe starts: the top bits of the hash spread by a multiplication, which the check
+    // (its low bits) leaves independent.
+    std::size_t homeOf(std::size_t hash) const noexcept
+    {
+        return std::size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
-    bool operator()(const ShapeKey& key, const ShapeProbe& probe) const { return (*this)(probe, key); }
+
+    void place(std::size_t hash, std::uint32_t entry)
+    {
+        std::size_t at = homeOf(hash);
+        while (m_slots[at].entry != 0)
+            at = (at + 1) & (m_slots.size() - 1);
+        m_slots[at] = Slot{checkOf(hash), entry};
+    }
+
+    // Twice the slots, at most half of them taken, and every entry placed again.
+    void grow()
+    {
+        const std::size_t count = m_slots.empty() ? 64 : m_slots.size() * 2;
+        m_slots.assign(count, Slot());
+        m_shift = 64 - std::countr_zero(count);
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            place(m_entries[i].key.hash, std::uint32_t(i + 1));
+    }
+
+    std::vector<Entry> m_entries;
+    std::vector<Slot> m_slots;
+    int m_shift = 64;
 };
 
 // What a thread needs to shape and need not make again for every text: HarfBuzz's buffer, reset to its defaults
@@ -323,37 +386,37 @@ private:
 struct QmFont::Caches
 {
     GlyphLookups glyphs;
-    using ShortRuns = std::unordered_map<ShapeKey, ZuPtr<ShapedRun>, ShapeKeyHash, ShapeKeyEqual>;
     std::mutex lock;
-    ShortRuns shortRuns;
-    ShortRuns earlierRuns;
+    RunGeneration shortRuns;
+    RunGeneration earlierRuns;
 
-    // The run kept for `probe`, or null; one of the older generation moves to the newer. Called under the lock.
+    // The run kept for `probe`, or null; one of the older generation is kept in the newer too, where it is looked for
+    // first, and stays in the older until that goes. Called under the lock.
     ZuPtr<ShapedRun> find(const ShapeProbe& probe)
     {
-        if (auto found = shortRuns.find(probe); found != shortRuns.end())
-            return found->second;
-        auto earlier = earlierRuns.find(probe);
-        if (earlier == earlierRuns.end())
+        if (const ZuPtr<ShapedRun>* found = shortRuns.find(probe))
+            return *found;
+        const ZuPtr<ShapedRun>* earlier = earlierRuns.find(probe);
+        if (!earlier)
             return nullptr;
-        ZuPtr<ShapedRun> run = earlier->second;
-        ShortRuns::node_type moved = earlierRuns.extract(earlier);
+        ZuPtr<ShapedRun> run = *earlier;
         makeRoom();
-        shortRuns.insert(std::move(moved));
+        shortRuns.add(ShapeKey{UnicodeString(probe.units, probe.length), &run->options, probe.hash}, run);
         return run;
     }
-    // Keeps `run`, shaped from `text` with the options it holds.
+    // Keeps `run`, shaped from `text` with the options it holds, unless another thread kept the same meanwhile.
     void keep(const UnicodeString& text, std::size_t hash, const ZuPtr<ShapedRun>& run)
     {
         makeRoom();
-        shortRuns.emplace(ShapeKey{text, &run->options, hash}, run);
+        if (!shortRuns.find(ShapeProbe{text.getBuffer(), text.length(), run->options, hash}))
+            shortRuns.add(ShapeKey{text, &run->options, hash}, run);
     }
     // When the newer generation is full it becomes the older one, and the oldest go.
     void makeRoom()
     {
         if (shortRuns.size() >= s_shortCacheSize) {
             earlierRuns = std::move(shortRuns);
-            shortRuns = ShortRuns();
+            shortRuns = RunGeneration();
         }
     }
 };
