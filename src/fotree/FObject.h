@@ -814,8 +814,6 @@ private:
         std::uint64_t latestStore = 0;
     };
     AnswerChain answerChain() const;
-    // Whether this object is `object` or one of its ancestors.
-    bool isSelfOrAncestorOf(const FObject* object) const;
     // inheritedPropertyValueSub for a value the inherited-value cache takes; `readOutsideChain` tells whether it read
     // anything but the stores of the object's chain (an area, the context, another object).
     ZuValue inheritFromChain(FPName name, const Area* area, const FObject* requester, bool& readOutsideChain) const;

@@ -264,8 +264,6 @@ constexpr std::size_t s_knownChains = 4096;
 // Room for the answers an object keeps: layout asks most objects for some thirty to a hundred properties, and a map
 // growing one doubling at a time moved its answers and rebuilt its index six times on the way.
 constexpr std::size_t s_answersRoom = 64;
-// How many objects without a known chain a read walks up over before it gives up keeping its answer.
-constexpr std::size_t s_longestChainWalk = 256;
 
 // A fact of the place where an object is refined that its refinement read: whether the indent of the reference area
 // it inherits `property` from reaches it in the area being filled (FObject::dependsOnIndentReach).
@@ -331,6 +329,10 @@ struct ThreadAnswers
     std::vector<PlaceFact>* placeFacts = nullptr;
     // The object whose answer is being resolved for keeping; null when none is.
     const FObject* resolving = nullptr;
+    // The object of that answer's chain (the one resolving or an ancestor of it) whose own read is under way: most
+    // reads it makes are of its parent, which is found above it in a step or two instead of over the whole way up
+    // from the object resolving (readsOutsideResolvedChain).
+    const FObject* resolvingThrough = nullptr;
     // How many NoSharedAnswers live.
     int sharingPaused = 0;
     RecentAnswer recent[1u << s_recentAnswerBits];
@@ -375,6 +377,48 @@ void noteContext(ThreadAnswers& answers)
     answers.dependsOnContext = true;
     ++answers.contextNotes;
 }
+
+// How many steps up from the object of the chain being read a read looks for the object it asks before it looks up
+// from the object resolving: a parent is one or two nodes away.
+constexpr int s_nearChainSteps = 4;
+
+// Whether a read of `object` reads outside the chain of the answer being resolved for keeping: whether the object is
+// neither the one resolving nor an ancestor of it. An answer inherited from far above is read up through every
+// level of the chain, and looking up from the object resolving at each level cost the depth of the chain again.
+bool readsOutsideResolvedChain(const ThreadAnswers& answers, const FObject& object)
+{
+    if (!answers.resolving)
+        return false;
+    int steps = 0;
+    for (const ZuCommonNS::ZuNode* node = answers.resolvingThrough; node && steps < s_nearChainSteps;
+         node = node->getParentNode(), ++steps)
+        if (node == &object)
+            return false;
+    for (const ZuCommonNS::ZuNode* node = answers.resolving; node; node = node->getParentNode())
+        if (node == &object)
+            return false;
+    return true;
+}
+
+// While an object of the chain being resolved for keeping is read, the reads it makes start their search from it
+// (ThreadAnswers::resolvingThrough); an object outside the chain changes nothing.
+class ReadThroughChain
+{
+public:
+    ReadThroughChain(ThreadAnswers& answers, const FObject& object, bool outside)
+        : m_answers(answers), m_outer(answers.resolvingThrough)
+    {
+        if (answers.resolving && !outside)
+            answers.resolvingThrough = &object;
+    }
+    ReadThroughChain(const ReadThroughChain&) = delete;
+    ReadThroughChain& operator=(const ReadThroughChain&) = delete;
+    ~ReadThroughChain() { m_answers.resolvingThrough = m_outer; }
+
+private:
+    ThreadAnswers& m_answers;
+    const FObject* m_outer;
+};
 
 RecentAnswer& recentAnswerSlot(ThreadAnswers& answers, const FObject* object, std::uint32_t property)
 {
@@ -489,10 +533,12 @@ class ContextDependenceWatch
 {
 public:
     ContextDependenceWatch(ThreadAnswers& answers, const FObject* resolving)
-        : m_answers(answers), m_outer(answers.dependsOnContext), m_outerResolving(answers.resolving)
+        : m_answers(answers), m_outer(answers.dependsOnContext), m_outerResolving(answers.resolving),
+          m_outerThrough(answers.resolvingThrough)
     {
         m_answers.dependsOnContext = false;
         m_answers.resolving = resolving;
+        m_answers.resolvingThrough = resolving;
     }
     explicit ContextDependenceWatch(const FObject* resolving) : ContextDependenceWatch(threadAnswers(), resolving) {}
     ContextDependenceWatch(const ContextDependenceWatch&) = delete;
@@ -501,6 +547,7 @@ public:
     {
         m_answers.dependsOnContext = m_outer || m_answers.dependsOnContext;
         m_answers.resolving = m_outerResolving;
+        m_answers.resolvingThrough = m_outerThrough;
     }
     bool seen() const { return m_answers.dependsOnContext; }
 
@@ -508,6 +555,7 @@ private:
     ThreadAnswers& m_answers;
     bool m_outer;
     const FObject* m_outerResolving;
+    const FObject* m_outerThrough;
 };
 
 } // namespace
@@ -561,8 +609,8 @@ void FObject::dependsOnIndentReach(FPName property, const Area* area, bool reach
         answers.placeFacts->push_back({property, reaches});
 }
 
-// No chain (a latest store of 0) when the object lies deeper below the nearest known chain than a walk goes: its
-// answers are then resolved afresh each time, and its refinement is never current.
+// No chain (a latest store of 0) when the chain met above went stale while the walk marked the objects: the answers
+// are then resolved afresh, and the refinement is not current.
 FObject::AnswerChain FObject::answerChain() const
 {
     // The chains found while no store of an object with children was written and no subtree moved: an object's
@@ -607,10 +655,10 @@ FObject::AnswerChain FObject::answerChain() const
             markFoundThrough(above);
         if (isKnown(above, slotOf(above)))
             break;
-        // After a write above every chain below is unknown, and in a very deep tree walking up to the root for
-        // every read would cost its depth each time.
-        if (unknown.size() == s_longestChainWalk)
-            return AnswerChain{};
+        // After a write above every chain below is unknown. The walk goes on to the root however deep the tree,
+        // since it leaves the chain of every object it passed known: the reads after it stop where it passed. A
+        // walk that gave up after some hundred objects left the objects deeper than that with no chain, whose
+        // every read then walked that far again and was resolved afresh up the whole tree.
         unknown.push_back(above);
     }
     // The known chain met above is taken only if it still holds now that the objects are marked.
@@ -643,7 +691,7 @@ ZuName FObject::keptName(KeptName& kept, ZuName (*derive)(const FObject&, bool& 
 {
     ThreadAnswers& answers = threadAnswers();
     // As getComputedProperty learns of each read: one of an object outside the chain being resolved for keeping.
-    if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
+    if (readsOutsideResolvedChain(answers, *this))
         noteContext(answers);
     const std::uint64_t epoch = currentEpoch();
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
@@ -838,7 +886,7 @@ GyrFont::QmFont* FObject::sharedFont(GyrFont::QmFontManager& fonts, const FontRe
 {
     ThreadAnswers& answers = threadAnswers();
     // As the property reads of the selection would learn, also when the font is found without them.
-    if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
+    if (readsOutsideResolvedChain(answers, *this))
         noteContext(answers);
     bool plainValues = true;
     if (answers.sharingPaused != 0)
@@ -880,7 +928,7 @@ std::shared_ptr<const ObjectFontSwitches> FObject::sharedFontSwitches(FontSwitch
     if (chainKey == 0)
         return nullptr;
     // As the property reads would learn, also when the switches are found without them.
-    if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
+    if (readsOutsideResolvedChain(answers, *this))
         noteContext(answers);
     // The switches read the options (kerning and ligatures by default), which the serial stands for: a settings
     // object changes in place, and a freed one's place is reused.
@@ -1080,14 +1128,6 @@ bool FObject::inheritedValuesCurrent() const
     return above.latestStore == m_inheritedSince && above.ancestry == m_inheritedAncestry;
 }
 
-bool FObject::isSelfOrAncestorOf(const FObject* object) const
-{
-    for (const ZuNode* node = object; node; node = node->getParentNode())
-        if (node == this)
-            return true;
-    return false;
-}
-
 void FObject::forgetKeptAnswers()
 {
     // Answers are kept only under the object's locks, so an object that never made them has none to forget.
@@ -1108,8 +1148,10 @@ ZuValue FObject::computedProperty(FPName property, const Area* area, const FObje
 {
     ThreadAnswers& answers = threadAnswers();
     // An answer being resolved for keeping covers the stores of its object and its ancestors only.
-    if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
+    const bool outside = readsOutsideResolvedChain(answers, *this);
+    if (outside)
         noteContext(answers);
+    const ReadThroughChain through(answers, *this, outside);
     if (!keepsAnswer(*this, property, columnNumber, requester == this)) {
         ZuCommonNS::ZuScopedLock refinement(waitForRefinement ? &getRefinementLock() : nullptr);
         return resolveComputedProperty(property, area, requester, columnNumber);
