@@ -421,6 +421,31 @@ TEST(FObjectKeptAnswers, AnObjectBackUnderItsParentSeesWhatChangedWhileItWasAway
     EXPECT_EQ(weight(), ZuValue(ZuName(name::bolder)));
 }
 
+// An object nested deeper than many hundred objects keeps its answers like any other, and a write at the root still
+// reaches them; a line height read for it up through every level scales by its own size.
+TEST(FObjectKeptAnswers, AnObjectNestedHundredsDeepKeepsItsAnswersAndSeesWritesAtTheRoot)
+{
+    constexpr int depth = 600;
+    std::string blocks;
+    for (int level = 0; level < depth; ++level)
+        blocks += "<fo:block>";
+    blocks += R"(<fo:inline font-size="20pt"/>)";
+    for (int level = 0; level < depth; ++level)
+        blocks += "</fo:block>";
+    ParsedFO parsed = parseInFlow(R"( font-family="Serif" line-height="1.5")", blocks);
+    FObject* root = parsed.root();
+    FObject* deepest = findFO(parsed, name::inline_);
+    cacheExplicit(deepest, fp::font_size);
+    deepest->setFlag(FOFlag::FontSizeSpecified);
+    auto family = [&] { return deepest->getComputedProperty(fp::font_family).toString(); };
+
+    EXPECT_EQ(family(), UnicodeString(u"Serif"));
+    EXPECT_TRUE(deepest->holdsKeptAnswers());
+    root->setExplicitProperty(fp::font_family, ZuValue(UnicodeString(u"Sans")));
+    EXPECT_EQ(family(), UnicodeString(u"Sans"));
+    EXPECT_FLOAT_EQ(points(deepest->getComputedProperty(fp::line_height)), 30.0f);
+}
+
 TEST(FObjectInheritance, DirectionFollowsAReferenceAreaWritingMode)
 {
     ParsedFO parsed = parseBody("", R"(<fo:layout-master-set/><fo:page-sequence><fo:flow/></fo:page-sequence>)");
