@@ -6,6 +6,7 @@
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/kinds/AbsoluteFloatArea.h"
+#include "common/ZuNames.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/TallFloats.h"
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
 
 namespace {
 
@@ -72,16 +75,60 @@ std::pair<Area*, float> areaPastTheFoot(Area& flow)
     return {box, passes};
 }
 
+// Whether the lines inside `area` are left to the area itself: a float, weighed by itself, a box placed by its
+// position, or a box of fixed height, which holds its content however far that reaches.
+bool keepsItsOwnLines(const Area& area)
+{
+    return zu_cast<FloatReferenceArea>(&area) || area.getAreaName() == name::AbsoluteViewport ||
+           area.getAreaName() == name::FixedViewport || area.isBPDimFixed();
+}
+
+// The first line of `flow`'s content, in the page's order, that reaches past the foot of the flow's room by more
+// than the tolerance, and by how much. A box inside the flow whose column no break cut (beside a float taller than
+// the page, say) ends within the room while the lines of that column run on past the foot.
+std::pair<Area*, float> linePastTheFoot(Area& flow)
+{
+    const ZuAreaRect room = pageExtent(flow);
+    const QmSide after = afterSideOf(flow);
+    const float shortOfExtent = float(flow.getBPDimRange().value) - float(flow.getAmountLimit(nullptr));
+    std::vector<Area*> pending;
+    for (Area* child = flow.getLastChildArea(); child; child = child->getPreviousSiblingArea())
+        pending.push_back(child);
+    while (!pending.empty()) {
+        Area* a = pending.back();
+        pending.pop_back();
+        if (keepsItsOwnLines(*a))
+            continue;
+        if (a->isLineArea()) {
+            const float reach = reachPast(pageExtent(*a), room, after) + shortOfExtent;
+            if (reach > tolerance())
+                return {a, reach + tolerance()};
+            continue;
+        }
+        for (Area* child = a->getLastChildArea(); child; child = child->getPreviousSiblingArea())
+            pending.push_back(child);
+    }
+    return {nullptr, 0.0f};
+}
+
 void reportFlowPastTheFoot(Area& flow)
 {
-    const float excess = float(flow.getContentAmount().value) - float(flow.getAmountLimit(nullptr));
-    if (!(excess > tolerance()) || reportsItsOwnOverflow(flow))
+    if (reportsItsOwnOverflow(flow))
         return;
-    // Only a box of fixed height is sure to stand past the foot itself: an area of open height that reaches past
-    // it may do so only by the floats it holds, which are weighed by themselves.
-    const auto [box, passes] = areaPastTheFoot(flow);
-    if (const FObject* fo = box && box->isBPDimFixed() ? box->getFObject() : nullptr)
-        fo->issueAreaOverflow(fo, 0.0f, passes, box, {});
+    const float excess = float(flow.getContentAmount().value) - float(flow.getAmountLimit(nullptr));
+    if (excess > tolerance()) {
+        // Only a box of fixed height is sure to stand past the foot itself: an area of open height that reaches
+        // past it may do so only by the floats it holds, which are weighed by themselves.
+        const auto [box, passes] = areaPastTheFoot(flow);
+        if (const FObject* fo = box && box->isBPDimFixed() ? box->getFObject() : nullptr) {
+            fo->issueAreaOverflow(fo, 0.0f, passes, box, {});
+            return;
+        }
+    }
+    // Lines of open content that stand past the foot all the same, which nothing sent on, are named by their block.
+    const auto [line, passes] = linePastTheFoot(flow);
+    if (const FObject* fo = line ? line->getFObject() : nullptr)
+        fo->issueAreaOverflow(fo, 0.0f, passes, line->getParentArea(), {});
 }
 
 // A float of a column or region that reaches past the area it stands in; one taller than the room was reported when

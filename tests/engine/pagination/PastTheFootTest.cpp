@@ -1,6 +1,7 @@
 // A box that no break can cut, taller than the room a page leaves it, stays whole and runs past the page's foot:
-// each such area is reported once as an area overflow, naming its object and how far it passes, while a page on
-// which nothing passes the foot reports nothing.
+// each such area is reported once as an area overflow, naming its object and how far it passes (a line that stands
+// past the foot, holding such a box, is named by its block), while a page on which nothing passes the foot reports
+// nothing.
 #include "../../support/HostPulling.h"
 #include "areas/Area.h"
 #include "common/ZuError.h"
@@ -132,6 +133,18 @@ TEST(PastTheFoot, EachBoxPastThePageFootIsReportedOnceWithHowFarItPasses)
          htmlDocument(R"(<table><thead><tr><td><div style="height:400pt">tall</div></td></tr></thead>
 <tbody><tr><td>one</td></tr><tr><td>two</td></tr></tbody></table>)"),
          "div", 0.0f},
+        {"line holding an inline container", Type::XslFo,
+         foDocument(R"(<fo:block>lead <fo:inline-container height="400pt" width="50pt"><fo:block>tall</fo:block>
+</fo:inline-container> after</fo:block>)"),
+         "fo:block", 140.0f},
+        {"line holding an inline-block", Type::Html,
+         htmlDocument(R"(<p>lead <span style="display:inline-block;height:400pt;width:50pt">tall</span> after</p>)"),
+         "p", 140.0f},
+        {"line in a column of the body", Type::Html,
+         "<html><head><style>@page{size:300pt 300pt;margin:20pt} body{column-count:2}</style></head><body>"
+         "<p>before</p><p>lead <span style=\"display:inline-block;height:400pt;width:50pt\">tall</span> after</p>"
+         "<p>after</p></body></html>",
+         "p", 140.0f},
         {"fits", Type::XslFo,
          foDocument(R"(<fo:block-container height="250pt"><fo:block>short</fo:block></fo:block-container>)" +
                     std::string("<fo:block>") + words("wb", 600) + "</fo:block>"),
