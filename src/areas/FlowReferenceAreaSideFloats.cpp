@@ -260,9 +260,20 @@ bool filledExtent(const RelativeFloatArea& piece, ZuAreaRect& extent)
     return true;
 }
 
+// Whether `piece` is a piece of the same float that `later` goes on from.
+bool isEarlierPieceOf(const Area& piece, const Area& later)
+{
+    for (const Area* earlier = later.getPreviousContinued(); earlier; earlier = earlier->getPreviousContinued())
+        if (earlier == &piece)
+            return true;
+    return false;
+}
+
 // The notes of the columns before this flow's stand in the same page margin as its own: each column places only its
 // own side floats, and a note cited in the first column would stand over one cited level with it in the second.
-// The note goes on below those it would meet there. Answers the position, in the flow, at or below `y`.
+// The note goes on below those it would meet there, and the piece of a note below the earlier pieces of the same
+// note there, never into room left above them, so that the note reads down in the order of its pieces. Answers the
+// position, in the flow, at or below `y`.
 float belowNotesOfEarlierColumns(const RelativeFloatArea& floatArea, const FlowReferenceArea& flow, float y,
                                  float height)
 {
@@ -273,6 +284,7 @@ float belowNotesOfEarlierColumns(const RelativeFloatArea& floatArea, const FlowR
     const ZuAreaRect own = pageExtent(floatArea);
     const float flowTop = pageExtent(flow).top;
     std::vector<std::pair<float, float>> taken;
+    float belowOwnPieces = y;
     for (const Area* other = column->getPreviousSiblingArea(); other; other = other->getPreviousSiblingArea()) {
         const auto* otherColumn = zu_cast<ColumnReferenceArea>(const_cast<Area*>(other));
         const Area* otherFlow = otherColumn ? otherColumn->getFlowReferenceArea() : nullptr;
@@ -284,10 +296,15 @@ float belowNotesOfEarlierColumns(const RelativeFloatArea& floatArea, const FlowR
             ZuAreaRect placed;
             if (!filledExtent(*note, placed))
                 continue;
-            if (float(placed.right) > float(own.left) && float(own.right) > float(placed.left))
+            if (!(float(placed.right) > float(own.left) && float(own.right) > float(placed.left)))
+                continue;
+            if (isEarlierPieceOf(*note, floatArea))
+                belowOwnPieces = std::max(belowOwnPieces, float(placed.bottom) - flowTop);
+            else
                 taken.emplace_back(float(placed.top) - flowTop, float(placed.bottom) - flowTop);
         }
     }
+    y = belowOwnPieces;
     std::sort(taken.begin(), taken.end());
     for (const auto& [top, bottom] : taken)
         if (top < y + height && y < bottom)

@@ -1906,6 +1906,68 @@ TEST_F(CssNotes, TheRestOfASideNoteCutInABoxOfColumnsStaysOnThePageBelowItsFirst
         }
 }
 
+// A box of three columns below `above` points of other content, whose second paragraph cites a side note of
+// `noteWords` words at one word to a line of the page margin, taller than the room left on the page; the page's
+// paragraph after it, and the sheet that sets the note in small type.
+struct BoxCitingATallSideNote
+{
+    int above;
+    int lead;       // the words of the box's first paragraph
+    int beforeCall; // the words of its second before the note's call
+    int noteWords;
+    int after; // the words of its last paragraph
+
+    std::string body() const
+    {
+        return "<div style='height: " + std::to_string(above) +
+               "pt'></div><div style='columns: 3; column-gap: 6pt'><p>" + run('c', 1, lead) + "</p><p>" +
+               run('c', 1000, 1000 + beforeCall) + " <span class='sn'>" + run('n', 1, noteWords) + "</span></p><p>" +
+               run('c', 2000, 2000 + after) + "</p></div><p>" + run('b', 1, 40) + "</p>";
+    }
+    // The words "w<letter><from>x" to "w<letter><to>x", one space apart.
+    static std::string run(char letter, int from, int to)
+    {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += std::string(i > from ? " w" : "w") + letter + std::to_string(i) + "x";
+        return text;
+    }
+    static constexpr const char* sheet = "@page { size: 595pt 842pt; margin: 24pt 56pt }"
+                                         " body { margin: 0; font: 11pt/1.3 'Liberation Sans' }"
+                                         " .sn { float: sidenote; font-size: 6pt }";
+};
+
+// The words of the body stand once on the pages, and no line of its note below the foot of the page's body, at 818pt.
+void expectNoteWithinItsPages(const std::vector<PageViewportArea*>& pages, const std::string& body)
+{
+    ASSERT_FALSE(pages.empty());
+    std::map<std::string, int> written;
+    const std::regex word("w[a-z][0-9]+x");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), word); it != std::sregex_iterator(); ++it)
+        written[it->str()] = 1;
+    EXPECT_EQ(wordCounts(pages), written);
+    for (const PageViewportArea* page : pages)
+        for (const Area* line : areasNamed(page, name::Line)) {
+            if (insideArea(line, name::SideNote) && !insideArea(line, name::Line)) {
+                EXPECT_LE(float(pageExtent(*line).bottom), 818.0f)
+                    << lineText(line) << " on page " << page->getAbsPageNumber();
+            }
+        }
+}
+
+// Mended: the piece of a side note carried into the second column of a box, cut there at a balancing target, went
+// into the page margin above the note's first piece, where it left room, so that the piece carried on into the
+// third column, cut against the room below the first piece, was laid below the second and ran past the page's foot.
+TEST_F(CssNotes, ThePiecesOfASideNoteGoingOnThroughABoxOfColumnsStandInTheirOrder)
+{
+    for (const int above : {150, 200}) {
+        SCOPED_TRACE(std::to_string(above) + "pt above");
+        const std::string body = BoxCitingATallSideNote{above, 60, 60, 200, 10}.body();
+        formatter = nullptr;
+        expectNoteWithinItsPages(formatHtml(BoxCitingATallSideNote::sheet, body), body);
+    }
+}
+
 // Mended: a side note at the end of the last cell of a row that goes on to the next page lost the rest of a cell
 // before it: the re-layout the note asks for, from the first piece of its cell, took back the row's next piece on
 // the next page, where that cell's last lines stood, and nothing made them again.
