@@ -283,13 +283,17 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     if (openCss)
         fitColumnToRoom(columns, *last);
 
+    // As in a box of its own flow, a side float of the last column that reaches past the room, a side note going on
+    // from the columns before, is cut at the end where the flow around breaks the box: left whole, it made the
+    // column as tall as itself and the box stood past the foot.
     int result = 1;
     {
         const SetHeldToRoom held(columns, openCss);
         result = last->splitColumn(fo,
                                    FlowSplitOptions{.force = options.force,
                                                     .forceSplit = options.forceSplit,
-                                                    .rawContentTest = options.rawContentTest},
+                                                    .rawContentTest = options.rawContentTest,
+                                                    .cutSideFloatsAtEnd = options.force || (isCSS() && isFinished())},
                                    keep);
     }
     if (result >= 2 && zu_cast<SpanReferenceArea>(last))

@@ -617,7 +617,11 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind, float balancingRoom)
     ColumnReferenceArea* column = m_column.get();
     FlowReferenceArea* flow = m_flow.get();
     const bool balanced = kind == Split::Balanced;
-    const FlowSplitOptions options{m_options.force, balanced, m_forceSplit, m_options.rawContentTest};
+    const FlowSplitOptions options{.force = m_options.force,
+                                   .balance = balanced,
+                                   .forceSplit = m_forceSplit,
+                                   .rawContentTest = m_options.rawContentTest,
+                                   .cutSideFloatsAtEnd = m_options.cutSideFloatsAtEnd};
     const KeepStrength keep = balanced && !m_treatAsNormal ? KeepStrength(KeepStrength::Always) : m_passKeep;
     ZuPtr<FlowReferenceArea> piece;
     {
@@ -701,7 +705,10 @@ FlowReferenceArea* ColumnSplitter::retryOrEndPiece()
     if (m_balance && m_number == 1) {
         column->setBPDim(ZuLength::autoLength());
         m_balance = false;
-        const FlowSplitOptions options{m_options.force, false, m_forceSplit, m_options.rawContentTest};
+        const FlowSplitOptions options{.force = m_options.force,
+                                       .forceSplit = m_forceSplit,
+                                       .rawContentTest = m_options.rawContentTest,
+                                       .cutSideFloatsAtEnd = m_options.cutSideFloatsAtEnd};
         if (FlowReferenceArea* piece = flow->splitFlowReferenceArea(m_fo, options, m_passKeep))
             return piece;
     }

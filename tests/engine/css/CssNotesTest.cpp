@@ -1968,6 +1968,24 @@ TEST_F(CssNotes, ThePiecesOfASideNoteGoingOnThroughABoxOfColumnsStandInTheirOrde
     }
 }
 
+// Mended: a side note cited in a box of three columns whose text ends on the page, and whose rest goes on past the
+// page's foot in the box's last column, made that column as tall as the note: nothing cut the note there, and the
+// box stood whole, its columns past the page, the note's last lines on no page and not reported. The box now
+// breaks at the page's foot, where the note is cut, and its rest goes on in the box's next piece.
+TEST_F(CssNotes, ABoxOfColumnsBreaksWhereTheSideNoteInItsLastColumnPassesThePageFoot)
+{
+    for (const BoxCitingATallSideNote& c : {BoxCitingATallSideNote{0, 100, 100, 140, 10},
+                                            {0, 100, 40, 140, 30},
+                                            {100, 100, 40, 140, 30},
+                                            {200, 60, 60, 170, 10}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.above << "pt above, " << c.lead << " and " << c.beforeCall << " words before the call");
+        const std::string body = c.body();
+        formatter = nullptr;
+        expectNoteWithinItsPages(formatHtml(BoxCitingATallSideNote::sheet, body), body);
+    }
+}
+
 // Mended: a side note at the end of the last cell of a row that goes on to the next page lost the rest of a cell
 // before it: the re-layout the note asks for, from the first piece of its cell, took back the row's next piece on
 // the next page, where that cell's last lines stood, and nothing made them again.
