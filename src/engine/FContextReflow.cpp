@@ -311,6 +311,11 @@ bool isStalledReflow(FContext& context, Area* start)
 
 void FContext::checkReservedReflow()
 {
+    // Mostly nothing is reserved and no float waits: then there is nothing to clear or relocate, wherever the cursor
+    // stands, and whether it stands where no re-layout can start (a walk up through every object around it, asked
+    // at every step of formatting) need not be asked.
+    if (!m_reservedReflow && !m_reservedFlag && m_floatsLeftToReflow.empty())
+        return;
     if (isReflowImpossible(*this))
         return;
     if (hasReservedReflow()) {

@@ -362,16 +362,21 @@ void TableImpl::measureByTrial(FObject* table, FObject* cell, const Trial& trial
             flow->setIPDim(widestTrial);
         const float guard = runawayGuard(context, flow);
 
+        // The amount of the trial flow is asked once a step, and only where the step needs it: the largest amount
+        // is a result of the minimum pass alone, and the guard against content that runs away needs a page around.
+        // Each ask goes down through every open level of the content, and nested tables make a step for each.
         float largest = 0.0f;
         for (FObject* child = cell->getFirstChildFO(); child; child = child->getNextSiblingFO()) {
             context->setNextFO(child, false);
             for (;;) {
                 FObject* met = context->nextFormatting(nullptr);
-                largest = std::max(largest, float(flow->getContentAmount().value));
+                const float amount = minimumPass || known(guard) ? float(flow->getContentAmount().value) : 0.0f;
+                if (minimumPass)
+                    largest = std::max(largest, amount);
                 if (!met || (met == child && context->m_leaving))
                     break;
                 // Content that runs away is cut: the rest of the object it is in is not laid out.
-                if (known(guard) && flow->getContentAmount().value > guard && met == context->m_currentFO)
+                if (known(guard) && amount > guard && met == context->m_currentFO)
                     context->setNextFO(context->m_leaving ? met->getParentFO() : met, true);
             }
         }
