@@ -466,8 +466,10 @@ public:
     };
     // The specified content: the explicit value, else the value still pending.
     ZuValue getExplicitContentProperty() const;
-    // Whether the nearest specified content of the element or an ancestor is none; whether there is one at all.
-    bool isContentPropertyNone() const;
+    // The specified content in force: the element's own, else that of the nearest ancestor that specifies one (null
+    // when none does); `own` tells whether it is the element's.
+    ZuValue contentInForce(bool& own) const;
+    // Whether the element or an ancestor specifies content.
     bool hasContentProperty() const;
     // Turns a content value into the element's text children; whether no item is pending. `apply` on the first
     // resolution (it records what is pending), not when pending content is resolved again.

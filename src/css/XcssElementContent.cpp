@@ -208,25 +208,30 @@ void XcssElement::checkBeforeAfterContent(ZuName pseudoName)
 
 ZuValue XcssElement::getExplicitContentProperty() const
 {
-    ZuValue value = getExplicitProperty(fp::content);
-    if (!value.isNull())
-        return value;
-    const std::map<ZuName, ZuValue>& pending = rare().pendingContentValues;
+    // Most elements specify no content: the presence test spares reading a value that is not there.
+    if (hasExplicitProperty(fp::content))
+        if (ZuValue value = getExplicitProperty(fp::content); !value.isNull())
+            return value;
+    if (!m_rare)
+        return ZuValue();
+    const std::map<ZuName, ZuValue>& pending = m_rare->pendingContentValues;
     const auto content = pending.find(name::content);
     return content == pending.end() ? ZuValue() : content->second;
 }
 
-bool XcssElement::isContentPropertyNone() const
+ZuValue XcssElement::contentInForce(bool& own) const
 {
     for (const ZuNode* node = this; node && zu_cast<FObject>(node); node = node->getParentNode()) {
         const auto* element = zu_cast<XcssElement>(node);
         if (!element)
             continue;
-        const ZuValue value = element->getExplicitContentProperty();
-        if (!value.isNull())
-            return value.isName() && value.getNameValue() == name::none;
+        if (ZuValue value = element->getExplicitContentProperty(); !value.isNull()) {
+            own = element == this;
+            return value;
+        }
     }
-    return false;
+    own = false;
+    return ZuValue();
 }
 
 bool XcssElement::hasContentProperty() const
@@ -242,7 +247,10 @@ bool XcssElement::refine_contentProperty()
 {
     if (bidiUncle)
         return false;
-    if (isContentPropertyNone()) {
+    // One walk finds the content in force and whether it is the element's own.
+    bool own = false;
+    const ZuValue value = contentInForce(own);
+    if (value.isName() && value.getNameValue() == name::none) {
         for (ZuNode* child = getFirstChild(); child;) {
             ZuNode* next = child->getNextSibling();
             if (child->isText())
@@ -251,10 +259,7 @@ bool XcssElement::refine_contentProperty()
         }
         return true;
     }
-    if (generatedContent)
-        return false;
-    const ZuValue value = getExplicitContentProperty();
-    if (value.isNull())
+    if (generatedContent || !own)
         return false;
     resolveContentProperty(value, true);
     return true;
