@@ -18,6 +18,9 @@
 #include "text/QmBidiManager.h"
 #include "traits/QmSide.h"
 
+#include <algorithm>
+#include <array>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -409,9 +412,15 @@ void XcssElement::refine_writingModeProperty()
 void XcssElement::setPositionPropertyRelationships()
 {
     static const FPName floatExtension = extensionPropertyName(name::float_);
-    const bool positioned = hasExplicitProperty(fp::position) || hasExplicitProperty(fp::float_) ||
-                            hasExplicitProperty(floatExtension) || hasExplicitProperty(fp::float_x) ||
-                            hasExplicitProperty(fp::float_y);
+    // Asked at every cascade and refinement of every element, which mostly holds none of them: the attributes that
+    // hold the five properties on a CSS element are found once for the process.
+    static const std::array<FPName::StoredAttribute, 5> s_positioning = {
+        FPName(fp::position).storedAttribute(true), FPName(fp::float_).storedAttribute(true),
+        floatExtension.storedAttribute(true), FPName(fp::float_x).storedAttribute(true),
+        FPName(fp::float_y).storedAttribute(true)};
+    const bool positioned = std::any_of(s_positioning.begin(), s_positioning.end(), [&](const auto& stored) {
+        return hasExplicitProperty(stored.namespaceUri, stored.localName);
+    });
     if (!positioned) {
         if (!hasExplicitProperty(fp::display) || !isPseudoElement())
             return;
