@@ -466,6 +466,17 @@ public:
     };
     // The specified content: the explicit value, else the value still pending.
     ZuValue getExplicitContentProperty() const;
+    // The explicit value of a property, given by the attribute that holds it on a CSS element
+    // (`FPName::storedAttribute(true)`): a reader that asks the same property of every element finds that attribute
+    // once, where each ask by the property's name finds it again.
+    bool hasExplicitAttribute(const FPName::StoredAttribute& stored) const
+    {
+        return hasAttributeNS(stored.namespaceUri, stored.localName);
+    }
+    ZuValue getExplicitAttribute(const FPName::StoredAttribute& stored) const
+    {
+        return getAttributeValueNS(stored.namespaceUri, stored.localName);
+    }
     // The specified content in force: the element's own, else that of the nearest ancestor that specifies one (null
     // when none does); `own` tells whether it is the element's.
     ZuValue contentInForce(bool& own) const;

@@ -367,7 +367,8 @@ void XcssElement::refine_writingModeProperty()
     const ZuWritingMode inherited = getWritingMode();
 
     static const FPName cssDirection = cssPropertyName(name::direction);
-    ZuValue direction = getExplicitProperty(cssDirection);
+    static const FPName::StoredAttribute storedDirection = cssDirection.storedAttribute(true);
+    ZuValue direction = getExplicitAttribute(storedDirection);
     if (m_displayModel && !direction.isNull() && isInline() && !m_displayModel->isBlockInsideModel()) {
         // An inline box keeps its direction only where it opens an embedding or an isolate.
         const ZuName bidi = getExplicitProperty(fp::unicode_bidi).getNameValue();
@@ -388,7 +389,8 @@ void XcssElement::refine_writingModeProperty()
     const bool inheritedVertical = ZuCommonNS::isVertical(inherited);
 
     static const FPName blockProgression(name::block_progression, false);
-    const ZuValue progression = getExplicitProperty(blockProgression);
+    static const FPName::StoredAttribute storedProgression = blockProgression.storedAttribute(true);
+    const ZuValue progression = getExplicitAttribute(storedProgression);
     if (!progression.isNull()) {
         const UnicodeString keyword = keywordText(progression);
         if (isOneOf(keyword, {u"rl", u"lr", u"tb-rl", u"tb-lr", u"bt-rl", u"bt-lr", u"vertical-rl", u"vertical-lr"}))

@@ -209,8 +209,9 @@ void XcssElement::checkBeforeAfterContent(ZuName pseudoName)
 ZuValue XcssElement::getExplicitContentProperty() const
 {
     // Most elements specify no content: the presence test spares reading a value that is not there.
-    if (hasExplicitProperty(fp::content))
-        if (ZuValue value = getExplicitProperty(fp::content); !value.isNull())
+    static const FPName::StoredAttribute s_content = FPName(fp::content).storedAttribute(true);
+    if (hasExplicitAttribute(s_content))
+        if (ZuValue value = getExplicitAttribute(s_content); !value.isNull())
             return value;
     if (!m_rare)
         return ZuValue();

@@ -104,9 +104,10 @@ void XcssElement::refine_pageProperty()
 
     // The break before: left and right settle it; recto and verso are the sides of the page progression.
     static const FPName breakBefore = cssPropertyName(name::page_break_before);
+    static const FPName::StoredAttribute storedBreakBefore = breakBefore.storedAttribute(true);
     bool settled = false;
     bool pageBreak = false;
-    switch (const ZuName keyword = getExplicitProperty(breakBefore).getNameValue()) {
+    switch (const ZuName keyword = getExplicitAttribute(storedBreakBefore).getNameValue()) {
     case name::recto:
     case name::verso: {
         const bool recto = keyword == name::recto;
@@ -127,7 +128,8 @@ void XcssElement::refine_pageProperty()
     }
 
     static const FPName pageProperty = cssPropertyName(name::page);
-    const bool specified = hasExplicitProperty(pageProperty);
+    static const FPName::StoredAttribute storedPage = pageProperty.storedAttribute(true);
+    const bool specified = hasExplicitAttribute(storedPage);
     ZuName pageName;
     if (specified && decomposePageValue(rareToWrite().pageNames, true)) {
         const std::vector<ZuName>& names = m_rare->pageNames;

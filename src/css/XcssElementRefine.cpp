@@ -12,6 +12,8 @@
 #include "properties/FPNames.h"
 #include "properties/FPRefinerPass.h"
 
+#include <iterator>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -106,17 +108,21 @@ void XcssElement::refineCSSProperty()
     refine_counterProperty(false);
     static const FPName breaks[] = {cssPropertyName(name::page_break_before), cssPropertyName(name::page_break_after),
                                     cssPropertyName(name::page_break_inside)};
+    // Every element refined asks these by name: their attributes are found once.
+    static const FPName::StoredAttribute storedBreaks[] = {
+        breaks[0].storedAttribute(true), breaks[1].storedAttribute(true), breaks[2].storedAttribute(true)};
     const bool inlineBox = isInline();
     if (inlineBox)
         for (const FPName& property : breaks)
             removeExplicitProperty(property);
     refine_pageProperty();
     if (!inlineBox) {
-        for (const FPName& property : breaks) {
-            if (!hasExplicitProperty(property))
+        for (std::size_t i = 0; i < std::size(breaks); ++i) {
+            const FPName& property = breaks[i];
+            if (!hasExplicitAttribute(storedBreaks[i]))
                 continue;
             FPEvaluator evaluator(this);
-            ZuValue value = evaluator.evalProperty(getExplicitProperty(property), property, nullptr);
+            ZuValue value = evaluator.evalProperty(getExplicitAttribute(storedBreaks[i]), property, nullptr);
             // Named by its XSL-FO namespace: an unprefixed name on a CSS element would become the CSS twin again,
             // and the shorthand would never expand into the break and keep that layout reads.
             const FPName layoutProperty = foPropertyName(property.getLocalName());
@@ -128,16 +134,19 @@ void XcssElement::refineCSSProperty()
 
     // A bookmark level without a label takes the element's text as its title.
     static const FPName outlineTitle = extensionPropertyName(name::outline_title);
-    static const FPName outlineLevel = extensionPropertyName(name::outline_level);
+    static const FPName::StoredAttribute storedOutlineLevel =
+        extensionPropertyName(name::outline_level).storedAttribute(true);
     static const FPName bookmarkLabel = cssPropertyName(name::bookmark_label);
-    if (hasExplicitProperty(outlineLevel) && !hasExplicitProperty(bookmarkLabel) && !hasExplicitProperty(outlineTitle))
+    if (hasExplicitAttribute(storedOutlineLevel) && !hasExplicitProperty(bookmarkLabel) &&
+        !hasExplicitProperty(outlineTitle))
         setExplicitProperty(outlineTitle, ZuValue(ZuName(name::initial)));
 
     refine_contentProperty();
     refine_virticalAlignProperty();
 
     static const FPName marks = cssPropertyName(name::marks);
-    if (hasExplicitProperty(marks)) {
+    static const FPName::StoredAttribute storedMarks = marks.storedAttribute(true);
+    if (hasExplicitAttribute(storedMarks)) {
         setExplicitProperty(extensionPropertyName(name::printer_marks), getExplicitProperty(marks));
         const FPName cropOffset = extensionPropertyName(name::crop_offset);
         if (!hasExplicitProperty(cropOffset))
@@ -153,7 +162,8 @@ void XcssElement::refineCSSProperty()
 void XcssElement::refine_virticalAlignProperty()
 {
     static const FPName verticalAlign = cssPropertyName(name::vertical_align);
-    if (!hasExplicitProperty(verticalAlign))
+    static const FPName::StoredAttribute storedVerticalAlign = verticalAlign.storedAttribute(true);
+    if (!hasExplicitAttribute(storedVerticalAlign))
         return;
     const bool cellLike =
         isA(CssTypeId::pageMarginMaster) || (m_displayModel && m_displayModel->getName() == name::table_cell);
