@@ -227,7 +227,10 @@ public:
     ZuValue ownKeywordValue(FPName name, bool* fromOwnStores = nullptr) const;
     // The same with the initial value given, as `getInitialPropertyValue(name).normalizeUnit()` answers it for this
     // element (a caller that knows it to be the same for every CSS element finds it once); null to find it here.
-    ZuValue ownKeywordValue(FPName name, const ZuValue* initial, bool* fromOwnStores) const;
+    // `stored`, when given, is the attribute that holds the property on a CSS element
+    // (`FPName::storedAttribute(true)`), which such a caller finds once as well.
+    ZuValue ownKeywordValue(FPName name, const ZuValue* initial, bool* fromOwnStores,
+                            const FPName::StoredAttribute* stored = nullptr) const;
     // Reports an error of a declaration once, with the place of its first token.
     void propertyError(QmEngineErrorCode code, CSSPropertyDeclaration* declaration, const UnicodeString& text) const;
     void issueError(QmEngineErrorCode code, const UnicodeString& arg0 = {}, const UnicodeString& arg1 = {},

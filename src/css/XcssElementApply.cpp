@@ -539,12 +539,14 @@ ZuValue XcssElement::ownKeywordValue(FPName property, bool* fromOwnStores) const
     return ownKeywordValue(property, nullptr, fromOwnStores);
 }
 
-ZuValue XcssElement::ownKeywordValue(FPName property, const ZuValue* initial, bool* fromOwnStores) const
+ZuValue XcssElement::ownKeywordValue(FPName property, const ZuValue* initial, bool* fromOwnStores,
+                                     const FPName::StoredAttribute* stored) const
 {
     if (!hasComputedProperty(property) && !hasResultProperty(property)) {
-        if (!hasExplicitProperty(property))
+        const FPName::StoredAttribute attribute = stored ? *stored : property.storedAttribute(true);
+        if (!hasExplicitAttribute(attribute))
             return initial ? *initial : getInitialPropertyValue(property).normalizeUnit();
-        if (ZuValue specified = getExplicitProperty(property); specified.isName())
+        if (ZuValue specified = getExplicitAttribute(attribute); specified.isName())
             return specified;
     }
     if (fromOwnStores)

@@ -211,25 +211,33 @@ ZuName XcssElement::readFloatProperty(bool& ownStoresOnly) const
     // the property's CSS definition, which the evaluator keeps as it is (no keyword rule of these four reads the
     // object, its options or its settings), so every CSS element finds the same. Finding them cost about a fifth
     // of reading the keyword, which a table row's cells ask for at each turn of their layout.
+    // The attributes that hold the four on a CSS element are found once too.
     struct Initials
     {
         ZuValue x, y, move, css;
+        FPName::StoredAttribute storedX, storedY, storedMove, storedCss;
     };
-    static const Initials s_initial{
-        getInitialPropertyValue(fp::float_x).normalizeUnit(), getInitialPropertyValue(fp::float_y).normalizeUnit(),
-        getInitialPropertyValue(fp::float_move).normalizeUnit(), getInitialPropertyValue(s_cssFloat).normalizeUnit()};
+    static const Initials s_initial{getInitialPropertyValue(fp::float_x).normalizeUnit(),
+                                    getInitialPropertyValue(fp::float_y).normalizeUnit(),
+                                    getInitialPropertyValue(fp::float_move).normalizeUnit(),
+                                    getInitialPropertyValue(s_cssFloat).normalizeUnit(),
+                                    FPName(fp::float_x).storedAttribute(true),
+                                    FPName(fp::float_y).storedAttribute(true),
+                                    FPName(fp::float_move).storedAttribute(true),
+                                    s_cssFloat.storedAttribute(true)};
 
-    if (const ZuName x = ownKeywordValue(fp::float_x, &s_initial.x, &ownStoresOnly).getNameValue();
+    if (const ZuName x = ownKeywordValue(fp::float_x, &s_initial.x, &ownStoresOnly, &s_initial.storedX).getNameValue();
         !x.isEmpty() && x != name::none)
         return x;
-    if (const ZuName y = ownKeywordValue(fp::float_y, &s_initial.y, &ownStoresOnly).getNameValue();
+    if (const ZuName y = ownKeywordValue(fp::float_y, &s_initial.y, &ownStoresOnly, &s_initial.storedY).getNameValue();
         !y.isEmpty() && y != name::none)
         return y;
-    const ZuName move = ownKeywordValue(fp::float_move, &s_initial.move, &ownStoresOnly).getNameValue();
+    const ZuName move =
+        ownKeywordValue(fp::float_move, &s_initial.move, &ownStoresOnly, &s_initial.storedMove).getNameValue();
     if (move == name::hide || move == name::sidenote || move == name::footnote)
         return move;
 
-    const ZuValue value = ownKeywordValue(s_cssFloat, &s_initial.css, &ownStoresOnly);
+    const ZuValue value = ownKeywordValue(s_cssFloat, &s_initial.css, &ownStoresOnly, &s_initial.storedCss);
     // Mostly the value is one keyword, which is its only word.
     if (value.isName()) {
         const ZuName keyword = value.getNameValue();
