@@ -47,14 +47,18 @@ void NamedStringInfo::copyNamedstringInfoMap(Map* destination, const Map* source
         *destination = *source;
 }
 
-void NamedStringInfo::holdFor(Map& map, const XcssElement* holder)
+void NamedStringInfo::holdFor(Map& map, XcssElement* holder)
 {
+    bool keeps = false;
     for (auto& [stringName, info] : map) {
         bool contains = false;
         for (const ZuNode* at = holder; at && !contains; at = at->getParentNode())
             contains = at == info.element;
         info.keep = contains ? nullptr : info.element;
+        keeps = keeps || info.keep;
     }
+    if (keeps && holder)
+        holder->noteKeptStrings();
 }
 
 namespace {
@@ -234,6 +238,28 @@ void XcssElement::copyNamedstringInfoMapFromContext()
         NamedStringInfo::copyNamedstringInfoMap(&entered, &context->m_namedStrings);
         NamedStringInfo::holdFor(entered, this);
     }
+}
+
+void XcssElement::noteKeptStrings()
+{
+    RareState& rare = rareToWrite();
+    if (rare.keptStringsListedIn)
+        return;
+    if (auto* document = zu_cast<XcssDocument>(getOwnerDocument())) {
+        rare.keptStringsListedIn = document;
+        document->noteStringKeeper(this);
+    }
+}
+
+void XcssElement::giveUpKeptStrings(std::vector<ZuPtr<XcssElement>>& into)
+{
+    if (!m_rare)
+        return;
+    m_rare->keptStringsListedIn = nullptr;
+    for (NamedStringMap* map : {&m_rare->firstStringSet, &m_rare->lastStringSet})
+        for (auto& [stringName, info] : *map)
+            if (info.keep)
+                into.push_back(std::move(info.keep));
 }
 
 void XcssElement::resolveStringSetProperty()

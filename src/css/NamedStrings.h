@@ -39,8 +39,8 @@ struct NamedStringInfo
     // Empties the destination and copies the source into it (nothing more when the source is null or itself).
     static void copyNamedstringInfoMap(Map* destination, const Map* source);
     // Counts the elements of a map that `holder` keeps (every one of them without a holder), except those that
-    // contain the holder.
-    static void holdFor(Map& map, const XcssElement* holder);
+    // contain the holder; a holder that keeps any is listed in its document.
+    static void holdFor(Map& map, XcssElement* holder);
 };
 using NamedStringMap = NamedStringInfo::Map;
 

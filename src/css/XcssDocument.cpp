@@ -25,6 +25,9 @@
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 
+#include <utility>
+#include <vector>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -130,6 +133,17 @@ XcssDocument::XcssDocument(Formatter* owner)
 }
 
 XcssDocument::~XcssDocument() = default;
+
+void XcssDocument::destroy() const
+{
+    // Before the tree goes, while the whole document is there for the elements that this frees. Every listed element
+    // gives up what it keeps before any of it is let go, so that none freed by that is listed.
+    std::vector<ZuPtr<XcssElement>> kept;
+    for (XcssElement* element : std::exchange(m_stringKeepers, {}))
+        element->giveUpKeptStrings(kept);
+    kept.clear();
+    FOTree::destroy();
+}
 
 const RuleIndex& XcssDocument::getRuleIndex()
 {

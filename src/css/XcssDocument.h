@@ -12,6 +12,7 @@
 #include "fotree/FOTree.h"
 
 #include <memory>
+#include <unordered_set>
 
 namespace ZuCommonNS::ZuUtil {
 class CounterStyle;
@@ -87,12 +88,23 @@ public:
     virtual XcssElement* getBody() const { return nullptr; }
     virtual UnicodeString getTitle() const { return {}; }
 
+    // --- Named strings.
+    // The elements whose named strings keep other elements alive. Two of them may keep each other (an element laid
+    // out again, after a later one assigned the name it records on entry), so the document lets go of what they keep
+    // when it ends.
+    void noteStringKeeper(XcssElement* element) { m_stringKeepers.insert(element); }
+    void forgetStringKeeper(XcssElement* element) { m_stringKeepers.erase(element); }
+
+protected:
+    void destroy() const override;
+
 private:
     ZuPtr<StyleSheetList> m_styleSheets;
     std::unique_ptr<RuleIndex> m_ruleIndex;
     // How many sheets of the list the index holds.
     int m_indexedSheets = 0;
     ZuPtr<XcssPageMasterSet> m_pageMasterSet;
+    mutable std::unordered_set<XcssElement*> m_stringKeepers;
 };
 
 } // namespace GyrEngine

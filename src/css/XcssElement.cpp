@@ -75,7 +75,11 @@ XcssElement::XcssElement(ZuDocument* document, ZuName namespaceUri, ZuName prefi
 {
 }
 
-XcssElement::~XcssElement() = default;
+XcssElement::~XcssElement()
+{
+    if (m_rare && m_rare->keptStringsListedIn)
+        m_rare->keptStringsListedIn->forgetStringKeeper(this);
+}
 
 XcssPseudoElement::XcssPseudoElement(ZuDocument* document, ZuName localName)
     : XcssElement(document, name::ns_css, name::css, localName)

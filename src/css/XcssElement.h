@@ -56,6 +56,7 @@ class FContext;
 class LineArea;
 class MediaList;
 class PageViewportArea;
+class XcssDocument;
 class XcssText;
 
 class XcssElement : public FObject
@@ -355,6 +356,12 @@ public:
     void resolveStringSetProperty();
     // The named strings in force when the element is entered (rare().firstStringSet), from the context.
     void copyNamedstringInfoMapFromContext();
+    // The element's two maps of named strings keep another element alive: the document it belongs to lists it, to
+    // let go of what it keeps when the document ends.
+    void noteKeptStrings();
+    // Hands over the references that the element's maps of named strings hold, as the document that lists it ends:
+    // it lets go of them once every element listed has given up its own.
+    void giveUpKeptStrings(std::vector<ZuPtr<XcssElement>>& into);
     // string(): the value of a named string on the current page, at its start, first assignment or end.
     ZuValue string(const ZuValue& name, const ZuValue& position) const override;
     bool string_searchStartByArea(int pageNumber, Area* page, ZuName name, NamedStringInfo* result,
@@ -531,6 +538,8 @@ public:
         std::vector<ZuName> pageNames;
         // The sheet of the declaration that gave a property (content only).
         std::map<ZuName, ZuPtr<CSSStyleSheet>> propertySheets;
+        // The document that lists the element while its named strings keep another element alive.
+        XcssDocument* keptStringsListedIn = nullptr;
     };
     // The element's rare state to read: an empty one shared by every element that has made none.
     const RareState& rare() const;

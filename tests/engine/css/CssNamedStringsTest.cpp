@@ -146,6 +146,21 @@ TEST_F(CssNamedStrings, NamedStringsOfDroppedRunningCopiesStayReadable)
     EXPECT_EQ(boxTexts(pages, "top-right"), (Texts{"One", "One", "One", "One"}));
 }
 
+// A forward citation has the headings laid out again, and each then records, on entry, the title the other one
+// assigned: the two keep each other alive, and must still go when the document does.
+TEST_F(CssNamedStrings, HeadingsThatKeepEachOthersTitleGoWithTheDocument)
+{
+    formatHtml("@page { size: 100pt } h1 { string-set: title content() }"
+               " a::after { content: target-counter(attr(href), page) }",
+               "<p><a href='#two'>see</a></p><h1 id='one'>One</h1><h1 id='two'>Two</h1>");
+    const ZuPtr<XcssElement> one(byId(u"one"));
+    const ZuPtr<XcssElement> two(byId(u"two"));
+    ASSERT_TRUE(one && two);
+    formatter = nullptr;
+    EXPECT_EQ(one->getRefCount(), 1);
+    EXPECT_EQ(two->getRefCount(), 1);
+}
+
 TEST_F(CssNamedStrings, BookmarkLabelsGiveTheTitleOfTheElementsBookmark)
 {
     formatHtml(s_pages + "#a { bookmark-label: content(text) } #b { bookmark-label: 'Part ' content(before) }"

@@ -162,6 +162,14 @@ const Case s_cases[] = {
     {"AreaTreeOfAWrongEncoding", InputKind::AreaTree, text(std::string("\0<\0\0\0\0\0\0\0\0\0ooaTian10o\x8c\x8b-", 24)),
      Expect::Error},
 
+    // Headings laid out again after a forward citation each kept the other alive through the title it recorded on
+    // entry, and neither was freed (a leak under the sanitize preset).
+    {"HtmlHeadingsKeepingEachOthersTitle", InputKind::Html,
+     text("<html><head><style>@page { size: 100pt } h1 { string-set: title content() }"
+          " a::after { content: target-counter(attr(href), page) }</style></head><body><p><a href='#b'>x</a></p>"
+          "<h1>a</h1><h1 id='b'>b</h1></body></html>"),
+     Expect::Pages},
+
     // Deep nesting, and nesting beyond what the parsers take (1,024 levels).
     {"BlocksNestedDeep", InputKind::XslFo, fo("", repeat(s_foBlock, 500) + "deep" + repeat(s_foBlockEnd, 500)),
      Expect::Pages},
