@@ -1937,19 +1937,26 @@ struct BoxCitingATallSideNote
                                          " .sn { float: sidenote; font-size: 6pt }";
 };
 
-// The words of the body stand once on the pages, and no line of its note below the foot of the page's body, at 818pt.
-void expectNoteWithinItsPages(const std::vector<PageViewportArea*>& pages, const std::string& body)
+// The words made of a letter, a second letter, digits and a closing letter (wc12x) written in a body, each once.
+std::map<std::string, int> letteredWordsWritten(const std::string& body)
 {
-    ASSERT_FALSE(pages.empty());
     std::map<std::string, int> written;
     const std::regex word("w[a-z][0-9]+x");
     for (auto it = std::sregex_iterator(body.begin(), body.end(), word); it != std::sregex_iterator(); ++it)
         written[it->str()] = 1;
-    EXPECT_EQ(wordCounts(pages), written);
+    return written;
+}
+
+// The words of the body stand once on the pages, and no line of its notes below the foot of the page's body.
+void expectWordsOnceAndNotesWithinThePage(const std::vector<PageViewportArea*>& pages, const std::string& body,
+                                          float bodyFoot = 818.0f)
+{
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(wordCounts(pages), letteredWordsWritten(body));
     for (const PageViewportArea* page : pages)
         for (const Area* line : areasNamed(page, name::Line)) {
             if (insideArea(line, name::SideNote) && !insideArea(line, name::Line)) {
-                EXPECT_LE(float(pageExtent(*line).bottom), 818.0f)
+                EXPECT_LE(float(pageExtent(*line).bottom), bodyFoot)
                     << lineText(line) << " on page " << page->getAbsPageNumber();
             }
         }
@@ -1964,7 +1971,7 @@ TEST_F(CssNotes, ThePiecesOfASideNoteGoingOnThroughABoxOfColumnsStandInTheirOrde
         SCOPED_TRACE(std::to_string(above) + "pt above");
         const std::string body = BoxCitingATallSideNote{above, 60, 60, 200, 10}.body();
         formatter = nullptr;
-        expectNoteWithinItsPages(formatHtml(BoxCitingATallSideNote::sheet, body), body);
+        expectWordsOnceAndNotesWithinThePage(formatHtml(BoxCitingATallSideNote::sheet, body), body);
     }
 }
 
@@ -1982,8 +1989,40 @@ TEST_F(CssNotes, ABoxOfColumnsBreaksWhereTheSideNoteInItsLastColumnPassesThePage
                      << c.above << "pt above, " << c.lead << " and " << c.beforeCall << " words before the call");
         const std::string body = c.body();
         formatter = nullptr;
-        expectNoteWithinItsPages(formatHtml(BoxCitingATallSideNote::sheet, body), body);
+        expectWordsOnceAndNotesWithinThePage(formatHtml(BoxCitingATallSideNote::sheet, body), body);
     }
+}
+
+// Mended: in a CSS body set in balanced columns, a side float taller than the page in a paragraph that avoids breaks
+// inside, once the columns of a box that its page breaks cut such floats at their end, was cut at the end of the
+// body's last column on every page after it, and eight pages went out with nothing on them. The body's columns are
+// the page's own, which page making breaks itself. (A generated document, reduced.)
+TEST_F(CssNotes, ASideFloatTallerThanThePageInABodyOfColumnsMakesNoEmptyPages)
+{
+    const auto run = [](char letter, int from, int to) { return BoxCitingATallSideNote::run(letter, from, to); };
+    const std::string body =
+        "<ol><li>" + run('l', 1, 39) + "</li><li>" + run('l', 40, 60) + "</li><li>" + run('l', 61, 75) +
+        "</li></ol><p style='break-after: avoid; widows: 1; orphans: 2'>" + run('b', 172, 463) +
+        "</p><div style='float: bottom; border: 0.5pt solid gray'>" + run('p', 464, 824) +
+        "</div><p style='break-inside: avoid; widows: 3; orphans: 2'>" + run('b', 825, 958) +
+        " <span style='float: start; width: 30%; display: block; border: 0.5pt solid gray'>" + run('s', 959, 1100) +
+        "</span> " + run('b', 1101, 1116) + " <span class='fn'>" + run('f', 1117, 1146) +
+        "</span></p><div style='column-span: all'>" + run('b', 1148, 1285) + "</div><p>" + run('b', 1286, 1333) +
+        " <span class='fn'>" + run('f', 1334, 1336) + "</span></p><p>" + run('b', 1583, 1609) + " <span class='fn'>" +
+        run('f', 1610, 1856) + "</span> " + run('b', 1857, 1898) + " <span class='fn'>" + run('f', 1899, 1912) +
+        "</span></p>";
+    // Pulled as the command pulls them, on past the report of the float's overflow.
+    std::map<std::string, int> counts;
+    forEveryPageOfStyle("@page { size: 420pt 240pt; margin: 24pt 56pt } @page :left { margin-left: 66pt }"
+                        " body { margin: 0; font: 8pt/1.3 'DejaVu Sans'; column-count: 2;"
+                        " column-gap: 12pt; column-fill: balance } .fn { float: footnote }",
+                        body, Pulled::HandedBack, [&](PageViewportArea* page) {
+                            const std::map<std::string, int> onPage = wordCounts({page});
+                            EXPECT_FALSE(onPage.empty()) << "page " << page->getAbsPageNumber();
+                            for (const auto& [word, n] : onPage)
+                                counts[word] += n;
+                        });
+    EXPECT_EQ(counts, letteredWordsWritten(body));
 }
 
 // Mended: a side note at the end of the last cell of a row that goes on to the next page lost the rest of a cell
