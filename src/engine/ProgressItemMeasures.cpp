@@ -28,21 +28,28 @@ QmLengthRange s_zero;
 
 } // namespace
 
+// Every step of a walk along a line asks an area for its position: its type path is read once for both kinds.
 const QmLengthRange& positionRange(const Area* area)
 {
-    if (const BlockArea* block = zu_cast<BlockArea>(area))
-        return block->getPositionRange();
-    if (const InlineArea* inlineArea = zu_cast<InlineArea>(area))
-        return inlineArea->getPositionRange();
+    if (!area)
+        return s_zero;
+    const std::span<const ZuCommonNS::ZuTypeID> path = area->getTypePath();
+    if (ZuCommonNS::ZuObjectBase::pathHolds<BlockArea>(path))
+        return static_cast<const BlockArea*>(area)->getPositionRange();
+    if (ZuCommonNS::ZuObjectBase::pathHolds<InlineArea>(path))
+        return static_cast<const InlineArea*>(area)->getPositionRange();
     return s_zero;
 }
 
 void setPositionRange(Area* area, const QmLengthRange& range)
 {
-    if (BlockArea* block = zu_cast<BlockArea>(area))
-        block->setPositionRange(range);
-    else if (InlineArea* inlineArea = zu_cast<InlineArea>(area))
-        inlineArea->setPositionRange(range);
+    if (!area)
+        return;
+    const std::span<const ZuCommonNS::ZuTypeID> path = area->getTypePath();
+    if (ZuCommonNS::ZuObjectBase::pathHolds<BlockArea>(path))
+        static_cast<BlockArea*>(area)->setPositionRange(range);
+    else if (ZuCommonNS::ZuObjectBase::pathHolds<InlineArea>(path))
+        static_cast<InlineArea*>(area)->setPositionRange(range);
 }
 
 } // namespace progress

@@ -67,10 +67,13 @@ public:
     }
 
     // True when the object is a T or derives from it.
-    template <class T> bool isA() const
+    template <class T> bool isA() const { return pathHolds<T>(getTypePath()); }
+
+    // True when `path`, the type path of an object, is that of a T or of a class derived from T: a caller that asks
+    // one object about several classes reads its path once.
+    template <class T> static bool pathHolds(std::span<const ZuTypeID> path)
     {
         constexpr std::size_t depth = T::s_typePath.size() - 1;
-        const std::span<const ZuTypeID> path = getTypePath();
         return path.size() > depth && path[depth] == T::s_typeID;
     }
 };
