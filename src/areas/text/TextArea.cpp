@@ -81,6 +81,73 @@ TextArea::TextArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
 
 TextArea::~TextArea() = default;
 
+namespace {
+
+// Layout makes and frees text areas by the thousand a page, one for each word and each space, and a text area is too
+// large for the C library's cache of small blocks: each block freed went back through the library's bins and was
+// split off them again for the next word, some 2% of a prose run. A thread keeps the blocks of the text areas it
+// frees, about a page's worth, for the next ones it makes. The blocks of classes derived from TextArea, which are
+// larger, and those past the page's worth go back to the library, and so does every block in a build with the
+// address sanitizer, which is to see each use after free.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t s_spareTextBlocks = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t s_spareTextBlocks = 0;
+#else
+constexpr std::size_t s_spareTextBlocks = 2048;
+#endif
+#else
+constexpr std::size_t s_spareTextBlocks = 2048;
+#endif
+
+struct SpareTextBlocks
+{
+    SpareTextBlocks() = default;
+    SpareTextBlocks(const SpareTextBlocks&) = delete;
+    SpareTextBlocks& operator=(const SpareTextBlocks&) = delete;
+    // The blocks go back when the thread ends; a text area freed after that goes back at once.
+    ~SpareTextBlocks()
+    {
+        while (head) {
+            void* block = head;
+            head = *static_cast<void**>(block);
+            ::operator delete(block, sizeof(TextArea));
+        }
+        count = s_spareTextBlocks;
+    }
+
+    void* head = nullptr; // each block holds the next in its first bytes
+    std::size_t count = 0;
+};
+
+thread_local SpareTextBlocks t_spareTextBlocks;
+
+} // namespace
+
+void* TextArea::operator new(std::size_t size)
+{
+    SpareTextBlocks& spare = t_spareTextBlocks;
+    if (size != sizeof(TextArea) || !spare.head)
+        return ::operator new(size);
+    void* block = spare.head;
+    spare.head = *static_cast<void**>(block);
+    --spare.count;
+    return block;
+}
+
+void TextArea::operator delete(void* block, std::size_t size) noexcept
+{
+    SpareTextBlocks& spare = t_spareTextBlocks;
+    if (size != sizeof(TextArea) || spare.count >= s_spareTextBlocks) {
+        ::operator delete(block, size);
+        return;
+    }
+    *static_cast<void**>(block) = spare.head;
+    spare.head = block;
+    ++spare.count;
+}
+
 void TextArea::takeGlyphOrientation(int orientation)
 {
     struct Bit

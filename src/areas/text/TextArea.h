@@ -118,6 +118,9 @@ class TextArea : public InlineArea, private QmTextDecoration
 public:
     TextArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
     ~TextArea() override;
+    // A text area's block comes from the blocks its thread freed lately (TextArea.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     ZuName getAreaName() const override;
     bool isTextArea() const override { return true; }
