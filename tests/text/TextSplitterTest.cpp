@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <text/QmTextSplitter.h>
+#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 #include <vector>
@@ -299,4 +301,52 @@ TEST(TextSplitter, OneSplitterServesStringAfterString)
     EXPECT_THAT(textsOf(splitter, "three words here"), ElementsAre("three", " ", "words", " ", "here"));
     splitter.setScriptLang(ZuScript(), QmLang(), lang("th"));
     EXPECT_THAT(textsOf(splitter, "ภาษาไทย"), ElementsAre("ภาษา", "ไทย")); // Thai words found by the dictionary
+}
+
+// Wherever basic Latin letters and spaces settle a word boundary without the iterator, the iterator of every language
+// gives the same, from every position of texts that put digits, marks, punctuation, joiners and other spaces around
+// the letters and spaces.
+TEST(TextSplitter, AWordBoundarySettledWithoutTheIteratorIsTheIteratorsAnswer)
+{
+    const std::vector<std::string> texts = {
+        "The quick  brown fox",
+        "   leading and trailing   ",
+        "can't e.g. U.S.A. x_y a1 1a 3.14 re-enter",
+        "word, word; word: word! (word) \"word\"",
+        "tab\there\nnew line\r\nend",
+        "café naïve e\u0301té mañana",
+        "non\u00a0breaking thin\u2009space ideographic\u3000space",
+        "zero\u200bwidth join\u200der soft\u00adhyphen",
+        "שלום hello 日本語 text สวัสดี",
+        "a",
+        " ",
+        "ab",
+    };
+    int settled = 0;
+    for (const char* tag : {"en", "de", "fi", "sv", "fr", "ja", "th", "he"}) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(icu::Locale(tag), status));
+        ASSERT_TRUE(U_SUCCESS(status)) << tag;
+        for (const std::string& utf8Text : texts) {
+            const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8Text);
+            words->setText(text);
+            for (int32_t pos = 0; pos <= text.length(); ++pos) {
+                const int32_t answer = QmTextSplitter::settledWordBoundary(text, pos);
+                if (answer < 0)
+                    continue;
+                ++settled;
+                EXPECT_EQ(answer, words->following(pos)) << tag << " \"" << utf8Text << "\" at " << pos;
+            }
+        }
+    }
+    EXPECT_GT(settled, 400);
+}
+
+// The runs of a text split into words end where the iterator puts the word boundaries, whether the letters and spaces
+// settle them or the iterator does.
+TEST(TextSplitter, WordRunsEndAtTheWordBoundaries)
+{
+    QmTextSplitter splitter = splitterFor("en", SplitOption::WordRuns);
+    EXPECT_THAT(textsOf(splitter, "A  quick, brown fox's den"),
+                ElementsAre("A", "  ", "quick", ",", " ", "brown", " ", "fox's", " ", "den"));
 }

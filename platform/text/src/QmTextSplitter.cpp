@@ -211,8 +211,34 @@ QmTextSplitter::Alone QmTextSplitter::standsAlone(int32_t pos, UChar32 c) const
     return Alone::No;
 }
 
+int32_t QmTextSplitter::settledWordBoundary(const icu::UnicodeString& text, int32_t pos)
+{
+    const int32_t length = text.length();
+    if (pos < 0 || pos >= length)
+        return -1;
+    const auto isLetter = [](char16_t unit) {
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+    };
+    // Letters hold together and spaces hold together; a letter and a space part.
+    const bool letters = isLetter(text.charAt(pos));
+    if (!letters && text.charAt(pos) != u' ')
+        return -1;
+    for (int32_t at = pos + 1; at < length; ++at) {
+        const char16_t unit = text.charAt(at);
+        if (letters ? isLetter(unit) : unit == u' ')
+            continue;
+        return (letters ? unit == u' ' : isLetter(unit)) ? at : -1;
+    }
+    return length;
+}
+
 int32_t QmTextSplitter::nextBoundary(LazyBreaks& breaks, bool words, int32_t pos)
 {
+    // Prose splits into words nearly always between basic Latin letters and spaces, which settle the boundary
+    // without the iterator.
+    if (words)
+        if (const int32_t settled = settledWordBoundary(m_text, pos); settled >= 0)
+            return settled;
     std::unique_ptr<icu::BreakIterator>& iterator = breaks.iterator;
     if (!iterator) {
         UErrorCode status = U_ZERO_ERROR;

@@ -57,6 +57,11 @@ public:
     static ZuCommonNS::QmLang getDefaultCJKLang(const ZuCommonNS::QmLang& lang);
     // Scripts whose characters may carry emphasis marks: the ideographic scripts and the scripts written with them.
     static bool isEmphasisScript(ZuCommonNS::ZuScript script);
+    // The first word boundary after `pos` where basic Latin letters and spaces settle it, as a word break iterator
+    // would give it: a run of letters from `pos` ends before a space, and a run of spaces (which hold together)
+    // before a letter; the end of the text ends either. -1 where anything else comes first, which is the iterator's
+    // to answer.
+    static int32_t settledWordBoundary(const icu::UnicodeString& text, int32_t pos);
 
     void setString(const icu::UnicodeString& text);
     const icu::UnicodeString& getString() const { return m_text; }
