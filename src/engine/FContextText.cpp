@@ -8,6 +8,7 @@
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
+#include "common/ZuCodePoint.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/MissingGlyphReport.h"
@@ -60,7 +61,7 @@ bool startsWithLetter(const GyrText::QmTextSplitter& splitter)
 {
     if (splitter.isSplitEmpty())
         return false;
-    return u_isalpha(splitter.getSplitString().char32At(0));
+    return u_isalpha(ZuCommonNS::codePointAt(splitter.getSplitString(), 0));
 }
 
 bool isKeyword(const ZuValue& value, ZuName keyword)
@@ -373,7 +374,7 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
         m_segmentScript = m_splitter.getScript();
         checkPrimaryFont();
         m_remainingBefore = 0;
-        m_font = fontFor(segment.isEmpty() ? 0x20 : segment.char32At(0), s_fullFallback);
+        m_font = fontFor(segment.isEmpty() ? 0x20 : ZuCommonNS::codePointAt(segment, 0), s_fullFallback);
     } else {
         segment = m_splitter.getSplitString();
         run = segment;
@@ -388,7 +389,7 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
                 return false;
             }
         }
-        m_previousSingleLetter = segment.countChar32() == 1 && u_isalpha(segment.char32At(0));
+        m_previousSingleLetter = segment.countChar32() == 1 && u_isalpha(ZuCommonNS::codePointAt(segment, 0));
         m_afterSeparatorBefore = m_afterSeparator;
         if (isSeparator(segment)) {
             segment = UnicodeString(u'\n');
@@ -402,13 +403,13 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
 
     if (!m_singleRun && !m_forcedBreak) {
         // The font may give back the end of the run; the segment is then read again, less the same leading space.
-        if (chooseFont(area, segment.char32At(0), run)) {
+        if (chooseFont(area, ZuCommonNS::codePointAt(segment, 0), run)) {
             segment = m_splitter.getSplitString();
             if (m_afterSeparatorBefore && m_whiteSpaceAfterSeparator && segment.startsWith(u" "))
                 segment.remove(0, 1);
         }
     } else if (m_forcedBreak) {
-        m_font = fontFor(segment.char32At(0), s_fullFallback);
+        m_font = fontFor(ZuCommonNS::codePointAt(segment, 0), s_fullFallback);
     }
 
     if (m_splitter.isPrevZeroWidthJoiner())
@@ -515,7 +516,7 @@ void TextAreaMaker::emulateSmallCaps(TextArea& area)
     UnicodeString text = area.getText();
     if (text.isEmpty())
         return;
-    UChar32 first = text.char32At(0);
+    UChar32 first = ZuCommonNS::codePointAt(text, 0);
     ZuLength size = area.getFontSize();
     if (u_islower(first)) {
         UnicodeString upper = text;
@@ -562,7 +563,7 @@ void TextAreaMaker::cutAtGlyphLimit(TextArea& area)
 void TextAreaMaker::reportMissing(TextArea& area)
 {
     UnicodeString text = area.getText();
-    UChar32 c = text.char32At(0);
+    UChar32 c = ZuCommonNS::codePointAt(text, 0);
     QmFont* own = m_font;
     bool acceptsFallback = area.hasTextFlag(TextFlag::GlyphFallback);
     QmFont* chosen = fontFor(c, s_fullFallback);
@@ -577,7 +578,7 @@ void TextAreaMaker::reportMissing(TextArea& area)
     // The run of following characters that the area's own font lacks too stays in this area.
     int end = text.moveIndex32(0, 1);
     for (; end < text.length(); end = text.moveIndex32(end, 1)) {
-        UChar32 ch = text.char32At(end);
+        UChar32 ch = ZuCommonNS::codePointAt(text, end);
         if (own && own->hasGlyph(ch))
             break;
         if (acceptsFallback && fontFor(ch, s_fullFallback) != chosen)

@@ -2,6 +2,7 @@
 
 #include "text/BidiProcIF.h"
 
+#include <common/ZuCodePoint.h>
 #include <common/ZuNames.h>
 #include <memory>
 #include <set>
@@ -208,7 +209,7 @@ bool BidiWalk::isLeftToRightOnly() const
         return false;
     const int32_t length = m_text.length();
     for (int32_t i = 0; i < length;) {
-        const UChar32 c = m_text.char32At(i);
+        const UChar32 c = ZuCommonNS::codePointAt(m_text, i);
         // Everything below the Hebrew block is left to right or neutral.
         if (c >= 0x0590 && raisesLevel(c))
             return false;
@@ -292,7 +293,7 @@ std::vector<int> BidiWalk::firstContentLevels() const
         firstAt[i] = firstAt[i + 1];
         const Item& item = m_items[i];
         for (int32_t pos = item.begin; pos < item.end;) {
-            const UChar32 c = m_text.char32At(pos);
+            const UChar32 c = ZuCommonNS::codePointAt(m_text, pos);
             if (!isIgnorable(c)) {
                 firstAt[i] = {i, levelAt(pos)};
                 break;
@@ -379,7 +380,7 @@ void BidiWalk::dispatchContent(const Item& item)
     int index = 0; // characters of the item so far
     std::vector<std::pair<BidiProcIF*, int>> pieces;
     for (int32_t pos = item.begin; pos < item.end; ++index) {
-        const UChar32 c = m_text.char32At(pos);
+        const UChar32 c = ZuCommonNS::codePointAt(m_text, pos);
         pos += U16_LENGTH(c);
         if (isIgnorable(c))
             continue;

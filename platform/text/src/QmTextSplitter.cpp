@@ -1,5 +1,7 @@
 #include "text/QmTextSplitter.h"
 
+#include "common/ZuCodePoint.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unicode/brkiter.h>
@@ -247,7 +249,7 @@ int32_t QmTextSplitter::nextBoundary(LazyBreaks& breaks, bool words, int32_t pos
                              : icu::BreakIterator::createCharacterInstance(lang, status));
         if (U_FAILURE(status) || !iterator) {
             iterator.reset();
-            return pos + U16_LENGTH(m_text.char32At(pos));
+            return pos + U16_LENGTH(ZuCommonNS::codePointAt(m_text, pos));
         }
         iterator->setText(m_text);
     }
@@ -311,7 +313,7 @@ int32_t QmTextSplitter::scanRun(int32_t bound, bool whole)
 
     int32_t pos = m_start;
     while (pos < bound) {
-        const UChar32 c = m_text.char32At(pos);
+        const UChar32 c = ZuCommonNS::codePointAt(m_text, pos);
         const bool first = pos == m_start;
         if (!first && !whole && standsAlone(pos, c) != Alone::No)
             break;
@@ -383,7 +385,7 @@ bool QmTextSplitter::splitText(int32_t limit)
     if (m_options & SplitOption::WordRuns)
         bound = std::min(bound, nextBoundary(m_wordBreaks, true, m_start));
 
-    const UChar32 c = m_text.char32At(m_start);
+    const UChar32 c = ZuCommonNS::codePointAt(m_text, m_start);
     switch (standsAlone(m_start, c)) {
     case Alone::Character:
         m_end = scanRun(m_start + U16_LENGTH(c), true);
@@ -407,7 +409,7 @@ void QmTextSplitter::splitBack(int32_t count)
     // The brackets of what was given back are seen again with the next run.
     m_brackets = m_bracketsAtStart;
     for (int32_t pos = m_start; pos < m_end;) {
-        const UChar32 c = m_text.char32At(pos);
+        const UChar32 c = ZuCommonNS::codePointAt(m_text, pos);
         trackBracket(c, m_script);
         pos += U16_LENGTH(c);
     }

@@ -7,6 +7,7 @@
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/QmLang.h"
+#include "common/ZuCodePoint.h"
 #include "common/ZuNames.h"
 #include "css/XcssPseudoElement.h"
 #include "font/QmFont.h"
@@ -108,17 +109,17 @@ UChar32 lastCharacter(const UnicodeString& s)
 {
     if (s.isEmpty())
         return s_none;
-    const UChar32 last = s.char32At(s.length() - 1);
+    const UChar32 last = ZuCommonNS::codePointAt(s, s.length() - 1);
     // An ideographic variation selector belongs to the character before it.
     if (last >= 0xE0100 && last <= 0xE01EF && s.length() >= 3)
-        return s.char32At(s.length() - 3);
+        return ZuCommonNS::codePointAt(s, s.length() - 3);
     return last;
 }
 
 UChar32 firstCharacter(const TextArea& text)
 {
     const UnicodeString& s = text.getTextRef();
-    return s.isEmpty() ? s_none : s.char32At(0);
+    return s.isEmpty() ? s_none : ZuCommonNS::codePointAt(s, 0);
 }
 
 // A spacing value against an em: em, percent, ex and cap relative to it, a compound evaluated on it; other lengths
@@ -214,7 +215,7 @@ public:
             previous && previous->hasTextFlag(TextFlag::Dummy) && m_foP && m_foP->isA(MarkerPseudoElement::s_typeID);
         if (previous) {
             const UnicodeString& text = previous->getTextRef();
-            m_firstOfPrevious = text.isEmpty() ? s_none : text.char32At(0);
+            m_firstOfPrevious = text.isEmpty() ? s_none : ZuCommonNS::codePointAt(text, 0);
             if (!markerPlaceholder)
                 m_c1 = lastCharacter(text);
         }
