@@ -431,9 +431,17 @@ bool ColumnPageSplitter::place(bool final)
 {
     ColumnReferenceArea* column = m_column.get();
     m_perPage = column->getColumnSpan() != 0 ? 1 : column->getColumnCount();
-    auto* multi = zu_cast<MultiColumnReferenceArea>(column->getParentArea());
-    const float gap = multi ? float(multi->getColumnSpacing()) : 0.0f;
-    const float width = column->getIPDimValue();
+    // The pieces past a page made for one of them stand in that page's columns, which may be fewer or of another
+    // width than those of the page the split began on.
+    int perPage = m_perPage;
+    float gap = 0.0f;
+    float width = 0.0f;
+    auto takeGeometry = [&](const ColumnReferenceArea& from) {
+        auto* multi = zu_cast<MultiColumnReferenceArea>(from.getParentArea());
+        gap = multi ? float(multi->getColumnSpacing()) : 0.0f;
+        width = from.getIPDimValue();
+    };
+    takeGeometry(*column);
     int index = column->getColumnNumber() - 1;
     const int end = index + m_pieces;
     int slot = index;
@@ -446,7 +454,7 @@ bool ColumnPageSplitter::place(bool final)
         if (final) {
             if (!next) {
                 last = true;
-            } else if (m_perPage >= remaining) {
+            } else if (perPage >= remaining) {
                 last = true;
                 for (ColumnReferenceArea* c = next.get(); c && last; c = MultiColumnReferenceArea::getNextColumn(c)) {
                     const ZuName value = breakOf(c);
@@ -462,6 +470,8 @@ bool ColumnPageSplitter::place(bool final)
             }
             m_sequence.makePage(piece.get(), false, last);
             slot = 0;
+            perPage = piece->getColumnSpan() != 0 ? 1 : piece->getColumnCount();
+            takeGeometry(*piece);
         };
         if (slot > 0) {
             if (value == name::even_page || value == name::odd_page) {
@@ -471,7 +481,7 @@ bool ColumnPageSplitter::place(bool final)
                     m_sequence.correctIdLastAreaRefs(m_context.m_currentPage.get(), previous);
                 }
                 makePiecePage();
-            } else if (slot == m_perPage || value == name::page) {
+            } else if (slot == perPage || value == name::page) {
                 makePiecePage();
             } else {
                 piece->setPosition(s_start, float(slot) * (width + gap));

@@ -1388,5 +1388,45 @@ TEST(SideFloatDocument, AFloatCutIntoTheNextColumnIsOneFloatAgainWhenItsColumnIs
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// Mended: a side float cut over several columns at once, from a page of two columns onto a page of one, had the
+// piece after the one that opened the narrow page set beside it, as a second column at the old page's column width
+// and past the page's edge. That column belonged to the page after, was never drawn, and its words were lost; the
+// page after began a column of its own.
+TEST(SideFloatDocument, AFloatCutOntoAPageOfFewerColumnsLeavesNoColumnOfTheNextPageOnIt)
+{
+    const std::string masters =
+        R"(<fo:layout-master-set><fo:simple-page-master master-name="two" page-width="300pt" page-height="145pt")"
+        R"( margin="20pt"><fo:region-body column-count="2" column-gap="20pt"/></fo:simple-page-master>)"
+        R"(<fo:simple-page-master master-name="one" page-width="200pt" page-height="145pt" margin="20pt">)"
+        R"(<fo:region-body/></fo:simple-page-master><fo:page-sequence-master master-name="turns">)"
+        R"(<fo:repeatable-page-master-alternatives><fo:conditional-page-master-reference master-reference="two")"
+        R"( odd-or-even="odd"/><fo:conditional-page-master-reference master-reference="one" odd-or-even="even"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)";
+    for (const char* move : {"keep", "next"}) {
+        const std::string xml = std::string("<fo:root") + foNamespaces +
+                                R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt">)" + masters +
+                                R"(<fo:page-sequence master-reference="turns"><fo:flow flow-name="xsl-region-body">)"
+                                R"(<fo:block>lead <fo:float float="right" kzn:float-move=")" +
+                                move + R"("><fo:block-container width="50pt"><fo:block>)" + sWords(10, 69) +
+                                "</fo:block></fo:block-container></fo:float>aaaa bbbb cccc</fo:block>"
+                                "</fo:flow></fo:page-sequence></fo:root>";
+        const auto formatted = formatFloats(xml);
+        ASSERT_FALSE(formatted.pages.empty()) << move;
+        std::vector<std::string> shown;
+        for (const Area* page : formatted.pages) {
+            const float width = float(pageExtent(page).right);
+            for (const Area* column : areasNamed(page, name::ColumnRef)) {
+                EXPECT_EQ(column->getVisibility(), name::visible) << move;
+                EXPECT_LE(float(pageExtent(column).right), width + 0.01f) << move;
+                if (column->getVisibility() == name::visible)
+                    for (std::string& word : pageWords(column))
+                        shown.push_back(std::move(word));
+            }
+        }
+        for (const char* word : {"lead", "s10", "s30", "s45", "s50", "s69", "cccc"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << move << " " << word;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
