@@ -165,7 +165,9 @@ void XcssPageMaster::setBlankOrNotBlank(ZuName blank)
 
 ZuName XcssPageMaster::getMasterName() const
 {
-    return keyword(*this, fp::master_name);
+    // Asked at the refinement of every element, of the master of its page: the attribute is found once.
+    static const FPName::StoredAttribute s_masterName = FPName(fp::master_name).storedAttribute(true);
+    return hasExplicitAttribute(s_masterName) ? getExplicitAttribute(s_masterName).getNameValue() : ZuName();
 }
 
 ZuName XcssPageMaster::getPagePosition() const

@@ -69,6 +69,13 @@ const FPName& stringSetProperty()
     return s_property;
 }
 
+// The attribute that holds it on a CSS element, read at the refinement of every element.
+const FPName::StoredAttribute& storedStringSet()
+{
+    static const FPName::StoredAttribute s_stored = stringSetProperty().storedAttribute(true);
+    return s_stored;
+}
+
 // The positions of string() and element() that show nothing on the page where the name is assigned.
 bool isExceptPosition(ZuName position)
 {
@@ -265,7 +272,7 @@ void XcssElement::giveUpKeptStrings(std::vector<ZuPtr<XcssElement>>& into)
 void XcssElement::resolveStringSetProperty()
 {
     const FPName& property = stringSetProperty();
-    ZuValue value = getExplicitProperty(property);
+    ZuValue value = getExplicitAttribute(storedStringSet());
     if (value.isNull() || isDummyOrRepeated(getFContext()))
         return;
     auto* document = zu_cast<XcssDocument>(getOwnerDocument());

@@ -215,6 +215,8 @@ public:
     void setPositionPropertyRelationships();
     // The specified value, an inherit-like keyword resolved against the ancestors; null when none has one.
     ZuValue getInheritPropertyValue(FPName name) const;
+    // The same for the attribute that holds the property on a CSS element (`FPName::storedAttribute(true)`).
+    ZuValue getInheritPropertyValue(const FPName::StoredAttribute& stored) const;
     using FObject::getComputedProperty;
     // The computed value; `overflow` of a table row, inline table or caption is always the initial value.
     virtual ZuValue getComputedProperty(FPName name, const Area* area) const;

@@ -424,7 +424,7 @@ void XcssElement::setPositionPropertyRelationships()
         return hasExplicitProperty(stored.namespaceUri, stored.localName);
     });
     if (!positioned) {
-        if (!hasExplicitProperty(fp::display) || !isPseudoElement())
+        if (!isPseudoElement() || !hasExplicitProperty(fp::display))
             return;
         // A pseudo-element cannot hold table or ruby structure of its own.
         const ZuName display = FPName::makeCssBaseName(getComputedProperty(fp::display, nullptr).getNameValue());
@@ -505,14 +505,19 @@ void XcssElement::setPositionPropertyRelationships()
 
 ZuValue XcssElement::getInheritPropertyValue(FPName property) const
 {
-    ZuValue value = getExplicitProperty(property);
+    return getInheritPropertyValue(property.storedAttribute(true));
+}
+
+ZuValue XcssElement::getInheritPropertyValue(const FPName::StoredAttribute& stored) const
+{
+    ZuValue value = getExplicitAttribute(stored);
     if (!isWideKeyword(value.getNameValue()))
         return value;
     const XcssElement* from = getParentElement(true);
     if (isPseudoElement() && from)
         from = from->getParentElement(true);
     for (; from; from = from->getParentElement(true)) {
-        ZuValue specified = from->getExplicitProperty(property);
+        ZuValue specified = from->getExplicitAttribute(stored);
         if (!specified.isNull() && !isWideKeyword(specified.getNameValue()))
             return specified;
     }

@@ -699,7 +699,8 @@ bool XcssElement::quoteText(ZuName keyword, FContext* context, UnicodeString& te
 void XcssElement::pushQuoteMarks()
 {
     FContext* context = getFContext();
-    const ZuValue quotes = getExplicitProperty(fp::quotes);
+    static const FPName::StoredAttribute s_quotes = FPName(fp::quotes).storedAttribute(true);
+    const ZuValue quotes = getExplicitAttribute(s_quotes);
     if (!context || quotes.isNull() || m_quotesPushed)
         return;
     context->m_quotes.pushMarks(quotes);

@@ -194,8 +194,10 @@ void XcssElement::refine_counterPropertySub(bool pageOnly)
         return;
 
     bool listItemReset = false;
+    // Asked of every element refined: the attributes of the two properties are found once.
     static const FPName resetProperty = cssPropertyName(name::counter_reset);
-    if (ZuValue reset = getInheritPropertyValue(resetProperty); !reset.isNull()) {
+    static const FPName::StoredAttribute storedReset = resetProperty.storedAttribute(true);
+    if (ZuValue reset = getInheritPropertyValue(storedReset); !reset.isNull()) {
         auto map = ZuCommonNS::makeZu<CSSCounterMap>();
         if (parseCSSCounterValue(reset, 0, map.get(), resetProperty))
             for (const auto& [counterName, counter] : map->items()) {
@@ -208,7 +210,8 @@ void XcssElement::refine_counterPropertySub(bool pageOnly)
         counterReset(ZuName(name::list_item), 0, false);
 
     static const FPName incrementProperty = cssPropertyName(name::counter_increment);
-    if (ZuValue increment = getInheritPropertyValue(incrementProperty); !increment.isNull()) {
+    static const FPName::StoredAttribute storedIncrement = incrementProperty.storedAttribute(true);
+    if (ZuValue increment = getInheritPropertyValue(storedIncrement); !increment.isNull()) {
         auto map = ZuCommonNS::makeZu<CSSCounterMap>();
         if (parseCSSCounterValue(increment, 1, map.get(), incrementProperty))
             for (const auto& [counterName, counter] : map->items())

@@ -170,13 +170,13 @@ void XcssElement::refine_virticalAlignProperty()
     if (isInline() || !cellLike) {
         // Named by its XSL-FO namespace, as the breaks are: so the shorthand expands into the baseline properties
         // that inline layout reads.
-        setExplicitProperty(foPropertyName(name::vertical_align), getExplicitProperty(verticalAlign));
+        setExplicitProperty(foPropertyName(name::vertical_align), getExplicitAttribute(storedVerticalAlign));
         return;
     }
     // In a cell or a margin box, vertical-align places the content in the block direction.
     FPEvaluator evaluator(this);
     const ZuName keyword =
-        evaluator.evalProperty(getExplicitProperty(verticalAlign), verticalAlign, nullptr).getNameValue();
+        evaluator.evalProperty(getExplicitAttribute(storedVerticalAlign), verticalAlign, nullptr).getNameValue();
     ZuName alignment = name::auto_;
     switch (keyword) {
     case name::middle:

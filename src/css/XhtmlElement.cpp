@@ -345,7 +345,8 @@ void XhtmlElement::applyDisplayModel(bool check)
     if (getDisplayModel() && (!fixed || m_displayChecked))
         return;
     ZuName display;
-    if (!hasExplicitProperty(fp::display) && !hasComputedProperty(fp::display)) {
+    static const FPName::StoredAttribute s_display = FPName(fp::display).storedAttribute(true);
+    if (!hasExplicitAttribute(s_display) && !hasComputedProperty(fp::display)) {
         // A ruby is a ruby without a sheet to say so; any other element is inline.
         display = fixed ? fixed->display : getLocalNameLow() == name::ruby ? ZuName(name::ruby) : ZuName(name::inline_);
     } else {
