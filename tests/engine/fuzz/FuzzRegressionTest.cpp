@@ -163,7 +163,9 @@ const Case s_cases[] = {
      Expect::Error},
 
     // Headings laid out again after a forward citation each kept the other alive through the title it recorded on
-    // entry, and neither was freed (a leak under the sanitize preset).
+    // entry, and neither was freed. The leak check at the end of a run can miss it, while the formatter's caches
+    // still hold the elements' addresses; a fuzzer run shows it at the next input, the test of named strings
+    // that counts the elements' references always.
     {"HtmlHeadingsKeepingEachOthersTitle", InputKind::Html,
      text("<html><head><style>@page { size: 100pt } h1 { string-set: title content() }"
           " a::after { content: target-counter(attr(href), page) }</style></head><body><p><a href='#b'>x</a></p>"
