@@ -563,6 +563,15 @@ float reachPastThePage(RelativeFloatArea& piece)
     return reach;
 }
 
+// Whether an absolutely or fixed positioned box holds `area` on its page.
+bool insidePositionedBox(const Area& area)
+{
+    for (const Area* a = area.getParentArea(); a; a = a->getParentArea())
+        if (a->getAreaName() == name::AbsoluteViewport || a->getAreaName() == name::FixedViewport)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void reportSideFloatsPastThePage(Area* page)
@@ -576,14 +585,15 @@ void reportSideFloatsPastThePage(Area* page)
         // Last child first, so that the floats are weighed in the page's order.
         for (Area* child = area->getLastChildArea(); child; child = child->getPreviousSiblingArea())
             pending.push_back(child);
-        // A float that begins on the page was weighed where it was placed (reportTallFloat), unless it stands in a
-        // column of a box cut already, where it stays however far it reaches; a side note is weighed with its notes.
+        // A side note is weighed with its notes. Every other float, carried on or begun on the page, is weighed
+        // here if it was not reported where it was placed: that weighs only a float at the top of its flow, and one
+        // placed lower down that stays past the foot, with its anchor's line there, is on the page as it is handed
+        // out. A float begun in a positioned box stands where the box is put, which may be past the page's flow.
         auto* piece = zu_cast<RelativeFloatArea>(area);
         FObject* fo = piece ? piece->getFObject() : nullptr;
         if (!fo || Floater::isNote(fo) || isOverflowReported(fo))
             continue;
-        const auto* flow = zu_cast<FlowReferenceArea>(piece->getParentArea());
-        if (!piece->hasFlag(AreaFlag::HasPrevious) && !(flow && flow->isCutColumnOfABox()))
+        if (!piece->hasFlag(AreaFlag::HasPrevious) && insidePositionedBox(*piece))
             continue;
         const float excess = reachPastThePage(*piece);
         if (excess > float(ZuLength::tolerance()))

@@ -7,6 +7,8 @@
 #include "common/ZuError.h"
 #include "engine/Formatter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -149,6 +151,11 @@ TEST(PastTheFoot, EachBoxPastThePageFootIsReportedOnceWithHowFarItPasses)
          foDocument(R"(<fo:block-container height="250pt"><fo:block>short</fo:block></fo:block-container>)" +
                     std::string("<fo:block>") + words("wb", 600) + "</fo:block>"),
          "", 0.0f},
+        {"float in a positioned box", Type::XslFo,
+         foDocument(R"(<fo:block-container absolute-position="absolute" top="250pt" width="100pt" height="30pt">
+<fo:block>placed <fo:float float="left"><fo:block-container width="40pt"><fo:block>f1 f2 f3 f4 f5 f6 f7 f8 f9 f10
+</fo:block></fo:block-container></fo:float> here</fo:block></fo:block-container>)"),
+         "", 0.0f},
         {"html fits", Type::Html,
          htmlDocument(R"(<div style="height:250pt">short</div><p>)" + words("wb", 600) + "</p>"), "", 0.0f},
     };
@@ -172,6 +179,44 @@ TEST(PastTheFoot, EachBoxPastThePageFootIsReportedOnceWithHowFarItPasses)
         else
             EXPECT_GT(std::stof(match[2].str()), 100.0f) << reports.front();
     }
+}
+
+// Mended: a side float begun on a page and left standing past its foot was reported only where it stood at the top
+// of its flow. In a paragraph that avoids breaks inside, moved whole to the next page, a float of fixed height
+// taller than the page stood halfway down beside its line, and a float anchored after it was set below the foot:
+// neither was reported, and the second's words were on no page.
+TEST(PastTheFoot, FloatsBegunOnThePageAndLeftPastItsFootAreReported)
+{
+    // Words numbered on through the paragraph, as its lines break by their widths.
+    int next = 893;
+    const auto run = [&next](int count, const char* prefix = "wb") {
+        std::string text;
+        for (const int end = next + count; next < end; ++next)
+            text += prefix + std::to_string(next) + "x ";
+        return text;
+    };
+    const auto floatBox = [&run](const std::string& style, int count) {
+        return "<span style=\"" + style + "; display: block; border: 0.5pt solid gray\">" + run(count, "ws") +
+               "</span> ";
+    };
+    std::string paragraph = run(20);
+    paragraph += floatBox("float: right; width: 30%; height: 200pt", 6) + run(23);
+    paragraph += floatBox("float: left; width: 30%; height: 1200pt", 10) + run(20);
+    paragraph += floatBox("float: right; width: 40%", 10);
+    const std::string html =
+        "<html><head><style>@page { size: 300pt 300pt; margin: 50pt 56pt } body { margin: 0; font-family: "
+        "'Liberation Serif'; font-size: 11pt; line-height: 1.3 } p { break-inside: avoid }</style></head><body><p>" +
+        paragraph + "</p></body></html>";
+    const std::regex overflow(R"(14850 Area overflow: span@\d+ \(block ([0-9.]+)pt\).*)");
+    std::vector<float> passes;
+    for (const std::string& message : messagesOf(Formatter::FormatterType::Html, html))
+        if (std::smatch match; std::regex_match(message, match, overflow))
+            passes.push_back(std::stof(match[1].str()));
+    const auto reported = [&passes](float by) {
+        return std::count_if(passes.begin(), passes.end(), [by](float p) { return std::abs(p - by) < 0.5f; });
+    };
+    EXPECT_EQ(reported(1115.4f), 1) << "the float taller than the page";
+    EXPECT_EQ(reported(158.5f), 1) << "the float below the foot";
 }
 
 } // namespace
