@@ -27,6 +27,11 @@ endif()
 
 # Lengths are floats whose NaN means "auto": comparisons must keep IEEE semantics.
 add_compile_options(-fno-fast-math -Wall -Wextra -Werror -Wno-unused-parameter)
+# The text areas' block cache frees through the sized operator delete of C++14, which g++ declares by default and
+# clang before 19 only when asked.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fsized-deallocation>)
+endif()
 
 set(CMAKE_CXX_FLAGS_FUZZ "-O1 -g1" CACHE STRING "Flags of the fuzz build" FORCE)
 set(CMAKE_C_FLAGS_FUZZ "-O1 -g1" CACHE STRING "Flags of the fuzz build" FORCE)
