@@ -203,6 +203,7 @@ private:
     bool inALaterColumnOfTheSpan(const NormalFlowReferenceArea* anchorFlow) const;
     float roomBesideText(float extent, QmSide otherKindSide, int columns) const;
     float afterFloatsBelowText(int columns) const;
+    float floatsFromTheHead(int columns) const;
     float reachWithColumnFloats(int columns) const;
     int lastRunColumnCount() const;
     bool continuedTableLeavesNoRoom(const Area* anchor, QmSide otherKindSide, float height, CitingRows rows) const;
@@ -406,6 +407,41 @@ float Relocation::afterFloatsBelowText(int columns) const
          column = MultiColumnReferenceArea::getNextColumn(column)) {
         if (const float foot = notes::floatsAtFoot(shape, column); foot > reach)
             reach = foot;
+        if (column->getColumnNumber() >= m_columnCount)
+            break;
+    }
+    return reach;
+}
+
+// How far down the main area the placed floats of the page reach that stand at its head: the before floats of the
+// region, of the first `columns` columns (of the main area's last span) and of their flows, and an after float
+// taller than its room, which stands from the head down. Text laid out below them reaches as far, but a page they
+// leave no room for text, or one whose text ends beside them, has a content amount short of them: the footnotes
+// weighed against that took the floats' room and stood over them.
+float Relocation::floatsFromTheHead(int columns) const
+{
+    const ZuAreaRect main = pageExtent(*m_main);
+    const QmSide after = QmSide(QmSide_after).toAbsolute(m_main->getWritingMode());
+    const float mainExtent = m_main->getBPDimValue();
+    float reach = 0.0f;
+    const auto weigh = [&](const AbsoluteReferenceArea* holder) {
+        if (!holder)
+            return;
+        const auto reachOf = [&](const FloatReferenceArea* placed) {
+            return mainExtent + reachPast(pageExtent(*placed), main, after);
+        };
+        for (const FloatReferenceArea* placed : holder->getBeforeFloats())
+            if (placed->isPlaced())
+                reach = std::max(reach, reachOf(placed));
+        for (const FloatReferenceArea* placed : holder->getAfterFloats())
+            if (placed->isPlaced() && float(placed->getBPDimValue()) > mainExtent)
+                reach = std::max(reach, reachOf(placed));
+    };
+    weigh(zu_cast<AbsoluteReferenceArea>(m_region));
+    for (auto* column = zu_cast<ColumnReferenceArea>(m_spanStart); column && column->getColumnNumber() <= columns;
+         column = MultiColumnReferenceArea::getNextColumn(column)) {
+        weigh(column);
+        weigh(column->getFlowReferenceArea());
         if (column->getColumnNumber() >= m_columnCount)
             break;
     }
@@ -1016,6 +1052,7 @@ float Relocation::pageTextExtent() const
     };
     const int columns = lastRunColumnCount();
     reach(float(m_main->getContentAmountMultiCol(columns).value) + afterFloatsBelowText(columns));
+    reach(floatsFromTheHead(columns));
     // A column cut under an area that goes on in the next column or page leaves that area out of its content
     // amount; where the area's extent is settled, it reaches that far down all the same.
     for (ColumnReferenceArea* column = m_main->getLastColumn(); column;

@@ -1073,5 +1073,32 @@ TEST(PageFloat, BalancedColumnsCountTheFootnotesBelowAColumnWithAnAfterFloat)
     }
 }
 
+// The rest of a footnote cut over pages comes to a page whose text has ended, where the before floats anchored in
+// the last line, which found no room on the page before, stand at the head: the rest is cut below them and goes
+// on, for a page float as for a column float (mended: the footnotes were weighed against the text alone, which was
+// none, took the whole body and stood over the floats).
+TEST(PageFloat, TheRestOfAFootnoteOnAPageWithoutTextStandsBelowTheFloatsAtItsHead)
+{
+    std::string note;
+    for (int i = 1; i <= 12; ++i)
+        note += "<fo:block>n" + std::to_string(i) + "</fo:block>";
+    for (const char* reference : {"page", "column"}) {
+        const std::string top = std::string("kzn:float-y=\"before\" kzn:float-reference=\"") + reference + "\"";
+        std::string content =
+            "<fo:block>" + numberedWords("a", 1, 4) + footnote("1", note) + " " + numberedWords("a", 5, 10) + " ";
+        for (const char* text : {"Top1", "Top2"})
+            content += "<fo:float " + top + "><fo:block>" + text + "</fo:block></fo:float>";
+        const auto formatted = formatFloats(floatDocument(content + "</fo:block>"));
+        ASSERT_GE(formatted.pages.size(), 3u) << reference;
+        for (std::size_t i = 0; i < formatted.pages.size(); ++i)
+            for (const Area* floatArea : areasNamed(formatted.pages[i], name::AbsoluteFloat))
+                for (const Area* notes : areasNamed(formatted.pages[i], name::FootnoteRef))
+                    EXPECT_LE(pageBottom(floatArea), pageTop(notes) + 0.01f) << reference << ", page " << i + 1;
+        const auto shown = allWords(formatted);
+        for (const char* word : {"a1", "a10", "n1", "n7", "n12", "Top1", "Top2"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << reference << ": " << word;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
