@@ -256,6 +256,7 @@ private:
     static FootnoteArea* firstFootnoteOf(FootnoteReferenceArea* notes);
     static bool putInCitationOrder(FootnoteReferenceArea* notes);
     bool citedOnALaterPage(const FootnoteArea* footnote, bool firstPiece) const;
+    bool leftNoRoomByTheFloats(const Area* holder, const FootnoteArea* footnote) const;
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
     // The page's footnotes are measured against the text of the column that ends the page: the last column, or
@@ -819,8 +820,10 @@ bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* no
     bool noneKept = true;
     int index = 1;
     for (FootnoteArea* footnote = first; footnote; ++index) {
-        // Cited on a later page, the footnote goes there whole: no part of it stays before its citation.
-        if (citedOnALaterPage(footnote, firstPiece)) {
+        // Cited on a later page, the footnote goes there whole: no part of it stays before its citation. Cited on an
+        // earlier page, the first goes on whole where the page's floats leave it no room.
+        if (citedOnALaterPage(footnote, firstPiece) ||
+            (level == 1 && firstPiece && footnote == first && leftNoRoomByTheFloats(holder, footnote))) {
             moveFootnotes(level, notes, footnote, noneKept);
             return true;
         }
@@ -861,6 +864,21 @@ bool Relocation::citedOnALaterPage(const FootnoteArea* footnote, bool firstPiece
     if (firstPiece)
         return anchorFlow->getAbsPageNumber() > m_flow.getAbsPageNumber();
     return anchorFlow->getContainingPage() != m_flow.getContainingPage();
+}
+
+// A page float taller than its page takes all of the page's body from its head, overflowing: the footnotes
+// carried on to that page from a citation on an earlier one can only stand over it, and go on. A footnote cited
+// on the page itself stays with its citation (the floats leave the text no room either, so none stands there).
+bool Relocation::leftNoRoomByTheFloats(const Area* holder, const FootnoteArea* footnote) const
+{
+    if (m_breakArea || m_fromIntrusion || !lastToTakePageFootnotes())
+        return false;
+    const std::optional<Citation> citation = citationOf(footnote);
+    if (!citation || !(citation->flow->getAbsPageNumber() < m_flow.getAbsPageNumber()))
+        return false;
+    const float room =
+        float(holder->getBPDimValue()) - float(m_main->getPosition(s_before)) - floatsFromTheHead(lastRunColumnCount());
+    return !(room > s_eps);
 }
 
 float Relocation::amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const

@@ -1100,5 +1100,29 @@ TEST(PageFloat, TheRestOfAFootnoteOnAPageWithoutTextStandsBelowTheFloatsAtItsHea
     }
 }
 
+// A page float taller than its page stands alone on the page it goes on to, overflowing from the head of the body:
+// the rest of a footnote cut on the page before, carried on to that page, goes on to the next one (mended: it stood
+// at the foot of the page, under the float's lines).
+TEST(PageFloat, TheRestOfAFootnoteGoesOnPastAPageFloatTallerThanThePage)
+{
+    std::string note;
+    for (int i = 1; i <= 12; ++i)
+        note += "<fo:block>n" + std::to_string(i) + "</fo:block>";
+    const std::string tall = "<fo:float kzn:float-reference=\"page\" kzn:float-y=\"after\"><fo:block-container "
+                             "height=\"150pt\"><fo:block>Tall</fo:block></fo:block-container></fo:float>";
+    const auto formatted = formatFloats(
+        floatDocument("<fo:block>" + numberedWords("a", 1, 4) + footnote("1", note) + " " + numberedWords("a", 5, 8) +
+                      " " + tall + "</fo:block><fo:block>" + numberedWords("b", 1, 12) + "</fo:block>"));
+    const Area* floatPage = nullptr;
+    for (const Area* page : formatted.pages)
+        if (!areasNamed(page, name::AbsoluteFloat).empty())
+            floatPage = page;
+    ASSERT_TRUE(floatPage);
+    EXPECT_TRUE(areasNamed(floatPage, name::Footnote).empty()) << pageWords(floatPage).back();
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "a8", "b12", "n1", "n5", "n12", "Tall"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
