@@ -168,38 +168,50 @@ TEST(Shaping, TheDirectionIsTheCallersWhateverTheScript)
 
 // A word shaped again after many others is found among the words kept: it shares the first shaping's glyphs, and
 // those are the glyphs a shaping of its own gives. Words passed over longer ago than the cache reaches are shaped
-// afresh, to the same glyphs.
+// afresh, to the same glyphs. The reach is counted in the words of every font of the manager together: the other
+// words shaped by the word's own font, or by another one, age it alike.
 TEST(Shaping, AWordShapedAgainAfterManyOthersSharesItsFirstShaping)
 {
-    QmFontManager manager;
-    QmFont* font = installedFont(manager, u"Liberation Serif");
-    ASSERT_NE(font, nullptr);
     const auto glyphIds = [](const QmStringWithGlyphInfo& glyphs) {
         std::vector<unsigned int> ids;
         for (const auto& record : glyphs.getGlyphPositions())
             ids.push_back(record.glyphID);
         return ids;
     };
-    const auto shapeWords = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            QmStringWithGlyphInfo other(UnicodeString(u"w") + UnicodeString(std::to_string(i).c_str()));
-            font->shape(other, ShapeOptions());
-        }
+    struct OtherWords
+    {
+        const char* by;
+        const char16_t* family;
     };
-    // Past one generation of kept words: the word is found among the older ones.
-    QmStringWithGlyphInfo first(u"Rhythm");
-    font->shape(first, ShapeOptions());
-    shapeWords(20000);
-    QmStringWithGlyphInfo again(u"Rhythm");
-    font->shape(again, ShapeOptions());
-    EXPECT_EQ(again.getGlyphPositions().data(), first.getGlyphPositions().data());
+    for (const auto& [by, otherFamily] :
+         {OtherWords{"the same font", u"Liberation Serif"}, OtherWords{"another font", u"DejaVu Sans"}}) {
+        SCOPED_TRACE(by);
+        QmFontManager manager;
+        QmFont* font = installedFont(manager, u"Liberation Serif");
+        QmFont* other = installedFont(manager, otherFamily);
+        ASSERT_NE(font, nullptr);
+        ASSERT_NE(other, nullptr);
+        const auto shapeWords = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                QmStringWithGlyphInfo word(UnicodeString(u"w") + UnicodeString(std::to_string(i).c_str()));
+                other->shape(word, ShapeOptions());
+            }
+        };
+        // Past one generation of kept words: the word is found among the older ones.
+        QmStringWithGlyphInfo first(u"Rhythm");
+        font->shape(first, ShapeOptions());
+        shapeWords(20000);
+        QmStringWithGlyphInfo again(u"Rhythm");
+        font->shape(again, ShapeOptions());
+        EXPECT_EQ(again.getGlyphPositions().data(), first.getGlyphPositions().data());
 
-    shapeWords(40000);
-    QmStringWithGlyphInfo late(u"Rhythm");
-    font->shape(late, ShapeOptions());
-    EXPECT_NE(late.getGlyphPositions().data(), first.getGlyphPositions().data());
-    EXPECT_EQ(glyphIds(late), glyphIds(first));
-    EXPECT_EQ(glyphIds(again), glyphIds(first));
+        shapeWords(40000);
+        QmStringWithGlyphInfo late(u"Rhythm");
+        font->shape(late, ShapeOptions());
+        EXPECT_NE(late.getGlyphPositions().data(), first.getGlyphPositions().data());
+        EXPECT_EQ(glyphIds(late), glyphIds(first));
+        EXPECT_EQ(glyphIds(again), glyphIds(first));
+    }
 }
 
 TEST(Shaping, ANewTextDropsTheGlyphsAndEveryMarkOfTheOld)

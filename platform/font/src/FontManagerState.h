@@ -2,12 +2,14 @@
 #pragma once
 
 #include "FontText.h"
+#include "KeptWords.h"
 #include "font/QmFontManager.h"
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -119,6 +121,8 @@ struct QmFontManager::State
     FontOptions options;
     std::vector<AddedFace> added;
     std::unordered_map<FontKey, ZuCommonNS::ZuPtr<QmFont>, FontKeyHash> fonts;
+    // The words the fonts above shaped, kept under one bound for all of them.
+    std::shared_ptr<KeptWords> keptWords = std::make_shared<KeptWords>();
     std::unordered_map<SelectionRequest, QmFont*, SelectionRequestHash> selections;
     // Installed faces by request (family or generic, weight, style, language); null when there is none.
     std::unordered_map<UnicodeString, ZuCommonNS::ZuPtr<ZuFontService_NS::FS_FontInfo>, TextHash> systemFaces;
@@ -170,7 +174,7 @@ struct QmFontManager::State
             horizontal.vertical = false;
             twin = fontFor(manager, face, horizontal);
         }
-        auto font = ZuCommonNS::ZuPtr<QmFont>(new QmFont(manager, face, spec, twin));
+        auto font = ZuCommonNS::ZuPtr<QmFont>(new QmFont(manager, face, spec, twin, keptWords));
         return fonts.emplace(key, font).first->second.get();
     }
 };

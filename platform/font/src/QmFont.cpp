@@ -1,6 +1,7 @@
 #include "font/QmFont.h"
 
 #include "FaceImpl.h"
+#include "KeptWords.h"
 #include "ShapedRun.h"
 #include "common/ZuNames.h"
 #include "font/QmFontManager.h"
@@ -23,18 +24,28 @@ using ZuCommonNS::ZuName;
 using ZuCommonNS::ZuPtr;
 using ZuFontService_NS::FS_FontInfo;
 
+// A shaping request as the kept words are asked for it: it only points at its text and options.
+struct ShapeProbe
+{
+    const char16_t* units;
+    int32_t length;
+    const ShapeOptions& options;
+    std::size_t hash;
+};
+
 namespace {
 
 // The stand-in font of a system without fonts: an em of 1000 units, every character half an em wide.
 constexpr int s_standInUnitsPerEm = 1000;
 constexpr int s_standInAdvance = 500;
 
-// Shaped texts up to this length (words, mostly) are kept per font and shared by every string that asks for the
-// same text with the same options. The cache keeps two generations of at most s_shortCacheSize each: when the newer
-// is full it becomes the older one and the oldest go, and a text found among the older ones moves to the newer. A
-// book's vocabulary passes one generation long before its words stop coming back; starting afresh lost them all.
-// A generation holds the word forms of a long book: with 4,096, prose of 200 pages (16,000 forms) shaped 11,000
-// words a second time, about 1% of its instructions. A font's whole cache stays within some 25 MB.
+// Shaped texts up to this length (words, mostly) are kept and shared by every string that asks a font for the same
+// text with the same options. The cache keeps two generations of at most s_shortCacheSize words, counted over all
+// the fonts of a manager: when the newer is full it becomes the older one and the oldest go, and a text found among
+// the older ones moves to the newer. A book's vocabulary passes one generation long before its words stop coming
+// back; starting afresh lost them all. A generation holds the word forms of a long book: with 4,096, prose of 200
+// pages (16,000 forms) shaped 11,000 words a second time, about 1% of its instructions. The whole cache stays within
+// some 25 MB, however many fonts share it.
 constexpr int s_shortTextLength = 32;
 constexpr std::size_t s_shortCacheSize = 16384;
 
@@ -47,14 +58,6 @@ struct ShapeKey
     UnicodeString text;
     const ShapeOptions* options = nullptr;
     std::size_t hash = 0;
-};
-
-struct ShapeProbe
-{
-    const char16_t* units;
-    int32_t length;
-    const ShapeOptions& options;
-    std::size_t hash;
 };
 
 // FNV-1a over the options and the text: cheap for words, and every input that tells two requests apart goes in.
@@ -386,44 +389,77 @@ private:
 struct QmFont::Caches
 {
     GlyphLookups glyphs;
-    std::mutex lock;
-    RunGeneration shortRuns;
-    RunGeneration earlierRuns;
-
-    // The run kept for `probe`, or null; one of the older generation is kept in the newer too, where it is looked for
-    // first, and stays in the older until that goes. Called under the lock.
-    ZuPtr<ShapedRun> find(const ShapeProbe& probe)
-    {
-        if (const ZuPtr<ShapedRun>* found = shortRuns.find(probe))
-            return *found;
-        const ZuPtr<ShapedRun>* earlier = earlierRuns.find(probe);
-        if (!earlier)
-            return nullptr;
-        ZuPtr<ShapedRun> run = *earlier;
-        makeRoom();
-        shortRuns.add(ShapeKey{UnicodeString(probe.units, probe.length), &run->options, probe.hash}, run);
-        return run;
-    }
-    // Keeps `run`, shaped from `text` with the options it holds, unless another thread kept the same meanwhile.
-    void keep(const UnicodeString& text, std::size_t hash, const ZuPtr<ShapedRun>& run)
-    {
-        makeRoom();
-        if (!shortRuns.find(ShapeProbe{text.getBuffer(), text.length(), run->options, hash}))
-            shortRuns.add(ShapeKey{text, &run->options, hash}, run);
-    }
-    // When the newer generation is full it becomes the older one, and the oldest go.
-    void makeRoom()
-    {
-        if (shortRuns.size() >= s_shortCacheSize) {
-            earlierRuns = std::move(shortRuns);
-            shortRuns = RunGeneration();
-        }
-    }
 };
 
-QmFont::QmFont(QmFontManager* manager, ZuPtr<FS_FontInfo> face, const Spec& spec, QmFont* horizontalTwin)
+struct FontWords
+{
+    RunGeneration newer;
+    RunGeneration older;
+};
+
+KeptWords::KeptWords() = default;
+KeptWords::~KeptWords() = default;
+
+FontWords* KeptWords::join()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_fonts.emplace_back(std::make_unique<FontWords>()).get();
+}
+
+void KeptWords::leave(FontWords* font)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto found = std::find_if(m_fonts.begin(), m_fonts.end(),
+                                    [font](const std::unique_ptr<FontWords>& kept) { return kept.get() == font; });
+    if (found == m_fonts.end())
+        return;
+    m_newerCount -= (*found)->newer.size();
+    m_fonts.erase(found);
+}
+
+// One of the older generation is kept in the newer too, where it is looked for first, and stays in the older until
+// that goes.
+ZuPtr<ShapedRun> KeptWords::find(FontWords& font, const ShapeProbe& probe)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (const ZuPtr<ShapedRun>* found = font.newer.find(probe))
+        return *found;
+    const ZuPtr<ShapedRun>* older = font.older.find(probe);
+    if (!older)
+        return nullptr;
+    ZuPtr<ShapedRun> run = *older;
+    makeRoom();
+    font.newer.add(ShapeKey{UnicodeString(probe.units, probe.length), &run->options, probe.hash}, run);
+    ++m_newerCount;
+    return run;
+}
+
+void KeptWords::keep(FontWords& font, const UnicodeString& text, std::size_t hash, const ZuPtr<ShapedRun>& run)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    makeRoom();
+    if (font.newer.find(ShapeProbe{text.getBuffer(), text.length(), run->options, hash}))
+        return;
+    font.newer.add(ShapeKey{text, &run->options, hash}, run);
+    ++m_newerCount;
+}
+
+void KeptWords::makeRoom()
+{
+    if (m_newerCount < s_shortCacheSize)
+        return;
+    for (const std::unique_ptr<FontWords>& font : m_fonts) {
+        font->older = std::move(font->newer);
+        font->newer = RunGeneration();
+    }
+    m_newerCount = 0;
+}
+
+QmFont::QmFont(QmFontManager* manager, ZuPtr<FS_FontInfo> face, const Spec& spec, QmFont* horizontalTwin,
+               std::shared_ptr<KeptWords> keptWords)
     : m_manager(manager), m_face(std::move(face)), m_spec(spec), m_horizontal(horizontalTwin),
-      m_caches(std::make_unique<Caches>())
+      m_caches(std::make_unique<Caches>()),
+      m_keptWords(keptWords ? std::move(keptWords) : std::make_shared<KeptWords>()), m_words(m_keptWords->join())
 {
     m_name = m_face ? m_face->getFamilyName() : UnicodeString(u"Stand-in");
     if (m_spec.vertical)
@@ -434,7 +470,10 @@ QmFont::QmFont(QmFontManager* manager, ZuPtr<FS_FontInfo> face, const Spec& spec
     }
 }
 
-QmFont::~QmFont() = default;
+QmFont::~QmFont()
+{
+    m_keptWords->leave(m_words);
+}
 
 const UnicodeString& QmFont::getFamilyName() const noexcept
 {
@@ -555,8 +594,8 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     const bool kept = text.length() <= s_shortTextLength && text.getBuffer() != nullptr;
     const std::size_t hash = kept ? shapeHash(options, text.getBuffer(), text.length()) : 0;
     if (kept) {
-        std::lock_guard<std::mutex> guard(m_caches->lock);
-        if (ZuPtr<ShapedRun> found = m_caches->find(ShapeProbe{text.getBuffer(), text.length(), options, hash})) {
+        if (ZuPtr<ShapedRun> found =
+                m_keptWords->find(*m_words, ShapeProbe{text.getBuffer(), text.length(), options, hash})) {
             glyphs.setShapedRun(std::move(found));
             return;
         }
@@ -606,10 +645,8 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     scratch.letGoIfGrown(text.length());
     run->face = m_face;
     run->options = options;
-    if (kept) {
-        std::lock_guard<std::mutex> guard(m_caches->lock);
-        m_caches->keep(text, hash, run);
-    }
+    if (kept)
+        m_keptWords->keep(*m_words, text, hash, run);
     glyphs.setShapedRun(std::move(run));
 }
 

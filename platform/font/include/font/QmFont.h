@@ -16,6 +16,8 @@
 
 namespace GyrFont {
 
+struct FontWords;
+class KeptWords;
 class QmFontManager;
 class QmStringWithGlyphInfo;
 struct ShapeOptions;
@@ -35,9 +37,10 @@ public:
     };
 
     // `face` null makes the stand-in font used when the system has no font at all: it has no glyphs and measures
-    // every character as half an em.
+    // every character as half an em. The font keeps the words it shapes in `keptWords`, shared with the other fonts
+    // of its manager; without it, in a cache of its own.
     QmFont(QmFontManager* manager, ZuCommonNS::ZuPtr<ZuFontService_NS::FS_FontInfo> face, const Spec& spec,
-           QmFont* horizontalTwin);
+           QmFont* horizontalTwin, std::shared_ptr<KeptWords> keptWords = nullptr);
     ~QmFont() override;
 
     // The family name, "@" and the family for a vertical font.
@@ -109,6 +112,8 @@ private:
     bool m_syntheticItalic = false;
     bool m_syntheticBold = false;
     std::unique_ptr<Caches> m_caches;
+    std::shared_ptr<KeptWords> m_keptWords;
+    FontWords* m_words;
 };
 
 } // namespace GyrFont
