@@ -304,8 +304,8 @@ TEST(TextSplitter, OneSplitterServesStringAfterString)
 }
 
 // Wherever basic Latin letters and spaces settle a word boundary without the iterator, the iterator of every language
-// gives the same, from every position of texts that put digits, marks, punctuation, joiners and other spaces around
-// the letters and spaces.
+// gives the same, from every position of texts that put digits, marks, punctuation, joiners, other spaces, line
+// separators, letters of other scripts, emoji and characters beyond the basic plane around the letters and spaces.
 TEST(TextSplitter, AWordBoundarySettledWithoutTheIteratorIsTheIteratorsAnswer)
 {
     const std::vector<std::string> texts = {
@@ -318,12 +318,17 @@ TEST(TextSplitter, AWordBoundarySettledWithoutTheIteratorIsTheIteratorsAnswer)
         "non\u00a0breaking thin\u2009space ideographic\u3000space",
         "zero\u200bwidth join\u200der soft\u00adhyphen",
         "שלום hello 日本語 text สวัสดี",
+        "ab\u05d0 \u05d0ab ab\u30a2 \u30a2ab ab\u0e01 \u0e01ab ab\u4e00 \u4e00ab",
+        "ab:cd ab.cd ab_cd ab'cd 12 ab 34 ab12 12ab",
+        "a \u0301b  \u0300c \u00adx \u200dy \u2060z",
+        "x \u200d\U0001F600 y \U0001F1E6\U0001F1E8 ab \U0001D400b a\U0001D400",
+        "\u00c0B ab \u00c0b a\u00c0 \u2028line\u2029para\u0085next\vvt\fff",
         "a",
         " ",
         "ab",
     };
     int settled = 0;
-    for (const char* tag : {"en", "de", "fi", "sv", "fr", "ja", "th", "he"}) {
+    for (const char* tag : {"en", "en_US_POSIX", "de", "fi", "sv", "fr", "ja", "zh", "ko", "th", "km", "he"}) {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createWordInstance(icu::Locale(tag), status));
         ASSERT_TRUE(U_SUCCESS(status)) << tag;
