@@ -5,6 +5,7 @@
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
+#include "common/ZuCodePoint.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -25,6 +26,7 @@
 namespace GyrEngine::NewLineBreaking {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::codePointAt;
 using ZuCommonNS::zu_cast;
 using ZuCommonNS::ZuChar;
 using ZuCommonNS::ZuScript;
@@ -32,6 +34,7 @@ using ItemType = ProgressItem::ItemType;
 
 namespace {
 
+// What ZuCommonNS::codePointAt answers beyond the text.
 constexpr UChar32 s_beyondText = 0xFFFF;
 
 // How many single-character widths a run keeps.
@@ -63,16 +66,6 @@ bool isBlankText(const UnicodeString& text)
         if (!isBreakWhiteSpace(text[i]))
             return false;
     return true;
-}
-
-// The code point at `index`, or a mark beyond the text. The scan asks twice for every code point: a code unit that
-// is no surrogate is read as its code point, and ICU is asked only about the others.
-UChar32 charAt(const UnicodeString& text, int index)
-{
-    if (index < 0 || index >= text.length())
-        return s_beyondText;
-    const char16_t unit = text.charAt(index);
-    return U16_IS_SURROGATE(unit) ? text.char32At(index) : UChar32(unit);
 }
 
 // The index after the code point at `index`, as UnicodeString::moveIndex32 gives it.
@@ -500,8 +493,8 @@ FindBreakPosInParagraphText::judgeCandidate(const ScanState& scan, UChar32 tCur,
     if (asItStands && m_basicPairsHold && ZuChar::isBasicLatinLetterOrDigit(tCur) &&
         (ZuChar::isBasicLatinLetterOrDigit(tNext) || tNext == u' '))
         return Candidate::NoBreak;
-    const UChar32 pCur = asItStands ? tCur : charAt(prepared(), scan.cur);
-    const UChar32 pNext = asItStands ? tNext : charAt(prepared(), scan.next);
+    const UChar32 pCur = asItStands ? tCur : codePointAt(prepared(), scan.cur);
+    const UChar32 pNext = asItStands ? tNext : codePointAt(prepared(), scan.next);
     const LineArea::BoundaryVerdict verdict = LineArea::isBoundary(tCur, tNext, pCur, pNext, context);
     if (verdict == LineArea::BoundaryVerdict::Break) {
         isBreak = true;
@@ -554,8 +547,8 @@ void FindBreakPosInParagraphText::scan()
     while (scan.cur < scan.next && scan.next <= ownEnd) {
         if (!skipUnbreakableRun(scan, ownEnd))
             break;
-        const UChar32 tCur = charAt(m_combinedText, scan.cur);
-        const UChar32 tNext = charAt(m_combinedText, scan.next);
+        const UChar32 tCur = codePointAt(m_combinedText, scan.cur);
+        const UChar32 tNext = codePointAt(m_combinedText, scan.next);
         // A hyphen that starts a word is passed over, as is a candidate that a keep of non-spaces holds.
         const Candidate candidate = followsWords && followWords(scan, tCur, tNext)
                                         ? Candidate::Passed
@@ -587,7 +580,7 @@ void FindBreakPosInParagraphText::writeBreakBetweenSegments(int cur, int next)
         const double factor = m_settings->getCJKGlueStretch(items->usesBalancedCJKGlue());
         const ZuLength stretch = factor == DBL_MAX
                                      ? ZuLength(100000.0, ZuCommonNS::ZuUnitType::mm)
-                                     : ZuLength(float(factor * getCharWidth(charAt(m_combinedText, cur)).value));
+                                     : ZuLength(float(factor * getCharWidth(codePointAt(m_combinedText, cur)).value));
         ZuLength shrink = m_pendingShrink;
         m_pendingShrink = 0.0f;
         if (next == ownEnd)
@@ -600,7 +593,7 @@ void FindBreakPosInParagraphText::writeBreakBetweenSegments(int cur, int next)
 
     RetainSpaces retained(m_line);
     retained.boxRetainSpaceEnd();
-    const UChar32 before = charAt(m_combinedText, cur);
+    const UChar32 before = codePointAt(m_combinedText, cur);
     const int hyphenPenalty = m_settings->getPenaltyHyphenation();
     if (m_thai) {
         // A hyphen is shown at a Thai word break.
