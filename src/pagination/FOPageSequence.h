@@ -212,6 +212,9 @@ public:
     // Pages are being made for the break before a float's anchor block, which stands out of the tree meanwhile: a
     // page entered then waits with its re-layouts until the block stands on it.
     bool m_breakingBeforeAnchor = false;
+    // The page being left for the next one while its out-of-line areas are weighed a last time: no later column
+    // of it takes text, whichever column it was left from.
+    const Area* m_pageBeingLeft = nullptr;
     std::int32_t m_initialPageNumber = 0;
     std::int32_t m_firstAbsPageNumber = 0;
     std::int32_t m_lastAbsPageNumber = 0;

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace GyrEngine {
@@ -227,7 +228,9 @@ void PageMaker::finishPreviousPage(ColumnReferenceArea* column, bool last)
     PageViewportArea* previous = m_context.m_currentPage.get();
     // Before the last page the out-of-line areas of the page left behind must stay there where they can.
     if (m_previousFlowArea) {
+        const Area* outer = std::exchange(m_sequence.m_pageBeingLeft, previous);
         m_sequence.relocateOutOfLineAreas(m_previousFlowArea.get(), nullptr, false, false, last);
+        m_sequence.m_pageBeingLeft = outer;
         // A before float placed on the page after its flow was cut moved the side floats cut there down.
         if (auto* flow = zu_cast<FlowReferenceArea>(m_previousFlowArea.get()))
             flow->recutSideFloats();

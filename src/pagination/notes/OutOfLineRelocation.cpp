@@ -305,9 +305,10 @@ bool Relocation::run()
     m_spanStart = m_main ? m_main->getFirstColumnInLastSpan(m_column) : nullptr;
     m_columnNumber = m_flow.getColumnNumber();
     m_columnCount = m_flow.getColumnCount();
-    // A page before the one being made is laid out again: its footnotes are weighed whichever column breaks.
+    // A page before the one being made is laid out again, or the page is being left (from any of its columns, as
+    // at a page break): its footnotes are weighed whichever column breaks.
     const Area* page = m_flow.getContainingPage();
-    m_pageClosed = page && (page->isFinished() ||
+    m_pageClosed = page && (page->isFinished() || page == m_sequence.m_pageBeingLeft ||
                             (m_context && m_context->m_currentPage && page != m_context->m_currentPage.get()));
 
     if (m_region && m_main)

@@ -1214,6 +1214,38 @@ TEST(FootnoteRelocation, TheFootnotesOfTheLastPageGoOnWhenItsTextEndsInTheFirstC
     expectTextWithinItsPages(xml, "two columns");
 }
 
+// Mended: a page left from its first column, for a page break, had its footnotes weighed only as a column that
+// others follow, so a footnote cited there, taller than the page's footnote maximum, was neither cut nor sent on:
+// it stood whole on the page and ran up past its top, and its first lines were lost. Leaving the page weighs them
+// from any column, alike for a citation in a block and in a table cell.
+TEST(FootnoteRelocation, TheFootnotesOfAPageLeftFromItsFirstColumnForAPageBreakGoOn)
+{
+    const std::string footnote = "<fo:footnote><fo:inline> w1</fo:inline><fo:footnote-body><fo:block>" +
+                                 numberedWords(100, 299) + "</fo:block></fo:footnote-body></fo:footnote>";
+    const std::string inACell =
+        R"fo(<fo:table table-layout="fixed" inline-progression-dimension="100%"><fo:table-column column-width="proportional-column-width(1)"/>)fo"
+        R"(<fo:table-body><fo:table-row><fo:table-cell><fo:block> w0)" +
+        footnote + "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    for (const auto& [citation, what] :
+         {std::pair{"<fo:block> w0" + footnote + "</fo:block>", "a block"}, std::pair{inACell, "a table cell"}}) {
+        std::string xml =
+            document(citation + R"(<fo:block break-before="page">)" + numberedWords(2, 40) + "</fo:block>");
+        xml.replace(xml.find(R"(page-width="200pt" page-height="145pt")"), 38,
+                    R"(page-width="400pt" page-height="200pt")");
+        const std::string body = "<fo:region-body/>";
+        xml.replace(xml.find(body), body.size(),
+                    R"(<fo:region-body column-count="3" column-gap="10pt" kzn:footnote-max-height="60pt"/>)");
+        expectEveryWordOnceAsDrawn(xml, what);
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        ASSERT_GE(pages.size(), 2u) << what;
+        Area* notes = firstAreaNamed(pages[0], name::FootnoteRef);
+        ASSERT_NE(notes, nullptr) << what;
+        EXPECT_LE(float(notes->getBPDimValue()), 60.0f + 0.01f) << what;
+        EXPECT_GE(float(notes->getPosition(QmSide(QmSide_before))), -0.01f) << what;
+    }
+}
+
 // Mended: a row kept together that goes on over pages lays its second cell out in its first piece, beside the
 // first. The footnote that the second cell cites was made in the last piece of the first page's footnotes, on the
 // next page, which the first cell's footnote fills, and the cut of the cell took the citation's line on to the page
