@@ -25,6 +25,7 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using notes::ancestorNamed;
 using notes::childNamed;
 using notes::nextNormalSibling;
 using ZuCommonNS::zu_cast;
@@ -160,12 +161,22 @@ bool hasNormalChild(const Area* area)
     return area && area->getFirstChildNormalArea();
 }
 
+// The reference area of the text that cites `footnote`: that of its citation, or for a citation in a table cell the
+// flow the table stands in, which goes on where the cell ends with its table.
+Area* citingReferenceArea(const FootnoteArea* footnote)
+{
+    Area* reference = footnote ? footnote->getAnchorArea()->getContainingReferenceArea() : nullptr;
+    if (reference && reference->getAreaName() == name::TableCell)
+        if (Area* flow = ancestorNamed(reference, name::NormalFlowRef))
+            return flow;
+    return reference;
+}
+
 // The maximum footnote height may cut a page's footnotes only while the text citing the last one stays on the
 // page: otherwise the footnotes keep their whole room.
 bool pageClampApplies(const Area* notes, const Area* region)
 {
-    FootnoteArea* last = lastCitedFootnote(notes);
-    Area* reference = last ? last->getAnchorArea()->getContainingReferenceArea() : nullptr;
+    Area* reference = citingReferenceArea(lastCitedFootnote(notes));
     Area* piece = reference ? reference->getLastContinued() : nullptr;
     while (piece && piece->getPreviousContinued() && piece->getPreviousContinued()->isDescendantOf(region))
         piece = piece->getPreviousContinued();
@@ -174,8 +185,7 @@ bool pageClampApplies(const Area* notes, const Area* region)
 
 bool columnClampApplies(const Area* notes, const Area* column)
 {
-    FootnoteArea* last = lastCitedFootnote(notes);
-    Area* reference = last ? last->getAnchorArea()->getContainingReferenceArea() : nullptr;
+    Area* reference = citingReferenceArea(lastCitedFootnote(notes));
     Area* piece = reference ? reference->getLastContinued() : nullptr;
     return piece && piece->isDescendantOf(column) && hasNormalChild(piece);
 }

@@ -1246,6 +1246,34 @@ TEST(FootnoteRelocation, TheFootnotesOfAPageLeftFromItsFirstColumnForAPageBreakG
     }
 }
 
+// Mended: the rest of a footnote cited in a table cell took its whole room on the pages it went on to, as though
+// its citing text had ended with the cell's table, while the flow went on there: the first columns of those pages
+// had no room and stayed empty, and only the last, where the page's footnotes are cut at the maximum, took text.
+// The text that cites such a footnote is the flow the table stands in.
+TEST(FootnoteRelocation, TheRestOfAFootnoteCitedInATableCellLeavesEveryColumnOfTheNextPageItsText)
+{
+    std::string xml = document(
+        R"fo(<fo:table table-layout="fixed" inline-progression-dimension="100%"><fo:table-column column-width="proportional-column-width(1)"/>)fo"
+        R"(<fo:table-body><fo:table-row><fo:table-cell><fo:block> w0<fo:footnote><fo:inline> w1</fo:inline>)"
+        "<fo:footnote-body><fo:block>" +
+        numberedWords(300, 499) +
+        "</fo:block></fo:footnote-body></fo:footnote></fo:block></fo:table-cell>"
+        "</fo:table-row></fo:table-body></fo:table><fo:block>" +
+        numberedWords(2, 250) + "</fo:block>");
+    xml.replace(xml.find(R"(page-width="200pt" page-height="145pt")"), 38, R"(page-width="400pt" page-height="200pt")");
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(),
+                R"(<fo:region-body column-count="3" column-gap="10pt" kzn:footnote-max-height="60pt"/>)");
+    expectEveryWordOnceAsDrawn(xml, "a footnote cited in a table cell");
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    ASSERT_GE(pages.size(), 2u);
+    const auto flows = areasNamed(pages[1], name::NormalFlowRef);
+    ASSERT_EQ(flows.size(), 3u);
+    for (size_t column = 0; column < flows.size(); ++column)
+        EXPECT_NE(flows[column]->getFirstChildNormalArea(), nullptr) << "column " << column + 1;
+}
+
 // Mended: a row kept together that goes on over pages lays its second cell out in its first piece, beside the
 // first. The footnote that the second cell cites was made in the last piece of the first page's footnotes, on the
 // next page, which the first cell's footnote fills, and the cut of the cell took the citation's line on to the page
