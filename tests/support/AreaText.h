@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GyrEngine::testing {
@@ -80,18 +81,21 @@ inline void addUnfinishedAreas(const Area& area, std::vector<std::string>& open)
 }
 
 // Numbered words (w12x) for documents whose every word must come out once: each call hands on the next `count`
-// words, joined by spaces, and counts each once in `words`.
+// words, joined by spaces, and counts each once in `words`. A longer prefix (wb12x) makes each word wider.
 class NumberedWords
 {
 public:
     // Numbers the words from `first` on.
-    explicit NumberedWords(std::map<std::string, int>& words, int first = 0) : m_words(words), m_next(first) {}
+    explicit NumberedWords(std::map<std::string, int>& words, int first = 0, std::string prefix = "w")
+        : m_words(words), m_prefix(std::move(prefix)), m_next(first)
+    {
+    }
 
     std::string operator()(int count)
     {
         std::string text;
         for (int i = 0; i < count; ++i) {
-            const std::string word = "w" + std::to_string(m_next++) + "x";
+            const std::string word = m_prefix + std::to_string(m_next++) + "x";
             m_words[word] = 1;
             text += (i ? " " : "") + word;
         }
@@ -100,6 +104,7 @@ public:
 
 private:
     std::map<std::string, int>& m_words;
+    std::string m_prefix;
     int m_next;
 };
 

@@ -859,16 +859,7 @@ TEST_F(CssColumnSpan, ABoxOfItsOwnLaidOutAgainAboveASpanIsCutInEachColumn)
         formatter = nullptr;
         // Words of the width the case was found with: wb1000x on.
         std::map<std::string, int> words;
-        int next = 1000;
-        const auto take = [&](int count) {
-            std::string text;
-            for (int i = 0; i < count; ++i) {
-                const std::string word = "wb" + std::to_string(next++) + "x";
-                words[word] = 1;
-                text += (i ? " " : "") + word;
-            }
-            return text;
-        };
+        NumberedWords take(words, 1000, "wb");
         const std::string body = "<div style='" + std::string(box) + "'><p>" + take(23) + " <span class='fn'>" +
                                  take(3) + "</span> " + take(274) + "</p></div><div class='s'>" + take(62) +
                                  " <span class='fn'>" + take(14) + "</span> " + take(66) + " <span class='fn'>" +
