@@ -285,9 +285,9 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
 
     // As in a box of its own flow, a side float of the last column that reaches past the room, a side note going on
     // from the columns before, is cut at the end where the flow around breaks the box: left whole, it made the
-    // column as tall as itself and the box stood past the foot. Not in the columns of a CSS page's body, which page
-    // making breaks as the page's own: told so there, a note taller than the page was cut at the end of every page
-    // after it, and the pages went on empty until page making gave up.
+    // column as tall as itself and the box stood past the foot. Not in the columns of a CSS page's body, whose side
+    // notes page making cuts as the page's own. (Told so there, a float taller than the page goes on to the next
+    // page, which moved later content onto a fault of boxes of columns that makes empty pages; see DEVELOPERS.md.)
     const FObject* box = getFObject();
     const bool pageBody = isCSS() && box && (box->isRoot() || box->isBody());
     const bool cutSideFloatsAtEnd = !pageBody && (options.force || (isCSS() && isFinished()));

@@ -1993,10 +1993,10 @@ TEST_F(CssNotes, ABoxOfColumnsBreaksWhereTheSideNoteInItsLastColumnPassesThePage
     }
 }
 
-// Mended: in a CSS body set in balanced columns, a side float taller than the page in a paragraph that avoids breaks
-// inside, once the columns of a box that its page breaks cut such floats at their end, was cut at the end of the
-// body's last column on every page after it, and eight pages went out with nothing on them. The body's columns are
-// the page's own, which page making breaks itself. (A generated document, reduced.)
+// In a CSS body set in balanced columns, a side float taller than the page in a paragraph that avoids breaks inside,
+// cut at the foot as the columns of a box that its page breaks cut such floats, went on to the next page, and the
+// content after it, a list and a column span with a footnote taller than the page below, came out with eight pages
+// holding nothing. The body's columns leave their side floats to page making. (A generated document, reduced.)
 TEST_F(CssNotes, ASideFloatTallerThanThePageInABodyOfColumnsMakesNoEmptyPages)
 {
     const auto run = [](char letter, int from, int to) { return BoxCitingATallSideNote::run(letter, from, to); };
