@@ -506,6 +506,8 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     if (firstLetter) {
         firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
         firstLetter->formatSelfText(true);
+        // The letter made again is split off the new text, which the area shows without it.
+        correction.newText = text->getText();
     }
     QmSettings* settings = getSettings();
     GyrText::QmTextSplitter splitter(settings ? settings->getDefaultLanguage() : ZuCommonNS::QmLang());

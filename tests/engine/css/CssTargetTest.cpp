@@ -230,5 +230,23 @@ TEST_F(CssTargets, PageReferencesInColumnsAfterTheFirstPageShowTheirNumbers)
         EXPECT_EQ(references[i], "ref to p" + std::to_string(startsOn[std::to_string(i + 1)])) << "reference " << i;
 }
 
+// Mended: a page reference that waits for a later target and takes a ::first-letter showed its first letter twice,
+// once as the letter and once in the rest of its number ("113" for page 13). The letter made again is split off the
+// number its area shows.
+TEST_F(CssTargets, APendingPageReferenceShowsItsFirstLetterOnce)
+{
+    std::string fillers;
+    for (int page = 2; page <= 12; ++page)
+        fillers += "<p class='new'>page " + std::to_string(page) + "</p>";
+    std::vector<std::string> lines = formatLines(
+        "@page { size: 300pt 100pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p, div { margin: 0 } "
+        ".new { page-break-before: always } div { content: target-counter(attr(href url), page) } "
+        "div::first-letter { color: red }",
+        "<p>before</p><div href='#far'>x</div>" + fillers + "<p class='new' id='far'>far</p>");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.at(0), "before");
+    EXPECT_EQ(lines.at(1), "13");
+}
+
 } // namespace
 } // namespace GyrEngine::testing
