@@ -33,19 +33,6 @@ bool showsGraphic(const XcssElement* element)
     return model && model->isGraphicContent();
 }
 
-// A `content` value on the element or an ancestor: generated content counts as text.
-bool hasContentUp(const XcssElement* element)
-{
-    for (const ZuNode* node = element; node; node = node->getParentNode()) {
-        const auto* css = zu_cast<XcssElement>(node);
-        if (!css)
-            return false;
-        if (css->hasExplicitProperty(fp::content))
-            return true;
-    }
-    return false;
-}
-
 bool startsLowerCase(const UnicodeString& text)
 {
     return !text.isEmpty() && u_islower(text.char32At(0));
@@ -174,7 +161,7 @@ XcssElement* FirstLetterPseudoElement::redeployFirstLetterPseudoElementSub(XcssE
         }
         return found;
     }
-    if (element->hasExplicitProperty(fp::content)) {
+    if (!element->getExplicitContentProperty().isNull()) {
         firstLetter->placeIn(element);
         return element;
     }
@@ -207,7 +194,7 @@ void FirstLetterPseudoElement::refine_firstLetter(bool placeholder, bool redo)
 {
     if (!placed)
         return;
-    if (settled && !redo && (placeholder || !hasContentUp(this)))
+    if (settled && !redo && (placeholder || !hasContentProperty()))
         return;
     auto* parent = zu_cast<XcssElement>(getParentNode());
     if (!parent)
