@@ -30,6 +30,39 @@ namespace {
 const QmSide s_before(QmSide_before);
 const QmSide s_after(QmSide_after);
 
+// The splits of tables nested in a table being split, counted over the outermost split. Each level may try its
+// cut more than once (a trial at a row's end, the real cut, the cut with its keeps giving way), and each try
+// splits every level inside it again: tables nested deep, whose pieces leave less room on each page, would try
+// their cuts a number of times that doubles with each level. Past the budget a nested table does not break at
+// all in that split, as a table that fits no cut: it goes on whole past the break, and the levels around it
+// break before it.
+struct NestedSplitBudget
+{
+    int depth = 0;
+    long long spent = 0;
+};
+thread_local NestedSplitBudget t_nestedSplits;
+
+class NestedSplitScope
+{
+public:
+    NestedSplitScope()
+    {
+        if (t_nestedSplits.depth++ == 0)
+            t_nestedSplits.spent = 0;
+        else
+            ++t_nestedSplits.spent;
+    }
+    ~NestedSplitScope() { --t_nestedSplits.depth; }
+    NestedSplitScope(const NestedSplitScope&) = delete;
+    NestedSplitScope& operator=(const NestedSplitScope&) = delete;
+
+    static bool exhausted() { return t_nestedSplits.depth > 1 && t_nestedSplits.spent > s_nestedSplitBudget; }
+
+private:
+    static constexpr long long s_nestedSplitBudget = 1000;
+};
+
 // A conditional width of an object, XSL's default conditionality being discard.
 QmLengthConditional conditionalOf(const FObject* fo, FPName property)
 {
@@ -339,7 +372,8 @@ TableArea* TableArea::splitTableArea2(TableRowArea* row, const BreakCondition& b
 TableArea* TableArea::splitTableArea(FObject* nextFO, bool mustBreakInside, bool balancing, KeepStrength keep)
 {
     const borderinputs::Rearranging split;
-    if (!getFirstChildArea())
+    const NestedSplitScope nested;
+    if (!getFirstChildArea() || NestedSplitScope::exhausted())
         return nullptr;
     const bool wasFinished = isFinished();
     const bool hadRowspan = isRowspanJustified();

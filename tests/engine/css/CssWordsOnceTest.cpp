@@ -1083,5 +1083,25 @@ TEST_F(CssWordsOnce, ARowWhoseLastCellCitesAFootnoteIsCutAtTheFootOnceThatCellEn
     EXPECT_EQ(pagesShowingNoWord, 0) << "of " << pagesHandedOut << " pages";
 }
 
+// Mended: tables nested 40 deep, one word in each cell, on pages so short that the tops of the tables still open
+// take most of the later pages. A level whose cut found no room was tried again, its keeps giving way, inside
+// each try of the levels around it, and each try cut every level inside it again: twice as long for each level
+// more, the document never ended. The cuts of nested tables that one break tries are bounded now; past that a
+// nested table goes on whole and the levels around it break before it.
+TEST_F(CssWordsOnce, TablesNestedDeepOverShortPagesEndWithEveryWordOnce)
+{
+    const std::string style =
+        "@page { size: 420pt 200pt; margin: 36pt } body { margin: 0; font: 10pt/12pt 'Liberation Serif' }";
+    std::map<std::string, int> words;
+    const Words run{words};
+    std::string body;
+    for (int level = 1; level <= 40; ++level)
+        body += "<table><tr><td>" + run(level, level);
+    for (int level = 1; level <= 40; ++level)
+        body += "</td></tr></table>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+    EXPECT_EQ(pagesShowingNoWord, 0) << "of " << pagesHandedOut << " pages";
+}
+
 } // namespace
 } // namespace GyrEngine::testing

@@ -216,6 +216,12 @@ const Case s_cases[] = {
     // Each table measured its cells afresh whenever it was laid out again, inside each trial of the cell around it.
     {"HtmlTablesNestedDeep", InputKind::Html,
      nested("<html><body>", "<table><tr><td>", "deep", "</td></tr></table>", "</body></html>", 12), Expect::Pages},
+    // Each page repeats the top of every table still open, so that the later pages hold a few levels each and
+    // every level's cut failed and was tried again inside the tries of the levels around it.
+    {"HtmlTablesNestedDeepOverManyShortPages", InputKind::Html,
+     nested("<html><head><style>@page { size: 595pt 250pt }</style></head><body>", "<table><tr><td>a", "",
+            "</td></tr></table>", "</body></html>", 45),
+     Expect::Pages},
     {"HtmlBidiOverridesNestedDeep", InputKind::Html,
      nested("<html><body><p>", R"(<bdo dir="rtl">a )", "deep", "</bdo>", "</p></body></html>", 300), Expect::Pages},
     {"HtmlInlinesNestedDeep", InputKind::Html,
