@@ -48,6 +48,9 @@ public:
     // Whether what the page holds past the foot of its room has been reported (once, when the page is handed out).
     bool isPastTheFootWeighed() const { return m_pastTheFootWeighed; }
     void setPastTheFootWeighed() { m_pastTheFootWeighed = true; }
+    // Whether the side floats that reach past the page have been reported (once, when the page is handed out).
+    bool isSideFloatsWeighed() const { return m_sideFloatsWeighed; }
+    void setSideFloatsWeighed() { m_sideFloatsWeighed = true; }
     // Set by the column-reflow checks of page making and of the reflower, cleared when a column is split.
     bool isReflowCheck() const { return m_reflowCheck; }
     void setReflowCheck(bool check) { m_reflowCheck = check; }
@@ -68,6 +71,7 @@ protected:
     ZuPtr<FObject> m_pageMaster;
     bool m_outputDone = false;
     bool m_pastTheFootWeighed = false;
+    bool m_sideFloatsWeighed = false;
     bool m_reflowCheck = false;
     bool m_finishPass = false;
     bool m_blankPage = false;

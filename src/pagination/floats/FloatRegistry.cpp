@@ -11,6 +11,7 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
+#include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/RegionViewportArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
@@ -578,6 +579,13 @@ void reportSideFloatsPastThePage(Area* page)
 {
     if (!page)
         return;
+    // A page is handed out once, to the renderer that asks for it and then to the host that marks it output, and
+    // nothing lays it out again between: its floats are weighed the first time.
+    if (auto* viewport = zu_cast<PageViewportArea>(page)) {
+        if (viewport->isSideFloatsWeighed())
+            return;
+        viewport->setSideFloatsWeighed();
+    }
     std::vector<Area*> pending{page};
     while (!pending.empty()) {
         Area* area = pending.back();

@@ -27,7 +27,7 @@ void reportOverflow(FObject* fo, Area* area, float excess);
 // page handed to a renderer) and that reach past the room the page gives its flow. A float cut at a break goes on
 // in pieces, and a piece that begins with what no break can cut (a box taller than the page) stays whole where it
 // begins, past the page's foot; a float in a column of a box cut already stays where it stands, however far it
-// reaches.
+// reaches. A page is weighed once, the first time it is handed out.
 void reportSideFloatsPastThePage(Area* page);
 
 } // namespace floats
