@@ -486,6 +486,10 @@ ColumnSplitter::Pass ColumnSplitter::balanceTarget()
     float target = margin * float(remaining) / float(remaining + 1) + bonus + amount / float(remaining + 1);
     if (isNumber(target))
         target -= float(extra) - float(footnoteCorrection);
+    // The column holds at least the after floats that stand at its foot: a shorter one sends them on past the
+    // last column of the set, where the flow ends and nothing places them.
+    if (isNumber(target) && float(extra) > 0.0f && target < float(extra))
+        target = float(extra) + float(ZuLength::tolerance());
 
     bool footnoteMode = false;
     if (!m_self.isCSS() && m_sequence && m_sequence->m_columnSideFootnotes && m_footnotes) {

@@ -6,6 +6,7 @@
 #include "../support/AreaText.h"
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
+#include "areas/AreaChildren.h"
 #include "areas/AreaFlags.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
@@ -1101,6 +1102,45 @@ TEST_F(CssWordsOnce, TablesNestedDeepOverShortPagesEndWithEveryWordOnce)
         body += "</td></tr></table>";
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
     EXPECT_EQ(pagesShowingNoWord, 0) << "of " << pagesHandedOut << " pages";
+}
+
+// Where an area ends on its page, whichever way its extent runs.
+float bottomOf(const Area& area)
+{
+    const ZuAreaRect rect = area.getPageRect();
+    return std::max(float(rect.top), float(rect.top) + float(rect.bottom));
+}
+
+// Mended: a bottom float anchored at the foot of the first page of a balanced body went on to the last page, whose
+// two columns share a few lines and the float. The first column's share, less the float, left it no room, so the
+// float was sent on and, with no column after the last to take it, parked below its column's foot and reported as
+// overflow. A column now holds at least the after floats that stand at its foot.
+TEST_F(CssWordsOnce, ABottomFloatGoingOnToTheBalancedColumnsOfTheLastPageStandsInOne)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style = "@page { size: 300pt 300pt; margin: 20pt } body { margin: 0; font: 10pt/13pt "
+                              "'Liberation Serif'; column-count: 2; column-gap: 10pt; column-fill: balance }"
+                              " .fn { float: footnote }";
+    const std::string body = "<p>" + run('b', 1, 108) + "</p><div style='float: bottom; border: 0.5pt solid gray'>" +
+                             run('p', 1, 20) + "</div><p>" + run('b', 109, 118) + " <span class='fn'>" +
+                             run('f', 1, 40) + "</span> " + run('b', 119, 121) + "</p>";
+    // The float stands within the column that holds it, and its words are on the pages once.
+    std::map<std::string, int> shown;
+    int floatsPastTheirColumn = 0;
+    ASSERT_TRUE(
+        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
+    EXPECT_EQ(pullAsHost(*formatter,
+                         [&](Area& page) {
+                             countWordsInSight(page, shown);
+                             for (Area* floatArea : areasNamed(&page, name::AbsoluteFloat))
+                                 if (Area* column = ancestorNamed(floatArea, name::ColumnRef);
+                                     column && bottomOf(*floatArea) > bottomOf(*column) + 0.5f)
+                                     ++floatsPastTheirColumn;
+                         }),
+              2);
+    EXPECT_EQ(shown, words);
+    EXPECT_EQ(floatsPastTheirColumn, 0);
 }
 
 } // namespace
