@@ -73,7 +73,8 @@ ZuPtr<Area> TableViewportArea::clone(bool deep) const
 // The columns are fitted once, to the room the table starts in, and every piece keeps them: a piece that goes on to a
 // narrower page or column runs past its edge, and what lies past a page's edge is never seen. Overflow is otherwise
 // reported only where the flow asks for it (`error-if-overflow`, which the block viewport's finish reports), but
-// content cut off by the page is reported always.
+// content cut off by the page is reported always, once for each page a piece runs off, so that the reports name every
+// page where text is missing.
 void TableViewportArea::reportNarrowerRoom()
 {
     FObject* fo = getGeneratedByNode();
@@ -85,7 +86,8 @@ void TableViewportArea::reportNarrowerRoom()
     const float room = flow->getIPDimRange().value;
     const float excess = getIPDimRange().value - room;
     const float tolerance = ZuLength::tolerance();
-    if (!(room < impl->fittedRoom() - tolerance) || !(excess > tolerance) || !impl->takeNarrowerRoomReport())
+    if (!(room < impl->fittedRoom() - tolerance) || !(excess > tolerance) ||
+        !impl->takeNarrowerRoomReport(getAbsPageNumber()))
         return;
     if (const FObject* setup = flow->getSetupBy())
         setup->issueAreaOverflow(fo, excess, 0.0f, this, UnicodeString());

@@ -475,9 +475,10 @@ TEST(TableSplit, AfterItsHeaderIsLaidOutAgainAPiecesLinesAreNumberedOnFromTheHea
 }
 
 // The columns are fitted to the page a table starts on and every piece keeps them: a piece on a narrower page runs
-// past its edge, where its text is cut off, and that is reported once for the table, whatever the flow's overflow
-// asks. Pieces on pages as wide as the first are not reported.
-TEST(TableSplit, APieceOnANarrowerPageThanItsColumnsWereFittedToIsReportedOnce)
+// past its edge, where its text is cut off, and that is reported once for each such page, whatever the flow's
+// overflow asks, so that the reports name every page where text is missing. Pieces on pages as wide as the first are
+// not reported.
+TEST(TableSplit, APieceOnANarrowerPageThanItsColumnsWereFittedToIsReportedOnItsPage)
 {
     const auto overflow = static_cast<std::uint32_t>(QmEngineErrorCode::AreaOverflow);
     for (const int laterWidth : {300, 160}) {
@@ -485,17 +486,24 @@ TEST(TableSplit, APieceOnANarrowerPageThanItsColumnsWereFittedToIsReportedOnce)
         for (int i = 0; i < 12; ++i)
             rows +=
                 "<fo:table-row>" + cell("r" + std::to_string(i)) + cell("s" + std::to_string(i)) + "</fo:table-row>";
-        // Pages with room for five rows: the first 300pt wide, the later ones `laterWidth`.
+        // Pages with room for five rows: the first 300pt wide, the later ones `laterWidth`; the table's pieces stand
+        // on three pages.
         const FormattedTables formatted = formatOnPagesOfTwoWidths(
             R"x(<fo:table table-layout="fixed" width="100%"><fo:table-column column-width="proportional-column-width(1)"/>)x"
             R"x(<fo:table-column column-width="proportional-column-width(1)"/><fo:table-body>)x" +
                 rows + "</fo:table-body></fo:table>",
             300, laterWidth, 62);
-        ASSERT_GE(formatted.pages.size(), 3u) << laterWidth;
-        EXPECT_EQ(formatted.count(overflow), laterWidth < 300 ? 1 : 0) << laterWidth;
-        if (const ZuError* report = formatted.first(overflow)) {
-            EXPECT_NE(report->getMessage().indexOf(u"(inline 140pt)"), -1) << utf8(report->getMessage());
+        ASSERT_EQ(formatted.pages.size(), 3u) << laterWidth;
+        std::vector<std::string> reports;
+        for (const ZuError& error : formatted.errors)
+            if (error.getCode() == overflow)
+                reports.push_back(utf8(error.getMessage()));
+        if (laterWidth == 300) {
+            EXPECT_THAT(reports, ::testing::IsEmpty());
+            continue;
         }
+        EXPECT_THAT(reports, ::testing::ElementsAre(::testing::HasSubstr("(inline 140pt) Page 2 (2)."),
+                                                    ::testing::HasSubstr("(inline 140pt) Page 3 (3).")));
     }
 }
 
