@@ -84,6 +84,18 @@ bool isPositionedAbsolutely(const FObject* fo)
     return ZuName(fo->getComputedProperty(fp::absolute_position).getNameValue()) == name::absolute;
 }
 
+// Whether the object still stands in the document: its ancestors reach the document, or the root object.
+bool isInDocument(const FObject* fo)
+{
+    if (!fo)
+        return false;
+    const ZuCommonNS::ZuNode* top = fo;
+    while (const ZuCommonNS::ZuNode* parent = top->getParentNode())
+        top = parent;
+    const auto* object = zu_cast<FObject>(top);
+    return top->isDocument() || (object && object->isRoot());
+}
+
 bool beginsOwnCell(const Area* row)
 {
     for (const Area* cell = row->getFirstChildArea(); cell && cell->getAreaName() == name::TableCell;
@@ -504,6 +516,14 @@ bool Rewinder::restartsAheadOfTheCursor() const
 
 bool Rewinder::chooseRestartObject()
 {
+    // An area whose object left the document (a ::first-letter makes its letter again, in a new node, from a
+    // corrected text) has nothing to resume from: the restart goes up to the inline area around it of the nearest
+    // object still in it, which makes its content again.
+    Area* kept = m_restart.get();
+    while (!isInDocument(kept->getFObject()) && zu_cast<InlineArea>(kept->getParentArea()))
+        kept = kept->getParentArea();
+    if (isInDocument(kept->getFObject()))
+        m_restart = kept;
     m_restartFO = m_restart->getFObject();
     auto* text = zu_cast<TextArea>(m_restart.get());
     auto* node = text ? zu_cast<TextFO>(text->getFObject()) : nullptr;

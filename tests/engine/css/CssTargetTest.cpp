@@ -232,20 +232,27 @@ TEST_F(CssTargets, PageReferencesInColumnsAfterTheFirstPageShowTheirNumbers)
 
 // Mended: a page reference that waits for a later target and takes a ::first-letter showed its first letter twice,
 // once as the letter and once in the rest of its number ("113" for page 13). The letter made again is split off the
-// number its area shows.
+// number its area shows. Mended too: first on its page, the reference went on one page further at each correction
+// (16 blank pages, then an overflow), the re-layout resuming from the letter made before, which had left the
+// document; it now makes the letter again.
 TEST_F(CssTargets, APendingPageReferenceShowsItsFirstLetterOnce)
 {
     std::string fillers;
     for (int page = 2; page <= 12; ++page)
         fillers += "<p class='new'>page " + std::to_string(page) + "</p>";
-    std::vector<std::string> lines = formatLines(
-        "@page { size: 300pt 100pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p, div { margin: 0 } "
-        ".new { page-break-before: always } div { content: target-counter(attr(href url), page) } "
-        "div::first-letter { color: red }",
-        "<p>before</p><div href='#far'>x</div>" + fillers + "<p class='new' id='far'>far</p>");
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines.at(0), "before");
-    EXPECT_EQ(lines.at(1), "13");
+    for (const bool firstOnPage : {false, true}) {
+        SCOPED_TRACE(firstOnPage ? "first on its page" : "after a paragraph");
+        formatter = nullptr;
+        std::vector<std::string> expected = {"13", "far"};
+        if (!firstOnPage)
+            expected.insert(expected.begin(), "before");
+        EXPECT_EQ(formatLines("@page { size: 300pt 100pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } "
+                              "p, div { margin: 0 } .new { page-break-before: always } "
+                              "div { content: target-counter(attr(href url), page) } div::first-letter { color: red }",
+                              std::string(firstOnPage ? "" : "<p>before</p>") + "<div href='#far'>x</div>" + fillers +
+                                  "<p class='new' id='far'>far</p>"),
+                  expected);
+    }
 }
 
 } // namespace
