@@ -11,6 +11,7 @@
 #include "pagination/Floater.h"
 #include "pagination/floats/TallFloats.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace GyrEngine {
@@ -139,7 +140,14 @@ void reportFloatPastTheFoot(AbsoluteFloatArea& piece)
     const Area* room = piece.getParentArea();
     if (!fo || !room || Floater::isNote(fo) || floats::isOverflowReported(fo))
         return;
-    const float reach = reachPast(pageExtent(piece), pageExtent(*room), afterSideOf(*room));
+    float reach = reachPast(pageExtent(piece), pageExtent(*room), afterSideOf(*room));
+    // Columns balanced to a taller neighbour may themselves reach past the page's region: a float at their foot is
+    // then past the region's foot, off the page, though within its column.
+    for (const Area* a = room; a; a = a->getParentArea())
+        if (zu_cast<PageRegionReferenceArea>(a)) {
+            reach = std::max(reach, reachPast(pageExtent(piece), pageExtent(*a), afterSideOf(*a)));
+            break;
+        }
     if (reach > tolerance())
         floats::reportOverflow(fo, &piece, reach);
 }

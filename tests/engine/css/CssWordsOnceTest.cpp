@@ -3,6 +3,7 @@
 // page as soon as it has it, so the words are read from each page the moment it comes, not once formatting ends.
 #include "../../support/HostPulling.h"
 #include "../../support/PageWords.h"
+#include "../../support/Utf8.h"
 #include "../support/AreaText.h"
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
@@ -1141,6 +1142,44 @@ TEST_F(CssWordsOnce, ABottomFloatGoingOnToTheBalancedColumnsOfTheLastPageStandsI
               2);
     EXPECT_EQ(shown, words);
     EXPECT_EQ(floatsPastTheirColumn, 0);
+}
+
+// Mended: a foot float in the first column of a balanced body, beside a float taller than the page in the second.
+// Both columns are as tall as the tall float, so the foot float stands below the page, within its column, and was
+// reported by nothing: its words were gone without a word said. A float past the foot of its page's region is now
+// reported, as one past its column is.
+TEST_F(CssWordsOnce, AFootFloatOfColumnsTallerThanThePageIsReportedWhereItIsNotShown)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style = "@page { size: 300pt 300pt; margin: 20pt } body { margin: 0; font: 10pt/13pt "
+                              "'Liberation Sans'; column-count: 2; column-gap: 10pt; column-fill: balance }";
+    const std::string body =
+        "<p>" + run('b', 1, 40) + "</p><div style='float: bottom column; border: 0.5pt solid gray'>" + run('p', 1, 11) +
+        "</div><p>" + run('b', 41, 60) +
+        " <span style='float: right; width: 40%; height: 400pt; display: block; border: 0.5pt solid gray'>" +
+        run('s', 1, 4) + "</span> " + run('b', 61, 100) + "</p>";
+    // Drawn as the gyr command draws the pages, with the reports taken as they come.
+    std::map<std::string, int> shown;
+    bool footFloatReported = false;
+    ASSERT_TRUE(
+        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
+    pullPages(
+        *formatter,
+        [&](Area& page) {
+            countWordsInSight(page, shown);
+            handBack(*formatter, page);
+        },
+        [&] {
+            for (const ZuCommonNS::ZuError& error : takeErrors())
+                footFloatReported |= error.getCode() == unsigned(QmEngineErrorCode::AreaOverflow) &&
+                                     utf8(error.getMessage()).find("Area overflow: div@") != std::string::npos;
+        });
+    for (const auto& [word, count] : words)
+        if (word.rfind("wp", 0) == 0)
+            EXPECT_TRUE(shown.count(word) == 1 || (shown.count(word) == 0 && footFloatReported)) << word;
+        else
+            EXPECT_EQ(shown.count(word) ? shown.at(word) : 0, 1) << word;
 }
 
 } // namespace
