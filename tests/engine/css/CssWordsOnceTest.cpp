@@ -118,6 +118,27 @@ protected:
         return shown;
     }
 
+    // The same, drawn as the gyr command draws the pages, with the reports taken as they come (a report queued
+    // when formatting pauses is gone by the end).
+    std::map<std::string, int> wordsAsDrawnWithReports(const std::string& body, const std::string& style,
+                                                       std::vector<ZuCommonNS::ZuError>& reports)
+    {
+        std::map<std::string, int> shown;
+        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
+            return shown;
+        pullPages(
+            *formatter,
+            [&](Area& page) {
+                countWordsInSight(page, shown);
+                handBack(*formatter, page);
+            },
+            [&] {
+                for (ZuCommonNS::ZuError& error : takeErrors())
+                    reports.push_back(std::move(error));
+            });
+        return shown;
+    }
+
     // The same for a document read on demand, as the gyr command reads it, so that layout meets the last objects
     // of the body before the parser has reached its end.
     std::map<std::string, int> wordsAsDrawnFromTheSource(const std::string& body, const std::string& style)
@@ -900,25 +921,16 @@ TEST_F(CssWordsOnce, ASideFloatInACutColumnOfABoxIsNotMovedPastThePageFoot)
         run('c', 775, 845) + " <span style='float: left; width: 50%; height: 200pt; display: block'>" +
         run('s', 846, 848) + "</span> " + run('c', 860, 863) + "</p><p>" + run('c', 869, 945) + "</p><p>" +
         run('c', 946, 968) + " " + run('f', 969, 980) + " " + run('c', 1003, 1025) + "</p></div>";
-    std::map<std::string, int> shown;
-    std::vector<unsigned> codes;
-    ASSERT_TRUE(
-        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
-    pullPages(
-        *formatter,
-        [&](Area& page) {
-            countWordsInSight(page, shown);
-            handBack(*formatter, page);
-        },
-        [&] {
-            for (const unsigned code : takeCodes())
-                codes.push_back(code);
-        });
-    EXPECT_EQ(shown, words);
+    std::vector<ZuCommonNS::ZuError> reports;
+    EXPECT_EQ(wordsAsDrawnWithReports(body, style, reports), words);
     // A box that reaches past the page's foot is reported once at most. The page is cut again in the room what its
     // split moved on gives back, and the kept paragraph beside the float then goes on whole to the next page, where
     // nothing overflows.
-    EXPECT_LE(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 1);
+    EXPECT_LE(std::ranges::count_if(reports,
+                                    [](const ZuCommonNS::ZuError& report) {
+                                        return report.getCode() == unsigned(QmEngineErrorCode::AreaOverflow);
+                                    }),
+              1);
 }
 
 // Mended: a paragraph that avoids breaks inside, broken at the first page all the same, went on to a page whose
@@ -1159,22 +1171,12 @@ TEST_F(CssWordsOnce, AFootFloatOfColumnsTallerThanThePageIsReportedWhereItIsNotS
         "</div><p>" + run('b', 41, 60) +
         " <span style='float: right; width: 40%; height: 400pt; display: block; border: 0.5pt solid gray'>" +
         run('s', 1, 4) + "</span> " + run('b', 61, 100) + "</p>";
-    // Drawn as the gyr command draws the pages, with the reports taken as they come.
-    std::map<std::string, int> shown;
-    bool footFloatReported = false;
-    ASSERT_TRUE(
-        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
-    pullPages(
-        *formatter,
-        [&](Area& page) {
-            countWordsInSight(page, shown);
-            handBack(*formatter, page);
-        },
-        [&] {
-            for (const ZuCommonNS::ZuError& error : takeErrors())
-                footFloatReported |= error.getCode() == unsigned(QmEngineErrorCode::AreaOverflow) &&
-                                     utf8(error.getMessage()).find("Area overflow: div@") != std::string::npos;
-        });
+    std::vector<ZuCommonNS::ZuError> reports;
+    const std::map<std::string, int> shown = wordsAsDrawnWithReports(body, style, reports);
+    const bool footFloatReported = std::ranges::any_of(reports, [](const ZuCommonNS::ZuError& report) {
+        return report.getCode() == unsigned(QmEngineErrorCode::AreaOverflow) &&
+               utf8(report.getMessage()).find("Area overflow: div@") != std::string::npos;
+    });
     for (const auto& [word, count] : words)
         if (word.rfind("wp", 0) == 0)
             EXPECT_TRUE(shown.count(word) == 1 || (shown.count(word) == 0 && footFloatReported)) << word;
