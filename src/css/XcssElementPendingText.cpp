@@ -430,6 +430,13 @@ bool isRightToLeft(FObject& governing)
            governing.getComputedProperty(fp::direction, nullptr).getNameValue() == name::rtl;
 }
 
+// The text that the ::first-letter was split off: the first non-blank text of the element it stands in.
+FObject* firstLetterOf(FirstLetterPseudoElement& firstLetter)
+{
+    auto* parent = zu_cast<XcssElement>(firstLetter.getParentNode());
+    return parent ? FirstLetterPseudoElement::searchFirstText(parent) : nullptr;
+}
+
 int embeddingLevelOf(FObject& governing)
 {
     const BidiOverrideImpl* impl = governing.getBidiOverrideImpl();
@@ -486,11 +493,18 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         }
         correction.lineChanged = lastOfLine && line->getNextSiblingArea() != nextLine;
         // Compared with what the area shows: the copy of a repeated box shares its text with the box and the
-        // other copies, which may have taken the new text already.
-        UnicodeString oldTrimmed = area->hasFlag(AreaFlag::HasNext) ? correction.oldText : textArea->getText();
-        oldTrimmed.trim();
-        if (trimmed == oldTrimmed && !relaid && !firstLetter)
+        // other copies, which may have taken the new text already. A letter split off this text shows before it.
+        UnicodeString shown = area->hasFlag(AreaFlag::HasNext) ? correction.oldText : textArea->getText();
+        const bool letterOfThisText = firstLetter && firstLetterOf(*firstLetter) == text;
+        if (letterOfThisText)
+            shown.insert(0, firstLetter->getSelfOnlyText());
+        shown.trim();
+        if (trimmed == shown && !relaid && (!firstLetter || letterOfThisText)) {
+            // The letter and the rest stand as they are: the text keeps the rest that its areas show.
+            if (letterOfThisText)
+                text->setText(correction.oldText);
             return !needsLast;
+        }
     }
     if (!ok && !context->m_lastPage) {
         if (text->getText() != correction.oldText)
