@@ -266,5 +266,81 @@ TEST(FloatWords, AFootnoteGoesOnWithTheLineThatItsKeptFloatTakesOn)
                 }
 }
 
+// The characters of the lines that `shows` picks, page after page, without their spaces (the pieces of a word cut
+// over several lines join up again), and whether a line ends inside a word (every word ends in x).
+struct LineCharacters
+{
+    std::string characters;
+    bool cut = false;
+};
+
+std::string withoutSpaces(const std::string& text)
+{
+    std::string result;
+    for (const char c : text)
+        if (c != ' ')
+            result += c;
+    return result;
+}
+
+LineCharacters charactersOfLines(const FormattedFloats& formatted, bool (*shows)(const Area* line))
+{
+    LineCharacters result;
+    for (const Area* page : formatted.pages)
+        for (const Area* line : areasNamed(page, ZuCommonNS::name::Line))
+            if (shows(line)) {
+                const std::string text = withoutSpaces(lineText(line));
+                result.characters += text;
+                result.cut = result.cut || (!text.empty() && text.back() != 'x');
+            }
+    return result;
+}
+
+bool inBoxOutsideFloats(const Area* line)
+{
+    if (standsInFloat(line))
+        return false;
+    for (const Area* a = line->getParentArea(); a; a = a->getParentArea())
+        if (a->getAreaName() == ZuCommonNS::name::BlockViewport)
+            return true;
+    return false;
+}
+
+// A word wider than the box that holds it is cut where its line ends, a piece a line, and its pieces go on over the
+// pages with the box: every character stands once, in order. The box is a float 30pt wide, or a container of
+// automatic width placed in the 10pt that two floats leave beside it (half an em is room enough for one).
+TEST(FloatWords, AWordWiderThanItsBoxIsCutAndEveryPieceShowsOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string flow;
+        bool (*shows)(const Area*);
+    };
+    std::map<std::string, int> words;
+    NumberedWords wide(words, 10, "wide");
+    const std::string narrowFloat = wide(12);
+    const std::string squeezedBox = wide(6);
+    const Case cases[] = {
+        {"a float 30pt wide", narrowFloat,
+         "<fo:block>w1x w2x <fo:float float=\"start\"><fo:block-container width=\"30pt\"><fo:block>" + narrowFloat +
+             "</fo:block></fo:block-container></fo:float> w3x w4x</fo:block><fo:block>w5x w6x w7x</fo:block>",
+         standsInFloat},
+        {"a container beside two floats", squeezedBox,
+         "<fo:block>w1x " + floatBox("float=\"start\"", 70, 50, "f1") + floatBox("float=\"end\"", 80, 50, "g1") +
+             " w2x</fo:block><fo:block-container><fo:block>" + squeezedBox +
+             "</fo:block></fo:block-container><fo:block>w3x</fo:block>",
+         inBoxOutsideFloats},
+    };
+    for (const Case& c : cases) {
+        const FormattedFloats formatted = formatFloats(floatDocument(c.flow));
+        const LineCharacters shown = charactersOfLines(formatted, c.shows);
+        EXPECT_EQ(shown.characters, withoutSpaces(c.text)) << c.name;
+        EXPECT_TRUE(shown.cut) << c.name << ": no word was cut";
+        EXPECT_TRUE(formatted.errors.empty()) << c.name;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
