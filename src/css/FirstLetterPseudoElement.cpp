@@ -279,7 +279,12 @@ void XcssElement::refine_firstLetterPseudoElement()
         if (!firstLetter->placed)
             return;
     }
-    firstLetter->refine_firstLetter(!rare().pendingContentValues.empty(), false);
+    // The letter waits for its text only when that text waits too: the texts made before the first item still
+    // pending are final, and a letter split off one of them later would show beside its whole text, which a
+    // refinement writes back.
+    const FObject* text = FirstLetterPseudoElement::searchFirstText(zu_cast<XcssElement>(firstLetter->getParentNode()));
+    const bool textPending = !text || text->hasPendingElement();
+    firstLetter->refine_firstLetter(!rare().pendingContentValues.empty() && textPending, false);
 }
 
 } // namespace GyrEngine

@@ -462,7 +462,10 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     context->m_currentLineArea = line;
     context->setCurrentFO(text, false);
 
+    // The letter is made again only from the text it is split off, the first text of the element it stands in.
     FirstLetterPseudoElement* firstLetter = firstOfLine ? zu_cast<FirstLetterPseudoElement>(getFirstChild()) : nullptr;
+    if (firstLetter && firstLetterOf(*firstLetter) != text)
+        firstLetter = nullptr;
     LineCorrection correction;
     correction.area = area;
     correction.oldText = text->getText();
@@ -495,13 +498,12 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         // Compared with what the area shows: the copy of a repeated box shares its text with the box and the
         // other copies, which may have taken the new text already. A letter split off this text shows before it.
         UnicodeString shown = area->hasFlag(AreaFlag::HasNext) ? correction.oldText : textArea->getText();
-        const bool letterOfThisText = firstLetter && firstLetterOf(*firstLetter) == text;
-        if (letterOfThisText)
+        if (firstLetter)
             shown.insert(0, firstLetter->getSelfOnlyText());
         shown.trim();
-        if (trimmed == shown && !relaid && (!firstLetter || letterOfThisText)) {
+        if (trimmed == shown && !relaid) {
             // The letter and the rest stand as they are: the text keeps the rest that its areas show.
-            if (letterOfThisText)
+            if (firstLetter)
                 text->setText(correction.oldText);
             return !needsLast;
         }

@@ -259,31 +259,54 @@ TEST_F(CssTargets, APendingPageReferenceShowsItsFirstLetterOnce)
 // area overflow: the line laid out again holds the rest of the text in several pieces, and each later correction,
 // which never found the text unchanged beside the letter, gave the first piece the whole rest while the others
 // stayed. The letter and the rest that the pieces show are the text unchanged, and the correction ends there.
+// Mended too: where the letter comes from a text before the pending one, it showed beside that whole text ("S" "See:
+// ..."): it waited for the pending text, and the refinement that laid the line out again wrote the text back whole.
 TEST_F(CssTargets, APendingTargetTextShowsEachWordOnceAfterItsFirstLetter)
 {
     struct Case
     {
         const char* name;
         const char* before;
+        const char* content;
         const char* width;
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"first in the document", "", "auto", {"Omega text", "between", "Omega text"}},
-        {"after a paragraph", "<p>before</p>", "auto", {"before", "Omega text", "between", "Omega text"}},
-        {"over two lines", "", "60pt", {"Omega text", "runs on", "between", "Omega text runs on"}},
+        {"first in the document", "", "target-text(attr(href url))", "auto", {"Omega text", "between", "Omega text"}},
+        {"after a paragraph",
+         "<p>before</p>",
+         "target-text(attr(href url))",
+         "auto",
+         {"before", "Omega text", "between", "Omega text"}},
+        {"over two lines",
+         "",
+         "target-text(attr(href url))",
+         "60pt",
+         {"Omega text", "runs on", "between", "Omega text runs on"}},
+        {"after a text of its own",
+         "",
+         "'See: ' target-text(attr(href url))",
+         "auto",
+         {"See: Omega text", "between", "Omega text"}},
+        {"a page after a text of its own",
+         "<p>before</p>",
+         "'Page ' target-counter(attr(href url), page)",
+         "auto",
+         {"before", "Page 2", "between", "Omega text"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         formatter = nullptr;
         const std::string target = c.lines.back();
-        EXPECT_EQ(formatLines(std::string("@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: "
-                                          "10pt/20pt serif } p, h1, div { margin: 0 } h1 { font-size: 10pt } "
-                                          "div { content: target-text(attr(href url)); width: ") +
-                                  c.width + " } div::first-letter { color: red }",
-                              std::string(c.before) + "<div href='#omega'>x</div><p>between</p><h1 id='omega'>" +
-                                  target + "</h1>"),
-                  c.lines);
+        EXPECT_EQ(
+            formatLines(
+                std::string(
+                    "@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: "
+                    "10pt/20pt serif } p, h1, div { margin: 0 } h1 { font-size: 10pt; page-break-before: always } "
+                    "div { content: ") +
+                    c.content + "; width: " + c.width + " } div::first-letter { color: red }",
+                std::string(c.before) + "<div href='#omega'>x</div><p>between</p><h1 id='omega'>" + target + "</h1>"),
+            c.lines);
         EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
     }
 }
