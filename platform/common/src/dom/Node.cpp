@@ -220,6 +220,10 @@ bool ZuNode::isDescendantOf(const ZuNode* ancestor) const
 
 bool ZuNode::isAncestorOrSelfOf(const ZuNode* node) const
 {
+    // A node without children holds no other node: nearly every node inserted is such a leaf, an area just made,
+    // and the walk up from its new parent would climb the whole tree.
+    if (!m_firstChild)
+        return node == this;
     for (; node; node = node->m_parent) {
         if (node == this)
             return true;
