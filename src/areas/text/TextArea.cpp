@@ -20,6 +20,8 @@
 #include "settings/QmSettings.h"
 #include "traits/QmTextDecoration.h"
 
+#include <optional>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -189,10 +191,17 @@ struct TextArea::SharedReads::Switches
 
 struct TextArea::SharedReads::Paint
 {
+    Paint(bool sharedPaint, const ZuColor& fill, const ZuColor& stroke, float width)
+        : shared(sharedPaint), color(fill), strokeColor(stroke), strokeWidth(width), colorValue(fill)
+    {
+    }
+
     bool shared; // false where the object is laid out in a first line's copy
     ZuColor color;
     ZuColor strokeColor;
     float strokeWidth;
+    // The colour as the attribute holds it, made once for every run that shares it.
+    ZuValue colorValue;
 };
 
 TextArea::SharedReads::SharedReads(const FObject& fo, const std::pair<QmSpace, QmSpace>* spacing,
@@ -562,18 +571,20 @@ void TextArea::writePaintAttributes()
     const bool ownPaint = !getAttributeValueNS({}, fp::color.toName()).isNull() ||
                           !getAttributeValueNS({}, fp::text_stroke_color.toName()).isNull() ||
                           !getAttributeValueNS({}, fp::text_stroke_width.toName()).isNull();
-    SharedReads::Paint paint{false, {}, {}, 0.0f};
-    if (fo && shared && &shared->m_fo == fo && !ownPaint && shared->m_paint && shared->m_paint->shared) {
-        paint = *shared->m_paint;
-    } else {
-        paint.color = getColor();
-        paint.strokeWidth = getTextStroke(paint.strokeColor);
-        if (fo && shared && &shared->m_fo == fo && !ownPaint && !shared->m_paint) {
-            paint.shared = !fo->isInFirstLineCopy();
-            shared->m_paint.reset(new SharedReads::Paint(paint));
+    const bool sharesReads = fo && shared && &shared->m_fo == fo && !ownPaint;
+    std::optional<SharedReads::Paint> read;
+    if (!sharesReads || !shared->m_paint || !shared->m_paint->shared) {
+        const ZuColor color = getColor();
+        ZuColor strokeColor;
+        const float strokeWidth = getTextStroke(strokeColor);
+        read.emplace(false, color, strokeColor, strokeWidth);
+        if (sharesReads && !shared->m_paint) {
+            read->shared = !fo->isInFirstLineCopy();
+            shared->m_paint.reset(new SharedReads::Paint(*read));
         }
     }
-    setAttributeNS({}, fp::color.toName(), ZuValue(paint.color));
+    const SharedReads::Paint& paint = read ? *read : *shared->m_paint;
+    setAttributeNS({}, fp::color.toName(), paint.colorValue);
     if (paint.strokeWidth > 0) {
         setAttributeNS(ZuName(), name::text_stroke_color, ZuValue(paint.strokeColor));
         setAttributeNS(ZuName(), name::text_stroke_width, ZuValue(ZuLength(paint.strokeWidth)));
