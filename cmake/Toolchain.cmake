@@ -13,6 +13,8 @@ set(CMAKE_SHARED_LINKER_FLAGS_RELEASE "-Wl,-Bsymbolic-functions" CACHE STRING ""
 # fewer instructions, the same results). The tests, benchmarks and the host stay at -O2: at -O3 g++ 12 reports
 # false -Wrestrict overlaps inside the inlined std::string concatenations that they use freely.
 set(GYR_LIBRARY_COMPILE_OPTIONS $<$<CONFIG:Release>:-O3>)
+# Link-time optimisation is left out: with it the libraries of prose 20 in XSL-FO ran 1,260M instructions at -O2 and
+# 1,256M at -O3, against 1,234M without it, for a release build twice as long.
 
 find_program(GYR_CCACHE ccache)
 if(GYR_CCACHE)
