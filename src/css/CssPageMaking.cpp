@@ -3,10 +3,7 @@
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
 #include "areas/BlockArea.h"
-#include "areas/BlockViewportArea.h"
-#include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
-#include "areas/MultiColumnReferenceArea.h"
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
@@ -671,42 +668,16 @@ bool followsPagesThatKeptNothing(const Area& flow)
     return false;
 }
 
-// The box of columns that ends the flow's content when its columns hold more than the room they stand in: the box
-// itself is no taller than that room, so the flow's content amount does not show what passes it.
-BlockViewportArea* overflowingColumnsAtTheEnd(const FlowReferenceArea& flow)
-{
-    for (Area* area = flow.getLastChildNormalArea(); area && !area->isLineArea();
-         area = area->getLastChildNormalArea()) {
-        if (!area->isViewportArea())
-            continue;
-        auto* viewport = zu_cast<BlockViewportArea>(area);
-        auto* columns = viewport ? zu_cast<MultiColumnReferenceArea>(viewport->getFirstChildArea()) : nullptr;
-        ColumnReferenceArea* last = columns ? columns->getLastColumn() : nullptr;
-        if (!last || ZuLength::fitsWithin(last->getContentAmount().value, last->getAmountLimit(nullptr)))
-            return nullptr;
-        return viewport;
-    }
-    return nullptr;
-}
-
 // Footnotes that a split moved on to `next` gave `flow` back the room they took, which the break was weighed without:
-// what still passes the page's foot goes on in front of `next` too, cut at the break the room now allows. So do the
-// columns of a box at the flow's end that found no break while the footnotes left them no room.
+// what still passes the page's foot goes on in front of `next` too, cut at the break the room now allows.
 void cutAgainInTheRoomGivenBack(FlowReferenceArea& flow, FlowReferenceArea& next, FObject* fo,
                                 const FlowSplitOptions& options)
 {
-    if (flow.getNextContinued() != &next)
+    if (flow.getNextContinued() != &next ||
+        ZuLength::fitsWithin(flow.getContentAmount().value, flow.getAmountLimit(nullptr)))
         return;
     BreakCondition condition;
-    Area* at = nullptr;
-    if (!ZuLength::fitsWithin(flow.getContentAmount().value, flow.getAmountLimit(nullptr))) {
-        at = flow.findBreakPosArea(fo, condition, options, KeepStrength(KeepStrength::Always));
-    } else if (BlockViewportArea* columns = overflowingColumnsAtTheEnd(flow)) {
-        BlockViewportArea* piece = columns->splitBlockViewportArea(fo, options, KeepStrength(KeepStrength::Always));
-        if (piece)
-            condition = piece->getPendingBreak(); // the break the new piece starts under
-        at = piece;
-    }
+    Area* at = flow.findBreakPosArea(fo, condition, options, KeepStrength(KeepStrength::Always));
     if (!at || at->isLeadingIn(&flow) || !condition.isAuto())
         return;
     ZuPtr<Area> made = flow.splitArea(at);

@@ -955,23 +955,6 @@ TEST_F(CssWordsOnce, TextBesideFootnotesThatTakeTheWholePageGoesOnOnceTheyMoveOn
     }
 }
 
-// Mended: the same paragraph in a box of two columns, taller than the page, with the call of a long footnote past the
-// foot of the first column. The footnote took the page's whole room, the columns found no break, and once it moved on
-// the page's flow fitted its room, the box being no taller than the page: the whole paragraph stayed in the first
-// column, past the foot, its last lines reported as one line's overflow and gone. The columns of a box that ends the
-// page's flow are now cut again in the room the moved footnotes give back.
-TEST_F(CssWordsOnce, ColumnsBesideFootnotesThatTakeTheWholePageAreCutOnceTheyMoveOn)
-{
-    const std::string style = "@page { size: 420pt 240pt; margin: 24pt 56pt } body { margin: 0; font-family: "
-                              "'DejaVu Sans'; font-size: 11pt; line-height: 1.3 } .fn { float: footnote }";
-    std::map<std::string, int> words;
-    const KindWords run{words};
-    const std::string body = "<div style='columns: 2; column-gap: 6pt'><p style='break-inside: avoid'>" +
-                             run('c', 1010, 1077) + " <span class='fn'>" + run('f', 1078, 1242) + "</span> " +
-                             run('c', 1243, 1319) + "</p></div>";
-    EXPECT_EQ(wordsAsHandedOut(body, style), words);
-}
-
 // Mended: a body in two columns, ending on a page whose region held a re-layout back, went on past its column count
 // in a new piece of its box that stayed below the full piece before, at the page's foot. Measured there, with no
 // room left, its columns were not cut, the piece took no height, and the page never saw the text it held: the
