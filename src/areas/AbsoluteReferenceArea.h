@@ -102,6 +102,11 @@ public:
     // On the area that received relocated floats: registers them again (with `reAdd`, from an empty registry) and
     // sends on those that still do not stand beside their anchors.
     virtual void afterRelocateFloatReferenceArea(bool reAdd);
+    // Whether an XSL-FO float carried here from an area of another width or height is to be laid out again in this
+    // area's room. A float whose anchor stands before this area's page is met again by no layout of this area: it
+    // waits no longer for the re-layout it was sent on with (with `anyAnchorElsewhere`, neither does one whose anchor
+    // stands anywhere outside this area).
+    bool receivesFloatsOfAnotherSize(bool anyAnchorElsewhere);
 
     // --- The float registry.
     const std::vector<ZuNPtr<FloatReferenceArea>>& getFloats() const { return m_floats; }

@@ -602,12 +602,20 @@ void PageMaker::setColumnWidth(RegionFO* region, MultiColumnReferenceArea* main,
 }
 
 // Floats of the previous page that no longer fit there move here; the moved flow is laid out again once they are
-// placed.
+// placed. A float laid out on a page of another width or height is laid out again in that re-layout, in this page's
+// room: its anchor stays on a page before, which no layout of this page goes back to.
 void PageMaker::moveFloatsOfPreviousPage(MultiColumnReferenceArea* main, ColumnReferenceArea* column)
 {
     const bool sent = FOPageSequence::sendFloatsOn(m_previousMain.get(), main, m_previousRegion.get(),
                                                    m_regionReference.get(), FOPageSequence::FloatsGoOn::WithPageMaking);
-    if (sent && column)
+    if (!sent)
+        return;
+    // The re-layout is reserved whatever they answer.
+    if (main)
+        main->receivesFloatsOfAnotherSize(false);
+    if (m_regionReference)
+        m_regionReference->receivesFloatsOfAnotherSize(false);
+    if (column)
         if (FlowReferenceArea* moved = column->getFlowReferenceArea())
             m_context.reserveReflow(moved, false);
 }

@@ -1,9 +1,11 @@
 // Reflower: formatting forward again after a rewind, and placing the floats of the start area anew.
+#include "areas/AreaAncestors.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/RegionReferenceArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "areas/text/Bidi.h"
 #include "areas/text/TextArea.h"
@@ -394,6 +396,10 @@ bool Reflower::reflowFloat()
         replace(column);
     }
     replace(zu_cast<FlowReferenceArea>(m_start.get()));
+    // A page float stands in the region's reference area: one carried onto a page of another width or height is
+    // laid out again there too, while the region's other floats stand as they were placed.
+    if (auto* region = properAncestor<RegionReferenceArea>(m_start.get()); region && region->needReflowFloat())
+        replace(region);
 
     Area* first = m_start->getFirstChildArea();
     while (first && first->getAreaName() != name::RelativeFloat)

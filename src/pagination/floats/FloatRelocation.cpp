@@ -445,17 +445,7 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
     // A float carried here without its anchor is not met again by a layout of its object, which the mark of a
     // re-layout asked for it waits for. An XSL-FO float that came from an area of another width or height is laid
     // out again here, in this area's room, an after float too.
-    bool resized = false;
-    for (const auto& registered : m_floats) {
-        if (!registered->isPlaced())
-            break;
-        FObject* fo = registered->getFObject();
-        if (!fo || fo->isCSS())
-            continue;
-        if (const Area* anchor = registered->getAnchorArea(); anchor && !anchor->isDescendantOf(this))
-            fo->clearFlag(FOFlag::FloatReflowRequested);
-        resized = registered->needReflow() || resized;
-    }
+    const bool resized = receivesFloatsOfAnotherSize(true);
     if ((!m_beforeFloats.empty() && m_beforeFloats.front()->isPlaced()) || resized) {
         FlowReferenceArea* flow = flowOf(this);
         if (flow)
@@ -463,6 +453,31 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
         if (context)
             context->reserveReflow(flow, false);
     }
+}
+
+bool AbsoluteReferenceArea::receivesFloatsOfAnotherSize(bool anyAnchorElsewhere)
+{
+    const Area* page = getContainingPage();
+    const auto metHereNoMore = [&](const Area* anchor) {
+        if (!anchor || anchor->isDescendantOf(this))
+            return false;
+        if (anyAnchorElsewhere)
+            return true;
+        const Area* anchorPage = anchor->getContainingPage();
+        return page && anchorPage && anchorPage->getAbsPageNumber() < page->getAbsPageNumber();
+    };
+    bool resized = false;
+    for (const auto& registered : m_floats) {
+        if (!registered->isPlaced())
+            break;
+        FObject* fo = registered->getFObject();
+        if (!fo || fo->isCSS())
+            continue;
+        if (metHereNoMore(registered->getAnchorArea()))
+            fo->clearFlag(FOFlag::FloatReflowRequested);
+        resized = registered->needReflow() || resized;
+    }
+    return resized;
 }
 
 bool AbsoluteReferenceArea::moveFloatReferenceArea(AbsoluteReferenceArea* destination)

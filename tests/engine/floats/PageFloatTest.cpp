@@ -398,9 +398,8 @@ TEST(PageFloat, AKeptFloatLeavingNoRoomForItsAnchorsLineGoesOnAlone)
     }
 }
 
-// Mended: an after float that goes on from a wide page to a narrow one is laid out again at the narrow page's width.
-// Carried whole, it kept the lines of the wide page, cut to the narrow width, their words running past the page.
-TEST(PageFloat, AnAfterFloatGoingOnToANarrowerPageIsLaidOutAtItsWidth)
+// A first page 400pt wide, the pages after it 200pt wide, holding `flow`.
+std::string wideThenNarrowDocument(const std::string& flow)
 {
     const std::string masters =
         R"(<fo:simple-page-master master-name="wide" page-width="400pt" page-height="145pt" margin="20pt">)"
@@ -409,29 +408,63 @@ TEST(PageFloat, AnAfterFloatGoingOnToANarrowerPageIsLaidOutAtItsWidth)
         R"(master-name="pages"><fo:repeatable-page-master-alternatives><fo:conditional-page-master-reference )"
         R"(master-reference="wide" page-position="first"/><fo:conditional-page-master-reference )"
         R"(master-reference="narrow"/></fo:repeatable-page-master-alternatives></fo:page-sequence-master>)";
-    std::string xml =
-        floatDocument("<fo:block>" + numberedWords("a", 1, 50) + " b1 " + "<fo:float kzn:float-y=\"after\"><fo:block>" +
-                      numberedWords("f", 1, 20) + "</fo:block></fo:float> b2</fo:block><fo:block>" +
-                      numberedWords("c", 1, 20) + "</fo:block>");
+    std::string xml = floatDocument(flow);
     const std::string master = R"(<fo:simple-page-master master-name="page")";
     const std::size_t from = xml.find(master);
     const std::size_t to = xml.find("</fo:layout-master-set>");
     xml.replace(from, to - from, masters);
     const std::string sequence = R"(master-reference="page")";
     xml.replace(xml.find(sequence), sequence.size(), R"(master-reference="pages")");
+    return xml;
+}
 
-    const auto formatted = formatFloats(xml);
-    ASSERT_GE(formatted.pages.size(), 2u);
-    EXPECT_TRUE(areasNamed(formatted.pages[0], name::AbsoluteFloat).empty());
+// The float went on to the second page whole and stands there at that page's width, its words within it, and
+// every word of the document is shown once.
+void expectLaidOutAtTheNarrowWidth(const FormattedFloats& formatted, std::initializer_list<const char*> words,
+                                   const std::string& where)
+{
+    ASSERT_GE(formatted.pages.size(), 2u) << where;
+    EXPECT_TRUE(areasNamed(formatted.pages[0], name::AbsoluteFloat).empty()) << where;
     const auto floats = areasNamed(formatted.pages[1], name::AbsoluteFloat);
-    ASSERT_EQ(floats.size(), 1u);
+    ASSERT_EQ(floats.size(), 1u) << where;
     const float width = float(floats[0]->getContentRect().getWidth());
-    EXPECT_NEAR(width, 160.0f, 0.01f);
+    EXPECT_NEAR(width, 160.0f, 0.01f) << where;
     for (const Area* text : areasNamed(floats[0], name::Text))
-        EXPECT_LE(float(text->getContentRect().right), width + 0.01f) << lineText(text->getParentArea());
+        EXPECT_LE(float(text->getContentRect().right), width + 0.01f)
+            << where << ": " << lineText(text->getParentArea());
     const auto shown = allWords(formatted);
-    for (const char* word : {"a1", "a50", "b1", "b2", "f1", "f11", "f20", "c1", "c20"})
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    for (const char* word : words)
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << where << ": " << word;
+}
+
+// Mended: an after float that goes on from a wide page to a narrow one is laid out again at the narrow page's width.
+// Carried whole, it kept the lines of the wide page, cut to the narrow width, their words running past the page.
+TEST(PageFloat, AnAfterFloatGoingOnToANarrowerPageIsLaidOutAtItsWidth)
+{
+    const auto formatted = formatFloats(wideThenNarrowDocument(
+        "<fo:block>" + numberedWords("a", 1, 50) + " b1 " + "<fo:float kzn:float-y=\"after\"><fo:block>" +
+        numberedWords("f", 1, 20) + "</fo:block></fo:float> b2</fo:block><fo:block>" + numberedWords("c", 1, 20) +
+        "</fo:block>"));
+    expectLaidOutAtTheNarrowWidth(formatted, {"a1", "a50", "b1", "b2", "f1", "f11", "f20", "c1", "c20"}, "after");
+}
+
+// Mended: a float of the page (`float-reference="page"`) that goes on from a wide page to a narrow one, sent on
+// (`next`) or finding no room below its anchor, kept the lines of the wide page, their words past the narrow page's
+// edge with no report. It stands in the region's reference area, whose floats no re-layout of the narrow page laid
+// out again, and it kept the mark of the re-layout that was to meet it beside its anchor, which stayed on the page
+// before.
+TEST(PageFloat, APageFloatGoingOnToANarrowerPageIsLaidOutAtItsWidth)
+{
+    for (const char* edge : {"before", "after"})
+        for (const char* move : {"next", "auto"}) {
+            const auto formatted = formatFloats(wideThenNarrowDocument(
+                "<fo:block>" + numberedWords("a", 1, 50) + " b1 <fo:float kzn:float-y=\"" + edge +
+                "\" kzn:float-reference=\"page\" kzn:float-move=\"" + move + "\"><fo:block>" +
+                numberedWords("f", 1, 20) + "</fo:block></fo:float> b2</fo:block><fo:block>" +
+                numberedWords("c", 1, 60) + "</fo:block>"));
+            expectLaidOutAtTheNarrowWidth(formatted, {"a1", "a50", "b1", "b2", "f1", "f11", "f20", "c1", "c60"},
+                                          std::string(edge) + " " + move);
+        }
 }
 
 // Mended: the break that takes a kept page float's anchor on made the next page, and page making laid that page's
