@@ -529,6 +529,8 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     GyrText::QmTextSplitter splitter(settings ? settings->getDefaultLanguage() : ZuCommonNS::QmLang());
     splitter.setString(correction.newText);
     correction.breakable = splitter.splitText() && splitter.splitText();
+    if (text->pendingSource)
+        text->pendingSource->setText(text->getText());
     if (!relaid) {
         textArea->setTextAndReformat(correction.newText);
         if (!textArea->isFinished())

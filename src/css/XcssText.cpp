@@ -3,6 +3,7 @@
 
 #include "areas/Area.h"
 #include "common/ZuNames.h"
+#include "css/FirstLinePseudoElement.h"
 #include "css/XcssElement.h"
 #include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
@@ -48,13 +49,15 @@ void XcssText::startFormatting()
         return;
 
     // The text of a pending element is corrected through the first piece of the last area it made, when that
-    // area belongs to the element itself or to the anonymous boxes around its text.
+    // area belongs to the element itself or to the anonymous boxes around its text, or stands in the ::first-line
+    // box of the block that the element is.
     Area* current = context->m_currentArea.get();
     Area* last = current ? zu_cast<Area>(current->getLastChild()) : nullptr;
     if (!last)
         return;
     FObject* owner = current->getFObject();
-    if (owner && owner != pendingElement && owner->isA(AnonymousPseudoElement::s_typeID))
+    if (owner && owner != pendingElement &&
+        (owner->isA(AnonymousPseudoElement::s_typeID) || zu_cast<FirstLinePseudoElement>(owner)))
         owner = zu_cast<FObject>(owner->getParentNode());
     while (owner && owner != pendingElement) {
         if (!owner->isAutoIns())
@@ -67,6 +70,16 @@ void XcssText::startFormatting()
     if (std::find(ids.begin(), ids.end(), last->getAreaId()) != ids.end())
         return;
     pendingElement->addToPending(last->getFirstContinued());
+}
+
+void XcssText::handPendingTo(TextFO& copy) const
+{
+    auto* text = zu_cast<XcssText>(&copy);
+    if (!text || !pendingElement)
+        return;
+    text->pendingElement = pendingElement;
+    text->pendingValue = pendingValue;
+    text->pendingSource = pendingSource ? pendingSource : ZuPtr<XcssText>(const_cast<XcssText*>(this));
 }
 
 void XcssText::endFormatting()

@@ -27,6 +27,7 @@ public:
 
     void startFormatting() override;
     void endFormatting() override;
+    void handPendingTo(TextFO& copy) const override;
 
     // When bidi resolution cuts `other` off this text: with `moving` the text goes there whole, so the pending
     // element and the leader mark move with it; unless `keep` (nothing goes there), `other` shows the pending
@@ -40,6 +41,9 @@ public:
     XcssElement* pendingElement = nullptr;
     // A value that travels with the pending element when the text is split.
     ZuValue pendingValue;
+    // The text that this copy is formatted in place of (in the first line of a block), which takes each text that
+    // a correction gives the copy: the line laid out again formats a new copy of it.
+    ZuPtr<XcssText> pendingSource;
 };
 
 // Bidi resolution's view of a CSS text: a text node that knows whether the context's bidi manager treats CSS

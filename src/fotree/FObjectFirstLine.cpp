@@ -189,6 +189,21 @@ void copyBidiState(FObject& from, FObject& to, bool inRun)
                 copyBidiState(*original, *copied, childrenInRun);
 }
 
+// The texts of the copy take over what the texts of the content wait for (a page reference, a target's text).
+void handPendingTexts(const FObject& from, FObject& to)
+{
+    if (const auto* text = zu_cast<TextFO>(&from)) {
+        if (auto* copy = zu_cast<TextFO>(&to))
+            text->handPendingTo(*copy);
+        return;
+    }
+    ZuNode* b = to.getFirstChild();
+    for (const ZuNode* a = from.getFirstChild(); a && b; a = a->getNextSibling(), b = b->getNextSibling())
+        if (const auto* original = zu_cast<FObject>(a))
+            if (auto* copied = zu_cast<FObject>(b))
+                handPendingTexts(*original, *copied);
+}
+
 // Resolves the bidi levels of the content from `first` to the end of its parent, as formatting it would, so that
 // its tree takes its final shape before it is copied: each inline element enters its embedding and resolves from
 // where it stands, each text not yet resolved does, and each element leaves its embedding again. Inline containers
@@ -410,8 +425,11 @@ bool FirstLineFormatter::copyFollowingContent()
     for (FObject* source = m_firstSource; source; source = source->getNextSiblingFO()) {
         ZuPtr<ZuNode> copied = source->cloneNode(true);
         m_object.appendChild(copied.get());
-        if (auto* copy = asFO(copied.get()); copy && resolved)
-            copyBidiState(*source, *copy, true);
+        if (auto* copy = asFO(copied.get())) {
+            if (resolved)
+                copyBidiState(*source, *copy, true);
+            handPendingTexts(*source, *copy);
+        }
     }
     putBackAwaitedObjects(m_object, awaited);
     return true;

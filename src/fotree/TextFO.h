@@ -45,6 +45,10 @@ public:
     // embedding it stands in. Null, and nothing cut, without a parent.
     TextFO* cutInTwo(const UnicodeString& head, const UnicodeString& tail);
 
+    // A copy that is formatted in the text's place (the first line of a block) takes over what the text waits
+    // for, so that it is corrected once that is known; nothing for a text that waits for nothing.
+    virtual void handPendingTo(TextFO& copy) const {}
+
     // Splits a long text into nodes of at most some two thousand code units before the common hook treats it.
     void beforeFormatting() override;
     // The text's areas on the current line.

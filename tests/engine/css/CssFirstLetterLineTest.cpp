@@ -337,5 +337,37 @@ TEST_F(CssFirstLineLayout, RightToLeftContentTakesTheFirstLinesPropertiesAndKeep
     }
 }
 
+// Mended: generated text that waits for a later target kept its placeholder in a first line (page 501, or the
+// element's own text in place of the target's): the line is formatted from a copy of the content, which knew nothing
+// of the wait, and a copy corrected in its place was laid out again from the text, still the placeholder, at each
+// correction, until the re-layout was given up as an overflow. The copy waits in the text's place and gives the text
+// what it is corrected to.
+TEST_F(CssFirstLineLayout, GeneratedTextThatWaitsForALaterTargetIsCorrectedInTheFirstLine)
+{
+    struct Case
+    {
+        const char* name;
+        const char* css;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"a page reference", "div { content: 'p. ' target-counter(attr(href url), page) }", {"p. 2", "far"}},
+        {"the target's text", "div { content: target-text(attr(href url)) }", {"far", "far"}},
+        {"a page reference after the element's own text",
+         "div::after { content: ' p. ' target-counter(attr(href url), page) }",
+         {"x p. 2", "far"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter = nullptr;
+        EXPECT_EQ(lines(std::string("div::first-line { color: red } h1 { font: inherit; margin: 0; "
+                                    "page-break-before: always } ") +
+                            c.css,
+                        "<div href='#far'>x</div><h1 id='far'>far</h1>"),
+                  c.lines);
+        EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
