@@ -203,7 +203,7 @@ ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloa
             if (pos >= flowExt) {
                 // as found
             } else if (ext > flowExt) {
-                ext = flowExt;
+                ext = m_tallFloatsToTheFoot && anchorLeadsThePiece(anchor) ? ZuLength(flowExt - pos) : flowExt;
             } else if (!(anchor && anchor->getContainingReferenceArea() == this &&
                          hasBreakableOpenItemBefore(anchor)) &&
                        pos + ext > flowExt) {
@@ -313,6 +313,16 @@ bool FlowReferenceArea::hasBreakableOpenItemBefore(const Area* anchor)
         if (item.getType() == Item::Open && item.getKeepStrengthWithPrevious(nullptr) != KeepStrength::Always)
             return true;
     return false;
+}
+
+// Whether `anchor` leads this piece at the top of its page or column, where the split refuses the break before it.
+bool FlowReferenceArea::anchorLeadsThePiece(const Area* anchor) const
+{
+    if (!anchor || anchor->getContainingReferenceArea() != this)
+        return false;
+    auto& flow = const_cast<FlowReferenceArea&>(*this);
+    Area* at = const_cast<Area*>(anchor);
+    return at->isLeadingIn(&flow) && breaksearch::leavesFreshPieceEmpty(flow, at);
 }
 
 Area* FlowReferenceArea::findHardBreakInCellArea(ZuLength limit, BreakCondition& breakCondition)

@@ -901,6 +901,26 @@ TEST_F(CssWordsOnce, ASideFloatBelowAFloatTallerThanThePageGoesOnToTheNextPage)
     EXPECT_EQ(wordsAsDrawn(body, style), words);
 }
 
+// Mended: a paragraph that avoids breaks inside, moved whole to the next page, began it with the line anchoring a
+// float a little taller than the page. Weighed as filling the page from where it stood, the float made every break
+// after its line too late, no kept position fit for the keep to give way at, and the paragraph ran on past the
+// foot, the lines and floats after it on no page. The keep now gives way at the last position that fits beside the
+// float, which no break can send on, and the rest goes on to the next page.
+TEST_F(CssWordsOnce, AKeptParagraphBesideAFloatTallerThanThePageAtItsHeadGivesWayAtTheFoot)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style = "@page { size: 300pt 300pt; margin: 50pt 56pt } body { margin: 0; font: 11pt/1.3 "
+                              "'Liberation Serif' } .f { display: block; width: 30%; border: 0.5pt solid gray }";
+    // Numbered as the generated document that showed it, for the widths its lines broke at.
+    const std::string body = "<p style='break-inside: avoid'>" + run('b', 893, 912) +
+                             " <span class='f' style='float: right; height: 200pt'>" + run('s', 913, 918) + "</span> " +
+                             run('b', 919, 941) + " <span class='f' style='float: left; height: 1200pt'>" +
+                             run('s', 942, 951) + "</span> " + run('b', 952, 971) +
+                             " <span class='f' style='float: right; width: 40%'>" + run('s', 972, 981) + "</span></p>";
+    EXPECT_EQ(wordsAsDrawn(body, style), words);
+}
+
 // Mended: a side float of fixed height in the first column of a box cut at the page's foot, beside a page float at
 // that foot, stood where the cut had left it, reaching past the page float. Placed again as the box's pieces were
 // settled, it found free space only below the page float, past the foot, and went down there, where no break was

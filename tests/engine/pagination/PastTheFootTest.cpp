@@ -184,7 +184,8 @@ TEST(PastTheFoot, EachBoxPastThePageFootIsReportedOnceWithHowFarItPasses)
 // Mended: a side float begun on a page and left standing past its foot was reported only where it stood at the top
 // of its flow. In a paragraph that avoids breaks inside, moved whole to the next page, a float of fixed height
 // taller than the page stood halfway down beside its line, and a float anchored after it was set below the foot:
-// neither was reported, and the second's words were on no page.
+// neither was reported, and the second's words were on no page. The paragraph now gives way at the foot beside the
+// first float, and what passes the foot is the floats that no break keeps within it.
 TEST(PastTheFoot, FloatsBegunOnThePageAndLeftPastItsFootAreReported)
 {
     // Words numbered on through the paragraph, as its lines break by their widths.
@@ -215,8 +216,12 @@ TEST(PastTheFoot, FloatsBegunOnThePageAndLeftPastItsFootAreReported)
     const auto reported = [&passes](float by) {
         return std::count_if(passes.begin(), passes.end(), [by](float p) { return std::abs(p - by) < 0.5f; });
     };
-    EXPECT_EQ(reported(1115.4f), 1) << "the float taller than the page";
-    EXPECT_EQ(reported(158.5f), 1) << "the float below the foot";
+    // The line anchoring the first float, a little taller than the page, leads the second page, and the float
+    // below it passes the foot; the paragraph gives way beside it, and the second float's line goes on to the top
+    // of the third page, past whose foot that float runs. The third float follows it there, in sight.
+    EXPECT_EQ(reported(15.3f), 1) << "the float below the line that leads the page";
+    EXPECT_EQ(reported(1001.0f), 1) << "the float taller than the page";
+    EXPECT_EQ(passes.size(), 2u);
 }
 
 } // namespace
