@@ -17,6 +17,7 @@
 #include "engine/Errors.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
+#include "engine/Reflower.h"
 #include "fotree/FOMarker.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/BreakPositionSearchAreas.h"
@@ -456,7 +457,7 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
     bringWaitingOutOfLineAreas(main, flow, column, body);
     setColumnWidth(region, main, body.column);
     reportNoRoom(region, body.column);
-    moveFloatsOfPreviousPage(main, column);
+    moveFloatsOfPreviousPage(main, column, body.flowArea);
     m_regionFlowArea = body.flowArea;
 }
 
@@ -603,21 +604,23 @@ void PageMaker::setColumnWidth(RegionFO* region, MultiColumnReferenceArea* main,
 
 // Floats of the previous page that no longer fit there move here; the moved flow is laid out again once they are
 // placed. A float laid out on a page of another width or height is laid out again in that re-layout, in this page's
-// room: its anchor stays on a page before, which no layout of this page goes back to.
-void PageMaker::moveFloatsOfPreviousPage(MultiColumnReferenceArea* main, ColumnReferenceArea* column)
+// room: its anchor stays on a page before, which no layout of this page goes back to. Without a flow going on here
+// (it ended beside the anchor), no re-layout comes, and the floats of this page are laid out again at once.
+void PageMaker::moveFloatsOfPreviousPage(MultiColumnReferenceArea* main, ColumnReferenceArea* column,
+                                         NormalFlowReferenceArea* flowArea)
 {
     const bool sent = FOPageSequence::sendFloatsOn(m_previousMain.get(), main, m_previousRegion.get(),
                                                    m_regionReference.get(), FOPageSequence::FloatsGoOn::WithPageMaking);
     if (!sent)
         return;
-    // The re-layout is reserved whatever they answer.
-    if (main)
-        main->receivesFloatsOfAnotherSize(false);
-    if (m_regionReference)
-        m_regionReference->receivesFloatsOfAnotherSize(false);
-    if (column)
+    const bool mainResized = main && main->receivesFloatsOfAnotherSize(false);
+    const bool regionResized = m_regionReference && m_regionReference->receivesFloatsOfAnotherSize(false);
+    if (column) {
         if (FlowReferenceArea* moved = column->getFlowReferenceArea())
             m_context.reserveReflow(moved, false);
+    } else if ((mainResized || regionResized) && flowArea) {
+        Reflower(flowArea, false).reflowFloat();
+    }
 }
 
 // Margins, borders and padding (or the gaps of too many columns) that take the whole page leave the flow no room:

@@ -86,7 +86,8 @@ private:
     void bringWaitingOutOfLineAreas(MultiColumnReferenceArea* main, FOFlow* flow, ColumnReferenceArea* column,
                                     BodyColumn& body);
     void setColumnWidth(RegionFO* region, MultiColumnReferenceArea* main, ColumnReferenceArea* column);
-    void moveFloatsOfPreviousPage(MultiColumnReferenceArea* main, ColumnReferenceArea* column);
+    void moveFloatsOfPreviousPage(MultiColumnReferenceArea* main, ColumnReferenceArea* column,
+                                  NormalFlowReferenceArea* flowArea);
     void buildBeforeAfter(FObject* master, RegionFO* region);
     void buildStartEnd(FObject* master, RegionFO* region);
     void reportNoRoom(RegionFO* region, const ColumnReferenceArea* column);

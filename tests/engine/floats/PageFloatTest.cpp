@@ -452,19 +452,23 @@ TEST(PageFloat, AnAfterFloatGoingOnToANarrowerPageIsLaidOutAtItsWidth)
 // (`next`) or finding no room below its anchor, kept the lines of the wide page, their words past the narrow page's
 // edge with no report. It stands in the region's reference area, whose floats no re-layout of the narrow page laid
 // out again, and it kept the mark of the re-layout that was to meet it beside its anchor, which stayed on the page
-// before.
+// before. Where the flow ends beside the anchor, the narrow page holds the float alone.
 TEST(PageFloat, APageFloatGoingOnToANarrowerPageIsLaidOutAtItsWidth)
 {
     for (const char* edge : {"before", "after"})
-        for (const char* move : {"next", "auto"}) {
-            const auto formatted = formatFloats(wideThenNarrowDocument(
-                "<fo:block>" + numberedWords("a", 1, 50) + " b1 <fo:float kzn:float-y=\"" + edge +
-                "\" kzn:float-reference=\"page\" kzn:float-move=\"" + move + "\"><fo:block>" +
-                numberedWords("f", 1, 20) + "</fo:block></fo:float> b2</fo:block><fo:block>" +
-                numberedWords("c", 1, 60) + "</fo:block>"));
-            expectLaidOutAtTheNarrowWidth(formatted, {"a1", "a50", "b1", "b2", "f1", "f11", "f20", "c1", "c60"},
-                                          std::string(edge) + " " + move);
-        }
+        for (const char* move : {"next", "auto"})
+            for (const int following : {5, 60}) {
+                const auto formatted = formatFloats(wideThenNarrowDocument(
+                    "<fo:block>" + numberedWords("a", 1, 50) + " b1 <fo:float kzn:float-y=\"" + edge +
+                    "\" kzn:float-reference=\"page\" kzn:float-move=\"" + move + "\"><fo:block>" +
+                    numberedWords("f", 1, 20) + "</fo:block></fo:float> b2</fo:block><fo:block>" +
+                    numberedWords("c", 1, following) + "</fo:block>"));
+                const std::string last = "c" + std::to_string(following);
+                expectLaidOutAtTheNarrowWidth(formatted, {"a1", "a50", "b1", "b2", "f1", "f11", "f20", "c1"},
+                                              std::string(edge) + " " + move + ", " + last);
+                const auto shown = allWords(formatted);
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), last), 1) << edge << " " << move << ": " << last;
+            }
 }
 
 // Mended: the break that takes a kept page float's anchor on made the next page, and page making laid that page's
