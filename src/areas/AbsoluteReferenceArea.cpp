@@ -14,6 +14,7 @@
 #include "properties/FPNames.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 
@@ -123,6 +124,7 @@ void AbsoluteReferenceArea::setPosition(QmSide side, ZuLength length)
     if (m_position[slot] == length)
         return;
     m_position[slot] = length;
+    DerivedRangeMemo::forget();
     notifyChangePlacement(true);
 }
 
@@ -140,7 +142,34 @@ namespace {
 
 thread_local const AbsoluteReferenceArea::ViewportExtentScope* t_innermostExtentScope = nullptr;
 
+// Every span of a derived-range memo, and every forgetting in one, takes a stamp no thread took before; 0: none open.
+std::atomic<std::uint64_t> s_nextRangeStamp{1};
+thread_local std::uint64_t t_rangeStamp = 0;
+
+std::uint64_t takeRangeStamp()
+{
+    return s_nextRangeStamp.fetch_add(1, std::memory_order_relaxed);
+}
+
 } // namespace
+
+AbsoluteReferenceArea::DerivedRangeMemo::DerivedRangeMemo() : m_outermost(t_rangeStamp == 0)
+{
+    if (m_outermost)
+        t_rangeStamp = takeRangeStamp();
+}
+
+AbsoluteReferenceArea::DerivedRangeMemo::~DerivedRangeMemo()
+{
+    if (m_outermost)
+        t_rangeStamp = 0;
+}
+
+void AbsoluteReferenceArea::DerivedRangeMemo::forget()
+{
+    if (t_rangeStamp != 0)
+        t_rangeStamp = takeRangeStamp();
+}
 
 AbsoluteReferenceArea::ViewportExtentScope::ViewportExtentScope(const Area* viewport, const QmLengthRange& range)
     : m_range(range), m_outer(t_innermostExtentScope)
@@ -166,6 +195,11 @@ const QmLengthRange* AbsoluteReferenceArea::ViewportExtentScope::rangeOf(const A
     return &scope->m_range;
 }
 
+bool AbsoluteReferenceArea::ViewportExtentScope::namesNone()
+{
+    return !t_innermostExtentScope || t_innermostExtentScope->m_viewportId < 0;
+}
+
 // A range not given is what the parent reference area leaves inside this area's offsets.
 QmLengthRange AbsoluteReferenceArea::derivedRange(const QmLengthRange& stored, bool blockDirection) const
 {
@@ -174,6 +208,12 @@ QmLengthRange AbsoluteReferenceArea::derivedRange(const QmLengthRange& stored, b
     const Area* parent = getParentArea();
     if (!parent || !parent->isReferenceArea())
         return stored;
+    // A range is kept and answered from the memo only while no scope names a viewport, whose range it may take.
+    const std::uint64_t stamp = t_rangeStamp;
+    const bool keep = stamp != 0 && ViewportExtentScope::namesNone();
+    KeptRange& kept = m_keptRange[blockDirection ? 1 : 0];
+    if (keep && kept.stamp == stamp)
+        return kept.range;
     // Asked once: the question looks at the parent and the reference orientation, and this walk runs up the
     // reference areas of a flow each time the room of its column is checked.
     const bool swapped = isBpIpSwapped();
@@ -190,6 +230,8 @@ QmLengthRange AbsoluteReferenceArea::derivedRange(const QmLengthRange& stored, b
     // last: the question walks up to the page, and this range is derived at every level of a nesting.
     if (range.mayShrinkBelowZero() && (blockDirection || (getFObject() && !mayBeDummyContent())))
         range.toNonNegative();
+    if (keep && t_rangeStamp == stamp)
+        kept = KeptRange{stamp, range};
     return range;
 }
 
@@ -198,6 +240,7 @@ void AbsoluteReferenceArea::setBPDimRange(const QmLengthRange& range)
     if (sameRange(m_bpDim, range) || (m_bpDim.isAllAuto() && range.isAllAuto()))
         return;
     Area::setBPDimRange(range);
+    DerivedRangeMemo::forget();
     notifyChangePlacement(true);
 }
 
@@ -206,6 +249,7 @@ void AbsoluteReferenceArea::setIPDimRange(const QmLengthRange& range)
     if (sameRange(m_ipDim, range) || (m_ipDim.isAllAuto() && range.isAllAuto()))
         return;
     Area::setIPDimRange(range);
+    DerivedRangeMemo::forget();
     notifyChangePlacement(true);
 }
 

@@ -8,6 +8,7 @@
 
 #include "areas/Area.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace GyrEngine {
@@ -71,12 +72,35 @@ public:
         ViewportExtentScope& operator=(const ViewportExtentScope&) = delete;
         // The range the innermost scope holds for `viewport`, or null.
         static const QmLengthRange* rangeOf(const Area& viewport);
+        // Whether no scope is open, or the innermost names no viewport.
+        static bool namesNone();
 
     private:
         const ZuCommonNS::ZuDocument* m_tree = nullptr;
         std::int32_t m_viewportId = -1;
         QmLengthRange m_range;
         const ViewportExtentScope* m_outer;
+    };
+    // While the outermost one lives, the ranges a reference area derives are kept once asked and answered again
+    // from there. The limit of a flow that holds floats asks the limit of the flow around it in full, which asks
+    // the one around that, and each of them derives its ranges again at every measure, each time walking up to the
+    // page: the limit of a flow n levels deep took some n^2 steps of that walk, now n. The one query opens the
+    // span, in which no range changes but by a trial range or a footnote fitted for a break, each of which drops
+    // what is kept (`forget`), as does any range or offset given to a reference area. Nothing is kept or answered
+    // while a scope names a viewport's extent. A range is kept in the area itself, so a copy or an area made in the
+    // span starts with none.
+    class DerivedRangeMemo
+    {
+    public:
+        DerivedRangeMemo();
+        ~DerivedRangeMemo();
+        DerivedRangeMemo(const DerivedRangeMemo&) = delete;
+        DerivedRangeMemo& operator=(const DerivedRangeMemo&) = delete;
+        // Drops every range kept so far.
+        static void forget();
+
+    private:
+        bool m_outermost;
     };
     void begin() override;
     void finish() override;
@@ -260,6 +284,13 @@ private:
     std::vector<ZuNPtr<FloatReferenceArea>> takeFloats();
 
 protected:
+    // A derived range kept by the `DerivedRangeMemo` whose span carries `stamp`.
+    struct KeptRange
+    {
+        std::uint64_t stamp = 0;
+        QmLengthRange range;
+    };
+
     ZuLength m_position[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     int m_referenceOrientation = 0;
     std::vector<ZuNPtr<FloatReferenceArea>> m_floats;
@@ -267,6 +298,8 @@ protected:
     std::vector<ZuNPtr<FloatReferenceArea>> m_afterFloats;
     std::vector<ZuNPtr<FloatReferenceArea>> m_footnoteFloats;
     mutable AbsoluteFloatState m_absoluteFloatState = AbsoluteFloatState::Unknown;
+    // The derived block- and inline-progression ranges, by `blockDirection`.
+    mutable KeptRange m_keptRange[2];
     // Set while footnote floats fitted to a break are finished again and the flow told: the flow, laid out again,
     // asks for its shape, and a query made then measures the floats as they stand instead of fitting them once more.
     bool m_finishingFittedNotes = false;

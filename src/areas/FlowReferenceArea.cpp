@@ -148,9 +148,12 @@ ZuLength FlowReferenceArea::getAmountLimit(Area* area) const
         const QmLengthRange trialRange = m_bpDim;
         // The ranges of the viewports inside follow the flow's while it has none.
         const ViewportExtentScope noneKnown(nullptr, QmLengthRange());
+        // The measures below derive the ranges of this flow and of the flows around it again and again.
+        const DerivedRangeMemo keptRanges;
         if (trial) {
             self->setFlag2(AreaFlag2::TrialRange, false);
             self->m_bpDim = QmLengthRange::allAuto();
+            DerivedRangeMemo::forget();
         }
         ZuAreaRect outer;
         ZuAreaRect flow;
@@ -167,6 +170,7 @@ ZuLength FlowReferenceArea::getAmountLimit(Area* area) const
         if (trial) {
             self->m_bpDim = trialRange;
             self->setFlag2(AreaFlag2::TrialRange, true);
+            DerivedRangeMemo::forget();
         }
         switch (QmSide(QmSide_after).toAbsolute(getWritingMode()).getIndex()) {
         case QmSide_bottom:

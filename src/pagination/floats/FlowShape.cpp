@@ -351,6 +351,8 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
         if (breakArea && !m_finishingFittedNotes && !m_notesCutAtBreak) {
             beforeFit.emplace(m_footnoteFloats);
             fitted = self->fitFootnoteFloats(breakArea, refinish);
+            if (fitted)
+                DerivedRangeMemo::forget();
         }
         for (const auto& note : m_footnoteFloats) {
             if (!(float(note->getBPDimRange().value) > eps))
@@ -368,6 +370,7 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
             return;
         beforeFit->finishAgain(refinish);
         self->notifyFittedNotesFinished();
+        DerivedRangeMemo::forget();
     };
     if (m_beforeFloats.empty() && m_afterFloats.empty() && !notes) {
         finishFitted();

@@ -203,6 +203,16 @@ const Case s_cases[] = {
         repeat(R"(<fo:block-container><fo:float float="before"><fo:block>float</fo:block></fo:float>)", 30) +
             "<fo:block>deep</fo:block>" + repeat("</fo:block-container>", 30)),
      Expect::Pages},
+    // The room of each flow asked the room of every flow around it, and each of them walked up to the page again
+    // for its own extent at every measure.
+    {"FootnotesAndBeforeFloatsInBlockContainersNestedDeep", InputKind::XslFo,
+     fo(R"(page-width="300pt" page-height="300pt")",
+        repeat(R"(<fo:block-container><fo:block>a<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body>)"
+               R"(<fo:block>note</fo:block></fo:footnote-body></fo:footnote></fo:block>)"
+               R"(<fo:float float="before"><fo:block>float</fo:block></fo:float>)",
+               20) +
+            "<fo:block>deep</fo:block>" + repeat("</fo:block-container>", 20)),
+     Expect::Pages},
     // Each pass of the visual order moved every area nested in a mirrored run once for each inline around it, and
     // looked for the line from each at each read.
     {"BidiOverridesNestedDeep", InputKind::XslFo,
