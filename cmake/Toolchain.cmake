@@ -6,8 +6,11 @@ set(CMAKE_EXE_LINKER_FLAGS_DEV "" CACHE STRING "" FORCE)
 set(CMAKE_SHARED_LINKER_FLAGS_DEV "" CACHE STRING "" FORCE)
 # The libraries bind calls of their own functions when linked, so loading them looks up only what crosses between
 # them; the compiler, told the same, calls and inlines a library's own functions directly instead of through its
-# table of imported symbols.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG -fno-semantic-interposition" CACHE STRING "Flags of the release build" FORCE)
+# table of imported symbols. What does cross (ICU, the common library's nodes and values, cairo) is called through
+# the symbol's table entry, bound when the library loads, not through a stub bound at the first call: one jump
+# fewer a call, some 0.8% of a prose run's instructions, loading included.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG -fno-semantic-interposition -fno-plt" CACHE STRING "Flags of the release build"
+    FORCE)
 set(CMAKE_SHARED_LINKER_FLAGS_RELEASE "-Wl,-Bsymbolic-functions" CACHE STRING "" FORCE)
 # The libraries, where formatting spends its time, are optimised further in the release build (a few per cent
 # fewer instructions, the same results). The tests, benchmarks and the host stay at -O2: at -O3 g++ 12 reports
