@@ -3,7 +3,10 @@
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
 #include "areas/BlockArea.h"
+#include "areas/BlockViewportArea.h"
+#include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
@@ -668,16 +671,53 @@ bool followsPagesThatKeptNothing(const Area& flow)
     return false;
 }
 
-// Footnotes that a split moved on to `next` gave `flow` back the room they took, which the break was weighed without:
-// what still passes the page's foot goes on in front of `next` too, cut at the break the room now allows.
-void cutAgainInTheRoomGivenBack(FlowReferenceArea& flow, FlowReferenceArea& next, FObject* fo,
-                                const FlowSplitOptions& options)
+// The box of columns that ends the flow's content when its columns hold more than the room they stand in: the box
+// itself is no taller than that room, so the flow's content amount does not show what passes it.
+BlockViewportArea* overflowingColumnsAtTheEnd(const FlowReferenceArea& flow)
 {
-    if (flow.getNextContinued() != &next ||
-        ZuLength::fitsWithin(flow.getContentAmount().value, flow.getAmountLimit(nullptr)))
+    for (Area* area = flow.getLastChildNormalArea(); area && !area->isLineArea();
+         area = area->getLastChildNormalArea()) {
+        if (!area->isViewportArea())
+            continue;
+        // A box that the split cut already goes on in the next piece, and the columns of the page's body, which page
+        // making cuts as the page's own, are left as the split made them.
+        const FObject* box = area->getFObject();
+        if (area->getNextContinued() || !box || box->isRoot() || box->isBody())
+            return nullptr;
+        auto* viewport = zu_cast<BlockViewportArea>(area);
+        auto* columns = viewport ? zu_cast<MultiColumnReferenceArea>(viewport->getFirstChildArea()) : nullptr;
+        ColumnReferenceArea* last = columns ? columns->getLastColumn() : nullptr;
+        const FlowReferenceArea* content = last ? last->getFlowReferenceArea() : nullptr;
+        // Columns holding floats are measured by laying the floats out again: those are left as the split cut them.
+        if (!content || content->hasAbsoluteFloatArea(nullptr) ||
+            ZuLength::fitsWithin(last->getContentAmount().value, last->getAmountLimit(nullptr)))
+            return nullptr;
+        return viewport;
+    }
+    return nullptr;
+}
+
+// Footnotes that a split moved on to `next` gave `flow` back the room they took, which the break was weighed without:
+// what still passes the page's foot goes on in front of `next` too, cut at the break the room now allows (`roomGrew`).
+// So do the columns of a box at the flow's end that still hold more than their room, whether the split grew the limit
+// or not: they found no break while the footnotes left them none.
+void cutAgainInTheRoomGivenBack(FlowReferenceArea& flow, FlowReferenceArea& next, FObject* fo,
+                                const FlowSplitOptions& options, bool roomGrew)
+{
+    if (flow.getNextContinued() != &next)
         return;
     BreakCondition condition;
-    Area* at = flow.findBreakPosArea(fo, condition, options, KeepStrength(KeepStrength::Always));
+    Area* at = nullptr;
+    if (!ZuLength::fitsWithin(flow.getContentAmount().value, flow.getAmountLimit(nullptr))) {
+        // Content that passes the limit after an ordinary split (floats counted in it) is left as it is.
+        if (roomGrew)
+            at = flow.findBreakPosArea(fo, condition, options, KeepStrength(KeepStrength::Always));
+    } else if (BlockViewportArea* columns = overflowingColumnsAtTheEnd(flow)) {
+        BlockViewportArea* piece = columns->splitBlockViewportArea(fo, options, KeepStrength(KeepStrength::Always));
+        if (piece)
+            condition = piece->getPendingBreak(); // the break the new piece starts under
+        at = piece;
+    }
     if (!at || at->isLeadingIn(&flow) || !condition.isAuto())
         return;
     ZuPtr<Area> made = flow.splitArea(at);
@@ -728,9 +768,11 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
     if (next) {
         ZuPtr<PageRegionReferenceArea> held(next);
         // Footnotes that the split moved on give the page back the room they took, which the break was weighed
-        // without: what still passes the page's foot goes on too.
-        if (float(flow->getAmountLimit(nullptr)) > room + ZuLength::tolerance())
-            cutAgainInTheRoomGivenBack(*flow, *next, fo, options);
+        // without: what still passes the page's foot goes on too, and so do the columns of a box at the flow's end
+        // that still hold more than their room.
+        const bool roomGrew = float(flow->getAmountLimit(nullptr)) > room + ZuLength::tolerance();
+        if (roomGrew || overflowingColumnsAtTheEnd(*flow))
+            cutAgainInTheRoomGivenBack(*flow, *next, fo, options, roomGrew);
         if (flow->isErrorIfOverflow()) {
             const float excess = float(flow->getContentAmount().value) - float(flow->getOverflowLimit());
             if (excess > ZuLength::tolerance())

@@ -183,4 +183,37 @@ TEST_F(GyrCommand, AnalyzeReportsTheFindingsOfEachPageEvenWhenQuiet)
     EXPECT_NE(analyzed.errors.find("location:: page: 1; ax: "), std::string::npos) << analyzed.errors;
 }
 
+// Mended: the columns of a body in columns were cut again when the footnotes that a page's split moved on gave the
+// page its room back, as the columns of a box at the flow's end are; that left the page's flow chained to a piece
+// that was then freed, and the command, freeing the pages it had drawn, crashed.
+TEST_F(GyrCommand, ABodyInColumnsWithKeptParagraphsCitingLongFootnotesIsDrawnAndFreed)
+{
+    const auto words = [](char kind, int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i)
+            text += std::string(i > first ? " w" : "w") + kind + std::to_string(i) + "x";
+        return text;
+    };
+    const std::string style =
+        "@page { size: 360pt 240pt; margin: 50pt 56pt; @top-center { content: 'zhead ' counter(page); font-size: 7pt }"
+        " @bottom-right { content: 'zp' counter(page); font-size: 7pt } } @page :first { margin-top: 66pt }"
+        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 8pt; line-height: 1.3; column-count: 2;"
+        " column-gap: 6pt; column-fill: balance } .fn { float: footnote } .kt { break-inside: avoid }"
+        " ::footnote-call { content: '[' counter(footnote) ']'; font-size: 6pt; vertical-align: super }"
+        " ::footnote-marker { content: counter(footnote) '. ' }";
+    const std::string body =
+        "<p class='kt'>" + words('b', 1923, 1952) + " <span class='fn'>" + words('f', 1953, 1975) + "</span> " +
+        words('b', 1976, 2068) + " <span class='fn'>" + words('f', 2069, 2211) + "</span> " + words('b', 2212, 2264) +
+        " <span style='float: end; width: 30%; height: 200pt; display: block; border: 0.5pt solid gray'>" +
+        words('s', 2265, 2276) + "</span></p>\n<p class='kt' style='break-after: avoid; widows: 3; orphans: 1'>" +
+        words('b', 2277, 2376) + " <span class='fn'>" + words('f', 2377, 2405) + "</span> " + words('b', 2406, 2409) +
+        "</p>\n<p>" + words('b', 2410, 2479) + " <span class='fn'>" + words('f', 2480, 2491) + "</span> " +
+        words('b', 2492, 2513) + " <span style='float: right; width: 40%; display: block; border: 0.5pt solid gray'>" +
+        words('s', 2514, 2519) + "</span></p>\n";
+    fs::path input = write("columns.html", "<!DOCTYPE html>\n<html><head><meta charset='utf-8'><style>" + style +
+                                               "</style></head><body>\n" + body + "</body></html>\n");
+    Outcome outcome = run({input.string(), "-o", (folder / "columns.pdf").string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+}
+
 } // namespace GyrHostTest

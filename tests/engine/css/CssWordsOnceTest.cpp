@@ -975,6 +975,28 @@ TEST_F(CssWordsOnce, TextBesideFootnotesThatTakeTheWholePageGoesOnOnceTheyMoveOn
     }
 }
 
+// Mended: the same paragraph in a box of two columns, taller than the page, with the call of a long footnote past the
+// foot of the first column. The footnote took the page's whole room and the columns found no break; once it moved on,
+// the page's flow fitted its room, the box being no taller than the page, and the whole paragraph stood in the first
+// column past the foot, its last lines reported as one line's overflow and gone. So it did after a paragraph that
+// filled the box's earlier pages, on the page where the box ends, whose room the split had not grown. The columns of
+// a box that ends the page's flow and still hold more than their room are now cut again once the split is made.
+TEST_F(CssWordsOnce, ColumnsBesideFootnotesThatTakeTheWholePageAreCutOnceTheyMoveOn)
+{
+    const std::string style = "@page { size: 420pt 240pt; margin: 24pt 56pt } body { margin: 0; font-family: "
+                              "'DejaVu Sans'; font-size: 11pt; line-height: 1.3 } .fn { float: footnote }";
+    for (const bool paragraphBefore : {false, true}) {
+        SCOPED_TRACE(paragraphBefore ? "after a paragraph" : "alone in its box");
+        std::map<std::string, int> words;
+        const KindWords run{words};
+        const std::string before = paragraphBefore ? "<p>" + run('c', 754, 899) + "</p>" : "";
+        const std::string body = "<div style='columns: 2; column-gap: 6pt'>" + before +
+                                 "<p style='break-inside: avoid'>" + run('c', 1010, 1077) + " <span class='fn'>" +
+                                 run('f', 1078, 1242) + "</span> " + run('c', 1243, 1319) + "</p></div>";
+        EXPECT_EQ(wordsAsHandedOut(body, style), words);
+    }
+}
+
 // Mended: a body in two columns, ending on a page whose region held a re-layout back, went on past its column count
 // in a new piece of its box that stayed below the full piece before, at the page's foot. Measured there, with no
 // room left, its columns were not cut, the piece took no height, and the page never saw the text it held: the
