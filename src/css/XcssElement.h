@@ -644,10 +644,11 @@ private:
     // box keeps its end edge.
     void refinishCorrectedLine(LineArea* line, const LineCorrection* correction);
     // Right-to-left text laid out again: through the bidi manager, or inside a new bidi-override element.
-    void relaidThroughBidiManager(FContext& context, Area& area, XcssText& text, FObject& governing,
-                                  GyrText::QmBidiManagerRev41IF& manager);
-    void relaidInBidiOverride(FContext& context, Area& area, XcssText& text, FObject& governing);
-    void formatTextAgain(FContext& context, Area& area, XcssText& text, bool wrapped);
+    // Each answers the first area the text now shows in, in the place of `area`, which leaves its parent.
+    Area* relaidThroughBidiManager(FContext& context, Area& area, XcssText& text, FObject& governing,
+                                   GyrText::QmBidiManagerRev41IF& manager);
+    Area* relaidInBidiOverride(FContext& context, Area& area, XcssText& text, FObject& governing);
+    Area* formatTextAgain(FContext& context, Area& area, XcssText& text, bool wrapped);
     // Opening a positioned box; resolving its auto offsets and sizes.
     class PositionedBoxStart;
     void finishPositionedBox(Area& box);

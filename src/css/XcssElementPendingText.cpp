@@ -474,22 +474,24 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     correction.newText = text->getText();
 
     bool relaid = false;
+    Area* relaidArea = nullptr; // the first area the text was laid out again into, in the area's place
     if (ok || needsLast) {
         Area* nextLine = line->getNextSiblingArea();
         FObject* governing = governingElement(*text);
         UnicodeString trimmed = correction.newText;
         trimmed.trim();
         const bool rtl = governing && !trimmed.isEmpty() && isRightToLeft(*governing);
-        GyrText::QmBidiManager* manager = context->m_bidiManager.get();
+        // The save left the context without a manager: a fresh one is made for the correction.
+        GyrText::QmBidiManager* manager = context->getBidiManager();
         GyrText::QmBidiManagerRev41IF* revision = manager ? manager->getRev41Interface() : nullptr;
         Area* reflowFrom = getReferenceAreaUsedByReflow(area);
         auto* reflowFlow = zu_cast<FlowReferenceArea>(reflowFrom);
         if (revision && rtl) {
-            relaidThroughBidiManager(*context, *area, *text, *governing, *revision);
+            relaidArea = relaidThroughBidiManager(*context, *area, *text, *governing, *revision);
             relaid = true;
         } else if (rtl && reflowFlow && reflowFlow->isReflowable() &&
                    governing->getComputedProperty(fp::unicode_bidi, nullptr).getNameValue() != name::bidi_override) {
-            relaidInBidiOverride(*context, *area, *text, *governing);
+            relaidArea = relaidInBidiOverride(*context, *area, *text, *governing);
             relaid = true;
         } else {
             text->beforeFormatting();
@@ -516,6 +518,9 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         return false;
     }
     removeChildAreas(area);
+    // Laid out again, the text stands in new areas and the area has left the line: a re-layout starts from theirs.
+    if (relaid)
+        correction.area = relaidArea ? relaidArea : line;
 
     // The final formatting of the new text in place.
     context->m_dummyMode = true;
@@ -541,8 +546,8 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     return false;
 }
 
-void XcssElement::relaidThroughBidiManager(FContext& context, Area& area, XcssText& text, FObject& governing,
-                                           GyrText::QmBidiManagerRev41IF& manager)
+Area* XcssElement::relaidThroughBidiManager(FContext& context, Area& area, XcssText& text, FObject& governing,
+                                            GyrText::QmBidiManagerRev41IF& manager)
 {
     if (text.isBidiDone())
         text.bidiDone(-1);
@@ -559,12 +564,13 @@ void XcssElement::relaidThroughBidiManager(FContext& context, Area& area, XcssTe
     status.overrideStatus = GyrText::QmBidiManager::NoOverride;
     manager.pushCurrentStatus(status);
     manager.setLastLevel(level);
-    formatTextAgain(context, area, text, false);
+    Area* first = formatTextAgain(context, area, text, false);
     if (wasReflowing)
         manager.setReflowMode(false);
+    return first;
 }
 
-void XcssElement::relaidInBidiOverride(FContext& context, Area& area, XcssText& text, FObject& governing)
+Area* XcssElement::relaidInBidiOverride(FContext& context, Area& area, XcssText& text, FObject& governing)
 {
     const int inner = embeddingLevelOf(governing);
     const int level = inner >= 0 ? inner + 2 : 3;
@@ -573,7 +579,7 @@ void XcssElement::relaidInBidiOverride(FContext& context, Area& area, XcssText& 
     auto* wrapper = zu_cast<XcssElement>(made.get());
     ZuCommonNS::ZuNode* parent = text.getParentNode();
     if (!wrapper || !parent)
-        return;
+        return nullptr;
     ZuPtr<XcssText> keep(&text);
     parent->insertBefore(wrapper, &text);
     wrapper->applyBidiCssRules();
@@ -594,25 +600,26 @@ void XcssElement::relaidInBidiOverride(FContext& context, Area& area, XcssText& 
     removeChildAreas(&area);
     const bool noPageBreak = context.m_noPageBreak;
     context.m_noPageBreak = true;
-    formatTextAgain(context, area, text, true);
+    Area* first = formatTextAgain(context, area, text, true);
     context.m_noPageBreak = noPageBreak;
+    return first;
 }
 
 // Lays the text out again in a copy of the area's parent put before it, then moves what it made into the parent in
-// the area's place.
-void XcssElement::formatTextAgain(FContext& context, Area& area, XcssText& text, bool wrapped)
+// the area's place. Answers the first area moved, if any.
+Area* XcssElement::formatTextAgain(FContext& context, Area& area, XcssText& text, bool wrapped)
 {
     FObject* next = zu_cast<FObject>(text.getNextSibling());
     if (!next)
         next = zu_cast<FObject>(text.getParentNode());
     Area* parent = area.getParentArea();
     if (!parent || !next)
-        return;
+        return nullptr;
     context.previousFO();
     area.setFlag(AreaFlag::Unfinished);
     ZuPtr<Area> copy = parent->clone(false);
     if (!copy)
-        return;
+        return nullptr;
     Area* holder = parent;
     if (wrapped && parent->isLineArea() && parent->getParentArea()) {
         holder = parent->getParentArea();
@@ -625,10 +632,12 @@ void XcssElement::formatTextAgain(FContext& context, Area& area, XcssText& text,
     }
     ZuPtr<Area> kept(&area);
     parent->removeChild(&area);
+    Area* first = copy->getFirstChildArea();
     while (ZuCommonNS::ZuNode* child = copy->getFirstChild())
         parent->insertBefore(child, holder == parent ? copy.get() : nullptr);
     if (copy->getParentNode())
         copy->getParentNode()->removeChild(copy.get());
+    return first;
 }
 
 // --- The page pass and the list.
