@@ -437,6 +437,16 @@ FObject* firstLetterOf(FirstLetterPseudoElement& firstLetter)
     return parent ? FirstLetterPseudoElement::searchFirstText(parent) : nullptr;
 }
 
+// The element's ::first-letter, also where bidi restructuring has put it into an override it inserted.
+FirstLetterPseudoElement* leadingFirstLetter(XcssElement& element)
+{
+    ZuCommonNS::ZuNode* first = element.getFirstChild();
+    for (auto* inserted = zu_cast<FObject>(first); inserted && inserted->isAutoIns();
+         inserted = zu_cast<FObject>(first))
+        first = inserted->getFirstChild();
+    return zu_cast<FirstLetterPseudoElement>(first);
+}
+
 int embeddingLevelOf(FObject& governing)
 {
     const BidiOverrideImpl* impl = governing.getBidiOverrideImpl();
@@ -463,7 +473,7 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     context->setCurrentFO(text, false);
 
     // The letter is made again only from the text it is split off, the first text of the element it stands in.
-    FirstLetterPseudoElement* firstLetter = firstOfLine ? zu_cast<FirstLetterPseudoElement>(getFirstChild()) : nullptr;
+    FirstLetterPseudoElement* firstLetter = firstOfLine ? leadingFirstLetter(*this) : nullptr;
     if (firstLetter && firstLetterOf(*firstLetter) != text)
         firstLetter = nullptr;
     LineCorrection correction;

@@ -314,6 +314,7 @@ TEST_F(CssTargets, APendingTargetTextShowsEachWordOnceAfterItsFirstLetter)
 // Mended: the pending text of a right-to-left box showed only the first letter of its target's text, the rest lost:
 // laid out again inside an override of its own, the text kept the one character its placeholder had been read as.
 // It is laid out again through the bidi manager, whole, and a re-layout breaks it where it is too long for the line.
+// Its ::first-letter, which bidi restructuring put into an override of its own, is made again from the new text.
 TEST_F(CssTargets, APendingTextInRightToLeftTextShowsAllOfItsTarget)
 {
     struct Case
@@ -321,17 +322,30 @@ TEST_F(CssTargets, APendingTextInRightToLeftTextShowsAllOfItsTarget)
         const char* name;
         const char* content;
         const char* width;
+        const char* more;               // more of the style sheet
         int fillerPages;                // pages between, which are not held
         std::vector<std::string> lines; // the box's lines; the target's text is the last line
     };
     const std::vector<Case> cases = {
-        {"a target's text", "target-text(attr(href url))", "auto", 0, {"שלום עולם טוב", "שלום עולם טוב"}},
-        {"over two lines", "target-text(attr(href url))", "70pt", 0, {"שלום עולם טוב", "מאוד", "שלום עולם טוב מאוד"}},
+        {"a target's text", "target-text(attr(href url))", "auto", "", 0, {"שלום עולם טוב", "שלום עולם טוב"}},
+        {"over two lines",
+         "target-text(attr(href url))",
+         "70pt",
+         "",
+         0,
+         {"שלום עולם טוב", "מאוד", "שלום עולם טוב מאוד"}},
         {"a page of two digits after a text",
          "'עמוד ' target-counter(attr(href url), page) ' ' target-text(attr(href url))",
          "auto",
+         "",
          11,
          {"עמוד 13 שלום עולם", "שלום עולם"}}, // the target on page 13
+        {"after its first letter",
+         "target-text(attr(href url))",
+         "auto",
+         "div::first-letter { color: red }",
+         0,
+         {"שלום עולם טוב", "שלום עולם טוב"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,7 +360,7 @@ TEST_F(CssTargets, APendingTextInRightToLeftTextShowsAllOfItsTarget)
         EXPECT_EQ(formatLines(std::string("@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: "
                                           "10pt/20pt serif } p, h1, div { margin: 0 } h1 { font-size: 10pt } "
                                           ".new, h1 { page-break-before: always } div { direction: rtl; content: ") +
-                                  c.content + "; width: " + c.width + " }",
+                                  c.content + "; width: " + c.width + " } " + c.more,
                               "<p>before</p><div href='#omega'>x</div><p>between</p>" + fillers + "<h1 id='omega'>" +
                                   c.lines.back() + "</h1>"),
                   expected);
