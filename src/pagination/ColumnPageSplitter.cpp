@@ -11,6 +11,7 @@
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "areas/kinds/SpanReferenceArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuScopedValue.h"
@@ -534,6 +535,28 @@ NormalFlowReferenceArea* ColumnPageSplitter::bindNewPageColumn()
     return m_column ? flow : nullptr;
 }
 
+// The flow of the final placement's last piece, bound as the splitter's column, where the placement made pages for
+// more pieces than one and that piece stands on a page of its own with a side float that runs past its room. The
+// pieces of a float that runs on after the flow ended are all cut at the room of the page the split began on; each
+// is cut again on its own page where that is shorter, the words it no longer holds going on into the next piece, and
+// the last piece, which has none, keeps them all: it is cut again here, and the pages it needs are made.
+NormalFlowReferenceArea* ColumnPageSplitter::bindLastPieceWithFloatRunningOn()
+{
+    if (!m_placedFinal)
+        return nullptr;
+    auto* flow = zu_cast<NormalFlowReferenceArea>(m_context.m_currentArea.get());
+    if (!flow || flow == m_flow.get() || flow->getContainingPage() == m_flow->getContainingPage())
+        return nullptr;
+    for (Area* child = flow->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        auto* piece = zu_cast<RelativeFloatArea>(child);
+        if (piece && piece->runsPastItsRoom()) {
+            bind(flow);
+            return m_column ? flow : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 // The split runs again on the bound column: a finished column is opened for it.
 void ColumnPageSplitter::reopenColumn()
 {
@@ -906,8 +929,12 @@ ColumnPageSplitter::PageTurn ColumnPageSplitter::checkPageTurn(std::set<const FO
 {
     const bool tookText = splitPageTookText();
     NormalFlowReferenceArea* newPageFlow = bindNewPageColumn();
-    if (!newPageFlow)
-        return PageTurn::Settled;
+    if (!newPageFlow) {
+        if (!tookText || !bindLastPieceWithFloatRunningOn())
+            return PageTurn::Settled;
+        reopenColumn();
+        return PageTurn::SplitAgain;
+    }
     if (waitingAfterPageTurn(*newPageFlow)) {
         reopenColumn();
         if (tookText)

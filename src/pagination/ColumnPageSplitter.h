@@ -70,6 +70,7 @@ private:
     void reportContinuations();
     bool place(bool final);
     NormalFlowReferenceArea* bindNewPageColumn();
+    NormalFlowReferenceArea* bindLastPieceWithFloatRunningOn();
     void reopenColumn();
     bool waitingAfterPageTurn(NormalFlowReferenceArea& flow);
     bool overrunsPageTurn(const NormalFlowReferenceArea& flow);

@@ -24,6 +24,8 @@ public:
     ZuLength getIntrusionAdjustment(QmSide side) const override;
     IntrusionAdjustment* getIntrusionAdjustmentPair() override { return &m_intrusionAdjustment; }
     ZuLength getAmountLimit(Area* area) const override;
+    // Whether the piece reaches past the room its flow leaves it.
+    bool runsPastItsRoom() const;
     QmLengthRange getBPDimRange() const override;
     ZuPtr<Area> clone(bool deep) const override;
     // The room the piece was cut against at its flow's foot (NaN: not known); the piece is cut again only where its

@@ -281,6 +281,11 @@ ZuLength RelativeFloatArea::getAmountLimit(Area* area) const
     return room - getPosition(QmSide_before);
 }
 
+bool RelativeFloatArea::runsPastItsRoom() const
+{
+    return !ZuLength::fitsWithin(getBPDimValue(), getAmountLimit(nullptr));
+}
+
 QmLengthRange RelativeFloatArea::getBPDimRange() const
 {
     if (!isFinished())

@@ -19,18 +19,12 @@ using ZuCommonNS::zu_cast;
 
 namespace {
 
-// Whether the piece reaches past the room its flow leaves it.
-bool runsPastItsRoom(const RelativeFloatArea& piece)
-{
-    return !ZuLength::fitsWithin(piece.getBPDimValue(), piece.getAmountLimit(nullptr));
-}
-
 // A piece cut at its flow's foot that runs past the room it has now, which shrank since the cut. One whose cut
 // could not keep it within the room it had is left so: it would be cut the same again.
 bool wantsCutAgain(const RelativeFloatArea& piece)
 {
     if (!piece.hasFlag(AreaFlag::HasNext) || !zu_cast<RelativeFloatArea>(piece.getNextContinued()) ||
-        !runsPastItsRoom(piece))
+        !piece.runsPastItsRoom())
         return false;
     const ZuLength cutRoom = piece.getCutRoom();
     return !std::isnan(cutRoom) && ZuLength::fitsWithin(piece.getBPDimValue(), cutRoom) &&
@@ -138,7 +132,7 @@ bool FlowReferenceArea::recutSideFloats()
 
         RelativeFloatArea* piece = first;
         FlowReferenceArea* holder = this;
-        for (std::size_t i = 0; runsPastItsRoom(*piece); ++i) {
+        for (std::size_t i = 0; piece->runsPastItsRoom(); ++i) {
             FlowReferenceArea* next =
                 i < places.size() ? places[i].flow.get() : zu_cast<FlowReferenceArea>(holder->getNextContinued());
             if (!next)

@@ -786,6 +786,47 @@ TEST(SideFloatDocument, AFloatCutOverThePagesIsNotReportedAsOverflowing)
     }
 }
 
+// Mended: a side float that runs on alone after its flow ended, over odd pages shorter than the even page the flow
+// ended on, keeps every word. All its pieces were cut at the room of that page; each odd page cut its piece again and
+// passed the words it no longer held to the next piece, and the last piece, with none to pass them to, kept them all
+// and ran past the foot of the last page made.
+TEST(SideFloatDocument, AFloatRunningOnAloneOverShorterPagesGoesOnUntilItsLastWord)
+{
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="odd" page-width="200pt" page-height="145pt" margin="20pt">)"
+        R"(<fo:region-body/></fo:simple-page-master>)"
+        R"(<fo:simple-page-master master-name="even" page-width="200pt" page-height="145pt" margin="10pt 20pt">)"
+        R"(<fo:region-body/></fo:simple-page-master>)"
+        R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)"
+        "<fo:block>" +
+        words("w", 1, 5) + "<fo:float float=\"start\"><fo:block-container width=\"30pt\"><fo:block>" + sWords(10, 69) +
+        "</fo:block></fo:block-container></fo:float>" + words("w", 6, 45) +
+        "</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    const auto formatted = formatFloats(xml);
+    // The text ends on the second page. Five lines a page on the odd pages, six on the even ones: the sixty lines of
+    // the float take eleven pages, with nothing past a foot to report.
+    ASSERT_GE(formatted.pages.size(), 11u);
+    EXPECT_TRUE(formatted.errors.empty());
+    for (std::size_t i = 0; i < formatted.pages.size(); ++i) {
+        const float foot = i % 2 == 0 ? 125.0f : 135.0f;
+        for (const Area* piece : areasNamed(formatted.pages[i], name::RelativeFloat))
+            EXPECT_LE(float(pageExtent(piece).bottom), foot + 0.01f) << "page " << i + 1;
+    }
+    const auto shown = allWords(formatted);
+    for (int i = 10; i <= 69; ++i) {
+        const std::string word = "s" + std::to_string(i);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    }
+    for (const char* word : {"w1", "w5", "w6", "w45"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // A float cut at the foot of the first page, going on with a box `box` points high that no break can cut, in an
 // XSL-FO document and in an HTML one, each with a body 105pt high.
 std::string floatWithABoxDocument(int box)
