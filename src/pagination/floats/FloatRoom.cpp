@@ -511,8 +511,12 @@ ZuLength AbsoluteReferenceArea::absoluteFloatOffset(const Area* area, bool befor
     const ZuAreaRect outer = getFlowIntrusionRect(area).getOuterRect();
     if (beforeSide && !(float(flowRect.getWidth()) > 0.0f && float(flowRect.getHeight()) > 0.0f))
         return 0.0f;
-    if (!(float(outer.getWidth()) > 0.0f && float(outer.getHeight()) > 0.0f))
-        return beforeSide ? getBPDimRange().value : ZuLength(0.0f);
+    // Floats that leave the flow no room take its whole extent: counted from the before side, and from the after side
+    // when they all stand there.
+    if (!(float(outer.getWidth()) > 0.0f && float(outer.getHeight()) > 0.0f)) {
+        const bool allAfter = hasAfterChildAbsoluteFloatArea() && !hasBeforeChildAbsoluteFloatArea();
+        return beforeSide || allAfter ? getBPDimRange().value : ZuLength(0.0f);
+    }
     return insetOnSide(flowRect, outer, absoluteSide(getWritingMode(), beforeSide ? QmSide_before : QmSide_after));
 }
 

@@ -764,6 +764,35 @@ TEST(PageFloat, ASpanGoingOnBelowTheColumnsLeavesTheFootnotesCitedAboveIt)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// An after float of the column that goes on to the next page and leaves the text there no room, before a span: the
+// run that the span closes on that page is as tall as the float, and the span goes on below it (mended: floats that
+// left the flow no room were taken to take none at its after side, the run was closed 0 high, the span's lines stood
+// over the float, and the float, which fits the page, was reported as overflowing by its whole height).
+TEST(PageFloat, AnAfterFloatLeavingTheTextNoRoomKeepsItsRoomAboveASpan)
+{
+    for (int height : {100, 105}) {
+        SCOPED_TRACE(height);
+        const auto formatted =
+            formatFloats(floatDocument("<fo:block>" + numberedWords("a", 1, 18) +
+                                       " b1 <fo:float kzn:float-y=\"after\"><fo:block-container "
+                                       "height=\"" +
+                                       std::to_string(height) +
+                                       "pt\"><fo:block>Tall</fo:block></fo:block-container></fo:float> "
+                                       "b2</fo:block><fo:block span=\"all\">s1 s2 s3</fo:block>"));
+        EXPECT_TRUE(formatted.errors.empty());
+        ASSERT_GE(formatted.pages.size(), 2u);
+        EXPECT_TRUE(areasNamed(formatted.pages[0], name::AbsoluteFloat).empty());
+        const auto floats = areasNamed(formatted.pages[1], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        for (const Area* line : areasNamed(formatted.pages[1], name::Line))
+            EXPECT_TRUE(line->isDescendantOf(floats[0]) || pageBottom(line) <= pageTop(floats[0]) + 0.01f)
+                << lineText(line) << " stands over the float";
+        const auto shown = allWords(formatted);
+        for (const char* word : {"a1", "a18", "b1", "b2", "Tall", "s1", "s3"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    }
+}
+
 // A column float taller than the room that a span leaves the columns below it goes on to the columns of the next
 // page (mended: a float taller than its room went on only where floats of the columns' parent took the room, and
 // stood below the span past the foot of the page, reported as overflowing).
