@@ -190,6 +190,12 @@ public:
     ZuName getFootnoteStacking(const Area* footnote) const;
     // Footnotes placed here may be split across columns or pages.
     bool isFootnoteSplittable() const;
+    // How far the page footnote area `notes` with its spaces passes `width` (below 0: falls short of it); 0 when it
+    // spans it.
+    ZuLength noteSpanDifference(const Area* notes, ZuLength width) const;
+    // This area took another inline dimension: the page footnote areas that spanned the one it had, `formerWidth`,
+    // span the present one.
+    void spanPageFootnotes(ZuLength formerWidth);
     // The footnotes fitted to a break tried at `breakArea` (null: after all the content), as the flow shape fits
     // them: the citation of the first footnote cited before the break that goes on whole, or null.
     const Area* citationLeftBehindAt(const Area* breakArea);

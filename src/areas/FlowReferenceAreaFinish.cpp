@@ -369,10 +369,8 @@ ZuLength FlowReferenceArea::getRoomBelowNoteAnchor(ZuLength amount) const
     const auto* parent = zu_cast<AbsoluteReferenceArea>(getParentArea());
     if (!parent || !isFloat() || Floater(this).getFloatY() != name::after)
         return ZuLength::autoLength();
-    const QmSide start(QmSide_start), end(QmSide_end), before(QmSide_before), after(QmSide_after);
-    const ZuLength spanned = parent->getFootnoteSpace(this, end) + parent->getFootnoteSpace(this, start) +
-                             getIPDimRange().value - parent->getIPDimRange().value;
-    if (!ZuLength::nearlyZero(spanned))
+    const QmSide before(QmSide_before), after(QmSide_after);
+    if (!ZuLength::nearlyZero(parent->noteSpanDifference(this, parent->getIPDimRange().value)))
         return ZuLength::autoLength();
     const Area* anchor = firstAnchorOnPage(*this, *parent);
     if (!anchor)

@@ -642,10 +642,14 @@ void RootManager::makeNextPage(PageRegionReferenceArea* moved, bool blank, bool 
             zu_cast<PageViewportArea>(context->m_currentArea->getAncestorOrSelfByTypeID(PageViewportArea::s_typeID)))
         if (holder != context->m_currentPage.get())
             context->m_currentPage = holder;
+    // The page footnotes that came over with the flow span the new page's region, as those made on it do: left at
+    // the width of the page they were made on, they could not be cut to the room of this one.
+    const bool resized = std::fabs(float(moved->getIPDimRange().value) - width) > ZuLength::tolerance();
+    if (resized)
+        moved->spanPageFootnotes(width);
     if (blank)
         return;
-    const float now = float(moved->getIPDimRange().value);
-    if (std::fabs(now - width) > ZuLength::tolerance() || Reflower::isNeededReflowColumn(moved)) {
+    if (resized || Reflower::isNeededReflowColumn(moved)) {
         // The check flags the page when it answers; a new width is as much a reason to lay the page out again.
         if (auto* page = zu_cast<PageViewportArea>(moved->getContainingPage()))
             page->setReflowCheck(true);

@@ -642,6 +642,7 @@ void AbsoluteReferenceArea::handOverNoteFloat(FloatReferenceArea* note, Absolute
     note->insertFloat(&destination);
     note->setFloatMove(FloatReferenceArea::InPlace);
     destination.addFloatReferenceArea(note);
+    destination.spanPageFootnotes(getIPDimRange().value);
 }
 
 void AbsoluteReferenceArea::endNoteRelocation(std::size_t& index, FloatReferenceArea* note, FContext* context)
@@ -826,6 +827,7 @@ void AbsoluteReferenceArea::splitNote(FloatReferenceArea* note, Area* at, Reloca
     piece->recalcContentPosition();
     piece->insertFloat(&relocation.destination);
     relocation.destination.addFloatReferenceArea(piece);
+    relocation.destination.spanPageFootnotes(getIPDimRange().value);
     piece->refinish();
     if (context) {
         ZuPtr<Area>& current =

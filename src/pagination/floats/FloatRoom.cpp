@@ -120,6 +120,27 @@ ZuLength AbsoluteReferenceArea::getFootnoteBlockProgressSpace(const Area* note) 
     return getFootnoteSpace(note, QmSide_after) + getFootnoteSpace(note, QmSide_before);
 }
 
+ZuLength AbsoluteReferenceArea::noteSpanDifference(const Area* notes, ZuLength width) const
+{
+    return float(getFootnoteSpace(notes, QmSide_end)) + float(getFootnoteSpace(notes, QmSide_start)) +
+           float(notes->getIPDimRange().value) - float(width);
+}
+
+void AbsoluteReferenceArea::spanPageFootnotes(ZuLength formerWidth)
+{
+    const float width = getIPDimRange().value;
+    if (!isNumber(width))
+        return;
+    for (const auto& registered : m_footnoteFloats) {
+        FloatReferenceArea* notes = registered.get();
+        if (!isPageFootnoteArea(notes) || !ZuLength::nearlyZero(noteSpanDifference(notes, formerWidth)))
+            continue;
+        const float difference = noteSpanDifference(notes, width);
+        if (isNumber(difference) && !ZuLength::nearlyZero(difference))
+            notes->setIPDimRange(QmLengthRange::fixed(float(notes->getIPDimRange().value) - difference));
+    }
+}
+
 bool AbsoluteReferenceArea::isFootnoteSplittable() const
 {
     if (m_footnoteFloats.size() != 1 || !isPageFootnoteArea(m_footnoteFloats.front().get()))
@@ -141,9 +162,7 @@ bool AbsoluteReferenceArea::isFootnoteSplittable() const
         return false;
     if (Floater(notes).getFloatY() != name::after)
         return false;
-    const float width = float(getFootnoteSpace(notes, QmSide_end)) + float(getFootnoteSpace(notes, QmSide_start)) +
-                        float(notes->getIPDimRange().value) - float(getIPDimRange().value);
-    if (!ZuLength::nearlyZero(width))
+    if (!ZuLength::nearlyZero(noteSpanDifference(notes, getIPDimRange().value)))
         return false;
     // Every footnote of the leading run is cited here (or not yet on a page).
     for (Area* child = firstNormalChild(notes); auto* footnote = zu_cast<FootnoteArea>(child);

@@ -1226,5 +1226,47 @@ TEST_F(CssWordsOnce, AFootFloatOfColumnsTallerThanThePageIsReportedWhereItIsNotS
             EXPECT_EQ(shown.count(word) ? shown.at(word) : 0, 1) << word;
 }
 
+// Mended: left pages whose region is 10pt narrower than the right pages' took on footnotes made while the flow they
+// went on with stood on the page before, at that page's width. Standing narrower than the region, they were taken
+// for footnotes that may not be cut: the long footnote stood whole below its citation, and the box of columns beside
+// it found no room on the next eight pages, which came out empty. The page footnotes now span the region of every
+// page they stand on.
+TEST_F(CssWordsOnce, FootnotesCarriedToAPageOfAnotherWidthSpanItsRegionAndAreCut)
+{
+    const std::string style =
+        "@page { size: 420pt 240pt; margin: 24pt 56pt } @page :left { margin-left: 66pt } body { margin: 0;"
+        " font: 8pt/1.3 'DejaVu Sans' } .c { column-count: 2; column-gap: 12pt; column-fill: balance }"
+        " .fn { float: footnote }";
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string body = "<div class='c'><ol><li>" + run('l', 1, 39) + "</li><li>" + run('l', 40, 60) +
+                             "</li><li>" + run('l', 61, 75) +
+                             "</li></ol><p style='break-after: avoid; widows: 1; orphans: 2'>" + run('b', 172, 463) +
+                             "</p><div style='column-span: all'>" + run('b', 1148, 1285) + "</div><p>" +
+                             run('b', 1286, 1333) + " <span class='fn'>" + run('f', 1334, 1336) + "</span></p><p>" +
+                             run('b', 1583, 1609) + " <span class='fn'>" + run('f', 1610, 1856) + "</span> " +
+                             run('b', 1857, 1898) + " <span class='fn'>" + run('f', 1899, 1912) + "</span></p></div>";
+    if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
+        FAIL() << "not loaded";
+    formatter->startFormatting();
+    std::map<std::string, int> shown;
+    int pagesWithoutWords = 0;
+    pullPages(*formatter, 100, [&](Area& page) {
+        std::map<std::string, int> onPage;
+        countWordsInSight(page, onPage);
+        pagesWithoutWords += onPage.empty() ? 1 : 0;
+        for (const auto& [word, count] : onPage)
+            shown[word] += count;
+        for (Area* region : areasNamed(&page, name::PageRegionRef))
+            for (const Area* child = region->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                if (const FObject* fo = child->getFObject(); fo && fo->getLocalName() == name::page_footnote_master) {
+                    EXPECT_NEAR(float(child->getIPDimRange().value), float(region->getIPDimRange().value), 0.01f)
+                        << "page " << page.getAbsPageNumber();
+                }
+    });
+    EXPECT_EQ(shown, words);
+    EXPECT_EQ(pagesWithoutWords, 0);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
