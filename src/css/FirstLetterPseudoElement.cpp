@@ -209,6 +209,7 @@ void FirstLetterPseudoElement::refine_firstLetter(bool placeholder, bool redo)
     ZuPtr<ZuNode> letter;
     bool lowerCaseFollows = false;
     ZuDocument* document = getOwnerDocument();
+    splitFrom = nullptr;
     if (placeholder) {
         letter = document->createTextNodeElement(u"#", this);
     } else {
@@ -249,6 +250,7 @@ void FirstLetterPseudoElement::refine_firstLetter(bool placeholder, bool redo)
                 lineHeightAdjusted = true;
             }
             letter = document->createTextNodeElement(first.first, this);
+            splitFrom = text;
         }
     }
 

@@ -46,6 +46,9 @@ public:
     bool placed = false;
     // Its line-height was set by the option that adjusts first letters.
     bool lineHeightAdjusted = false;
+    // The text the letter was last split off: null while it waits for its text ("#"), or when it holds no text.
+    // Split off a text of punctuation alone, the letter leaves it blank, and the first non-blank text is another.
+    ZuPtr<FObject> splitFrom;
 
 private:
     // Inserts the element before the first child of `element` that is no first-line or first-letter box.

@@ -430,9 +430,12 @@ bool isRightToLeft(FObject& governing)
            governing.getComputedProperty(fp::direction, nullptr).getNameValue() == name::rtl;
 }
 
-// The text that the ::first-letter was split off: the first non-blank text of the element it stands in.
+// The text that the ::first-letter was split off, or that it waits for: the first non-blank text of the element it
+// stands in.
 FObject* firstLetterOf(FirstLetterPseudoElement& firstLetter)
 {
+    if (firstLetter.splitFrom)
+        return firstLetter.splitFrom.get();
     auto* parent = zu_cast<XcssElement>(firstLetter.getParentNode());
     return parent ? FirstLetterPseudoElement::searchFirstText(parent) : nullptr;
 }

@@ -261,6 +261,8 @@ TEST_F(CssTargets, APendingPageReferenceShowsItsFirstLetterOnce)
 // stayed. The letter and the rest that the pieces show are the text unchanged, and the correction ends there.
 // Mended too: where the letter comes from a text before the pending one, it showed beside that whole text ("S" "See:
 // ..."): it waited for the pending text, and the refinement that laid the line out again wrote the text back whole.
+// Mended as well: split off a text of punctuation alone, which it leaves blank, the letter was made again from the
+// pending text after it, taken for its own: "(2)" showed as "()", and a target's text lost its first letter.
 TEST_F(CssTargets, APendingTargetTextShowsEachWordOnceAfterItsFirstLetter)
 {
     struct Case
@@ -293,6 +295,16 @@ TEST_F(CssTargets, APendingTargetTextShowsEachWordOnceAfterItsFirstLetter)
          "'Page ' target-counter(attr(href url), page)",
          "auto",
          {"before", "Page 2", "between", "Omega text"}},
+        {"after punctuation of its own",
+         "",
+         "'\u201c' target-text(attr(href url))",
+         "auto",
+         {"\u201cOmega text", "between", "Omega text"}},
+        {"a page inside punctuation of its own",
+         "<p>before</p>",
+         "'(' target-counter(attr(href url), page) ')'",
+         "auto",
+         {"before", "(2)", "between", "Omega text"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
