@@ -486,14 +486,33 @@ BidiProcIF* BidiProcTextFO::changeBidiLevel(int level, int offset, bool override
         else
             downFOBidiLevel(rest, holder, level, head.isEmpty(), pending);
         changed = true;
-    } else if (const int holderLevel = levelOf(holder); (level & 1) != (holderLevel & 1)) {
-        // While reflowing the tree stays as it is: the new node gets an override of its own where it stands.
-        const ZuName unicodeBidi = override ? name::bidi_override : name::embed;
-        if (FObject* wrapper = insertOverride(rest, unicodeBidi, holderLevel + 1)) {
-            finishPending(pending, wrapper);
+    } else {
+        // While reflowing the tree stays as it is: the new node gets an override of its own where it stands, once
+        // it has left the inserted overrides that end with it and hold a higher level, so that a text going back
+        // and forth between two levels makes runs side by side, not each inside the last.
+        for (FObject* around = holder;
+             around->isAutoIns() && storedLevel(around) > level && parentOf(rest) == around && !rest->getNextSibling();
+             around = holder) {
+            FObject* outer = parentOf(around);
+            if (!outer)
+                break;
             const ZuPtr<ZuNode> keep(rest);
-            wrapper->appendChild(rest);
+            outer->insertBefore(rest, around->getNextSibling());
+            finishPending(pending, outer);
+            holder = getFOBidiOverrideOrBlock(rest);
             changed = true;
+            if (!holder)
+                return rest->asBidiProcIF(false);
+        }
+        const int holderLevel = levelOf(holder);
+        const ZuName unicodeBidi = override ? name::bidi_override : name::embed;
+        if ((level & 1) != (holderLevel & 1)) {
+            if (FObject* wrapper = insertOverride(rest, unicodeBidi, holderLevel + 1)) {
+                finishPending(pending, wrapper);
+                const ZuPtr<ZuNode> keep(rest);
+                wrapper->appendChild(rest);
+                changed = true;
+            }
         }
     }
     return rest->asBidiProcIF(false);

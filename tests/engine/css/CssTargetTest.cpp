@@ -380,5 +380,39 @@ TEST_F(CssTargets, APendingTextInRightToLeftTextShowsAllOfItsTarget)
     }
 }
 
+// The deepest nest of areas under `area`, itself not counted.
+int nestingDepth(const Area* area)
+{
+    int deepest = 0;
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        deepest = std::max(deepest, 1 + nestingDepth(child));
+    return deepest;
+}
+
+// Mended: laid out again, a pending text that goes back and forth between two levels, right-to-left words with
+// numbers, put each run into an override inside the last one's, whose levels rose by one at each change: the
+// numbers stood in the wrong order, and each area asked its baseline of every override around it, each asking
+// its own again, so that ten words took seconds to draw. Its runs stand side by side, as in the same text laid
+// out directly.
+TEST_F(CssTargets, APendingTextOfManyLevelRunsLaysThemSideBySide)
+{
+    std::string words;
+    for (int n = 1; n <= 12; ++n)
+        words += (n > 1 ? " שלום" : "שלום") + std::to_string(n);
+    load("doc/page.html",
+         "<html><head><style>@page { size: 400pt 200pt; margin: 20pt } body { margin: 0; font: 8pt/20pt serif } "
+         "p, h1, div { margin: 0 } h1 { font-size: 8pt; page-break-before: always } div { direction: rtl } "
+         "div.t { content: target-text(attr(href url)) }</style></head><body><div>" +
+             words + "</div><div class='t' href='#omega'>x</div><h1 id='omega'>" + words + "</h1></body></html>");
+    const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+    ASSERT_EQ(pages.size(), 2U);
+    const std::vector<Area*> boxLines = areasNamed(pages.front().get(), name::Line);
+    ASSERT_EQ(boxLines.size(), 2U);
+    EXPECT_EQ(lineText(boxLines[0]), words);
+    EXPECT_EQ(lineText(boxLines[1]), words);
+    EXPECT_EQ(nestingDepth(boxLines[1]), nestingDepth(boxLines[0]));
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+}
+
 } // namespace
 } // namespace GyrEngine::testing
