@@ -16,6 +16,7 @@
 #include "pagination/PaginationValues.h"
 #include "pagination/SpreadPageMasterImpl.h"
 
+#include <algorithm>
 #include <set>
 
 namespace GyrEngine {
@@ -291,6 +292,11 @@ void FOPageSequence::finishPage()
     finisher.finishRegions();
     page->setBlankPage(!finisher.content().anyFlowArea);
     page->setContentPage(finisher.content().normalArea);
+    // A page left keeping something of its flow is progress, also while the cursor stands where it stood: the pieces
+    // of a float that runs on after its flow ended are laid out again on pages of another height, one page after
+    // the other, with no formatting left to move the cursor on.
+    if (finisher.content().anyFlowArea)
+        context->m_furthestKeepingPage = std::max(context->m_furthestKeepingPage, page->getAbsPageNumber());
     if (finisher.resumesMainFlow()) {
         splitColumnAndPage(true, false, true, nullptr);
         finishPage();

@@ -789,7 +789,9 @@ TEST(SideFloatDocument, AFloatCutOverThePagesIsNotReportedAsOverflowing)
 // Mended: a side float that runs on alone after its flow ended, over odd pages shorter than the even page the flow
 // ended on, keeps every word. All its pieces were cut at the room of that page; each odd page cut its piece again and
 // passed the words it no longer held to the next piece, and the last piece, with none to pass them to, kept them all
-// and ran past the foot of the last page made.
+// and ran past the foot of the last page made. Over more than 16 pages, the re-layouts of the pieces made the
+// page sequence report an overflow: each page after the flow's end counted as no progress, and the re-layouts were
+// given up as stalled.
 TEST(SideFloatDocument, AFloatRunningOnAloneOverShorterPagesGoesOnUntilItsLastWord)
 {
     const std::string xml =
@@ -805,13 +807,14 @@ TEST(SideFloatDocument, AFloatRunningOnAloneOverShorterPagesGoesOnUntilItsLastWo
         R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
         R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)"
         "<fo:block>" +
-        words("w", 1, 5) + "<fo:float float=\"start\"><fo:block-container width=\"30pt\"><fo:block>" + sWords(10, 69) +
+        words("w", 1, 5) + "<fo:float float=\"start\"><fo:block-container width=\"30pt\"><fo:block>" + sWords(10, 139) +
         "</fo:block></fo:block-container></fo:float>" + words("w", 6, 45) +
         "</fo:block></fo:flow></fo:page-sequence></fo:root>";
     const auto formatted = formatFloats(xml);
-    // The text ends on the second page. Five lines a page on the odd pages, six on the even ones: the sixty lines of
-    // the float take eleven pages, with nothing past a foot to report.
-    ASSERT_GE(formatted.pages.size(), 11u);
+    // The text ends on the second page. Five lines a page on the odd pages, six on the even ones: the 130 lines of
+    // the float take 24 pages, laid out again on each page of another height, with nothing to report: no piece
+    // past a foot, and no re-layout given up for the pages made while the formatting stands at the flow's end.
+    ASSERT_GE(formatted.pages.size(), 24u);
     EXPECT_TRUE(formatted.errors.empty());
     for (std::size_t i = 0; i < formatted.pages.size(); ++i) {
         const float foot = i % 2 == 0 ? 125.0f : 135.0f;
@@ -819,7 +822,7 @@ TEST(SideFloatDocument, AFloatRunningOnAloneOverShorterPagesGoesOnUntilItsLastWo
             EXPECT_LE(float(pageExtent(piece).bottom), foot + 0.01f) << "page " << i + 1;
     }
     const auto shown = allWords(formatted);
-    for (int i = 10; i <= 69; ++i) {
+    for (int i = 10; i <= 139; ++i) {
         const std::string word = "s" + std::to_string(i);
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
     }
