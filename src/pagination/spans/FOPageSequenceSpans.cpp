@@ -19,6 +19,7 @@
 #include "pagination/spans/SpanRows.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -146,6 +147,10 @@ private:
         if (!flow->hasAfterChildAbsoluteFloatArea() && !m_column->hasAfterChildAbsoluteFloatArea() &&
             !std::isnan(amount))
             amount -= float(flow->getFloatAmount(nullptr, false));
+        // A flow whose after floats stand below no text of its own (sent on to this page before the span) is as
+        // tall as they are: finished shorter, it would hold them past its foot and report them overflowing.
+        if (flow->hasAfterChildAbsoluteFloatArea())
+            amount = std::max(amount, float(m_column->getContentAmount().value));
         if (amount > flow->getBPDimValue())
             amount = flow->getBPDimValue();
         flow->setBPDim(amount);

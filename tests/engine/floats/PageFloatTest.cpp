@@ -764,13 +764,15 @@ TEST(PageFloat, ASpanGoingOnBelowTheColumnsLeavesTheFootnotesCitedAboveIt)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
-// An after float of the column that goes on to the next page and leaves the text there no room, before a span: the
-// run that the span closes on that page is as tall as the float, and the span goes on below it (mended: floats that
-// left the flow no room were taken to take none at its after side, the run was closed 0 high, the span's lines stood
-// over the float, and the float, which fits the page, was reported as overflowing by its whole height).
-TEST(PageFloat, AnAfterFloatLeavingTheTextNoRoomKeepsItsRoomAboveASpan)
+// An after float of the column that goes on to the next page before a span: the run that the span closes on that page
+// is as tall as the float, the span goes on below it, and nothing is reported (mended: floats that left the flow no
+// room were taken to take none at its after side, so the run was closed 0 high and the span's lines stood over the
+// float; and the flow of the run, finished only as tall as its own text, held any such float past its foot and
+// reported it as overflowing by its whole height, though it fits the page).
+TEST(PageFloat, AnAfterFloatGoingOnBeforeASpanKeepsItsRoomAboveIt)
 {
-    for (int height : {100, 105}) {
+    // The two tallest leave the text no room.
+    for (int height : {60, 90, 100, 105}) {
         SCOPED_TRACE(height);
         const auto formatted =
             formatFloats(floatDocument("<fo:block>" + numberedWords("a", 1, 18) +
@@ -785,7 +787,8 @@ TEST(PageFloat, AnAfterFloatLeavingTheTextNoRoomKeepsItsRoomAboveASpan)
         const auto floats = areasNamed(formatted.pages[1], name::AbsoluteFloat);
         ASSERT_EQ(floats.size(), 1u);
         for (const Area* line : areasNamed(formatted.pages[1], name::Line))
-            EXPECT_TRUE(line->isDescendantOf(floats[0]) || pageBottom(line) <= pageTop(floats[0]) + 0.01f)
+            EXPECT_TRUE(line->isDescendantOf(floats[0]) || pageBottom(line) <= pageTop(floats[0]) + 0.01f ||
+                        pageTop(line) + 0.01f >= pageBottom(floats[0]))
                 << lineText(line) << " stands over the float";
         const auto shown = allWords(formatted);
         for (const char* word : {"a1", "a18", "b1", "b2", "Tall", "s1", "s3"})
