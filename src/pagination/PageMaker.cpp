@@ -455,7 +455,7 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
     if (body.flowArea)
         setRelativePositions(body.flowArea, 0.0f);
     bringWaitingOutOfLineAreas(main, flow, column, body);
-    setColumnWidth(region, main, body.column);
+    setColumnWidth(region, main, body);
     reportNoRoom(region, body.column);
     moveFloatsOfPreviousPage(main, column, body.flowArea);
     m_regionFlowArea = body.flowArea;
@@ -520,6 +520,7 @@ PageMaker::BodyColumn PageMaker::openBodyColumn(MultiColumnReferenceArea* main, 
     if (column && column->getFOFlow() == m_regionFlow) {
         // The column that overflowed on the previous page, with the columns after it. (Finishing that page has
         // already cleared the context's current flow, so the column's own flow is what tells.)
+        const float carriedWidth = column->getIPDimValue();
         ZuPtr<ColumnReferenceArea> moving(column);
         while (moving) {
             ZuPtr<ColumnReferenceArea> following(MultiColumnReferenceArea::getNextColumn(moving.get()));
@@ -531,7 +532,7 @@ PageMaker::BodyColumn PageMaker::openBodyColumn(MultiColumnReferenceArea* main, 
                 moving->refinish();
             moving = following;
         }
-        return {column, zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea()), false};
+        return {column, zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea()), false, carriedWidth};
     }
     auto* fresh = zu_cast<ColumnReferenceArea>(m_sequence.generateArea(name::ColumnRef, main).get());
     if (!fresh)
@@ -582,19 +583,24 @@ void PageMaker::bringWaitingOutOfLineAreas(MultiColumnReferenceArea* main, FOFlo
         m_sequence.relocateOutOfLineReferenceAreas(previousPiece, body.flowArea);
 }
 
-// The column's width on this page: one column's of the set, or the whole set's.
-void PageMaker::setColumnWidth(RegionFO* region, MultiColumnReferenceArea* main, ColumnReferenceArea* column)
+// The column's width on this page: one column's of the set, or the whole set's. A column carried on is weighed
+// against the width it was laid out at: one of automatic width (a span, the column of a body without columns)
+// already answers this page's once it stands here, and a span moved whole, that has no piece before it to compare
+// with, kept the lines of a wider page.
+void PageMaker::setColumnWidth(RegionFO* region, MultiColumnReferenceArea* main, const BodyColumn& body)
 {
+    ColumnReferenceArea* column = body.column;
+    const ZuLength laidOutWidth = std::isnan(body.carriedWidth) ? column->getIPDimValue() : body.carriedWidth;
     const ZuValue count = region->getComputedProperty(fp::column_count);
     const int columns = count.isInteger() ? count.getIntegerValue() : 1;
     if (column->getColumnSpan() == 0 && columns > 1) {
         const ZuLength columnWidth = main->getColumnWidth();
-        if (differs(column->getIPDimValue(), columnWidth))
+        if (differs(laidOutWidth, columnWidth))
             m_regions.widthChanged = true;
         column->setIPDim(columnWidth);
         column->setPosition(s_end, NAN);
     } else {
-        if (differs(column->getIPDimValue(), main->getIPDimValue()))
+        if (differs(laidOutWidth, main->getIPDimValue()))
             m_regions.widthChanged = true;
         column->setIPDim(NAN);
     }

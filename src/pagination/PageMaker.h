@@ -79,13 +79,16 @@ private:
         ColumnReferenceArea* column = nullptr;
         NormalFlowReferenceArea* flowArea = nullptr;
         bool resumed = false; // a suspended flow goes on in the columns it carried
+        // The inline extent a column carried on from the page before had there (NaN for a column of this page):
+        // one of automatic width takes this page's as soon as it stands here.
+        float carriedWidth = NAN;
     };
     void placeBodyRegion(RegionFO* region);
     void showSpreadSource(RegionFO* region, const ColumnReferenceArea* column);
     BodyColumn openBodyColumn(MultiColumnReferenceArea* main, FOFlow* flow, ColumnReferenceArea* column);
     void bringWaitingOutOfLineAreas(MultiColumnReferenceArea* main, FOFlow* flow, ColumnReferenceArea* column,
                                     BodyColumn& body);
-    void setColumnWidth(RegionFO* region, MultiColumnReferenceArea* main, ColumnReferenceArea* column);
+    void setColumnWidth(RegionFO* region, MultiColumnReferenceArea* main, const BodyColumn& body);
     void moveFloatsOfPreviousPage(MultiColumnReferenceArea* main, ColumnReferenceArea* column,
                                   NormalFlowReferenceArea* flowArea);
     void buildBeforeAfter(FObject* master, RegionFO* region);

@@ -60,6 +60,15 @@ inline FormattedFloats formatFloats(const std::string& xml)
     return result;
 }
 
+// `count` words numbered from `first`, each `prefix` followed by its number, separated by spaces.
+inline std::string numberedWords(const std::string& prefix, int first, int count)
+{
+    std::string text;
+    for (int i = first; i < first + count; ++i)
+        text += (text.empty() ? "" : " ") + prefix + std::to_string(i);
+    return text;
+}
+
 // The areas of that name below `area`, in document order.
 inline std::vector<const Area*> areasNamed(const Area* area, ZuCommonNS::ZuName name)
 {

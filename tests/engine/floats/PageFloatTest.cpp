@@ -57,15 +57,6 @@ std::string pageFloat(const std::string& attributes, const std::string& text, in
     return "<fo:float kzn:float-reference=\"page\" " + attributes + ">" + box + "</fo:float>";
 }
 
-// `count` words numbered from `first`, each `prefix` followed by its number, separated by spaces.
-std::string numberedWords(const std::string& prefix, int first, int count)
-{
-    std::string text;
-    for (int i = first; i < first + count; ++i)
-        text += (text.empty() ? "" : " ") + prefix + std::to_string(i);
-    return text;
-}
-
 // A footnote cited by `call`, whose body holds the blocks `body`.
 std::string footnote(const std::string& call, const std::string& body)
 {

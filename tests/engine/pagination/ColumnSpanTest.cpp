@@ -194,6 +194,72 @@ TEST(ColumnSpans, ASpanMovedWithItsSideFloatKeepsOneFloat)
         EXPECT_EQ(count, 1) << word;
 }
 
+// A first page whose body is 280pt wide, the pages after it 220pt wide, of `columns` columns each, holding `flow`.
+std::string wideThenNarrowDocument(int columns, const std::string& flow)
+{
+    const std::string body = "<fo:region-body column-count=\"" + std::to_string(columns) + "\" column-gap=\"20pt\"/>";
+    return std::string("<fo:root") + foNamespaces +
+           R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
+           R"(<fo:simple-page-master master-name="wide" page-width="300pt" page-height="145pt" margin="10pt">)" +
+           body +
+           R"(</fo:simple-page-master><fo:simple-page-master master-name="narrow" page-width="300pt" )"
+           R"(page-height="145pt" margin="40pt">)" +
+           body +
+           R"(</fo:simple-page-master><fo:page-sequence-master master-name="pages">)"
+           R"(<fo:repeatable-page-master-alternatives><fo:conditional-page-master-reference )"
+           R"(master-reference="wide" page-position="first"/><fo:conditional-page-master-reference )"
+           R"(master-reference="narrow"/></fo:repeatable-page-master-alternatives></fo:page-sequence-master>)"
+           R"(</fo:layout-master-set><fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)" +
+           flow + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+// Mended: a box over all columns that keeps together, moved whole from a wide page to a narrower one, is laid out
+// again at the narrower width. Its span had no piece left on the page before to measure the change against, and
+// of automatic width it already answered the new page's width, so its lines kept the wide page's breaks and their
+// words ran past the page's edge with no report.
+TEST(ColumnSpans, AKeptSpanMovedWholeToANarrowerPageIsLaidOutAtItsWidth)
+{
+    const std::string keep = R"( span="all" keep-together.within-page="always")";
+    const std::string words = numberedWords("s", 1, 40);
+    const std::string item = R"fo(<fo:list-item-label end-indent="label-end()"><fo:block>*</fo:block>)fo"
+                             R"fo(</fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
+                             words + "</fo:block></fo:list-item-body></fo:list-item>";
+    const struct
+    {
+        const char* name;
+        std::string box;
+    } boxes[] = {
+        {"block", "<fo:block" + keep + ">" + words + "</fo:block>"},
+        {"block container", "<fo:block-container" + keep + "><fo:block>" + words + "</fo:block></fo:block-container>"},
+        {"list item", "<fo:list-block" + keep + "><fo:list-item>" + item + "</fo:list-block>"},
+        {"table with a header",
+         "<fo:table" + keep +
+             "><fo:table-header><fo:table-row><fo:table-cell><fo:block>head</fo:block></fo:table-cell></fo:table-row>"
+             "</fo:table-header><fo:table-body><fo:table-row><fo:table-cell><fo:block>" +
+             words + "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>"},
+    };
+    for (const int columns : {1, 2})
+        for (const auto& [boxName, box] : boxes) {
+            const std::string where = std::string(boxName) + ", " + std::to_string(columns) + " column(s)";
+            const FormattedFloats formatted = formatFloats(
+                wideThenNarrowDocument(columns, "<fo:block>" + numberedWords("a", 1, 30) + "</fo:block>" + box +
+                                                    "<fo:block>" + numberedWords("c", 1, 20) + "</fo:block>"));
+            ASSERT_GE(formatted.pages.size(), 2u) << where;
+            EXPECT_TRUE(areasNamed(formatted.pages[0], name::SpanRef).empty()) << where;
+            for (std::size_t page = 1; page < formatted.pages.size(); ++page)
+                for (const Area* text : areasNamed(formatted.pages[page], name::Text)) {
+                    const ZuAreaRect placed = text->getPageRect(); // x, y, width, height
+                    EXPECT_LE(float(placed.left) + float(placed.right), 260.01f)
+                        << where << ", page " << page + 1 << ": " << lineText(text->getParentArea());
+                }
+            std::map<std::string, int> shown;
+            for (const std::string& word : allWords(formatted))
+                ++shown[word];
+            for (const char* word : {"a30", "s1", "s14", "s40", "c1", "c20"})
+                EXPECT_EQ(shown[word], 1) << where << ": " << word;
+        }
+}
+
 // Mended: a span whose float is taller than the page, and a cleared block with a float after it: laying the floats
 // out again replaced the area the walk over them stood on, which it then read after it was freed.
 TEST(ColumnSpans, FloatsLaidOutAgainAfterASpanAreWalkedSafely)
