@@ -5,18 +5,23 @@
 #include "areas/AreaFlags.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/SetHeldToRoom.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "areas/kinds/SpanReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -104,6 +109,26 @@ bool endedSetHeldWholeByBalancing(const MultiColumnReferenceArea& columns, Colum
         extent = std::max(extent, float(c->getBPDimRange().value));
     return room > ZuLength::tolerance() && extent > room + ZuLength::tolerance() &&
            !(extent > roomOnPage + ZuLength::tolerance());
+}
+
+// The room of `box`, the page's footnote areas that hold only footnotes cited in `column` taking none: they go on
+// with the column when it moves on.
+ZuLength roomWithoutFootnotesCitedIn(BlockViewportArea& box, const Area& column)
+{
+    FlowReferenceArea* page = nullptr;
+    for (Area* a = box.getParentArea(); a && !page; a = a->getParentArea())
+        if (a->getAreaName() == name::PageRegionRef)
+            page = zu_cast<FlowReferenceArea>(a);
+    std::vector<std::unique_ptr<floatwalk::NotesSetAside>> aside;
+    for (const auto& notes : page ? page->getFootnoteFloats() : std::vector<ZuNPtr<FloatReferenceArea>>{}) {
+        bool citedIn = notes->getFirstChildArea() != nullptr;
+        for (Area* child = notes->getFirstChildArea(); child && citedIn; child = child->getNextSiblingArea())
+            if (auto* footnote = zu_cast<FootnoteArea>(child))
+                citedIn = footnote->getAnchorArea() && footnote->getAnchorArea()->isDescendantOf(&column);
+        if (citedIn)
+            aside.push_back(std::make_unique<floatwalk::NotesSetAside>(notes.get(), page));
+    }
+    return box.getAmountLimit(nullptr);
 }
 
 } // namespace
@@ -408,7 +433,8 @@ BlockViewportArea* BlockViewportArea::moveLastColumn(MultiColumnReferenceArea& c
     // stands: at the top of its set, where the column is set next, a span counts as kept and could never move on.
     const bool span = last->getAreaName() == name::SpanRef;
     const ZuLength before = last->getPosition(QmSide(QmSide_before));
-    if (span && (!(getAmountLimit(nullptr) > before) || !showsContent(*last))) {
+    const bool belowRoom = span && !(roomWithoutFootnotesCitedIn(*this, *last) > before);
+    if (span && (belowRoom || !showsContent(*last))) {
         last->clearFlag(AreaFlag::Overflowed);
         return nullptr;
     }

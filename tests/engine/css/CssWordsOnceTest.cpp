@@ -1268,5 +1268,41 @@ TEST_F(CssWordsOnce, FootnotesCarriedToAPageOfAnotherWidthSpanItsRegionAndAreCut
     EXPECT_EQ(pagesWithoutWords, 0);
 }
 
+// Mended: a column span that cites a footnote, under a row of the body's two columns that filled the page, was kept
+// below that row, its lines past the page's foot and lost: its own footnote, placed on the page, had taken the room
+// the row stood in, so the span was taken to start below the room under a row already past it. The footnotes cited
+// only in the span take no room in that test now, since they go on with it: the span goes on to the next page.
+TEST_F(CssWordsOnce, ASpanCitingAFootnoteUnderAFullRowGoesOnWithIt)
+{
+    const std::string style =
+        "@page { size: 420pt 300pt; margin: 50pt 56pt } body { margin: 0; font-family: 'Liberation Sans';"
+        " font-size: 10pt; line-height: 1.3; column-count: 2; column-gap: 6pt; column-fill: balance }"
+        " .fn { float: footnote } .sn { float: sidenote; font-size: 6pt }"
+        " ::footnote-call { content: '[' counter(footnote) ']'; font-size: 6pt; vertical-align: super }"
+        " ::footnote-marker { content: counter(footnote) '. ' } .kt { break-inside: avoid }";
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const auto sideFloat = [](const std::string& width, const std::string& height) {
+        return "<span style='float: right; width: " + width + "; height: " + height +
+               "; display: block; border: 0.5pt solid gray'>";
+    };
+    const std::string body =
+        "<p>" + run('b', 440, 458) + " <span class='sn'>" + run('n', 459, 519) + "</span> " + run('b', 520, 664) + " " +
+        sideFloat("40%", "200pt") + run('s', 665, 669) + "</span></p><p dir='rtl'>" + run('r', 1124, 1141) +
+        " \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd</p><p>" + run('b', 1142, 1272) + " <span class='fn'>" +
+        run('f', 1273, 1310) + "</span> " + run('b', 1311, 1321) + " <span class='fn'>" + run('f', 1322, 1332) +
+        "</span></p><h2>" + run('h', 1333, 1338) + "</h2><p class='kt'>" + run('b', 1339, 1343) + " <span class='fn'>" +
+        run('f', 1344, 1350) + "</span> " + run('b', 1351, 1373) + " <span class='fn'>" + run('f', 1374, 1394) +
+        "</span> " + run('b', 1395, 1417) + "</p><div style='column-span: all'>" + run('b', 1535, 1569) +
+        "</div><p style='widows: 2; orphans: 2'>" + run('b', 1570, 1598) + " " + sideFloat("30%", "1200pt") +
+        run('s', 1599, 1608) + "</span> " + run('b', 1609, 1839) +
+        "</p><div style='direction: rtl'><p style='widows: 1; orphans: 1'>" + run('r', 1840, 1862) +
+        " <span class='fn'>" + run('f', 1863, 1865) + "</span> " + run('r', 1866, 2136) +
+        "</p></div><div style='column-span: all'>" + run('b', 2137, 2198) + " <span class='fn'>" +
+        run('f', 2199, 2212) + "</span> " + run('b', 2213, 2278) + " <span class='fn'>" + run('f', 2279, 2296) +
+        "</span></div>";
+    EXPECT_EQ(wordsAsDrawn(body, style), words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
