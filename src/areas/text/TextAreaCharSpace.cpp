@@ -66,9 +66,10 @@ bool isPunctuation(UChar32 c)
     return (U_GET_GC_MASK(c) & s_punctuationCategories) != 0 || c == 0xFF5E;
 }
 
+// The character's category is looked up once for both classes.
 bool isPunctuationOrSymbol(UChar32 c)
 {
-    return isPunctuation(c) || (U_GET_GC_MASK(c) & s_symbolCategories) != 0;
+    return (U_GET_GC_MASK(c) & (s_punctuationCategories | s_symbolCategories)) != 0 || c == 0xFF5E;
 }
 
 bool isMiddleDot(UChar32 c)
@@ -234,7 +235,7 @@ public:
         if (m_next)
             spaceOwnSide(*m_next, QmSide_start, m_c2, letter, word);
         // Both characters are read only from the texts on either side.
-        if (m_previous && m_next && m_c1 != s_none && m_c2 != s_none) {
+        if (m_previous && m_next && m_c1 != s_none && m_c2 != s_none && mayGetSpaceBetween()) {
             const bool uprightP = m_previous->checkGlyphOrientationAndUpright(m_c1);
             const bool uprightT = m_next->checkGlyphOrientationAndUpright(m_c2);
             if (!(uprightP && uprightT) && !autospace()) {
@@ -257,6 +258,14 @@ public:
     }
 
 private:
+    // Whether autospace or the language's punctuation spaces may stand between the two characters: two ASCII
+    // characters never meet an ideograph, and the language sets spaces only next to punctuation and symbols. Most
+    // pairs are two letters, which need not ask the glyph orientation of either run.
+    bool mayGetSpaceBetween() const
+    {
+        return m_c1 >= 0x80 || m_c2 >= 0x80 || isPunctuationOrSymbol(m_c1) || isPunctuationOrSymbol(m_c2);
+    }
+
     // The object's letter and word spacing where the runs stand: a run being made reads what its producer read for
     // the same object in the same place, a line laid out again what its memo read.
     std::pair<QmSpace, QmSpace> textSpacing(const TextArea* reader) const
@@ -449,8 +458,7 @@ private:
         if (run->hasTextFlag(TextFlag::GlyphOrientation) && !run->hasTextFlag(TextFlag::VerticalUprightAngle) &&
             !(run->hasTextFlag(TextFlag::Sideways) && run->hasTextFlag(TextFlag::VerticalQuarterAngle)))
             return;
-        UnicodeString allChars;
-        const std::uint16_t pt = m_fo ? m_fo->getPunctuationTrim(&allChars) : 0;
+        const std::uint16_t pt = m_fo ? m_fo->getPunctuationTrim() : 0;
         const std::uint16_t ptP = m_foP ? m_foP->getPunctuationTrim() : 0;
         // Without a trimming rule on either side nothing below trims.
         if (!pt && !ptP)
@@ -467,6 +475,10 @@ private:
                     return;
             }
         }
+        // The characters that `all` trims, read only for a pair that may trim.
+        UnicodeString allChars;
+        if (m_fo)
+            m_fo->getPunctuationTrim(&allChars);
         const UnicodeString openExtra = textProperty(m_fo, fp::additional_opening_characters);
         const UnicodeString closeExtra = textProperty(m_fo, fp::additional_closing_characters);
         bool pClose = realC1 && m_previous->isCloseParenEx(m_c1, closeExtra) && m_previous->isSquareCharArea();
