@@ -192,7 +192,9 @@ void FirstLetterPseudoElement::redeployFirstLetterPseudoElement(XcssElement* own
 
 void FirstLetterPseudoElement::refine_firstLetter(bool placeholder, bool redo)
 {
-    if (!placed)
+    // A piece that bidi restructuring cut off the letter holds the part of the letter that went on at another
+    // level: it splits none of its own.
+    if (!placed || hasFlag(FOFlag::BidiContinuation))
         return;
     if (settled && !redo && (placeholder || !hasContentProperty()))
         return;

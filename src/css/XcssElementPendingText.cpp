@@ -450,6 +450,25 @@ FirstLetterPseudoElement* leadingFirstLetter(XcssElement& element)
     return zu_cast<FirstLetterPseudoElement>(first);
 }
 
+// What the letter shows: its own text, and that of the pieces bidi restructuring cut it into, which go on in the
+// overrides it inserted after it.
+UnicodeString shownLetter(FirstLetterPseudoElement& firstLetter)
+{
+    UnicodeString shown = firstLetter.getSelfOnlyText();
+    ZuCommonNS::ZuNode* next = firstLetter.getNextSibling();
+    while (next) {
+        for (auto* inserted = zu_cast<FObject>(next); inserted && inserted->isAutoIns();
+             inserted = zu_cast<FObject>(next))
+            next = inserted->getFirstChild();
+        auto* piece = zu_cast<FirstLetterPseudoElement>(next);
+        if (!piece || !piece->hasFlag(FOFlag::BidiContinuation))
+            break;
+        shown += piece->getSelfOnlyText();
+        next = piece->getNextSibling();
+    }
+    return shown;
+}
+
 int embeddingLevelOf(FObject& governing)
 {
     const BidiOverrideImpl* impl = governing.getBidiOverrideImpl();
@@ -499,7 +518,16 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         GyrText::QmBidiManagerRev41IF* revision = manager ? manager->getRev41Interface() : nullptr;
         Area* reflowFrom = getReferenceAreaUsedByReflow(area);
         auto* reflowFlow = zu_cast<FlowReferenceArea>(reflowFrom);
-        if (revision && rtl) {
+        // Compared with what the area shows: the copy of a repeated box shares its text with the box and the
+        // other copies, which may have taken the new text already. A letter split off this text shows before it.
+        UnicodeString shown = area->hasFlag(AreaFlag::HasNext) ? correction.oldText : textArea->getText();
+        if (firstLetter)
+            shown.insert(0, shownLetter(*firstLetter));
+        shown.trim();
+        const bool unchanged = trimmed == shown;
+        if (unchanged && rtl) {
+            // Laid out through the bidi manager already: the areas stand as they are.
+        } else if (revision && rtl) {
             relaidArea = relaidThroughBidiManager(*context, *area, *text, *governing, *revision);
             relaid = true;
         } else if (rtl && reflowFlow && reflowFlow->isReflowable() &&
@@ -510,13 +538,7 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
             text->beforeFormatting();
         }
         correction.lineChanged = lastOfLine && line->getNextSiblingArea() != nextLine;
-        // Compared with what the area shows: the copy of a repeated box shares its text with the box and the
-        // other copies, which may have taken the new text already. A letter split off this text shows before it.
-        UnicodeString shown = area->hasFlag(AreaFlag::HasNext) ? correction.oldText : textArea->getText();
-        if (firstLetter)
-            shown.insert(0, firstLetter->getSelfOnlyText());
-        shown.trim();
-        if (trimmed == shown && !relaid) {
+        if (unchanged) {
             // The letter and the rest stand as they are: the text keeps the rest that its areas show.
             if (firstLetter)
                 text->setText(correction.oldText);

@@ -263,6 +263,8 @@ TEST_F(CssTargets, APendingPageReferenceShowsItsFirstLetterOnce)
 // ..."): it waited for the pending text, and the refinement that laid the line out again wrote the text back whole.
 // Mended as well: split off a text of punctuation alone, which it leaves blank, the letter was made again from the
 // pending text after it, taken for its own: "(2)" showed as "()", and a target's text lost its first letter.
+// Mended also: a right-to-left target's letter, which bidi restructuring cuts and goes on in the override it
+// inserts, split a second letter off the text there, and the words were lost.
 TEST_F(CssTargets, APendingTargetTextShowsEachWordOnceAfterItsFirstLetter)
 {
     struct Case
@@ -305,6 +307,11 @@ TEST_F(CssTargets, APendingTargetTextShowsEachWordOnceAfterItsFirstLetter)
          "'(' target-counter(attr(href url), page) ')'",
          "auto",
          {"before", "(2)", "between", "Omega text"}},
+        {"a right-to-left target",
+         "<p>before</p>",
+         "target-text(attr(href url))",
+         "auto",
+         {"before", "שלום עולם טוב", "between", "שלום עולם טוב"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
