@@ -85,8 +85,9 @@ bool keepsItsOwnLines(const Area& area)
 }
 
 // The first line of `flow`'s content, in the page's order, that reaches past the foot of the flow's room by more
-// than the tolerance, and by how much. A box inside the flow whose column no break cut (beside a float taller than
-// the page, say) ends within the room while the lines of that column run on past the foot.
+// than the tolerance, and how far the lines reach past the foot: the furthest of them, not only that first one. A
+// box inside the flow whose column no break cut (beside a float taller than the page, say) ends within the room
+// while the lines of that column run on past the foot, each further than the one before.
 std::pair<Area*, float> linePastTheFoot(Area& flow)
 {
     const ZuAreaRect room = pageExtent(flow);
@@ -95,6 +96,8 @@ std::pair<Area*, float> linePastTheFoot(Area& flow)
     std::vector<Area*> pending;
     for (Area* child = flow.getLastChildArea(); child; child = child->getPreviousSiblingArea())
         pending.push_back(child);
+    Area* first = nullptr;
+    float furthest = 0.0f;
     while (!pending.empty()) {
         Area* a = pending.back();
         pending.pop_back();
@@ -102,14 +105,17 @@ std::pair<Area*, float> linePastTheFoot(Area& flow)
             continue;
         if (a->isLineArea()) {
             const float reach = reachPast(pageExtent(*a), room, after) + shortOfExtent;
-            if (reach > tolerance())
-                return {a, reach + tolerance()};
+            if (reach > tolerance()) {
+                if (!first)
+                    first = a;
+                furthest = std::max(furthest, reach);
+            }
             continue;
         }
         for (Area* child = a->getLastChildArea(); child; child = child->getPreviousSiblingArea())
             pending.push_back(child);
     }
-    return {nullptr, 0.0f};
+    return {first, first ? furthest + tolerance() : 0.0f};
 }
 
 void reportFlowPastTheFoot(Area& flow)

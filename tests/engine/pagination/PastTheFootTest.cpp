@@ -224,5 +224,49 @@ TEST(PastTheFoot, FloatsBegunOnThePageAndLeftPastItsFootAreReported)
     EXPECT_EQ(passes.size(), 2u);
 }
 
+// Mended: where no break cut a table in a body of two columns, its rows citing footnotes, its lines ran on thousands
+// of points past the foot while the overflow reported was how far its first line passed, 2.9pt. The report now
+// says how far the furthest line reaches.
+TEST(PastTheFoot, LinesLeftPastTheFootAreReportedByTheFurthestOfThem)
+{
+    const auto run = [](const char* prefix, int from, int to) {
+        std::string text;
+        for (int n = from; n <= to; ++n)
+            text += prefix + std::to_string(n) + "x ";
+        return text;
+    };
+    const auto note = [&run](const char* kind, int from, int to) {
+        return "<span class=\"" + std::string(kind) + "\">" + run(kind[0] == 'f' ? "wf" : "wn", from, to) + "</span> ";
+    };
+    const auto cell = [](const std::string& text, const char* span = "") {
+        return "<td" + std::string(span) + ">" + text + "</td>";
+    };
+    const std::string rows =
+        "<tr>" + cell(run("wt", 1071, 1073) + note("fn", 1074, 1094), " rowspan=\"2\"") + cell(run("wt", 1095, 1106)) +
+        "</tr><tr>" + cell(run("wt", 1107, 1257) + note("fn", 1258, 1263)) + "</tr><tr>" + cell(run("wt", 1264, 1265)) +
+        cell(run("wt", 1266, 1272), " rowspan=\"3\"") + "</tr><tr>" + cell(run("wt", 1273, 1276)) + "</tr><tr>" +
+        cell(run("wt", 1277, 1286)) + "</tr><tr>" + cell(run("wt", 1287, 1289)) + cell(run("wt", 1290, 1301)) +
+        "</tr><tr>" + cell(run("wt", 1302, 1309) + note("fn", 1310, 1320)) + cell(run("wt", 1321, 1332)) + "</tr><tr>" +
+        cell(run("wt", 1333, 1338)) + cell(run("wt", 1339, 1341)) + "</tr><tr>" + cell(run("wt", 1342, 1347)) +
+        cell(run("wt", 1348, 1523)) + "</tr><tr>" + cell(run("wt", 1524, 1524)) + cell(run("wt", 1525, 1536)) + "</tr>";
+    const std::string html =
+        "<html><head><style>@page { size: 360pt 240pt; margin: 24pt 56pt } body { margin: 0; font-family: "
+        "'Liberation Serif'; font-size: 11pt; line-height: 1.3; column-count: 2; column-gap: 12pt } .fn { float: "
+        "footnote } .sn { float: sidenote; font-size: 6pt } table { border-collapse: collapse; width: 100% } td { "
+        "border: 0.5pt solid black; padding: 2pt }</style></head><body><div style=\"column-span: all\">" +
+        run("wb", 796, 1060) + note("sn", 1061, 1070) +
+        "</div><table><tfoot><tr><td>zf0</td><td>zf1</td></tr></tfoot>"
+        "<tbody>" +
+        rows + "</tbody></table><p style=\"break-before: column\">" + run("wb", 1537, 1603) + note("sn", 1604, 1746) +
+        run("wb", 1747, 1789) + note("fn", 1790, 1805) + run("wb", 1806, 1818) + "</p></body></html>";
+    const std::regex overflow(R"(14850 Area overflow: [a-z:-]+@\d+ \(block ([0-9.]+)pt\).*)");
+    float furthest = 0.0f;
+    for (const std::string& message : messagesOf(Formatter::FormatterType::Html, html))
+        if (std::smatch match; std::regex_match(message, match, overflow))
+            furthest = std::max(furthest, std::stof(match[1].str()));
+    // The table's last rows stand more than twenty pages' height below the foot.
+    EXPECT_GT(furthest, 20.0f * 192.0f);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
