@@ -20,11 +20,12 @@ using ZuCommonNS::zu_cast;
 namespace {
 
 // A piece cut at its flow's foot that runs past the room it has now, which shrank since the cut. One whose cut
-// could not keep it within the room it had is left so: it would be cut the same again.
+// could not keep it within the room it had is left so: it would be cut the same again. So is one that the cut left
+// empty, which runs past only a room below nothing: it has nothing to give on.
 bool wantsCutAgain(const RelativeFloatArea& piece)
 {
     if (!piece.hasFlag(AreaFlag::HasNext) || !zu_cast<RelativeFloatArea>(piece.getNextContinued()) ||
-        !piece.runsPastItsRoom())
+        ZuLength::nearlyZero(piece.getBPDimValue()) || !piece.runsPastItsRoom())
         return false;
     const ZuLength cutRoom = piece.getCutRoom();
     return !std::isnan(cutRoom) && ZuLength::fitsWithin(piece.getBPDimValue(), cutRoom) &&

@@ -830,6 +830,38 @@ TEST(SideFloatDocument, AFloatRunningOnAloneOverShorterPagesGoesOnUntilItsLastWo
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// Mended: a side float anchored on a page whose body has no height at all keeps its words. Its first piece, cut
+// there empty, ran past that room below nothing, was cut again, and its content, put back whole into it, went on to
+// the next page with the extents of the empty piece: no height at all, taken for nothing left to show and dropped.
+TEST(SideFloatDocument, AFloatAnchoredOnAPageOfNoHeightGoesOnWithAllItsWords)
+{
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="odd" page-width="200pt" page-height="145pt" margin="72.5pt 20pt">)"
+        R"(<fo:region-body/></fo:simple-page-master>)"
+        R"(<fo:simple-page-master master-name="even" page-width="200pt" page-height="145pt" margin="10pt 20pt">)"
+        R"(<fo:region-body/></fo:simple-page-master>)"
+        R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)"
+        "<fo:block>" +
+        words("w", 1, 5) + "<fo:float float=\"start\"><fo:block-container width=\"30pt\"><fo:block>" + sWords(10, 12) +
+        "</fo:block></fo:block-container></fo:float>" + words("w", 6, 45) +
+        "</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    const auto formatted = formatFloats(xml);
+    ASSERT_GE(formatted.pages.size(), 2u);
+    const auto shown = allWords(formatted);
+    for (int i = 10; i <= 12; ++i) {
+        const std::string word = "s" + std::to_string(i);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    }
+    for (const char* word : {"w1", "w5", "w6", "w45"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // A float cut at the foot of the first page, going on with a box `box` points high that no break can cut, in an
 // XSL-FO document and in an HTML one, each with a body 105pt high.
 std::string floatWithABoxDocument(int box)
