@@ -30,6 +30,9 @@ struct PageContent
 {
     bool anyFlowArea = false; // some area of a flow
     bool normalArea = false;  // some normal area of a flow
+    // A piece of the main flow holds a later piece of a side float, cut at the foot of the page before.
+    bool carriedFloat = false;
+    bool isComplete() const { return normalArea && carriedFloat; }
 };
 
 // Looks at one child of a region reference area for areas of a flow.
@@ -39,13 +42,16 @@ void scanRegionChild(Area* child, PageContent& content)
         content.anyFlowArea = true;
         return;
     }
-    for (Area* column = child->getFirstChildArea(); column && !content.normalArea;
+    for (Area* column = child->getFirstChildArea(); column && !content.isComplete();
          column = column->getNextSiblingArea()) {
         Area* flow = nullptr;
         for (Area* candidate = column->getFirstChildArea(); candidate && !flow;
              candidate = candidate->getNextSiblingArea())
             if (candidate->getAreaName() == name::NormalFlowRef)
                 flow = candidate;
+        for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area && !content.carriedFloat;
+             area = area->getNextSiblingArea())
+            content.carriedFloat = area->getAreaName() == name::RelativeFloat && area->hasFlag(AreaFlag::HasPrevious);
         for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area && !content.normalArea;
              area = area->getNextSiblingArea()) {
             content.anyFlowArea = true;
@@ -54,13 +60,14 @@ void scanRegionChild(Area* child, PageContent& content)
     }
 }
 
-// Finishes the children of a region reference area and scans them while no normal area is found.
+// Finishes the children of a region reference area and scans them until both a normal area and a carried float
+// piece are found.
 void finishAndScanRegion(Area* region, bool scan, PageContent& content)
 {
     for (Area* child = region->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
         if (!child->isFinished())
             child->finish();
-        if (scan && !content.normalArea)
+        if (scan && !content.isComplete())
             scanRegionChild(child, content);
     }
 }
@@ -292,10 +299,10 @@ void FOPageSequence::finishPage()
     finisher.finishRegions();
     page->setBlankPage(!finisher.content().anyFlowArea);
     page->setContentPage(finisher.content().normalArea);
-    // A page left keeping something of its flow is progress, also while the cursor stands where it stood: the pieces
-    // of a float that runs on after its flow ended are laid out again on pages of another height, one page after
-    // the other, with no formatting left to move the cursor on.
-    if (finisher.content().anyFlowArea)
+    // A page left holding a piece of a side float carried on from the page before is progress, also while the cursor
+    // stands where it stood: the pieces of a float that runs on after its flow ended are laid out again on pages of
+    // another height, one page after the other, with no formatting left to move the cursor on.
+    if (finisher.content().carriedFloat)
         context->m_furthestKeepingPage = std::max(context->m_furthestKeepingPage, page->getAbsPageNumber());
     if (finisher.resumesMainFlow()) {
         splitColumnAndPage(true, false, true, nullptr);
