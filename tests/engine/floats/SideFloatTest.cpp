@@ -786,6 +786,28 @@ TEST(SideFloatDocument, AFloatCutOverThePagesIsNotReportedAsOverflowing)
     }
 }
 
+// A paragraph of words w1 to w45 anchoring after w5 a side float 30pt wide of words s10 to `lastFloatWord`, over
+// pages 145pt high whose odd pages have the margins `oddMargin` and whose even pages leave a body 125pt high.
+std::string floatOverOddAndEvenPages(const std::string& oddMargin, int lastFloatWord)
+{
+    return std::string("<fo:root") + foNamespaces +
+           R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
+           R"(<fo:simple-page-master master-name="odd" page-width="200pt" page-height="145pt" margin=")" +
+           oddMargin +
+           R"("><fo:region-body/></fo:simple-page-master>)"
+           R"(<fo:simple-page-master master-name="even" page-width="200pt" page-height="145pt" margin="10pt 20pt">)"
+           R"(<fo:region-body/></fo:simple-page-master>)"
+           R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
+           R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
+           R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
+           R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+           R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)"
+           "<fo:block>" +
+           words("w", 1, 5) + "<fo:float float=\"start\"><fo:block-container width=\"30pt\"><fo:block>" +
+           sWords(10, lastFloatWord) + "</fo:block></fo:block-container></fo:float>" + words("w", 6, 45) +
+           "</fo:block></fo:flow></fo:page-sequence></fo:root>";
+}
+
 // Mended: a side float that runs on alone after its flow ended, over odd pages shorter than the even page the flow
 // ended on, keeps every word. All its pieces were cut at the room of that page; each odd page cut its piece again and
 // passed the words it no longer held to the next piece, and the last piece, with none to pass them to, kept them all
@@ -794,23 +816,7 @@ TEST(SideFloatDocument, AFloatCutOverThePagesIsNotReportedAsOverflowing)
 // given up as stalled.
 TEST(SideFloatDocument, AFloatRunningOnAloneOverShorterPagesGoesOnUntilItsLastWord)
 {
-    const std::string xml =
-        std::string("<fo:root") + foNamespaces +
-        R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
-        R"(<fo:simple-page-master master-name="odd" page-width="200pt" page-height="145pt" margin="20pt">)"
-        R"(<fo:region-body/></fo:simple-page-master>)"
-        R"(<fo:simple-page-master master-name="even" page-width="200pt" page-height="145pt" margin="10pt 20pt">)"
-        R"(<fo:region-body/></fo:simple-page-master>)"
-        R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
-        R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
-        R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
-        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
-        R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)"
-        "<fo:block>" +
-        words("w", 1, 5) + "<fo:float float=\"start\"><fo:block-container width=\"30pt\"><fo:block>" + sWords(10, 139) +
-        "</fo:block></fo:block-container></fo:float>" + words("w", 6, 45) +
-        "</fo:block></fo:flow></fo:page-sequence></fo:root>";
-    const auto formatted = formatFloats(xml);
+    const auto formatted = formatFloats(floatOverOddAndEvenPages("20pt", 139));
     // The text ends on the second page. Five lines a page on the odd pages, six on the even ones: the 130 lines of
     // the float take 24 pages, laid out again on each page of another height, with nothing to report: no piece
     // past a foot, and no re-layout given up for the pages made while the formatting stands at the flow's end.
@@ -835,23 +841,7 @@ TEST(SideFloatDocument, AFloatRunningOnAloneOverShorterPagesGoesOnUntilItsLastWo
 // the next page with the extents of the empty piece: no height at all, taken for nothing left to show and dropped.
 TEST(SideFloatDocument, AFloatAnchoredOnAPageOfNoHeightGoesOnWithAllItsWords)
 {
-    const std::string xml =
-        std::string("<fo:root") + foNamespaces +
-        R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
-        R"(<fo:simple-page-master master-name="odd" page-width="200pt" page-height="145pt" margin="72.5pt 20pt">)"
-        R"(<fo:region-body/></fo:simple-page-master>)"
-        R"(<fo:simple-page-master master-name="even" page-width="200pt" page-height="145pt" margin="10pt 20pt">)"
-        R"(<fo:region-body/></fo:simple-page-master>)"
-        R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
-        R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
-        R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
-        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
-        R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)"
-        "<fo:block>" +
-        words("w", 1, 5) + "<fo:float float=\"start\"><fo:block-container width=\"30pt\"><fo:block>" + sWords(10, 12) +
-        "</fo:block></fo:block-container></fo:float>" + words("w", 6, 45) +
-        "</fo:block></fo:flow></fo:page-sequence></fo:root>";
-    const auto formatted = formatFloats(xml);
+    const auto formatted = formatFloats(floatOverOddAndEvenPages("72.5pt 20pt", 12));
     ASSERT_GE(formatted.pages.size(), 2u);
     const auto shown = allWords(formatted);
     for (int i = 10; i <= 12; ++i) {
