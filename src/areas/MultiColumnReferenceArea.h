@@ -66,6 +66,7 @@ private:
 
     // The column manager when the set was made by CSS; null otherwise.
     const MultiColumnManager* cssManager() const;
+    void reportNarrowerRoom();
     // Removes the column rules of the set and draws them again for its columns on this page.
     void drawColumnRules();
 };

@@ -4,6 +4,7 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "pagination/MultiColumnManager.h"
@@ -107,8 +108,33 @@ QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int limit) cons
     return result;
 }
 
+// A CSS set keeps the count and width its manager fitted to the room it was made in, and every piece shares them: a
+// piece on a narrower page keeps the box as wide as on the page it started on, its columns past the edge, where their
+// text is cut off. That is reported always, whatever the flow's overflow asks, once for each page a piece runs off,
+// so that the reports name every page where text is missing. A box wider than the room it started in overflows as
+// much there and is not reported here.
+void MultiColumnReferenceArea::reportNarrowerRoom()
+{
+    MultiColumnManager* manager = isCSS() ? getMultiColumnManager() : nullptr;
+    const Area* box = getParentArea();
+    const Area* flow = box ? box->getContainingReferenceArea() : nullptr;
+    const FContext* context = getFContext();
+    if (!manager || !flow || !context || context->m_dummyMode || flow->isErrorIfOverflow())
+        return;
+    const float room = flow->getIPDimRange().value;
+    const float startRoom = manager->noteStartRoom(room);
+    const float excess = box->getIPDimRange().value - room;
+    const float tolerance = ZuLength::tolerance();
+    if (!(room < startRoom - tolerance) || !(excess > tolerance) ||
+        !manager->takeNarrowerRoomReport(getAbsPageNumber()))
+        return;
+    if (const FObject* setup = flow->getSetupBy())
+        setup->issueAreaOverflow(getFObject(), excess, 0.0f, this, UnicodeString());
+}
+
 void MultiColumnReferenceArea::finish()
 {
+    reportNarrowerRoom();
     // A column numbered beyond the count waits for the next page and is cut again there: the set's edge is not its
     // own, and stretched to it, its side floats would go on a column high or more.
     const int count = getColumnCount();

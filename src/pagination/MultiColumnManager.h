@@ -9,6 +9,10 @@
 #include "common/ZuLength.h"
 #include "common/ZuRCObject.h"
 
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
 namespace GyrEngine {
 
 class Area;
@@ -31,6 +35,18 @@ public:
     // A piece of the area that took the manager over: the manager serves it from now on.
     void setMultiColumnArea(MultiColumnReferenceArea* area) { m_multiColumnArea = area; }
 
+    // The room the set's first piece stood in: `room` the first time it is asked, the room then ever after.
+    float noteStartRoom(float room)
+    {
+        if (std::isnan(m_startRoom))
+            m_startRoom = room;
+        return m_startRoom;
+    }
+    // True the first time for a page only: the pieces of a set that stand on a page narrower than the room its
+    // columns were fitted to are reported once for each page (`absPage`, the page's absolute number), however often
+    // the page is laid out again.
+    bool takeNarrowerRoomReport(int absPage) { return m_narrowerRoomPages.insert(absPage).second; }
+
     // Opens or closes a span when `fo`, about to start, needs another span state than the flow is in.
     void checkMultiColumnSpan(FObject* fo);
     // Lays `fo` and what follows it in the multi-column element out in a span of `columns` columns.
@@ -52,6 +68,8 @@ private:
 
     int m_columnCount = 0;
     ZuCommonNS::ZuLength m_columnWidth = 0.0f;
+    float m_startRoom = std::numeric_limits<float>::quiet_NaN();
+    std::unordered_set<int> m_narrowerRoomPages;
     MultiColumnReferenceArea* m_multiColumnArea = nullptr;
 };
 

@@ -1251,21 +1251,28 @@ TEST_F(CssWordsOnce, FootnotesCarriedToAPageOfAnotherWidthSpanItsRegionAndAreCut
     formatter->startFormatting();
     std::map<std::string, int> shown;
     int pagesWithoutWords = 0;
-    pullPages(*formatter, 100, [&](Area& page) {
-        std::map<std::string, int> onPage;
-        countWordsInSight(page, onPage);
-        pagesWithoutWords += onPage.empty() ? 1 : 0;
-        for (const auto& [word, count] : onPage)
-            shown[word] += count;
-        for (Area* region : areasNamed(&page, name::PageRegionRef))
-            for (const Area* child = region->getFirstChildArea(); child; child = child->getNextSiblingArea())
-                if (const FObject* fo = child->getFObject(); fo && fo->getLocalName() == name::page_footnote_master) {
-                    EXPECT_NEAR(float(child->getIPDimRange().value), float(region->getIPDimRange().value), 0.01f)
-                        << "page " << page.getAbsPageNumber();
-                }
-    });
+    std::vector<std::uint32_t> codes;
+    pullPages(
+        *formatter, 100,
+        [&](Area& page) {
+            std::map<std::string, int> onPage;
+            countWordsInSight(page, onPage);
+            pagesWithoutWords += onPage.empty() ? 1 : 0;
+            for (const auto& [word, count] : onPage)
+                shown[word] += count;
+            for (Area* region : areasNamed(&page, name::PageRegionRef))
+                for (const Area* child = region->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                    if (const FObject* fo = child->getFObject();
+                        fo && fo->getLocalName() == name::page_footnote_master) {
+                        EXPECT_NEAR(float(child->getIPDimRange().value), float(region->getIPDimRange().value), 0.01f)
+                            << "page " << page.getAbsPageNumber();
+                    }
+        },
+        &codes);
     EXPECT_EQ(shown, words);
     EXPECT_EQ(pagesWithoutWords, 0);
+    // The box keeps the columns of the first, right page, and runs past the edge of each narrower left page.
+    EXPECT_EQ(codes, std::vector<std::uint32_t>(4, unsigned(QmEngineErrorCode::AreaOverflow)));
 }
 
 // Mended: a column span that cites a footnote, under a row of the body's two columns that filled the page, was kept
@@ -1302,6 +1309,34 @@ TEST_F(CssWordsOnce, ASpanCitingAFootnoteUnderAFullRowGoesOnWithIt)
         run('f', 2199, 2212) + "</span> " + run('b', 2213, 2278) + " <span class='fn'>" + run('f', 2279, 2296) +
         "</span></div>";
     EXPECT_EQ(wordsAsDrawn(body, style), words);
+}
+
+// A box of columns keeps the count and width fitted to the page it starts on: on the narrower pages after it, its
+// second column runs past the page's edge, where its words are cut off. That is reported on each such page, once
+// however often the page is laid out again, whatever the flow's overflow asks; a box on pages as wide as its first is
+// not reported.
+TEST_F(CssWordsOnce, ABoxOfColumnsOnPagesNarrowerThanItsFirstIsReportedOnEachOfThem)
+{
+    for (const int laterMargin : {10, 40}) {
+        std::map<std::string, int> words;
+        const Words run{words};
+        const std::string style = "@page { size: 300pt 145pt; margin: " + std::to_string(laterMargin) +
+                                  "pt } @page :first { margin: 10pt } body { margin: 0; font-family: 'Liberation "
+                                  "Mono'; font-size: 10pt; line-height: 20pt; columns: 2; column-gap: 20pt }";
+        std::vector<ZuCommonNS::ZuError> reports;
+        EXPECT_EQ(wordsAsDrawnWithReports("<p>" + run(1, 120) + "</p>", style, reports), words) << laterMargin;
+        std::vector<std::string> overflows;
+        for (const ZuCommonNS::ZuError& report : reports)
+            if (report.getCode() == unsigned(QmEngineErrorCode::AreaOverflow))
+                overflows.push_back(utf8(report.getMessage()));
+        if (laterMargin == 10) {
+            EXPECT_THAT(overflows, ::testing::IsEmpty());
+            continue;
+        }
+        EXPECT_THAT(overflows, ::testing::ElementsAre(::testing::HasSubstr("(inline 60pt) Page 2 (2)."),
+                                                      ::testing::HasSubstr("(inline 60pt) Page 3 (3)."),
+                                                      ::testing::HasSubstr("(inline 60pt) Page 4 (4).")));
+    }
 }
 
 } // namespace
