@@ -253,6 +253,12 @@ void FirstLetterPseudoElement::refine_firstLetter(bool placeholder, bool redo)
             }
             letter = document->createTextNodeElement(first.first, this);
             splitFrom = text;
+            // Blank texts before the one the letter is split off stay before the letter, where they start the line
+            // and collapse: after it, they stood between the letter and the rest of its word ("O mega").
+            if (text->getParentNode() == parent && getNextSibling() != text) {
+                ZuPtr<ZuNode> keep(this);
+                parent->insertBefore(this, text);
+            }
         }
     }
 

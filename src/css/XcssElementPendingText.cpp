@@ -447,6 +447,9 @@ FirstLetterPseudoElement* leadingFirstLetter(XcssElement& element)
     for (auto* inserted = zu_cast<FObject>(first); inserted && inserted->isAutoIns();
          inserted = zu_cast<FObject>(first))
         first = inserted->getFirstChild();
+    // Blank texts before the letter start the line before it.
+    while (zu_cast<XcssText>(first) && XcssElement::isWhiteSpaceString(zu_cast<XcssText>(first)->getText()))
+        first = first->getNextSibling();
     return zu_cast<FirstLetterPseudoElement>(first);
 }
 

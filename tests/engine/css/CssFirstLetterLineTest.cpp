@@ -177,6 +177,14 @@ TEST_F(CssFirstLineLayout, CountersOfTheFirstLineCountOnInTheLinesAfterIt)
                 ::testing::ElementsAre("1a 2b 3c 4d 5e", "6f 7g"));
 }
 
+// Mended: the letter stood before a blank text of the content that came before its own, which then showed between
+// the letter and the rest of its word ("a aaa"). The blank text starts the line and collapses there.
+TEST_F(CssFirstLineLayout, ABlankTextBeforeTheLettersTextStaysBeforeTheLetter)
+{
+    EXPECT_THAT(lines("p::first-letter { color: red } p { content: ' ' 'aaaa bbbb' }", "<p>x</p>"),
+                ::testing::ElementsAre("aaaa bbbb"));
+}
+
 // A first letter larger than its paragraph, whose line-height the first-letter option set, stands within its line
 // and leads nothing negative above it, and its depth counts at the paragraph's size, divided by how much larger it is.
 TEST_F(CssFirstLineLayout, ALargeFirstLetterStandsWithinItsLineAndItsDepthCountsAtTheParagraphsSize)
