@@ -15,6 +15,7 @@
 #include "areas/RegionReferenceArea.h"
 #include "areas/RegionViewportArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
+#include "areas/kinds/SideNoteArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FOFlags.h"
@@ -564,6 +565,31 @@ float reachPastThePage(RelativeFloatArea& piece)
     return reach;
 }
 
+// How far the lines of a side note's float reach past the room the page gives its flow. The float keeps the extent
+// of its whole note when the note is cut at the foot, the rest going on to the next page, so its lines are weighed,
+// not the float.
+float linesPastThePage(const RelativeFloatArea& piece)
+{
+    const Area* room = pageFlowAround(piece);
+    if (!room)
+        return 0.0f;
+    const QmSide after = QmSide(QmSide_after).toAbsolute(room->getWritingMode());
+    const ZuAreaRect edges = pageExtent(*room);
+    float reach = 0.0f;
+    std::vector<const Area*> pending{&piece};
+    while (!pending.empty()) {
+        const Area* area = pending.back();
+        pending.pop_back();
+        if (area->getAreaName() == name::Line) {
+            reach = std::max(reach, reachPast(pageExtent(*area), edges, after));
+            continue;
+        }
+        for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            pending.push_back(child);
+    }
+    return reach;
+}
+
 // Whether an absolutely or fixed positioned box holds `area` on its page.
 bool insidePositionedBox(const Area& area)
 {
@@ -593,17 +619,24 @@ void reportSideFloatsPastThePage(Area* page)
         // Last child first, so that the floats are weighed in the page's order.
         for (Area* child = area->getLastChildArea(); child; child = child->getPreviousSiblingArea())
             pending.push_back(child);
-        // A side note is weighed with its notes. Every other float, carried on or begun on the page, is weighed
-        // here if it was not reported where it was placed: that weighs only a float at the top of its flow, and one
-        // placed lower down that stays past the foot, with its anchor's line there, is on the page as it is handed
-        // out. A float begun in a positioned box stands where the box is put, which may be past the page's flow.
+        // A side note in a side-note region is weighed with its notes. Every other float, carried on or begun on
+        // the page, is weighed here if it was not reported where it was placed: that weighs only a float at the top
+        // of its flow, and one placed lower down that stays past the foot, with its anchor's line there, is on the
+        // page as it is handed out. A float begun in a positioned box stands where the box is put, which may be
+        // past the page's flow. A side note's float in the flow, which follows its citation's line past the foot
+        // when that line is there, is reported for its note, since one master makes the floats of all notes.
         auto* piece = zu_cast<RelativeFloatArea>(area);
         FObject* fo = piece ? piece->getFObject() : nullptr;
-        if (!fo || Floater::isNote(fo) || isOverflowReported(fo))
+        const bool note = fo && Floater::isNote(fo);
+        if (note) {
+            const SideNoteArea* sideNote = SideNoteArea::firstIn(piece);
+            fo = sideNote ? sideNote->getFObject() : nullptr;
+        }
+        if (!fo || isOverflowReported(fo))
             continue;
         if (!piece->hasFlag(AreaFlag::HasPrevious) && insidePositionedBox(*piece))
             continue;
-        const float excess = reachPastThePage(*piece);
+        const float excess = note ? linesPastThePage(*piece) : reachPastThePage(*piece);
         if (excess > float(ZuLength::tolerance()))
             reportOverflow(fo, piece, excess);
     }
