@@ -509,6 +509,7 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     correction.newText = text->getText();
 
     bool relaid = false;
+    bool letterMade = false;
     Area* relaidArea = nullptr; // the first area the text was laid out again into, in the area's place
     if (ok || needsLast) {
         Area* nextLine = line->getNextSiblingArea();
@@ -531,6 +532,11 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         if (unchanged && rtl) {
             // Laid out through the bidi manager already: the areas stand as they are.
         } else if (revision && rtl) {
+            if (firstLetter) {
+                // The letter is split off first, so that the areas laid out again show the text without it.
+                firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
+                letterMade = true;
+            }
             relaidArea = relaidThroughBidiManager(*context, *area, *text, *governing, *revision);
             relaid = true;
         } else if (rtl && reflowFlow && reflowFlow->isReflowable() &&
@@ -563,7 +569,8 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     // The final formatting of the new text in place.
     context->m_dummyMode = true;
     if (firstLetter) {
-        firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
+        if (!letterMade)
+            firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
         firstLetter->formatSelfText(true);
         // The letter made again is split off the new text, which the area shows without it.
         correction.newText = text->getText();

@@ -392,6 +392,18 @@ TEST_F(CssTargets, APendingTextInRightToLeftTextShowsAllOfItsTarget)
     }
 }
 
+// Mended: in a box whose right-to-left direction it inherits, the pending text was laid out again through the bidi
+// manager before its letter was split off again, so that its areas showed the whole text beside the letter
+// ("ששלום עולם"). The letter is split off first.
+TEST_F(CssTargets, APendingTextInheritingRightToLeftShowsItsFirstLetterOnce)
+{
+    EXPECT_EQ(formatLines("@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif; "
+                          "direction: rtl } p, h1, div { margin: 0 } h1 { font-size: 10pt; page-break-before: always } "
+                          "div { content: target-text(attr(href url)) } div::first-letter { color: red }",
+                          "<p>before</p><div href='#omega'>x</div><p>between</p><h1 id='omega'>שלום עולם</h1>"),
+              (std::vector<std::string>{"before", "שלום עולם", "between", "שלום עולם"}));
+}
+
 // The deepest nest of areas under `area`, itself not counted.
 int nestingDepth(const Area* area)
 {
