@@ -579,6 +579,11 @@ void Rewinder::reopenPath()
             line->setTotalFitBreakRef(0);
         }
         area->begin();
+        // A set of columns carried on to a page of another width takes that width when it opens again, and its
+        // columns are set out again at it: the search set them out at the set's width on the page before, and the
+        // lines laid out again in them kept that page's width, past the narrower page's edge.
+        if (auto* columns = zu_cast<MultiColumnReferenceArea>(area))
+            columns->repositionColumns();
         // Floats beside a viewport that moved are placed again, in it and in every viewport below it.
         if (auto* viewport = zu_cast<BlockViewportArea>(area)) {
             if (!movedViewport && !ZuLength::nearlyEqual(viewport->getPosition(QmSide_before), before))

@@ -260,6 +260,29 @@ TEST(ColumnSpans, AKeptSpanMovedWholeToANarrowerPageIsLaidOutAtItsWidth)
         }
 }
 
+// Mended: a block container of two columns that goes on from a wide page to a narrower one sets its columns out at
+// the narrower width, and the lines of the piece there are laid out again in them: they kept the breaks of the wide
+// page's columns, and the second column's words ran past the page's edge with no report.
+TEST(ColumnSpans, ABlockContainersColumnsGoingOnToANarrowerPageAreLaidOutAtItsWidth)
+{
+    const FormattedFloats formatted =
+        formatFloats(wideThenNarrowDocument(1, R"(<fo:block-container column-count="2" column-gap="20pt"><fo:block>)" +
+                                                   numberedWords("a", 1, 120) + "</fo:block></fo:block-container>"));
+    ASSERT_GE(formatted.pages.size(), 3u);
+    for (std::size_t page = 1; page < formatted.pages.size(); ++page)
+        for (const Area* text : areasNamed(formatted.pages[page], name::Text)) {
+            const ZuAreaRect placed = text->getPageRect(); // x, y, width, height
+            EXPECT_LE(float(placed.left) + float(placed.right), 260.01f)
+                << "page " << page + 1 << ": " << lineText(text->getParentArea());
+        }
+    std::map<std::string, int> shown;
+    for (const std::string& word : allWords(formatted))
+        ++shown[word];
+    EXPECT_EQ(shown.size(), 120u);
+    for (const auto& [word, count] : shown)
+        EXPECT_EQ(count, 1) << word;
+}
+
 // Mended: a span whose float is taller than the page, and a cleared block with a float after it: laying the floats
 // out again replaced the area the walk over them stood on, which it then read after it was freed.
 TEST(ColumnSpans, FloatsLaidOutAgainAfterASpanAreWalkedSafely)
