@@ -370,6 +370,12 @@ TEST_F(CssTargets, APendingTextInRightToLeftTextShowsAllOfItsTarget)
          "div::first-letter { color: red }",
          0,
          {"שלום עולם טוב", "שלום עולם טוב"}},
+        {"a left-to-right target after its first letter",
+         "target-text(attr(href url))",
+         "auto",
+         "div::first-letter { color: red }",
+         0,
+         {"Hello big world", "Hello big world"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
