@@ -665,17 +665,21 @@ void Relocation::relocateFootnotes(int level, Area* holder)
         FootnoteReferenceArea* footnotes = notes->gatherColumns();
         const bool inColumns = footnotes != notes;
         float maxHeight = footnoteMaximumHeight(pieceCount);
+        bool cutAtTheText = false;
         // The footnotes of a page being closed stand below the text of its columns: where a piece laid out
         // beside them reached below what they left it (a row's line carried onto a page its footnotes fill), the
-        // footnotes are cut at the room the text leaves.
+        // footnotes are cut at the room the text leaves. Where the text leaves none (a side float taller than its
+        // column reaches the foot), none of them stays: the whole body is no room for them beside that text.
         if (level == 1 && pieceCount == 1 && !m_breakArea && !m_fromIntrusion && lastToTakePageFootnotes() &&
             !std::isnan(maxHeight)) {
             const float room = float(holder->getBPDimValue()) - float(m_main->getPosition(s_before)) - pageTextExtent();
-            if (room > s_eps && room < maxHeight)
-                maxHeight = room;
+            if (room < maxHeight) {
+                maxHeight = std::max(room, 0.0f);
+                cutAtTheText = true;
+            }
         }
-        const bool limitActive = !std::isnan(maxHeight) && maxHeight > s_eps && !m_fromIntrusion && !inColumns &&
-                                 (level == 0 || lastToTakePageFootnotes());
+        const bool limitActive = !std::isnan(maxHeight) && (maxHeight > s_eps || cutAtTheText) && !m_fromIntrusion &&
+                                 !inColumns && (level == 0 || lastToTakePageFootnotes());
         const bool goOn =
             examinePiece(level, holder, footnotes, pieceCount, mode, maxHeight, limitActive, splitDone, overflow);
         // Footnotes in columns are never cut here: where the page must close, the first stays even when it is

@@ -1214,6 +1214,74 @@ TEST(FootnoteRelocation, TheFootnotesOfTheLastPageGoOnWhenItsTextEndsInTheFirstC
     expectTextWithinItsPages(xml, "two columns");
 }
 
+// Mended: a page whose columns reach its foot, a side float taller than the second column standing there, left
+// its footnotes no room, and the footnotes were cut at the height of the whole body instead: a long footnote stood
+// from the top of the page over the text of both columns. With no room below the text, the footnote goes on whole.
+TEST(FootnoteRelocation, AFootnoteGivenNoRoomBelowTheTextOfTheColumnsStandsOverNone)
+{
+    int word = 1;
+    const auto words = [&word](int count) {
+        const int first = word;
+        word += count;
+        return numberedWords(first, word - 1, 5);
+    };
+    const auto footnote = [](const std::string& text) {
+        return " <fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" + text +
+               "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    // Each piece of text is numbered on from the one before, in the order of the document.
+    const auto cite = [&](int before, int note) {
+        const std::string text = words(before);
+        return text + footnote(words(note));
+    };
+    const auto item = [](const std::string& text) {
+        return R"x(<fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>z</fo:block>)x"
+               R"x(</fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)x" +
+               text + "</fo:block></fo:list-item-body></fo:list-item>";
+    };
+    std::string flow = R"(<fo:list-block provisional-distance-between-starts="24pt">)";
+    flow += item(cite(17, 243));
+    flow += item(cite(16, 4)) + "</fo:list-block>";
+    flow += "<fo:block>" + words(12);
+    flow += R"( <fo:float float="start" kzn:float-move="auto-move"><fo:block-container )"
+            R"(inline-progression-dimension="60pt" block-progression-dimension="200pt"><fo:block>)" +
+            words(9) + "</fo:block></fo:block-container></fo:float>";
+    flow += words(5) + "</fo:block><fo:block>" + cite(20, 29);
+    flow += words(36);
+    flow += R"(<fo:float kzn:float-y="after" kzn:float-reference="column"><fo:block>)" + words(16) +
+            "</fo:block></fo:float></fo:block>";
+    PageSettings page;
+    page.font = "Liberation Serif";
+    page.lineHeight = "10.4pt";
+    page.width = "420pt";
+    page.height = "300pt";
+    page.margin = "36pt";
+    std::string xml = document(flow, page);
+    xml.replace(xml.find(R"(font-size="10pt")"), 16, R"(font-size="8pt")");
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(),
+                R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" )"
+                R"(column-count="2" column-gap="6pt"/>)");
+
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    expectEveryWordOnce(xml, pages, "two columns");
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const Area* notes = firstAreaNamed(pages[p], name::FootnoteRef);
+        if (!notes || !(float(notes->getBPDimValue()) > 0.0f))
+            continue;
+        const float notesTop = notes->getPageRect().top;
+        for (const Area* flowArea : areasNamed(pages[p], name::NormalFlowRef))
+            for (const Area* line : areasNamed(flowArea, name::Line)) {
+                if (standsInFloat(line))
+                    continue;
+                const ZuAreaRect rect = line->getPageRect();
+                EXPECT_LE(float(rect.top) + float(rect.bottom), notesTop + 0.01f)
+                    << "page " << p + 1 << ": " << lineText(line);
+            }
+    }
+}
+
 // Mended: a page left from its first column, for a page break, had its footnotes weighed only as a column that
 // others follow, so a footnote cited there, taller than the page's footnote maximum, was neither cut nor sent on:
 // it stood whole on the page and ran up past its top, and its first lines were lost. Leaving the page weighs them
