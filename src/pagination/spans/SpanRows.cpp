@@ -92,7 +92,9 @@ float closeRun(ColumnReferenceArea* last, bool withBeforeFloats)
     });
     // A run never reaches past the body it stands in: what overflows it stays reported by the column breaking. The
     // set of a block container or a footnote area grows with its content instead.
-    if (const Area* set = last->getParentArea(); set && set->getAreaName() == name::MainRef) {
+    const Area* set = last->getParentArea();
+    const bool inBody = set && set->getAreaName() == name::MainRef;
+    if (inBody) {
         const float room = float(set->getBPDimValue()) - float(last->getPosition(s_before));
         if (height > room)
             height = room;
@@ -101,13 +103,23 @@ float closeRun(ColumnReferenceArea* last, bool withBeforeFloats)
         column->setBPDim(height);
         column->setPosition(s_after, NAN);
         // Footnotes taller than the column stand from its top and overflow at its foot, as the intrusion places
-        // them, never above the page.
-        for (Area* child = column->getFirstChildArea(); child; child = child->getNextSiblingArea())
-            if (child->getAreaName() == name::FootnoteRef &&
-                float(child->getBPDimValue()) - height > float(ZuLength::tolerance()))
+        // them, never above the page. In the body, the flow ends above the footnotes that fit, so that its after
+        // floats stand on them, not over them.
+        float footnotes = 0.0f;
+        for (Area* child = column->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            if (child->getAreaName() != name::FootnoteRef)
+                continue;
+            const float extent = child->getBPDimValue();
+            if (extent - height > float(ZuLength::tolerance()))
                 child->setPosition(s_before, 0.0f);
-        if (FlowReferenceArea* flow = column->getFlowReferenceArea())
+            else if (extent > 0.0f)
+                footnotes = extent;
+        }
+        if (FlowReferenceArea* flow = column->getFlowReferenceArea()) {
+            if (inBody && footnotes > 0.0f)
+                flow->setPosition(s_after, footnotes);
             flow->refinish();
+        }
         column->notifyAddFloatReferenceArea(nullptr);
     });
     return height;

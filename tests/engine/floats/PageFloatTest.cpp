@@ -1101,6 +1101,30 @@ TEST(PageFloat, HiddenAndNestedFloats)
     }
 }
 
+// An after float in a run of columns that a span closes stands on the column's footnotes, not over them (mended:
+// the flow of the closed run reached down to the column's foot, over its footnotes, and the float at its foot stood
+// on the footnotes' lines).
+TEST(PageFloat, AnAfterFloatAboveASpanStandsOnTheColumnFootnotes)
+{
+    const auto formatted = formatFloats(inTwoColumns(floatDocument(
+        "<fo:block>" + numberedWords("a", 1, 4) +
+            "<fo:footnote kzn:footnote-position=\"column\"><fo:inline>n</fo:inline><fo:footnote-body><fo:block>N1 N2"
+            "</fo:block></fo:footnote-body></fo:footnote> b1 <fo:float kzn:float-y=\"after\"><fo:block-container "
+            "height=\"40pt\"><fo:block>Tall</fo:block></fo:block-container></fo:float> b2</fo:block>"
+            "<fo:block span=\"all\">s1 s2 s3</fo:block>",
+        400)));
+    EXPECT_TRUE(formatted.errors.empty());
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    const auto floats = areasNamed(formatted.pages[0], name::AbsoluteFloat);
+    const auto notes = areasNamed(formatted.pages[0], name::FootnoteRef);
+    ASSERT_EQ(floats.size(), 1u);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_LE(pageBottom(floats[0]), pageTop(notes[0]) + 0.01f);
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "a4", "b1", "b2", "Tall", "N1", "N2", "s1", "s3"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // Columns balanced above a span, the last holding an after float of its own flow and the footnotes of the set
 // below it, are as tall as that column's text, float and footnotes together (mended: with a float in its flow the
 // column's footnotes were left out of its content, so the float's padding sufficed to set it over the last line).
