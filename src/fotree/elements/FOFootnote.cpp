@@ -201,6 +201,27 @@ Area* FOFootnoteBody::findOwnFootnoteArea(Area* notes, Area* anchor) const
     return nullptr;
 }
 
+// A footnote that found no room on its citation's page was moved to a later one, into that page's own footnote
+// area, which continues none on the citation's page: laid out again, the citation takes it back from there.
+Area* FOFootnoteBody::ownFootnoteOnPagesAfter(Area* page, Area* anchor) const
+{
+    for (Area* later = page ? page->getNextSiblingArea() : nullptr; later; later = later->getNextSiblingArea()) {
+        std::vector<Area*> pending{later};
+        while (!pending.empty()) {
+            Area* area = pending.back();
+            pending.pop_back();
+            if (area->getAreaName() == name::FootnoteRef) {
+                if (Area* found = findOwnFootnoteArea(area, anchor))
+                    return found;
+                continue;
+            }
+            for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                pending.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
 Area* FOFootnoteBody::ownFootnoteIn(Area* notes, Area* anchor) const
 {
     for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
@@ -264,7 +285,10 @@ void FOFootnoteBody::startFormatting()
 
     // Laid out again: the footnote area made the first time stays, and now belongs to the new citation, with
     // every piece it goes on in.
-    if (auto* own = zu_cast<FootnoteArea>(findOwnFootnoteArea(found, anchor))) {
+    Area* standing = findOwnFootnoteArea(found, anchor);
+    if (!standing && context->m_inReflow)
+        standing = ownFootnoteOnPagesAfter(flow->getContainingPage(), anchor);
+    if (auto* own = zu_cast<FootnoteArea>(standing)) {
         for (auto* piece = zu_cast<FootnoteArea>(own->getFirstContinued()); piece;
              piece = piece->hasFlag(AreaFlag::HasNext) ? zu_cast<FootnoteArea>(piece->getNextContinued()) : nullptr)
             piece->setAnchorArea(anchor);

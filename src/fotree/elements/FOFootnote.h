@@ -61,6 +61,7 @@ private:
     // The footnote area this body made before for the same citation (or for one that is gone); null when none.
     Area* findOwnFootnoteArea(Area* notes, Area* anchor) const;
     Area* ownFootnoteIn(Area* notes, Area* anchor) const;
+    Area* ownFootnoteOnPagesAfter(Area* page, Area* anchor) const;
     void placeAmongRepeatedFootnotes(FContext& context, Area* note, Area* notes) const;
     void finishOwnAreas(FContext& context);
 

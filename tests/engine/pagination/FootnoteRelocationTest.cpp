@@ -2615,5 +2615,68 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteWhoseFirstPartStaysIsKeptByARelayoutO
     expectWords(expected, found, "footnote cut below a row going on");
 }
 
+// A table row going on over pages of other widths, a cell of it citing a long footnote that finds no room on its
+// citation's page: each relayout of the row laid the citation out again, made the footnote anew and moved it on,
+// while the one moved on before stayed on the later page, so that its words were printed again and again.
+TEST(FootnoteRelocation, AFootnoteMovedOnFromItsCitationsPageIsNotMadeAgainByARelayoutOfItsRow)
+{
+    std::map<std::string, int> expected;
+    const auto words = [&expected](char kind, int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            const std::string word = std::string("w") + kind + std::to_string(i) + "x";
+            expected[word] = 1;
+            text += (i > first ? " " : "") + word;
+        }
+        return text;
+    };
+    const auto footnote = [&words](int first, int last) {
+        return R"(<fo:footnote><fo:inline baseline-shift="super" font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)" +
+               words('f', first, last) + "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    const auto row = [](const std::vector<std::string>& cells) {
+        std::string xml = "<fo:table-row>";
+        for (const std::string& cell : cells)
+            xml += R"(<fo:table-cell border="0.5pt solid black" padding="2pt"><fo:block>)" + cell +
+                   "</fo:block></fo:table-cell>";
+        return xml + "</fo:table-row>";
+    };
+    std::string table = R"(<fo:table table-layout="fixed" width="100%">)";
+    for (int column = 0; column < 3; ++column)
+        table += R"x(<fo:table-column column-width="proportional-column-width(1)"/>)x";
+    table +=
+        "<fo:table-footer>" + row({"zf0", "zf1", "zf2"}) + "</fo:table-footer><fo:table-body>" +
+        row({words('t', 1451, 1460), words('t', 1461, 1471), words('t', 1472, 1578)}) +
+        row({words('t', 1579, 1589), words('t', 1590, 1592), words('t', 1593, 1603)}) +
+        row({words('t', 1621, 1621), words('t', 1622, 1628) + " " + footnote(1629, 1641), words('t', 1642, 1646)}) +
+        row({words('t', 1647, 1656), words('t', 1657, 1660), words('t', 1661, 1669)}) +
+        row({words('t', 1670, 1819), words('t', 1820, 1830), words('t', 1831, 1841) + " " + footnote(1842, 1994)}) +
+        "</fo:table-body></fo:table>";
+    const auto master = [](const char* name, const char* width, const char* margin, const char* top) {
+        return std::string(R"(<fo:simple-page-master master-name=")") + name + R"(" page-width=")" + width +
+               R"(" page-height="420pt" margin=")" + margin + R"("><fo:region-body margin-top=")" + top +
+               R"(" margin-bottom="30pt"/></fo:simple-page-master>)";
+    };
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="DejaVu Sans" font-size="8pt" line-height="1.3"><fo:layout-master-set>)" +
+        master("first", "300pt", "36pt", "20pt") + master("odd", "240pt", "20pt", "20pt") +
+        master("even", "300pt", "36pt", "30pt") +
+        R"(<fo:page-sequence-master master-name="seq"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="first" page-position="first"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="seq"><fo:flow flow-name="xsl-region-body">)" +
+        table + "</fo:flow></fo:page-sequence></fo:root>";
+
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    std::map<std::string, int> found;
+    for (PageViewportArea* page : pages)
+        countWords(page, found);
+    expectWords(expected, found, "footnote moved on below a row going on");
+}
+
 } // namespace
 } // namespace GyrEngine::testing
