@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace GyrEngine {
@@ -748,6 +749,23 @@ void cutAgainInTheRoomGivenBack(FlowReferenceArea& flow, FlowReferenceArea& next
     flow.finishSplitFlowReferenceArea();
 }
 
+// Holds the context's reserved re-layout back while it lives.
+class ReservedReflowHeld
+{
+public:
+    explicit ReservedReflowHeld(FContext& context)
+        : m_context(context), m_wasHeld(std::exchange(context.m_holdReservedReflow, true))
+    {
+    }
+    ~ReservedReflowHeld() { m_context.m_holdReservedReflow = m_wasHeld; }
+    ReservedReflowHeld(const ReservedReflowHeld&) = delete;
+    ReservedReflowHeld& operator=(const ReservedReflowHeld&) = delete;
+
+private:
+    FContext& m_context;
+    bool m_wasHeld;
+};
+
 } // namespace
 
 bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
@@ -775,8 +793,13 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
         // without: what still passes the page's foot goes on too, and so do the columns of a box at the flow's end
         // that still hold more than their room.
         const bool roomGrew = float(flow->getAmountLimit(nullptr)) > room + ZuLength::tolerance();
-        if (roomGrew || overflowingColumnsAtTheEnd(*flow))
+        if (roomGrew || overflowingColumnsAtTheEnd(*flow)) {
+            // The columns cut again here serve no re-layout while `next` stands on no page: taking back the areas
+            // it goes on from would free it under the split and leave `flow` chained to it. The one reserved is
+            // served once the page is made.
+            const ReservedReflowHeld hold(*context);
             cutAgainInTheRoomGivenBack(*flow, *next, fo, options, roomGrew);
+        }
         if (flow->isErrorIfOverflow()) {
             const float excess = float(flow->getContentAmount().value) - float(flow->getOverflowLimit());
             if (excess > ZuLength::tolerance())

@@ -384,6 +384,9 @@ public:
     std::vector<ZuPtr<Area>> m_piecesAwaitingFloats;
     // The reserved re-layout was tried and waits for formatting to reach the place it resumes from.
     bool m_reflowPostponed = false;
+    // A page split is still joining its pieces: the new page's region stands on no page yet, so the reserved
+    // re-layout, which could take back the areas the pieces link to, waits until the page is made.
+    bool m_holdReservedReflow = false;
     // Re-layouts asked for in a row at one cursor position with no page made between (compared, never read):
     // capped, so that a layout that keeps asking ends.
     const void* m_reflowCursor = nullptr;

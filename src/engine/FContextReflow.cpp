@@ -316,6 +316,8 @@ void FContext::checkReservedReflow()
     // at every step of formatting) need not be asked.
     if (!m_reservedReflow && !m_reservedFlag && m_floatsLeftToReflow.empty())
         return;
+    if (m_holdReservedReflow)
+        return;
     if (isReflowImpossible(*this))
         return;
     if (hasReservedReflow()) {

@@ -183,9 +183,10 @@ TEST_F(GyrCommand, AnalyzeReportsTheFindingsOfEachPageEvenWhenQuiet)
     EXPECT_NE(analyzed.errors.find("location:: page: 1; ax: "), std::string::npos) << analyzed.errors;
 }
 
-// Mended: the columns of a body in columns were cut again when the footnotes that a page's split moved on gave the
-// page its room back, as the columns of a box at the flow's end are; that left the page's flow chained to a piece
-// that was then freed, and the command, freeing the pages it had drawn, crashed.
+// Mended: the columns of a box at the flow's end, cut again once a page's split moved footnotes on, served the
+// re-layout that the split had reserved for the new page's region while that region stood on no page yet: the
+// re-layout freed it and left the page's flow chained to it, and the command, freeing the pages it had drawn,
+// crashed. The body's columns, which page making cuts as the page's own, are not cut again there.
 TEST_F(GyrCommand, ABodyInColumnsWithKeptParagraphsCitingLongFootnotesIsDrawnAndFreed)
 {
     const auto words = [](char kind, int first, int last) {
@@ -197,8 +198,8 @@ TEST_F(GyrCommand, ABodyInColumnsWithKeptParagraphsCitingLongFootnotesIsDrawnAnd
     const std::string style =
         "@page { size: 360pt 240pt; margin: 50pt 56pt; @top-center { content: 'zhead ' counter(page); font-size: 7pt }"
         " @bottom-right { content: 'zp' counter(page); font-size: 7pt } } @page :first { margin-top: 66pt }"
-        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 8pt; line-height: 1.3; column-count: 2;"
-        " column-gap: 6pt; column-fill: balance } .fn { float: footnote } .kt { break-inside: avoid }"
+        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 8pt; line-height: 1.3 } .fn { float: footnote }"
+        " .kt { break-inside: avoid }"
         " ::footnote-call { content: '[' counter(footnote) ']'; font-size: 6pt; vertical-align: super }"
         " ::footnote-marker { content: counter(footnote) '. ' }";
     const std::string body =
@@ -210,10 +211,17 @@ TEST_F(GyrCommand, ABodyInColumnsWithKeptParagraphsCitingLongFootnotesIsDrawnAnd
         "</p>\n<p>" + words('b', 2410, 2479) + " <span class='fn'>" + words('f', 2480, 2491) + "</span> " +
         words('b', 2492, 2513) + " <span style='float: right; width: 40%; display: block; border: 0.5pt solid gray'>" +
         words('s', 2514, 2519) + "</span></p>\n";
-    fs::path input = write("columns.html", "<!DOCTYPE html>\n<html><head><meta charset='utf-8'><style>" + style +
-                                               "</style></head><body>\n" + body + "</body></html>\n");
-    Outcome outcome = run({input.string(), "-o", (folder / "columns.pdf").string()});
-    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    const std::string columns = " { column-count: 2; column-gap: 6pt; column-fill: balance }";
+    for (const bool inBox : {false, true}) {
+        SCOPED_TRACE(inBox ? "a box in columns" : "the body in columns");
+        const std::string page =
+            inBox ? "<body><div class='c'>\n" + body + "</div></body>" : "<body>\n" + body + "</body>";
+        fs::path input =
+            write("columns.html", "<!DOCTYPE html>\n<html><head><meta charset='utf-8'><style>" + style +
+                                      (inBox ? " .c" : " body") + columns + "</style></head>" + page + "</html>\n");
+        Outcome outcome = run({input.string(), "-o", (folder / "columns.pdf").string()});
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    }
 }
 
 } // namespace GyrHostTest
