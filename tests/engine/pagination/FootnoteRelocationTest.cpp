@@ -2571,6 +2571,23 @@ TEST(FootnoteRelocation, AKeptBlockCitingAKeptFootnoteLeavesNoPageEmpty)
     expectEveryWordOnce(xml, pages, "kept block");
 }
 
+// A footnote cited by an asterisk, its body the words w<f><first>x to w<f><last>x.
+std::string starredFootnote(const KindWords& words, int first, int last)
+{
+    return R"(<fo:footnote><fo:inline baseline-shift="super" font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)" +
+           words('f', first, last) + "</fo:block></fo:footnote-body></fo:footnote>";
+}
+
+// A table row of bordered cells holding the given texts.
+std::string borderedRow(const std::vector<std::string>& cells)
+{
+    std::string xml = "<fo:table-row>";
+    for (const std::string& cell : cells)
+        xml += R"(<fo:table-cell border="0.5pt solid black" padding="2pt"><fo:block>)" + cell +
+               "</fo:block></fo:table-cell>";
+    return xml + "</fo:table-row>";
+}
+
 // Mended: a table row going on over pages, the later cell of the row before citing a footnote cut over the pages
 // after its citation's. Laying the first cell out again from a later page, while the citation's line was out of the
 // tree, dropped the footnote's rest from the page before as made again with its citation; the part it continues
@@ -2580,24 +2597,15 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteWhoseFirstPartStaysIsKeptByARelayoutO
     std::map<std::string, int> expected;
     // The words w<kind><first>x to w<kind><last>x, as wide as those of the document that showed the loss.
     const KindWords words{expected};
-    const auto footnote = [&words](int first, int last) {
-        return R"(<fo:footnote><fo:inline baseline-shift="super" font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)" +
-               words('f', first, last) + "</fo:block></fo:footnote-body></fo:footnote>";
-    };
-    const auto row = [](const std::vector<std::string>& cells) {
-        std::string xml = "<fo:table-row>";
-        for (const std::string& cell : cells)
-            xml += R"(<fo:table-cell border="0.5pt solid black" padding="2pt"><fo:block>)" + cell +
-                   "</fo:block></fo:table-cell>";
-        return xml + "</fo:table-row>";
-    };
     std::string table = R"(<fo:table table-layout="fixed" width="100%">)";
     for (int column = 0; column < 3; ++column)
         table += R"x(<fo:table-column column-width="proportional-column-width(1)"/>)x";
-    table += "<fo:table-header>" + row({"z0", "z1", "z2"}) + "</fo:table-header><fo:table-footer>" +
-             row({"zf0", "zf1", "zf2"}) + "</fo:table-footer><fo:table-body>" +
-             row({words('t', 1, 11), words('t', 12, 18) + " " + footnote(19, 79), words('t', 80, 82)}) +
-             row({words('t', 83, 134), words('t', 135, 136) + " " + footnote(137, 209), words('t', 210, 221)}) +
+    table += "<fo:table-header>" + borderedRow({"z0", "z1", "z2"}) + "</fo:table-header><fo:table-footer>" +
+             borderedRow({"zf0", "zf1", "zf2"}) + "</fo:table-footer><fo:table-body>" +
+             borderedRow(
+                 {words('t', 1, 11), words('t', 12, 18) + " " + starredFootnote(words, 19, 79), words('t', 80, 82)}) +
+             borderedRow({words('t', 83, 134), words('t', 135, 136) + " " + starredFootnote(words, 137, 209),
+                          words('t', 210, 221)}) +
              "</fo:table-body></fo:table>";
     const std::string xml =
         std::string("<fo:root") + foNamespaces +
@@ -2621,37 +2629,19 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteWhoseFirstPartStaysIsKeptByARelayoutO
 TEST(FootnoteRelocation, AFootnoteMovedOnFromItsCitationsPageIsNotMadeAgainByARelayoutOfItsRow)
 {
     std::map<std::string, int> expected;
-    const auto words = [&expected](char kind, int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i) {
-            const std::string word = std::string("w") + kind + std::to_string(i) + "x";
-            expected[word] = 1;
-            text += (i > first ? " " : "") + word;
-        }
-        return text;
-    };
-    const auto footnote = [&words](int first, int last) {
-        return R"(<fo:footnote><fo:inline baseline-shift="super" font-size="6pt">*</fo:inline><fo:footnote-body><fo:block>)" +
-               words('f', first, last) + "</fo:block></fo:footnote-body></fo:footnote>";
-    };
-    const auto row = [](const std::vector<std::string>& cells) {
-        std::string xml = "<fo:table-row>";
-        for (const std::string& cell : cells)
-            xml += R"(<fo:table-cell border="0.5pt solid black" padding="2pt"><fo:block>)" + cell +
-                   "</fo:block></fo:table-cell>";
-        return xml + "</fo:table-row>";
-    };
+    const KindWords words{expected};
     std::string table = R"(<fo:table table-layout="fixed" width="100%">)";
     for (int column = 0; column < 3; ++column)
         table += R"x(<fo:table-column column-width="proportional-column-width(1)"/>)x";
-    table +=
-        "<fo:table-footer>" + row({"zf0", "zf1", "zf2"}) + "</fo:table-footer><fo:table-body>" +
-        row({words('t', 1451, 1460), words('t', 1461, 1471), words('t', 1472, 1578)}) +
-        row({words('t', 1579, 1589), words('t', 1590, 1592), words('t', 1593, 1603)}) +
-        row({words('t', 1621, 1621), words('t', 1622, 1628) + " " + footnote(1629, 1641), words('t', 1642, 1646)}) +
-        row({words('t', 1647, 1656), words('t', 1657, 1660), words('t', 1661, 1669)}) +
-        row({words('t', 1670, 1819), words('t', 1820, 1830), words('t', 1831, 1841) + " " + footnote(1842, 1994)}) +
-        "</fo:table-body></fo:table>";
+    table += "<fo:table-footer>" + borderedRow({"zf0", "zf1", "zf2"}) + "</fo:table-footer><fo:table-body>" +
+             borderedRow({words('t', 1451, 1460), words('t', 1461, 1471), words('t', 1472, 1578)}) +
+             borderedRow({words('t', 1579, 1589), words('t', 1590, 1592), words('t', 1593, 1603)}) +
+             borderedRow({words('t', 1621, 1621), words('t', 1622, 1628) + " " + starredFootnote(words, 1629, 1641),
+                          words('t', 1642, 1646)}) +
+             borderedRow({words('t', 1647, 1656), words('t', 1657, 1660), words('t', 1661, 1669)}) +
+             borderedRow({words('t', 1670, 1819), words('t', 1820, 1830),
+                          words('t', 1831, 1841) + " " + starredFootnote(words, 1842, 1994)}) +
+             "</fo:table-body></fo:table>";
     const auto master = [](const char* name, const char* width, const char* margin, const char* top) {
         return std::string(R"(<fo:simple-page-master master-name=")") + name + R"(" page-width=")" + width +
                R"(" page-height="420pt" margin=")" + margin + R"("><fo:region-body margin-top=")" + top +
