@@ -540,6 +540,16 @@ void expectWords(const std::map<std::string, int>& expected, std::map<std::strin
     EXPECT_EQ(found.size(), expected.size()) << what;
 }
 
+// The document formats into pages on which each numbered word stands as often as `expected` says, and no other does.
+void expectWordsFormatted(const std::string& xml, const std::map<std::string, int>& expected, const std::string& what)
+{
+    ParsedFO parsed = parseFO(xml);
+    std::map<std::string, int> found;
+    for (PageViewportArea* page : formatPages(parsed))
+        countWords(page, found);
+    expectWords(expected, found, what);
+}
+
 // Every word of a document, in the text or in a footnote, stands on the pages it was formatted into exactly once.
 void expectEveryWordOnce(const std::string& xml, const std::vector<PageViewportArea*>& pages, const std::string& what)
 {
@@ -2615,12 +2625,7 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteWhoseFirstPartStaysIsKeptByARelayoutO
         R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">)" +
         table + "</fo:flow></fo:page-sequence></fo:root>";
 
-    ParsedFO parsed = parseFO(xml);
-    const auto pages = formatPages(parsed);
-    std::map<std::string, int> found;
-    for (PageViewportArea* page : pages)
-        countWords(page, found);
-    expectWords(expected, found, "footnote cut below a row going on");
+    expectWordsFormatted(xml, expected, "footnote cut below a row going on");
 }
 
 // A table row going on over pages of other widths, a cell of it citing a long footnote that finds no room on its
@@ -2660,12 +2665,7 @@ TEST(FootnoteRelocation, AFootnoteMovedOnFromItsCitationsPageIsNotMadeAgainByARe
         R"(<fo:page-sequence master-reference="seq"><fo:flow flow-name="xsl-region-body">)" +
         table + "</fo:flow></fo:page-sequence></fo:root>";
 
-    ParsedFO parsed = parseFO(xml);
-    const auto pages = formatPages(parsed);
-    std::map<std::string, int> found;
-    for (PageViewportArea* page : pages)
-        countWords(page, found);
-    expectWords(expected, found, "footnote moved on below a row going on");
+    expectWordsFormatted(xml, expected, "footnote moved on below a row going on");
 }
 
 } // namespace
