@@ -255,6 +255,8 @@ private:
     static NormalFlowReferenceArea* flowBeside(const Area* notes);
     static FootnoteArea* firstFootnoteOf(FootnoteReferenceArea* notes);
     static bool putInCitationOrder(FootnoteReferenceArea* notes);
+    bool cutBelowItsCitation(int level, const Area* holder, FootnoteArea* footnote, bool firstPiece, float maxHeight,
+                             float amount) const;
     bool citedOnALaterPage(const FootnoteArea* footnote, bool firstPiece) const;
     bool leftNoRoomByTheFloats(const Area* holder, const FootnoteArea* footnote) const;
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
@@ -835,7 +837,7 @@ bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* no
         float amount = 0.0f;
         if (footnoteMoves(level, holder, footnote, index, firstPiece, firstRepeated, mode, maxHeight, limitActive,
                           amount, overflow)) {
-            if (limitActive) {
+            if (limitActive || cutBelowItsCitation(level, holder, footnote, firstPiece, maxHeight, amount)) {
                 const bool hadSplit = splitDone;
                 splitDone = true;
                 if (!splitAtMaximumHeight(holder, notes, footnote, first, maxHeight, amount, overflow, noneKept)) {
@@ -852,6 +854,24 @@ bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* no
         footnote = zu_cast<FootnoteArea>(nextNormalSibling(footnote));
     }
     return true;
+}
+
+// A page's footnote cited in the first column, taller than the room below its citation, leaves the text down to the
+// citation no room in the page's columns; it is cut below its citation, as in the last column: its first part stays
+// on the citation's page and the text keeps the room down to the citation. Sent on whole, it left the citation
+// behind, since the text then fitted again.
+bool Relocation::cutBelowItsCitation(int level, const Area* holder, FootnoteArea* footnote, bool firstPiece,
+                                     float maxHeight, float amount) const
+{
+    if (level != 1 || !firstPiece || std::isnan(maxHeight) || !(maxHeight > s_eps) || footnote->isSeparator())
+        return false;
+    auto* anchorFlow = zu_cast<NormalFlowReferenceArea>(ancestorNamed(footnote->getAnchorArea(), name::NormalFlowRef));
+    if (!anchorFlow || !anchorPastTheColumns(footnote, anchorFlow, amount))
+        return false;
+    // Only the footnote's own height may stand in the way: one that fits below its citation and goes on all the
+    // same (floats leave the columns no room) goes on whole.
+    const float room = float(holder->getBPDimValue()) - float(m_main->getPosition(s_before)) - amount;
+    return room > s_eps && footnoteExtent(footnote) > room + s_eps;
 }
 
 // A footnote never stands before the page of its citation. A cell laid out beside cells that went on over pages

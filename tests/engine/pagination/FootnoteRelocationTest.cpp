@@ -1292,6 +1292,41 @@ TEST(FootnoteRelocation, AFootnoteGivenNoRoomBelowTheTextOfTheColumnsStandsOverN
     }
 }
 
+// Mended: a page's footnote cited in the first of the page's columns, too tall to stand whole beside the text down
+// to its citation, went whole to the next page, and its citation stayed behind, since the text then fitted again.
+// It is cut below its citation as in one column: its first part stands on the citation's page.
+TEST(FootnoteRelocation, ATallFootnoteCitedInTheFirstColumnStartsOnItsCitationsPage)
+{
+    for (const char* columns : {"1", "2", "3"}) {
+        const std::string flow = "<fo:block>" + numberedWords(1, 17) +
+                                 "<fo:footnote><fo:inline> *</fo:inline><fo:footnote-body><fo:block>" +
+                                 numberedWords(1000, 1239) + "</fo:block></fo:footnote-body></fo:footnote>" +
+                                 numberedWords(18, 417) + "</fo:block>";
+        PageSettings page;
+        page.font = "Liberation Serif";
+        page.lineHeight = "10.4pt";
+        page.width = "420pt";
+        page.height = "300pt";
+        page.margin = "36pt";
+        std::string xml = document(flow, page);
+        xml.replace(xml.find(R"(font-size="10pt")"), 16, R"(font-size="8pt")");
+        const std::string body = "<fo:region-body/>";
+        xml.replace(xml.find(body), body.size(),
+                    std::string(R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count=")") + columns +
+                        R"(" column-gap="6pt"/>)");
+        const std::string what = std::string(columns) + " columns";
+
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        expectEveryWordOnce(xml, pages, what);
+        const auto words = footnoteWords(pages);
+        ASSERT_TRUE(words.count("w1000")) << what;
+        EXPECT_THAT(words.at("w1000"), ::testing::ElementsAre(1)) << what;
+        EXPECT_THAT(words.at("w1239"), ::testing::ElementsAre(2)) << what;
+        expectTextWithinItsPages(xml, what);
+    }
+}
+
 // Mended: a page left from its first column, for a page break, had its footnotes weighed only as a column that
 // others follow, so a footnote cited there, taller than the page's footnote maximum, was neither cut nor sent on:
 // it stood whole on the page and ran up past its top, and its first lines were lost. Leaving the page weighs them
