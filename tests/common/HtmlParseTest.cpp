@@ -130,3 +130,24 @@ TEST(HtmlParse, AFileNamedHtmlIsReadAsHtml)
     EXPECT_TRUE(document->getParser()->isHTMLSyntax());
     EXPECT_THAT(elementNames(document->getDocumentElement()), ElementsAre("html", "head", "body", "p", "p"));
 }
+
+TEST(HtmlParse, TheTreeIsWholeWhereTheParserRebuiltOrMovedElements)
+{
+    // The parser's own tree is freed element by element as the document is built from it: elements it cloned
+    // (misnested formatting), moved out of a table, or holds as a template's content keep what they had.
+    ZuPtr<TestDocument> document = parseHtml("<p id=a><b class=x>one<i lang=fr>two</b>three</i><!-- note -->four"
+                                             "<table><tr><td title=cell>in</td>out</table>"
+                                             "<template><em dir=rtl>kept</em></template>");
+    ZuElement* body = document->getDocumentElement()->getChildNodeByName(name("body"));
+    ASSERT_TRUE(body);
+    EXPECT_THAT(elementNames(body),
+                ElementsAre("body", "p", "b", "i", "i", "table", "tbody", "tr", "td", "template", "em"));
+    EXPECT_EQ(utf8(body->getInnerText()), "onetwothreefouroutinkept");
+    const auto italics = body->getElementsByTagName(name("i"));
+    ASSERT_EQ(italics.size(), 2u);
+    for (const ZuPtr<ZuElement>& italic : italics)
+        EXPECT_EQ(italic->getAttributeNS(ZuName(), name("lang")), UnicodeString(u"fr"));
+    EXPECT_EQ(body->getElementsByTagName(name("td"))[0]->getAttributeNS(ZuName(), name("title")),
+              UnicodeString(u"cell"));
+    EXPECT_EQ(body->getElementsByTagName(name("em"))[0]->getAttributeNS(ZuName(), name("dir")), UnicodeString(u"rtl"));
+}

@@ -84,6 +84,22 @@ TEST(XmlLoad, ElementsComeWithAttributesAndPlaceAndTextComesWhole)
     EXPECT_FALSE(document->getParser()->isHTMLSyntax());
 }
 
+TEST(XmlLoad, ATextMadeOfPiecesKeepsNoSpareRoom)
+{
+    // A text read in pieces (around a comment, which is not kept, and an entity) keeps only the room it needs: an
+    // HTML document read whole holds every text of it at once.
+    const std::string words(300, 'w');
+    const std::string text = "<p>" + words + "<!-- c -->" + words + "&amp;" + words + "</p>";
+    for (const ZuPtr<TestDocument>& document : {parse(text), parseHtml(text)}) {
+        const auto paragraphs = document->getElementsByTagName(name("p"));
+        ASSERT_EQ(paragraphs.size(), 1u);
+        const UnicodeString kept = paragraphs[0]->getFirstChild()->getText();
+        EXPECT_EQ(kept.length(), 901);
+        // The buffer is rounded up to 16 bytes, its count included.
+        EXPECT_LT(kept.getCapacity() - kept.length(), 8);
+    }
+}
+
 TEST(XmlLoad, DroppedAndRefusedElementsTakeTheirSubtreeAlong)
 {
     ZuPtr<TestDocument> document(new TestDocument());

@@ -2,8 +2,9 @@
 // theirs), with the html, head and body elements that HTML implies, and the source line of each element.
 //
 // gumbo reads the whole input at once and answers a tree; the events are made from that tree a few at a time, so
-// the document is still built on demand. gumbo's tree algorithms cost the depth of the open elements per tag and
-// free the tree recursively, so a source that nests deeper than the limit is refused before gumbo sees it.
+// the document is still built on demand, and each element's content is freed once its end is made: a reader that
+// takes the document whole does not hold it twice over. gumbo's tree algorithms cost the depth of the open elements per
+// tag and free the tree recursively, so a source that nests deeper than the limit is refused before gumbo sees it.
 #include "common/ZuNames.h"
 #include "xml/XmlEvents.h"
 
@@ -197,7 +198,7 @@ public:
 private:
     struct Cursor
     {
-        const GumboNode* node;
+        GumboNode* node;
         unsigned next;
     };
 
@@ -208,6 +209,7 @@ private:
     void enter(const GumboNode* node, std::deque<Event>& queue);
     void leave(const GumboNode* node, std::deque<Event>& queue);
     void destroyTree();
+    void release(GumboNode* element);
 
     std::istream& m_in;
     SourceOptions m_options;
@@ -435,13 +437,15 @@ bool HtmlSource::produce(std::deque<Event>& queue)
         const GumboVector& children = cursor.node->type == GUMBO_NODE_DOCUMENT ? cursor.node->v.document.children
                                                                                : cursor.node->v.element.children;
         if (cursor.next < children.length) {
-            const auto* child = static_cast<const GumboNode*>(children.data[cursor.next++]);
+            auto* child = static_cast<GumboNode*>(children.data[cursor.next++]);
             enter(child, queue);
             if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE)
                 m_stack.push_back({child, 0});
         } else {
-            if (cursor.node->type != GUMBO_NODE_DOCUMENT)
+            if (cursor.node->type != GUMBO_NODE_DOCUMENT) {
                 leave(cursor.node, queue);
+                release(cursor.node);
+            }
             m_stack.pop_back();
         }
     }
@@ -462,6 +466,35 @@ void HtmlSource::destroyTree()
         gumbo_destroy_output(&kGumboDefaultOptions, m_output);
         m_output = nullptr;
     }
+}
+
+// Frees what the element owns, once its events are made: its attributes and its children, which are texts or
+// elements released the same way before it. The element itself stays in its parent's list, with nothing left to
+// free but itself, for its parent's release or the tree's destruction.
+void HtmlSource::release(GumboNode* element)
+{
+    const GumboOptions& options = kGumboDefaultOptions;
+    const auto deallocate = [&options](const void* block) {
+        options.deallocator(options.userdata, const_cast<void*>(block));
+    };
+    GumboVector& attributes = element->v.element.attributes;
+    for (unsigned i = 0; i < attributes.length; ++i) {
+        auto* attribute = static_cast<GumboAttribute*>(attributes.data[i]);
+        deallocate(attribute->name);
+        deallocate(attribute->value);
+        deallocate(attribute);
+    }
+    deallocate(attributes.data);
+    attributes = GumboVector{nullptr, 0, 0};
+    GumboVector& children = element->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+        auto* child = static_cast<GumboNode*>(children.data[i]);
+        if (child->type != GUMBO_NODE_ELEMENT && child->type != GUMBO_NODE_TEMPLATE)
+            deallocate(child->v.text.text);
+        deallocate(child);
+    }
+    deallocate(children.data);
+    children = GumboVector{nullptr, 0, 0};
 }
 
 } // namespace

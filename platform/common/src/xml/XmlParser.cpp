@@ -6,6 +6,7 @@
 #include "xml/ResourceAccess.h"
 #include "xml/XmlEvents.h"
 
+#include <algorithm>
 #include <istream>
 
 namespace ZuCommonNS {
@@ -19,6 +20,21 @@ ZuError cannotOpen(const UnicodeString& uri, const ZuUri::ContentInfo* info = nu
         message += UnicodeString(u": ") + info->message;
     message += u'.';
     return xml::makeError(ZU_ERROR_CANNOT_OPEN, message, uri, -1, -1);
+}
+
+// The text as a text node keeps it. A source grows a text piece by piece, and each growth leaves room for a quarter
+// more and some; a text read from UTF-8 has room for each of its bytes. The node shares that buffer for as long as it
+// lives, and an HTML document holds the nodes of its whole body at once: the spare room took more than the text.
+UnicodeString fittedText(const UnicodeString& text)
+{
+    // A short text stands in the string itself, which has room for this much.
+    static const int32_t inlineCapacity = UnicodeString().getCapacity();
+    if (text.getCapacity() <= std::max(text.length(), inlineCapacity))
+        return text;
+    // Made with room for the text alone: a copy or an append to an empty string would leave the room again.
+    UnicodeString fitted(text.length(), 0, 0);
+    fitted.append(text);
+    return fitted;
 }
 
 } // namespace
@@ -151,7 +167,7 @@ void ZuXmlParser::Impl::apply(xml::Event& event)
         return;
     case xml::EventType::text:
         if (skipDepth == 0 && parent != document)
-            parent->appendChildText(event.text);
+            parent->appendChildText(fittedText(event.text));
         return;
     case xml::EventType::processingInstruction:
         if (skipDepth == 0)
