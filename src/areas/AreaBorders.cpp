@@ -10,6 +10,8 @@
 #include "tables/TableCellBorders.h"
 #include "traits/QmLengthConditional.h"
 
+#include <array>
+
 namespace GyrEngine {
 
 using namespace ZuCommonNS;
@@ -31,10 +33,29 @@ bool isBreakSide(const Area* area, QmSide side)
     return area->hasFlag(AreaFlag::HasNext) && side == (isInline ? QmSide_end : QmSide_after);
 }
 
+// The width property of a relative side for `padding` or `border-width`, looked up once: space resolution asks
+// every edge of a nested run for it, and finding the property by its name cost as much as reading the trait.
+FPName sideWidthProperty(QmSide side, ZuName base)
+{
+    using Sides = std::array<FPName, 4>;
+    const auto sides = [](ZuName family) {
+        Sides properties;
+        for (int i = 0; i < 4; ++i)
+            properties[i] = FPName(QmSide(QmSideEnum(i)).concatName(family));
+        return properties;
+    };
+    static const Sides padding = sides(name::padding);
+    static const Sides borderWidth = sides(name::border_width);
+    const int index = side.getIndex();
+    if (index < 0 || index >= 4 || (base != name::padding && base != name::border_width))
+        return FPName(side.concatName(base));
+    return (base == name::padding ? padding : borderWidth)[index];
+}
+
 // A border or padding width trait of a relative side; 0 when absent, 0 when conditional on a break side.
 ZuLength conditionalWidth(const Area* area, QmSide side, ZuName base)
 {
-    const ZuValue trait = area->getTrait(FPName(side.concatName(base)));
+    const ZuValue trait = area->getTrait(sideWidthProperty(side, base));
     if (trait.isEmpty())
         return 0.0f;
     const QmLengthConditional width(trait, true);
@@ -77,7 +98,7 @@ bool Area::isBorderSuppressed(QmSide side) const
     if (!hasFlag(AreaFlag::Border))
         return false;
     const QmSide relative = side.toRelative(getWritingMode());
-    const ZuValue trait = getTrait(FPName(relative.concatName(name::border_width)));
+    const ZuValue trait = getTrait(sideWidthProperty(relative, name::border_width));
     return !trait.isEmpty() && QmLengthConditional(trait, true).discard && isBreakSide(this, relative);
 }
 
