@@ -136,11 +136,21 @@ void MultiColumnReferenceArea::finish()
 {
     reportNarrowerRoom();
     // A column numbered beyond the count waits for the next page and is cut again there: the set's edge is not its
-    // own, and stretched to it, its side floats would go on a column high or more.
+    // own, and stretched to it, its side floats would go on a column high or more. Nor is the edge of a column that
+    // reaches past the room the set has: the split of the flow around cuts the set there, and the page's edge is the
+    // one its cut blocks reach. Stretched to the tallest column, a table row cut in the first column below a span
+    // stood as tall as the rest of the table in the last one, and a cell laid out in it again stood whole past the
+    // page's foot.
     const int count = getColumnCount();
+    const float room = float(getAmountLimit(nullptr));
+    const auto passesRoom = [room](const ColumnReferenceArea& column) {
+        const float reach = float(column.getPosition(QmSide(QmSide_before))) + float(column.getBPDimRange().value);
+        return reach - room > float(ZuLength::tolerance());
+    };
     ColumnReferenceArea* first = getFirstColumnInLastSpan(nullptr);
     for (ColumnReferenceArea* column = first; column; column = getNextColumn(column))
-        if (FlowReferenceArea* flow = column->getFlowReferenceArea(); flow && column->getColumnNumber() <= count)
+        if (FlowReferenceArea* flow = column->getFlowReferenceArea();
+            flow && column->getColumnNumber() <= count && !passesRoom(*column))
             flow->expandSplitEdge();
 
     Area* parent = getParentArea();

@@ -1377,5 +1377,29 @@ TEST_F(CssWordsOnce, ABoxOfColumnsOnPagesNarrowerThanItsFirstIsReportedOnEachOfT
     }
 }
 
+// Mended: a table just below a span over the body's columns, with room for one line of its first row but a row
+// taller than the page. The first column took a piece of the row and the second the rest, which could not be cut
+// there and went on to the next page; but as the set ended, its columns were stretched to the tallest one, and the
+// cut blocks of the first with them: the row's first piece stood as tall as all of the rest. The re-layout of the next
+// page laid the cell after the one it went on from out again in that first piece, where it fit whole: its words ran
+// thousands of points past the foot of the first page. A column reaching past the room its set has is now left to the
+// page's split, which stretches it to the page's edge.
+TEST_F(CssWordsOnce, ARowUnderASpanThatGoesOnOverPagesKeepsItsCellsToThePages)
+{
+    const std::string style =
+        "@page { size: 360pt 240pt; margin: 24pt 56pt } body { margin: 0; font-family: 'Liberation Serif';"
+        " font-size: 11pt; line-height: 1.3; column-count: 2; column-gap: 12pt }"
+        " table { border-collapse: collapse; width: 100% } td { border: 0.5pt solid black; padding: 2pt }";
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string body = "<div style='column-span: all'>" + run('b', 0, 79) + "</div><table><tr><td>" +
+                             run('t', 10000, 10002) + "</td><td>" + run('t', 10003, 10082) + "</td></tr><tr><td>" +
+                             run('t', 10083, 10084) + "</td><td>" + run('t', 10085, 10088) + "</td></tr></table>";
+    std::vector<ZuCommonNS::ZuError> reports;
+    EXPECT_EQ(wordsAsDrawnWithReports(body, style, reports), words);
+    for (const ZuCommonNS::ZuError& report : reports)
+        EXPECT_NE(report.getCode(), unsigned(QmEngineErrorCode::AreaOverflow)) << utf8(report.getMessage());
+}
+
 } // namespace
 } // namespace GyrEngine::testing
