@@ -133,16 +133,18 @@ TEST(HtmlParse, AFileNamedHtmlIsReadAsHtml)
 
 TEST(HtmlParse, TheTreeIsWholeWhereTheParserRebuiltOrMovedElements)
 {
-    // The parser's own tree is freed element by element as the document is built from it: elements it cloned
-    // (misnested formatting), moved out of a table, or holds as a template's content keep what they had.
+    // The parser's own tree is freed element by element as the document is built from it, and the source once
+    // parsed: elements it cloned (misnested formatting), moved out of a table, or holds as a template's content keep
+    // what they had, and those named by the source text their names.
     ZuPtr<TestDocument> document = parseHtml("<p id=a><b class=x>one<i lang=fr>two</b>three</i><!-- note -->four"
+                                             "<X-Note>n</X-Note><svg><clipPath/></svg>"
                                              "<table><tr><td title=cell>in</td>out</table>"
                                              "<template><em dir=rtl>kept</em></template>");
     ZuElement* body = document->getDocumentElement()->getChildNodeByName(name("body"));
     ASSERT_TRUE(body);
-    EXPECT_THAT(elementNames(body),
-                ElementsAre("body", "p", "b", "i", "i", "table", "tbody", "tr", "td", "template", "em"));
-    EXPECT_EQ(utf8(body->getInnerText()), "onetwothreefouroutinkept");
+    EXPECT_THAT(elementNames(body), ElementsAre("body", "p", "b", "i", "i", "x-note", "svg", "clipPath", "table",
+                                                "tbody", "tr", "td", "template", "em"));
+    EXPECT_EQ(utf8(body->getInnerText()), "onetwothreefournoutinkept");
     const auto italics = body->getElementsByTagName(name("i"));
     ASSERT_EQ(italics.size(), 2u);
     for (const ZuPtr<ZuElement>& italic : italics)

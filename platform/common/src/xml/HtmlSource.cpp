@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 #include <unicode/ucnv.h>
+#include <unordered_map>
 
 namespace ZuCommonNS::xml {
 
@@ -152,9 +153,18 @@ std::size_t findExcessiveNesting(std::string_view bytes, int limit)
     return std::string_view::npos;
 }
 
-// The element's name as the DOM shows it: lower case, but SVG's mixed-case names as SVG spells them.
+// Whether the element's name is read from the source text: SVG's elements and those that HTML does not know.
+bool namedBySource(const GumboElement& element)
+{
+    return element.tag_namespace == GUMBO_NAMESPACE_SVG || element.tag == GUMBO_TAG_UNKNOWN;
+}
+
+// The element's name as the DOM shows it: lower case, but SVG's mixed-case names as SVG spells them. The name of
+// an element named by the source reads the source, which must still be there.
 ZuName elementName(const GumboElement& element)
 {
+    if (!namedBySource(element))
+        return ZuName(fromUtf8(gumbo_normalized_tagname(element.tag)));
     GumboStringPiece original = element.original_tag;
     gumbo_tag_from_original_text(&original);
     if (element.tag_namespace == GUMBO_NAMESPACE_SVG) {
@@ -203,6 +213,8 @@ private:
     };
 
     bool start(std::deque<Event>& queue);
+    void keepSourceNames();
+    ZuName nameOf(const GumboNode* node) const;
     void decode(std::deque<Event>& queue);
     void findLanguage();
     void flushText(std::deque<Event>& queue);
@@ -216,6 +228,8 @@ private:
     std::string m_bytes;
     std::string m_utf8;
     GumboOutput* m_output = nullptr;
+    // The names of the elements named by the source, read before the source goes.
+    std::unordered_map<const GumboNode*, ZuName> m_sourceNames;
     std::vector<Cursor> m_stack;
     Event m_pendingText;
     bool m_hasPendingText = false;
@@ -307,8 +321,40 @@ bool HtmlSource::start(std::deque<Event>& queue)
         return false;
     }
     findLanguage();
+    keepSourceNames();
+    // Of the source the tree keeps only original texts, which are read no more: its texts and the names and values
+    // of its attributes are copies.
+    m_utf8.clear();
+    m_utf8.shrink_to_fit();
     m_stack.push_back({m_output->document, 0});
     return true;
+}
+
+void HtmlSource::keepSourceNames()
+{
+    std::vector<const GumboNode*> pending{m_output->document};
+    while (!pending.empty()) {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        const GumboVector& children =
+            node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i) {
+            const auto* child = static_cast<const GumboNode*>(children.data[i]);
+            if (child->type != GUMBO_NODE_ELEMENT && child->type != GUMBO_NODE_TEMPLATE)
+                continue;
+            if (namedBySource(child->v.element))
+                m_sourceNames.emplace(child, elementName(child->v.element));
+            pending.push_back(child);
+        }
+    }
+}
+
+ZuName HtmlSource::nameOf(const GumboNode* node) const
+{
+    if (!namedBySource(node->v.element))
+        return elementName(node->v.element);
+    const auto kept = m_sourceNames.find(node);
+    return kept == m_sourceNames.end() ? ZuName() : kept->second;
 }
 
 void HtmlSource::findLanguage()
@@ -382,7 +428,7 @@ void HtmlSource::enter(const GumboNode* node, std::deque<Event>& queue)
         Event event;
         event.type = EventType::startElement;
         event.namespaceUri = namespaceOf(element.tag_namespace);
-        event.localName = elementName(element);
+        event.localName = nameOf(node);
         event.line = element.start_pos.line > 0 ? int(element.start_pos.line) : -1;
         event.column = element.start_pos.line > 0 ? int(element.start_pos.column) : -1;
         for (unsigned i = 0; i < element.attributes.length; ++i) {
@@ -415,7 +461,7 @@ void HtmlSource::leave(const GumboNode* node, std::deque<Event>& queue)
     Event event;
     event.type = EventType::endElement;
     event.namespaceUri = namespaceOf(node->v.element.tag_namespace);
-    event.localName = elementName(node->v.element);
+    event.localName = nameOf(node);
     event.line = node->v.element.end_pos.line > 0 ? int(node->v.element.end_pos.line) : -1;
     event.column = node->v.element.end_pos.line > 0 ? int(node->v.element.end_pos.column) : -1;
     queue.push_back(std::move(event));
@@ -473,6 +519,7 @@ void HtmlSource::destroyTree()
 // free but itself, for its parent's release or the tree's destruction.
 void HtmlSource::release(GumboNode* element)
 {
+    m_sourceNames.erase(element);
     const GumboOptions& options = kGumboDefaultOptions;
     const auto deallocate = [&options](const void* block) {
         options.deallocator(options.userdata, const_cast<void*>(block));
