@@ -140,11 +140,12 @@ QmLengthRange AbsoluteReferenceArea::getIPDimRange() const
 
 namespace {
 
-thread_local const AbsoluteReferenceArea::ViewportExtentScope* t_innermostExtentScope = nullptr;
+thread_local const AbsoluteReferenceArea::ViewportExtentScope* t_innermostExtentScope
+    [[gnu::tls_model("initial-exec")]] = nullptr;
 
 // Every span of a derived-range memo, and every forgetting in one, takes a stamp no thread took before; 0: none open.
 std::atomic<std::uint64_t> s_nextRangeStamp{1};
-thread_local std::uint64_t t_rangeStamp = 0;
+thread_local std::uint64_t t_rangeStamp [[gnu::tls_model("initial-exec")]] = 0;
 
 std::uint64_t takeRangeStamp()
 {

@@ -116,7 +116,7 @@ icu::BreakIterator* keepBreakIterator(QmSettings* settings, const ZuScript& scri
 {
     thread_local std::map<int, std::unique_ptr<icu::BreakIterator>> copies;
     // The copy asked for last, which a paragraph of one script asks for at every space.
-    thread_local std::pair<int, icu::BreakIterator*> last{-1, nullptr};
+    thread_local std::pair<int, icu::BreakIterator*> last [[gnu::tls_model("initial-exec")]]{-1, nullptr};
     if (last.second && last.first == script.getCode())
         return last.second;
     auto found = copies.find(script.getCode());

@@ -19,7 +19,7 @@ using Type = ProgressItem::ItemType;
 
 namespace {
 
-thread_local KeepTraitMemo* s_keepMemo = nullptr;
+thread_local KeepTraitMemo* s_keepMemo [[gnu::tls_model("initial-exec")]] = nullptr;
 
 } // namespace
 

@@ -496,7 +496,7 @@ struct LastIdHolderAsked
     std::uint64_t moves = 0;
     const FObject* outermost = nullptr;
 };
-thread_local LastIdHolderAsked s_lastIdHolderAsked;
+thread_local LastIdHolderAsked s_lastIdHolderAsked [[gnu::tls_model("initial-exec")]];
 thread_local std::array<OutermostIdHolder, s_keptIdHolderPlaces> s_keptIdHolders;
 
 OutermostIdHolder& keptIdHolderPlace(const FObject* object)

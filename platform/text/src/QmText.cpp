@@ -257,6 +257,17 @@ struct ShapingRequest
     }
 };
 
+// The thread's last request is found through a pointer at a fixed offset, without the call that finds a library's
+// other thread-local variables: every run shaped asks for it. The holder frees the request when the thread ends.
+thread_local ShapingRequest* t_lastShapingRequest [[gnu::tls_model("initial-exec")]] = nullptr;
+
+struct LastShapingRequest
+{
+    ~LastShapingRequest() { t_lastShapingRequest = nullptr; }
+
+    std::optional<ShapingRequest> request;
+};
+
 } // namespace
 
 void QmText::FontVariants::setValue(ZuName name, const std::vector<int>& arguments)
@@ -390,10 +401,13 @@ bool QmText::glyphSubstitution(QmStringWithGlyphInfo* glyphs, int flags, ZuError
 
     const bool rightToLeft = (target->getOptions() & QmStringWithGlyphInfo::RightToLeft) != 0;
     const bool emulatedSmallCaps = (flags & EmulatedSmallCaps) != 0;
-    thread_local std::optional<ShapingRequest> lastRequest;
-    std::optional<ShapingRequest>& last = lastRequest;
-    if (!last || !last->asks(m_script, lang, rightToLeft, emulatedSmallCaps, variants, features))
-        last.emplace(m_script, lang, rightToLeft, emulatedSmallCaps, variants, features);
+    const ShapingRequest* last = t_lastShapingRequest;
+    if (!last || !last->asks(m_script, lang, rightToLeft, emulatedSmallCaps, variants, features)) {
+        thread_local LastShapingRequest holder;
+        t_lastShapingRequest = nullptr; // until the new request stands
+        holder.request.emplace(m_script, lang, rightToLeft, emulatedSmallCaps, variants, features);
+        last = t_lastShapingRequest = &*holder.request;
+    }
     m_font->shape(*target, last->options);
     return true;
 }

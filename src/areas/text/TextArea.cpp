@@ -123,7 +123,8 @@ struct SpareTextBlocks
     std::size_t count = 0;
 };
 
-thread_local SpareTextBlocks t_spareTextBlocks;
+// Found at a fixed offset, as the other thread-local variables that every word reads (see DEVELOPERS.md).
+thread_local SpareTextBlocks t_spareTextBlocks [[gnu::tls_model("initial-exec")]];
 
 } // namespace
 
@@ -173,7 +174,7 @@ void TextArea::takeGlyphOrientation(int orientation)
 
 namespace {
 // The innermost producer's shared switches on this thread.
-thread_local TextArea::SharedReads* s_sharedReads = nullptr;
+thread_local TextArea::SharedReads* s_sharedReads [[gnu::tls_model("initial-exec")]] = nullptr;
 } // namespace
 
 struct TextArea::SharedReads::Traits

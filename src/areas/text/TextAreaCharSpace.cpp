@@ -187,7 +187,7 @@ QmSpace zeroSpace(QmSpace::SSType kind)
 }
 
 // The innermost memo of letter and word spacing on this thread.
-thread_local TextArea::SpacingMemo* s_spacingMemo = nullptr;
+thread_local TextArea::SpacingMemo* s_spacingMemo [[gnu::tls_model("initial-exec")]] = nullptr;
 
 } // namespace
 

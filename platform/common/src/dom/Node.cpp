@@ -17,7 +17,7 @@ constexpr std::uint64_t ORDER_STEP = std::uint64_t(1) << 32;
 
 // Nodes whose count dropped to zero while another node of this thread was being deleted. Deleting a node releases
 // its children; queueing them here instead of deleting them at once turns the teardown of any tree into a loop.
-thread_local std::vector<const ZuNode*>* t_dyingNodes = nullptr;
+thread_local std::vector<const ZuNode*>* t_dyingNodes [[gnu::tls_model("initial-exec")]] = nullptr;
 
 // The node after `node` in document order, staying inside `root`; reads the source as needed.
 ZuNode* nextInSubtree(const ZuNode* node, const ZuNode* root)
