@@ -11,10 +11,10 @@
 // indexes still in range; ZuNodeIterator over the map sees the attributes present when it was made and skips those
 // removed since.
 //
-// The list has a version, drawn from one count of the process and renewed by every change of an attribute's name,
-// prefix or value, through the list or through the attribute's node while the list holds it: a reader that knows
-// the version a list had knows whether it still holds what it held then (a value changed in place, as a compound
-// changed through another copy, is no change of the list).
+// The list has a version, unique in the process (each thread draws blocks of them from one count) and renewed by
+// every change of an attribute's name, prefix or value, through the list or through the attribute's node while the
+// list holds it: a reader that knows the version a list had knows whether it still holds what it held then (a value
+// changed in place, as a compound changed through another copy, is no change of the list).
 #pragma once
 
 #include "common/ZuAttr.h"
