@@ -297,11 +297,16 @@ ZuNode* ZuNode::insertBefore(ZuNode* child, ZuNode* reference)
     } else {
         finishLoading();
     }
-    ZuPtr<ZuNode> keep(child);
-    if (ZuNode* oldParent = child->m_parent) {
-        child->finishLoading();
-        oldParent->unlink(child);
+    ZuNode* oldParent = child->m_parent;
+    if (!oldParent) {
+        // Nearly every node inserted is one just made: nothing lets it go before its new parent holds it, and it is
+        // not counted up and down again on the way (each count is a locked operation).
+        link(child, reference);
+        return child;
     }
+    ZuPtr<ZuNode> keep(child);
+    child->finishLoading();
+    oldParent->unlink(child);
     // `keep` holds the child while it moves, and its new parent once it is linked; the analyzer cannot count them.
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDelete)
     link(child, reference);
