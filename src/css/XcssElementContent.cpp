@@ -464,7 +464,10 @@ private:
             if (step == MatchStep::Skip)
                 return {};
             XcssText* node = m_texts[m_k - 1];
-            node->setText(text);
+            // A text still pending keeps what a correction gave it, as in place below: a re-layout that answers
+            // its target not laid out yet would put the placeholder back, to be corrected again.
+            if (!m_apply || !pending)
+                node->setText(text);
             return {node};
         }
         if (m_reuse) {

@@ -400,14 +400,32 @@ TEST_F(CssTargets, APendingTextInRightToLeftTextShowsAllOfItsTarget)
 
 // Mended: in a box whose right-to-left direction it inherits, the pending text was laid out again through the bidi
 // manager before its letter was split off again, so that its areas showed the whole text beside the letter
-// ("ששלום עולם"). The letter is split off first.
+// ("ששלום עולם"). The letter is split off first. The re-layout that the correction reserves evaluates the box's
+// content again from the page's region while the target is not laid out: the text keeps what the correction gave
+// it (mended: it took the placeholder back, each correction reserved another re-layout, and after 18 of them the
+// page was reported as an area overflow).
 TEST_F(CssTargets, APendingTextInheritingRightToLeftShowsItsFirstLetterOnce)
 {
-    EXPECT_EQ(formatLines("@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif; "
-                          "direction: rtl } p, h1, div { margin: 0 } h1 { font-size: 10pt; page-break-before: always } "
-                          "div { content: target-text(attr(href url)) } div::first-letter { color: red }",
-                          "<p>before</p><div href='#omega'>x</div><p>between</p><h1 id='omega'>שלום עולם</h1>"),
-              (std::vector<std::string>{"before", "שלום עולם", "between", "שלום עולם"}));
+    struct Case
+    {
+        const char* content;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"target-text(attr(href url))", "שלום עולם"},
+        {"'ראה ' target-text(attr(href url))", "ראה שלום עולם"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        formatter = nullptr;
+        EXPECT_EQ(formatLines(std::string("@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: "
+                                          "10pt/20pt serif; direction: rtl } p, h1, div { margin: 0 } h1 { font-size: "
+                                          "10pt; page-break-before: always } div { content: ") +
+                                  c.content + " } div::first-letter { color: red }",
+                              "<p>before</p><div href='#omega'>x</div><p>between</p><h1 id='omega'>שלום עולם</h1>"),
+                  (std::vector<std::string>{"before", c.line, "between", "שלום עולם"}));
+        EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    }
 }
 
 // The deepest nest of areas under `area`, itself not counted.
