@@ -17,6 +17,7 @@
 #include "css/CSSEvaluator.h"
 #include "css/CssNames.h"
 #include "css/FirstLetterPseudoElement.h"
+#include "css/FirstLinePseudoElement.h"
 #include "css/XcssDocument.h"
 #include "css/XcssElement.h"
 #include "css/XcssFormatter.h"
@@ -440,10 +441,10 @@ FObject* firstLetterOf(FirstLetterPseudoElement& firstLetter)
     return parent ? FirstLetterPseudoElement::searchFirstText(parent) : nullptr;
 }
 
-// The element's ::first-letter, also where bidi restructuring has put it into an override it inserted.
-FirstLetterPseudoElement* leadingFirstLetter(XcssElement& element)
+// The ::first-letter that leads the content from `first` on, also where bidi restructuring has put it into an
+// override it inserted.
+FirstLetterPseudoElement* leadingFirstLetter(ZuCommonNS::ZuNode* first)
 {
-    ZuCommonNS::ZuNode* first = element.getFirstChild();
     for (auto* inserted = zu_cast<FObject>(first); inserted && inserted->isAutoIns();
          inserted = zu_cast<FObject>(first))
         first = inserted->getFirstChild();
@@ -498,9 +499,25 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     context->setCurrentFO(text, false);
 
     // The letter is made again only from the text it is split off, the first text of the element it stands in.
-    FirstLetterPseudoElement* firstLetter = firstOfLine ? leadingFirstLetter(*this) : nullptr;
+    // A ::first-line box formatting the element's first line holds copies of the letter and of that text, which a
+    // re-layout copies afresh from the letter and text after the box: those are made again too. The original letter
+    // tells which text it was split off, which its copy does not keep.
+    FirstLetterPseudoElement* firstLetter = nullptr;
+    FirstLetterPseudoElement* originalLetter = nullptr;
+    if (firstOfLine) {
+        ZuCommonNS::ZuNode* first = getFirstChild();
+        if (auto* firstLine = zu_cast<FirstLinePseudoElement>(first); firstLine && text->pendingSource) {
+            originalLetter = leadingFirstLetter(firstLine->getNextSibling());
+            if (originalLetter && firstLetterOf(*originalLetter) == text->pendingSource.get())
+                firstLetter = leadingFirstLetter(firstLine->getFirstChild());
+        } else {
+            firstLetter = leadingFirstLetter(first);
+        }
+    }
     if (firstLetter && firstLetterOf(*firstLetter) != text)
         firstLetter = nullptr;
+    if (!firstLetter)
+        originalLetter = nullptr;
     LineCorrection correction;
     correction.area = area;
     correction.oldText = text->getText();
@@ -568,6 +585,10 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
 
     // The final formatting of the new text in place.
     context->m_dummyMode = true;
+    if (originalLetter) {
+        text->pendingSource->setText(correction.newText);
+        originalLetter->refine_firstLetter(originalLetter->getSelfOnlyText().isEmpty(), true);
+    }
     if (firstLetter) {
         if (!letterMade)
             firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);

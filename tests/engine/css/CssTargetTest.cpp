@@ -335,6 +335,36 @@ TEST_F(CssTargets, APendingTargetTextShowsEachWordOnceAfterItsFirstLetter)
     }
 }
 
+// Mended: in a box with a ::first-line as well, the line is laid out from copies of the letter and of the pending text
+// inside the ::first-line box, and a re-layout copies them afresh from the letter and text after it: the letter was
+// made again from neither, and kept its placeholder beside the whole text ("#2", "#Omega text"). Both letters are
+// made again; one split off a text of punctuation alone keeps it.
+TEST_F(CssTargets, APendingTextInAFirstLineShowsItsFirstLetterOnce)
+{
+    struct Case
+    {
+        const char* content;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"target-counter(attr(href url), page)", "2"},
+        {"target-text(attr(href url))", "Omega text"},
+        {"' ' target-text(attr(href url))", "Omega text"},
+        {"'(' target-counter(attr(href url), page) ')'", "(2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        formatter = nullptr;
+        EXPECT_EQ(formatLines(std::string("@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: "
+                                          "10pt/20pt serif } p, h1, div { margin: 0 } h1 { font-size: 10pt; "
+                                          "page-break-before: always } div { content: ") +
+                                  c.content + " } div::first-line { color: blue } div::first-letter { color: red }",
+                              "<p>before</p><div href='#omega'>x</div><p>between</p><h1 id='omega'>Omega text</h1>"),
+                  (std::vector<std::string>{"before", c.line, "between", "Omega text"}));
+        EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    }
+}
+
 // Mended: the pending text of a right-to-left box showed only the first letter of its target's text, the rest lost:
 // laid out again inside an override of its own, the text kept the one character its placeholder had been read as.
 // It is laid out again through the bidi manager, whole, and a re-layout breaks it where it is too long for the line.
