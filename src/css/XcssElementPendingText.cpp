@@ -540,8 +540,11 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         Area* reflowFrom = getReferenceAreaUsedByReflow(area);
         auto* reflowFlow = zu_cast<FlowReferenceArea>(reflowFrom);
         // Compared with what the area shows: the copy of a repeated box shares its text with the box and the
-        // other copies, which may have taken the new text already. A letter split off this text shows before it.
-        UnicodeString shown = area->hasFlag(AreaFlag::HasNext) ? correction.oldText : textArea->getText();
+        // other copies, which may have taken the new text already. A copy in a ::first-line box keeps the whole
+        // text, of which its area shows the part on the first line, the source the rest on the lines after. A
+        // letter split off this text shows before it.
+        UnicodeString shown =
+            area->hasFlag(AreaFlag::HasNext) || text->pendingSource ? correction.oldText : textArea->getText();
         if (firstLetter)
             shown.insert(0, shownLetter(*firstLetter));
         shown.trim();

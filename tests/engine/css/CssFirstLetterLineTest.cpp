@@ -349,21 +349,38 @@ TEST_F(CssFirstLineLayout, RightToLeftContentTakesTheFirstLinesPropertiesAndKeep
 // element's own text in place of the target's): the line is formatted from a copy of the content, which knew nothing
 // of the wait, and a copy corrected in its place was laid out again from the text, still the placeholder, at each
 // correction, until the re-layout was given up as an overflow. The copy waits in the text's place and gives the text
-// what it is corrected to.
+// what it is corrected to. Mended too: a target's text longer than the first line stood whole in it, its words after
+// the first line's twice, with a false overflow (and first in the document, the corrections never ended): the copy
+// keeps the whole text and shows the first line's part, the source going on with the rest, and the correction, which
+// compared the new text with that part, found it changed and laid it out whole in the copy's area again.
 TEST_F(CssFirstLineLayout, GeneratedTextThatWaitsForALaterTargetIsCorrectedInTheFirstLine)
 {
     struct Case
     {
         const char* name;
         const char* css;
+        const char* before; // content before the box
+        const char* target;
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"a page reference", "div { content: 'p. ' target-counter(attr(href url), page) }", {"p. 2", "far"}},
-        {"the target's text", "div { content: target-text(attr(href url)) }", {"far", "far"}},
+        {"a page reference", "div { content: 'p. ' target-counter(attr(href url), page) }", "", "far", {"p. 2", "far"}},
+        {"the target's text", "div { content: target-text(attr(href url)) }", "", "far", {"far", "far"}},
         {"a page reference after the element's own text",
          "div::after { content: ' p. ' target-counter(attr(href url), page) }",
+         "",
+         "far",
          {"x p. 2", "far"}},
+        {"the target's text over several lines",
+         "div { width: 50pt; content: target-text(attr(href url)) }",
+         "<p>before</p>",
+         "Omega text long words here",
+         {"before", "Omega", "text", "long", "words", "here", "Omega text long", "words here"}},
+        {"the target's text over several lines after its first letter",
+         "div { width: 50pt; content: target-text(attr(href url)) } div::first-letter { color: blue }",
+         "<p>before</p>",
+         "Omega text long words here",
+         {"before", "Omega", "text", "long", "words", "here", "Omega text long", "words here"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,7 +388,7 @@ TEST_F(CssFirstLineLayout, GeneratedTextThatWaitsForALaterTargetIsCorrectedInThe
         EXPECT_EQ(lines(std::string("div::first-line { color: red } h1 { font: inherit; margin: 0; "
                                     "page-break-before: always } ") +
                             c.css,
-                        "<div href='#far'>x</div><h1 id='far'>far</h1>"),
+                        std::string(c.before) + "<div href='#far'>x</div><h1 id='far'>" + c.target + "</h1>"),
                   c.lines);
         EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
     }
