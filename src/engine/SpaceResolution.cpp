@@ -368,6 +368,10 @@ public:
         return m_answer;
     }
 
+    // Whether the walk went on past the item last asked about, which it does only from an edge that is neither
+    // inline nor fenced.
+    bool passedOn() const { return m_next < m_passed.size(); }
+
 private:
     PassedItems m_passed;
     OwnerLookup m_owners;
@@ -562,8 +566,13 @@ private:
         if (m_item.getType() != Type::Close)
             return false;
         ConditionalRun conditionalRun;
-        const auto conditional = [&conditionalRun](const ProgressItem& item) {
-            return conditionalRun(item) || item.isTrailingInSpecialNonReferenceNormalArea();
+        // The item last asked about is known to be unfenced where the conditional walk went on past it: the walk
+        // and the marking write spaces only, and no space makes an edge fenced or not.
+        bool unfenced = false;
+        const auto conditional = [&conditionalRun, &unfenced](const ProgressItem& item) {
+            const bool answer = conditionalRun(item);
+            unfenced = conditionalRun.passedOn();
+            return answer || item.isTrailingInSpecialNonReferenceNormalArea();
         };
         if (!conditional(m_item))
             return false;
@@ -576,7 +585,7 @@ private:
         for (bool first = true;; first = false) {
             setSuppressed(item, true);
             m_start = item;
-            if (item.hasFence()) {
+            if (!unfenced && item.hasFence()) {
                 const ProgressItem before = item.getPreviousItem();
                 if (first && before.getType() == Type::Close) {
                     m_end = before;
@@ -585,6 +594,7 @@ private:
                 return true;
             }
             item.previousItem();
+            unfenced = false;
             if (!isEdge(item))
                 return true;
             if (item.getType() == Type::Close && conditional(item))
