@@ -304,23 +304,14 @@ ZuNode* ZuNode::insertBefore(ZuNode* child, ZuNode* reference)
         link(child, reference);
         return child;
     }
-    ZuPtr<ZuNode> keep(child);
     child->finishLoading();
-    oldParent->unlink(child);
-    // `keep` holds the child while it moves, and its new parent once it is linked; the analyzer cannot count them.
+    // `keep` holds the child while it moves, with the reference its old parent held, and its new parent once it is
+    // linked; the analyzer cannot count them.
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDelete)
+    const ZuPtr<ZuNode> keep = oldParent->removeChild(child);
     link(child, reference);
     return child;
     // NOLINTEND(clang-analyzer-cplusplus.NewDelete)
-}
-
-ZuPtr<ZuNode> ZuNode::removeChild(ZuNode* child)
-{
-    if (!child || child->m_parent != this)
-        return nullptr;
-    ZuPtr<ZuNode> keep(child);
-    unlink(child);
-    return keep;
 }
 
 ZuPtr<ZuNode> ZuNode::replaceChild(ZuNode* child, ZuNode* old)
@@ -342,11 +333,8 @@ void ZuNode::removeAllChildNodes()
         static_cast<ZuDocument*>(this)->stopLoading();
     else
         finishLoading();
-    while (m_firstChild) {
-        // `child` holds the first child while it is unlinked; the analyzer cannot count the references.
-        ZuPtr<ZuNode> child(m_firstChild); // NOLINT(clang-analyzer-cplusplus.NewDelete)
-        unlink(child);                     // NOLINT(clang-analyzer-cplusplus.NewDelete)
-    }
+    while (m_firstChild)
+        removeChild(m_firstChild);
 }
 
 void ZuNode::deleteAllChildNodes()
@@ -357,10 +345,8 @@ void ZuNode::deleteAllChildNodes()
         finishLoading();
     std::vector<ZuPtr<ZuNode>> detached;
     auto detachChildren = [&detached](ZuNode* parent) {
-        while (ZuNode* child = parent->m_firstChild) {
-            detached.emplace_back(child);
-            parent->unlink(child);
-        }
+        while (ZuNode* child = parent->m_firstChild)
+            detached.push_back(parent->removeChild(child));
     };
     detachChildren(this);
     while (!detached.empty()) {
@@ -446,14 +432,23 @@ void ZuNode::link(ZuNode* child, ZuNode* before)
     (before ? before->m_previous : m_lastChild) = child;
 }
 
-void ZuNode::unlink(ZuNode* child)
+ZuPtr<ZuNode> ZuNode::removeChild(ZuNode* child)
 {
+    if (!child || child->m_parent != this)
+        return nullptr;
     if (child->m_firstChild && child->countsAsSubtreeMove())
         s_subtreeMoves.fetch_add(1, std::memory_order_relaxed);
     (child->m_previous ? child->m_previous->m_next : m_firstChild) = child->m_next;
     (child->m_next ? child->m_next->m_previous : m_lastChild) = child->m_previous;
     child->m_parent = child->m_previous = child->m_next = nullptr;
-    child->release();
+    // The reference that linking took passes to the caller, without a count up and down (a locked operation each).
+    return ZuPtr<ZuNode>::adopt(child);
+}
+
+void ZuNode::unlink(ZuNode* child)
+{
+    // The reference that linking took goes with the pointer removeChild hands back.
+    removeChild(child);
 }
 
 void ZuNode::renumberChildren()
