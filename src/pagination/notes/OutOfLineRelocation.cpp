@@ -259,6 +259,8 @@ private:
                              float amount) const;
     bool citedOnALaterPage(const FootnoteArea* footnote, bool firstPiece) const;
     bool leftNoRoomByTheFloats(const Area* holder, const FootnoteArea* footnote) const;
+    bool textLeavesNoRoom(const Area* holder) const;
+    float roomBelow(const Area* holder, float extent) const;
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
     // The page's footnotes are measured against the text of the column that ends the page: the last column, or
@@ -674,8 +676,8 @@ void Relocation::relocateFootnotes(int level, Area* holder)
         // column reaches the foot), none of them stays: the whole body is no room for them beside that text.
         if (level == 1 && pieceCount == 1 && !m_breakArea && !m_fromIntrusion && lastToTakePageFootnotes() &&
             !std::isnan(maxHeight)) {
-            const float room = float(holder->getBPDimValue()) - float(m_main->getPosition(s_before)) - pageTextExtent();
-            if (room < maxHeight) {
+            const float room = roomBelow(holder, pageTextExtent());
+            if (room < maxHeight && (room > s_eps || textLeavesNoRoom(holder))) {
                 maxHeight = std::max(room, 0.0f);
                 cutAtTheText = true;
             }
@@ -870,7 +872,7 @@ bool Relocation::cutBelowItsCitation(int level, const Area* holder, FootnoteArea
         return false;
     // Only the footnote's own height may stand in the way: one that fits below its citation and goes on all the
     // same (floats leave the columns no room) goes on whole.
-    const float room = float(holder->getBPDimValue()) - float(m_main->getPosition(s_before)) - amount;
+    const float room = roomBelow(holder, amount);
     return room > s_eps && footnoteExtent(footnote) > room + s_eps;
 }
 
@@ -901,9 +903,25 @@ bool Relocation::leftNoRoomByTheFloats(const Area* holder, const FootnoteArea* f
     const std::optional<Citation> citation = citationOf(footnote);
     if (!citation || !(citation->flow->getAbsPageNumber() < m_flow.getAbsPageNumber()))
         return false;
-    const float room =
-        float(holder->getBPDimValue()) - float(m_main->getPosition(s_before)) - floatsFromTheHead(lastRunColumnCount());
-    return !(room > s_eps);
+    return !(roomBelow(holder, floatsFromTheHead(lastRunColumnCount())) > s_eps);
+}
+
+// While the page is left for the next one, the text of its columns may still reach past the foot where it goes on:
+// the last line of a column, carrying a side float taller than any page, goes on to the next page with its float
+// once the page is laid out again. The footnotes are then not sent on for that text; only floats standing from the
+// head of the body that leave them no room send them on (and sent on from inside the page making, they had the
+// flow laid out again there, and the next page came out empty). At the page's close the text is settled.
+bool Relocation::textLeavesNoRoom(const Area* holder) const
+{
+    if (m_flow.getContainingPage() != m_sequence.m_pageBeingLeft)
+        return true;
+    return !(roomBelow(holder, floatsFromTheHead(lastRunColumnCount())) > s_eps);
+}
+
+// The room the page's body leaves its footnotes below the before floats and `extent` of the main area.
+float Relocation::roomBelow(const Area* holder, float extent) const
+{
+    return float(holder->getBPDimValue()) - float(m_main->getPosition(s_before)) - extent;
 }
 
 float Relocation::amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const

@@ -1327,6 +1327,41 @@ TEST(FootnoteRelocation, ATallFootnoteCitedInTheFirstColumnStartsOnItsCitationsP
     }
 }
 
+// Mended: a page left while the last line of its second column still carried a side float taller than any page,
+// which goes on with that line, weighed its footnotes against that float: the text left them no room, the footnote
+// cited at the head of the page was sent on, and the re-layout that this asked for from inside the page making left
+// the next page empty. The page being left keeps its footnotes; they are weighed again as the page closes.
+TEST(FootnoteRelocation, APageLeftBesideASideFloatTallerThanAnyPageLeavesNoPageEmpty)
+{
+    const std::string flow =
+        R"(<fo:block span="all">)" + numberedWords(1, 33) +
+        "<fo:footnote><fo:inline> *</fo:inline><fo:footnote-body><fo:block>" + numberedWords(1000, 1014) +
+        "</fo:block></fo:footnote-body></fo:footnote>" + numberedWords(34, 146) + "</fo:block><fo:block>" +
+        numberedWords(147, 212) +
+        R"( <fo:float float="start"><fo:block-container inline-progression-dimension="60pt" block-progression-dimension="900pt"><fo:block>)" +
+        numberedWords(2000, 2006) + "</fo:block></fo:block-container></fo:float>" + numberedWords(213, 229) +
+        "</fo:block>";
+    PageSettings page;
+    page.font = "Liberation Sans";
+    page.lineHeight = "13pt";
+    page.width = "420pt";
+    page.height = "842pt";
+    std::string xml = document(flow, page);
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(),
+                R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count="2" column-gap="6pt"/>)");
+
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    expectEveryWordOnce(xml, pages, "a side float taller than any page");
+    for (size_t p = 0; p < pages.size(); ++p) {
+        std::map<std::string, int> words;
+        countWords(pages[p], words);
+        EXPECT_FALSE(words.empty()) << "page " << p + 1 << " of " << pages.size();
+    }
+    EXPECT_THAT(footnoteWords(pages).at("w1000"), ::testing::ElementsAre(1));
+}
+
 // Mended: a page left from its first column, for a page break, had its footnotes weighed only as a column that
 // others follow, so a footnote cited there, taller than the page's footnote maximum, was neither cut nor sent on:
 // it stood whole on the page and ran up past its top, and its first lines were lost. Leaving the page weighs them
