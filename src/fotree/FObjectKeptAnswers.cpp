@@ -353,8 +353,8 @@ struct ThreadAnswers
 // A thread's answers are found through one plain pointer: each use of a library's thread-local variable costs a
 // call to find it, and one that needs constructing costs two, while a read answered from memory used seven. The
 // pointer lies in the block of thread-local data that the loader sets aside when the library is loaded, where a
-// read finds it at a fixed offset, without the call: every property read takes it two or three times. One pointer
-// fits the room the loader keeps for libraries opened later, too.
+// read finds it at a fixed offset, without the call: every property read takes it two or three times. The loader then
+// sets the library's whole thread-local block aside among those of the program's start (see DEVELOPERS.md).
 thread_local ThreadAnswers* t_answers [[gnu::tls_model("initial-exec")]] = nullptr;
 
 ThreadAnswers::~ThreadAnswers()
