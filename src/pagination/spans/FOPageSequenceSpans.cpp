@@ -4,6 +4,7 @@
 // it, or at the top of a new page when a break around the object asks for one.
 #include "areas/AreaChildren.h"
 #include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/kinds/FootnoteArea.h"
@@ -15,6 +16,7 @@
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
 #include "pagination/PaginationValues.h"
+#include "pagination/floats/TallFloats.h"
 #include "pagination/spans/SpanNeighbours.h"
 #include "pagination/spans/SpanRows.h"
 #include "properties/FPNames.h"
@@ -31,6 +33,7 @@ using ZuCommonNS::zu_cast;
 namespace {
 
 const QmSide s_before(QmSide_before);
+const QmSide s_after(QmSide_after);
 
 NormalFlowReferenceArea* normalFlowOf(Area* area)
 {
@@ -119,6 +122,7 @@ private:
         if (flow && float(flow->getContentAmount().value) > float(flow->getAmountLimit(nullptr)))
             m_sequence.splitColumnAndPage(false, balance, true, nullptr);
         auto* column = zu_cast<ColumnReferenceArea>(flow ? flow->getParentArea() : nullptr);
+        giveFloatsTheirRoom(flow, column);
         while (column &&
                (column->hasPendingFloatReferenceArea() ||
                 (column->getFlowReferenceArea() && column->getFlowReferenceArea()->hasPendingFloatReferenceArea()))) {
@@ -127,7 +131,35 @@ private:
                 break;
             flow = normalFlowOf(m_context.m_currentArea.get());
             column = zu_cast<ColumnReferenceArea>(flow ? flow->getParentArea() : nullptr);
+            giveFloatsTheirRoom(flow, column);
         }
+    }
+
+    // The footnotes and before floats carried onto a page take all the room they need until text there needs
+    // some (the rest of a footnote cut on the page before comes whole), and may leave the column no room at all.
+    // The floats of the ending span's column need it as its text would: where one is taller than the column's
+    // room, the out-of-line areas are weighed beside them, as at a break, and the column's floats are placed again
+    // in the room they leave; one that still finds too little is pending, and the caller's loop sends it on.
+    void giveFloatsTheirRoom(NormalFlowReferenceArea* flow, ColumnReferenceArea* column)
+    {
+        const Area* main = column ? column->getParentArea() : nullptr;
+        if (!flow || !main || !outOfLineAreasTakeRoom(*main))
+            return;
+        const auto tallerThanTheColumn = [column](const ZuNPtr<FloatReferenceArea>& registered) {
+            return registered->isPlaced() && floats::isTallerThanTheRoom(*column, *registered);
+        };
+        const auto holdsOneTallerThanTheColumn = [&](const AbsoluteReferenceArea* registry) {
+            return std::any_of(registry->getFloats().begin(), registry->getFloats().end(), tallerThanTheColumn);
+        };
+        if (holdsOneTallerThanTheColumn(column) || holdsOneTallerThanTheColumn(flow))
+            m_sequence.relocateOutOfLineAreas(flow);
+    }
+
+    // The main area gives room to out-of-line areas above or below it.
+    static bool outOfLineAreasTakeRoom(const Area& main)
+    {
+        const float eps = ZuLength::tolerance();
+        return float(main.getPosition(s_before)) > eps || float(main.getPosition(s_after)) > eps;
     }
 
     // The ending span's flow and columns are finished, and every column of its run takes the tallest one's

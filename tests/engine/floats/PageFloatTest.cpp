@@ -787,6 +787,56 @@ TEST(PageFloat, AnAfterFloatGoingOnBeforeASpanKeepsItsRoomAboveIt)
     }
 }
 
+// An after float that goes on to the next page before a span, where the rest of a footnote cut on the page before
+// comes whole and takes all the room: the footnote leaves the float the room it needs, as it would text, and the
+// float stands there with the span below it, or goes on where the footnote's maximum height leaves it too little
+// (mended: the run the span closes had no room, was closed 0 high, and the float stood over the span's lines and
+// the footnote, reported as overflowing though it fits the page).
+TEST(PageFloat, AnAfterFloatGoingOnBeforeASpanTakesItsRoomFromAFootnoteCarriedOn)
+{
+    struct Case
+    {
+        const char* maxHeight;
+        int floatHeight;
+    };
+    for (const Case& c : {Case{"", 40}, Case{"", 60}, Case{" kzn:footnote-max-height=\"40pt\"", 40},
+                          Case{" kzn:footnote-max-height=\"40pt\"", 60}}) {
+        SCOPED_TRACE(std::string(c.maxHeight) + " " + std::to_string(c.floatHeight));
+        std::string document =
+            floatDocument("<fo:block>" + numberedWords("a", 1, 6) +
+                          "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body>"
+                          "<fo:block>" +
+                          numberedWords("f", 1, 60) +
+                          "</fo:block></fo:footnote-body></fo:footnote> b1 <fo:float "
+                          "kzn:float-y=\"after\"><fo:block-container height=\"" +
+                          std::to_string(c.floatHeight) +
+                          "pt\"><fo:block>Tall</fo:block></fo:block-container></fo:float> b2</fo:block>"
+                          "<fo:block span=\"all\">s1 s2 s3</fo:block>");
+        const std::string body = "<fo:region-body/>";
+        document.replace(document.find(body), body.size(), "<fo:region-body" + std::string(c.maxHeight) + "/>");
+        const auto formatted = formatFloats(document);
+        EXPECT_TRUE(formatted.errors.empty());
+        std::vector<const Area*> floats;
+        for (const Area* page : formatted.pages)
+            for (const Area* placed : areasNamed(page, name::AbsoluteFloat)) {
+                floats.push_back(placed);
+                for (const Area* line : areasNamed(page, name::Line))
+                    EXPECT_TRUE(line->isDescendantOf(placed) || pageBottom(line) <= pageTop(placed) + 0.01f ||
+                                pageTop(line) + 0.01f >= pageBottom(placed))
+                        << lineText(line) << " stands over the float";
+            }
+        EXPECT_EQ(floats.size(), 1u);
+        const auto shown = allWords(formatted);
+        std::vector<std::string> words = {"b1", "b2", "Tall", "s1", "s2", "s3"};
+        for (int i = 1; i <= 60; ++i)
+            words.push_back("f" + std::to_string(i));
+        for (int i = 1; i <= 6; ++i)
+            words.push_back("a" + std::to_string(i));
+        for (const std::string& word : words)
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    }
+}
+
 // A column float taller than the room that a span leaves the columns below it goes on to the columns of the next
 // page (mended: a float taller than its room went on only where floats of the columns' parent took the room, and
 // stood below the span past the foot of the page, reported as overflowing).
