@@ -588,10 +588,12 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
 
     // The final formatting of the new text in place.
     context->m_dummyMode = true;
-    if (originalLetter) {
+    // The source of a copy takes the whole new text, which the letter it holds splits again: laid out again
+    // through the bidi manager, the copy may keep only the head of it, even none.
+    if (text->pendingSource)
         text->pendingSource->setText(correction.newText);
+    if (originalLetter)
         originalLetter->refine_firstLetter(originalLetter->getSelfOnlyText().isEmpty(), true);
-    }
     if (firstLetter) {
         if (!letterMade)
             firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
@@ -603,8 +605,6 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     GyrText::QmTextSplitter splitter(settings ? settings->getDefaultLanguage() : ZuCommonNS::QmLang());
     splitter.setString(correction.newText);
     correction.breakable = splitter.splitText() && splitter.splitText();
-    if (text->pendingSource)
-        text->pendingSource->setText(text->getText());
     if (!relaid) {
         textArea->setTextAndReformat(correction.newText);
         if (!textArea->isFinished())

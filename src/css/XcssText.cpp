@@ -50,7 +50,7 @@ void XcssText::startFormatting()
 
     // The text of a pending element is corrected through the first piece of the last area it made, when that
     // area belongs to the element itself or to the anonymous boxes around its text, or stands in the ::first-line
-    // box of the block that the element is.
+    // box of the block that the element is (or holds).
     Area* current = context->m_currentArea.get();
     Area* last = current ? zu_cast<Area>(current->getLastChild()) : nullptr;
     if (!last)
@@ -59,8 +59,13 @@ void XcssText::startFormatting()
     if (owner && owner != pendingElement &&
         (owner->isA(AnonymousPseudoElement::s_typeID) || zu_cast<FirstLinePseudoElement>(owner)))
         owner = zu_cast<FObject>(owner->getParentNode());
-    while (owner && owner != pendingElement) {
-        if (!owner->isAutoIns())
+    // Where bidi restructuring made an override it inserted the pending element, a copy in a ::first-line box
+    // stands in overrides of its own: it reaches the element that holds that override, past the box.
+    FObject* holder = pendingElement;
+    while (pendingSource && holder && holder->isAutoIns())
+        holder = zu_cast<FObject>(holder->getParentNode());
+    while (owner && owner != pendingElement && owner != holder) {
+        if (!owner->isAutoIns() && !zu_cast<FirstLinePseudoElement>(owner))
             return;
         owner = zu_cast<FObject>(owner->getParentNode());
     }

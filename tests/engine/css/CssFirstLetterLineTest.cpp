@@ -352,7 +352,12 @@ TEST_F(CssFirstLineLayout, RightToLeftContentTakesTheFirstLinesPropertiesAndKeep
 // what it is corrected to. Mended too: a target's text longer than the first line stood whole in it, its words after
 // the first line's twice, with a false overflow (and first in the document, the corrections never ended): the copy
 // keeps the whole text and shows the first line's part, the source going on with the rest, and the correction, which
-// compared the new text with that part, found it changed and laid it out whole in the copy's area again.
+// compared the new text with that part, found it changed and laid it out whole in the copy's area again. Mended
+// also: in a right-to-left box, where bidi restructuring makes the override it inserts the text's pending element,
+// the copy, standing in overrides of its own, was never corrected and showed its placeholder, an object replacement
+// character; and laid out again through the bidi manager, it keeps only its head (none of a left-to-right text),
+// which the source took and the next copy showed, so the source takes the new text whole. (The lines' texts are
+// read in logical order: that the left-to-right target is still drawn in reverse there is not seen here.)
 TEST_F(CssFirstLineLayout, GeneratedTextThatWaitsForALaterTargetIsCorrectedInTheFirstLine)
 {
     struct Case
@@ -381,6 +386,21 @@ TEST_F(CssFirstLineLayout, GeneratedTextThatWaitsForALaterTargetIsCorrectedInThe
          "<p>before</p>",
          "Omega text long words here",
          {"before", "Omega", "text", "long", "words", "here", "Omega text long", "words here"}},
+        {"a right-to-left box's target text",
+         "div { direction: rtl; content: target-text(attr(href url)) }",
+         "",
+         "שלום עולם",
+         {"שלום עולם", "שלום עולם"}},
+        {"a right-to-left box's target text over two lines",
+         "div { direction: rtl; width: 60pt; content: target-text(attr(href url)) }",
+         "",
+         "שלום עולם טוב",
+         {"שלום עולם", "טוב", "שלום עולם טוב"}},
+        {"a right-to-left box's left-to-right target text",
+         "div { direction: rtl; content: target-text(attr(href url)) }",
+         "",
+         "Hello world",
+         {"Hello world", "Hello world"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
