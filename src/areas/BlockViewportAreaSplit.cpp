@@ -438,19 +438,21 @@ BlockViewportArea* BlockViewportArea::moveLastColumn(MultiColumnReferenceArea& c
         last->clearFlag(AreaFlag::Overflowed);
         return nullptr;
     }
-    const bool spanKept = span && last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always;
+    const bool keptWhereItStands = last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always;
     last->clearFlag(AreaFlag::Overflowed);
     last->setPosition(QmSide(QmSide_before), 0.0f);
     // What starts the column keeps with the span above it: the span goes along and stands above the column. A
-    // span that is the set's first column, or a last column that is itself a span, stays where it is.
+    // span that is the set's first column, or a last column that is itself a span, stays where it is; but a column
+    // whose content is free to leave the span above it, where it stands, moves on alone when the span cannot go
+    // along (kept below a span that begins the set, it ran past the page's foot).
     ColumnReferenceArea* moving = last;
-    if (span ? spanKept : last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always) {
+    if (span ? keptWhereItStands : last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always) {
         const bool afterSpan = previous->getAreaName() == name::SpanRef;
         if (afterSpan && MultiColumnReferenceArea::getPreviousColumn(previous)) {
             previous->setPosition(QmSide(QmSide_before), 0.0f);
             last->setPosition(QmSide(QmSide_before), previous->getBPDimRange().value);
             moving = previous;
-        } else if (afterSpan || last->getAreaName() == name::SpanRef) {
+        } else if (span || (afterSpan && keptWhereItStands)) {
             last->setFlag(AreaFlag::Overflowed);
             last->setPosition(QmSide(QmSide_before), before);
             return nullptr;

@@ -1094,13 +1094,15 @@ TEST_F(CssFloats, AFloatAtTheEndOfABoxOfItsOwnFlowIsCutAtTheFoot)
 // Mended: a span over the columns of a box, holding a float, that found no room under the columns above it went on
 // whole to the next page, where it fits, and was reported as an overflow and marked as overflowing all the same.
 // The float is reported only when it would pass the room at the top of a page: the span's place in its box counts.
+// A float taller than the page leaves no room below the span: the paragraph after it goes on to the page after.
 TEST_F(CssFloats, AFloatInASpanThatGoesOnWholeIsReportedOnlyWhenNoPageCouldHoldIt)
 {
     const struct
     {
         const char* height;
         std::size_t reports;
-    } cases[] = {{"40pt", 0}, {"150pt", 1}};
+        std::size_t pages;
+    } cases[] = {{"40pt", 0, 2}, {"150pt", 1, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
         const std::vector<PageViewportArea*> pages =
@@ -1108,7 +1110,8 @@ TEST_F(CssFloats, AFloatInASpanThatGoesOnWholeIsReportedOnlyWhenNoPageCouldHoldI
                    "<div class='cols'><p>" + numberedWords(10, 36) +
                        "</p><div class='span'><span style='float: right; width: 40pt; height: " + c.height +
                        "'>ff</span>s1 s2</div><p>t1 t2</p></div>");
-        ASSERT_EQ(pages.size(), 2u);
+        ASSERT_EQ(pages.size(), c.pages);
+        EXPECT_EQ(pageOf(pagesOfWords(pages), "t1"), int(c.pages) - 1);
         const std::vector<Area*> spans = areasNamed(pages[1], name::SpanRef);
         ASSERT_EQ(spans.size(), 1u) << "the span goes on whole";
         EXPECT_NEAR(pageEdges(spans[0])[1], 20.0f, 0.01f);

@@ -39,6 +39,13 @@ const char* const generatedStyle =
     " td, th { border: 0.5pt solid black; padding: 2pt; vertical-align: top }"
     " ul, ol { margin: 0 0 4pt 0; padding-left: 20pt } .box { overflow: visible }";
 
+// A page of two columns with room for twelve lines of a span over both and one more below them, and tables of
+// collapsed borders.
+const char* const spanAndTableStyle =
+    "@page { size: 360pt 240pt; margin: 24pt 56pt } body { margin: 0; font-family: 'Liberation Serif';"
+    " font-size: 11pt; line-height: 1.3; column-count: 2; column-gap: 12pt }"
+    " table { border-collapse: collapse; width: 100% } td { border: 0.5pt solid black; padding: 2pt }";
+
 // Footnote calls and markers as the generated documents write them, numbers in brackets, the marker inside the
 // note's first line; and side notes' the same, in parentheses.
 const std::string footnoteCalls =
@@ -137,6 +144,17 @@ protected:
                     reports.push_back(std::move(error));
             });
         return shown;
+    }
+
+    // Each word of `body`, laid out in `style`, stands on the pages once as they are drawn, and no area is reported
+    // running past a page's foot.
+    void expectWordsOnceUnreported(const std::string& body, const std::string& style,
+                                   const std::map<std::string, int>& words)
+    {
+        std::vector<ZuCommonNS::ZuError> reports;
+        EXPECT_EQ(wordsAsDrawnWithReports(body, style, reports), words);
+        for (const ZuCommonNS::ZuError& report : reports)
+            EXPECT_NE(report.getCode(), unsigned(QmEngineErrorCode::AreaOverflow)) << utf8(report.getMessage());
     }
 
     // The same for a document read on demand, as the gyr command reads it, so that layout meets the last objects
@@ -1386,19 +1404,30 @@ TEST_F(CssWordsOnce, ABoxOfColumnsOnPagesNarrowerThanItsFirstIsReportedOnEachOfT
 // page's split, which stretches it to the page's edge.
 TEST_F(CssWordsOnce, ARowUnderASpanThatGoesOnOverPagesKeepsItsCellsToThePages)
 {
-    const std::string style =
-        "@page { size: 360pt 240pt; margin: 24pt 56pt } body { margin: 0; font-family: 'Liberation Serif';"
-        " font-size: 11pt; line-height: 1.3; column-count: 2; column-gap: 12pt }"
-        " table { border-collapse: collapse; width: 100% } td { border: 0.5pt solid black; padding: 2pt }";
     std::map<std::string, int> words;
     const KindWords run{words};
     const std::string body = "<div style='column-span: all'>" + run('b', 0, 79) + "</div><table><tr><td>" +
                              run('t', 10000, 10002) + "</td><td>" + run('t', 10003, 10082) + "</td></tr><tr><td>" +
                              run('t', 10083, 10084) + "</td><td>" + run('t', 10085, 10088) + "</td></tr></table>";
-    std::vector<ZuCommonNS::ZuError> reports;
-    EXPECT_EQ(wordsAsDrawnWithReports(body, style, reports), words);
-    for (const ZuCommonNS::ZuError& report : reports)
-        EXPECT_NE(report.getCode(), unsigned(QmEngineErrorCode::AreaOverflow)) << utf8(report.getMessage());
+    expectWordsOnceUnreported(body, spanAndTableStyle, words);
+}
+
+// Mended: a table just below a span that begins the body's columns, in less room than its rows can be broken in
+// under the keep that the first column below the span holds with it, which is free, and a column break after the
+// table. The column could not be cut; the split of the page asked its keep with the span at the top of its set,
+// where every column counts as kept, and as the span could not go along, the column stayed, the table whole in it,
+// past the page's foot. A column free of the span where it stands moves on alone.
+TEST_F(CssWordsOnce, AColumnFreeOfTheSpanAboveItGoesOnWhenItCannotBeCut)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const auto row = [&run](int first, int split, int last) {
+        return "<tr><td>" + run('t', first, split) + "</td><td>" + run('t', split + 1, last) + "</td></tr>";
+    };
+    const std::string body = "<div style='column-span: all'>" + run('b', 0, 79) + "</div><table>" + row(100, 102, 114) +
+                             row(115, 122, 134) + row(135, 140, 300) + "</table><p style='break-before: column'>" +
+                             run('b', 1000, 1080) + "</p>";
+    expectWordsOnceUnreported(body, spanAndTableStyle, words);
 }
 
 } // namespace

@@ -226,7 +226,8 @@ TEST(PastTheFoot, FloatsBegunOnThePageAndLeftPastItsFootAreReported)
 
 // Mended: where no break cut a table in a body of two columns, its rows citing footnotes, its lines ran on thousands
 // of points past the foot while the overflow reported was how far its first line passed, 2.9pt. The report now
-// says how far the furthest line reaches.
+// says how far the furthest line reaches. (The table keeps with the span above it, which begins the set and cannot
+// go on with it: free of the span, the table's column would go on to the next page.)
 TEST(PastTheFoot, LinesLeftPastTheFootAreReportedByTheFurthestOfThem)
 {
     const auto run = [](const char* prefix, int from, int to) {
@@ -255,7 +256,7 @@ TEST(PastTheFoot, LinesLeftPastTheFootAreReportedByTheFurthestOfThem)
         "footnote } .sn { float: sidenote; font-size: 6pt } table { border-collapse: collapse; width: 100% } td { "
         "border: 0.5pt solid black; padding: 2pt }</style></head><body><div style=\"column-span: all\">" +
         run("wb", 796, 1060) + note("sn", 1061, 1070) +
-        "</div><table><tfoot><tr><td>zf0</td><td>zf1</td></tr></tfoot>"
+        "</div><table style=\"break-before: avoid\"><tfoot><tr><td>zf0</td><td>zf1</td></tr></tfoot>"
         "<tbody>" +
         rows + "</tbody></table><p style=\"break-before: column\">" + run("wb", 1537, 1603) + note("sn", 1604, 1746) +
         run("wb", 1747, 1789) + note("fn", 1790, 1805) + run("wb", 1806, 1818) + "</p></body></html>";
