@@ -282,6 +282,7 @@ private:
     // Finishing.
     bool isSizedToContent() const;
     void sizeToContent();
+    void measureJoinedContent();
     void alignAtFinish();
     void flagSideFloatOverflow();
     void makeCssEllipsis();

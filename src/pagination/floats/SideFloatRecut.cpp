@@ -6,7 +6,9 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/SavedBPDimRange.h"
 #include "areas/kinds/RelativeFloatArea.h"
+#include "common/ZuTreeIterator.h"
 #include "engine/FContext.h"
+#include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 
@@ -109,6 +111,26 @@ bool placePiece(RelativeFloatArea& piece, FlowReferenceArea& flow, Area* before)
 
 } // namespace
 
+// A piece whose later pieces were joined into it keeps the extents its cut gave it and the areas cut with it, and
+// measures only the lines it kept then: each area inside it, the innermost first, takes the content it now holds.
+void FlowReferenceArea::measureJoinedContent()
+{
+    std::vector<Area*> areas;
+    ZuCommonNS::ZuTreeIterator walk(this, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    while (ZuCommonNS::ZuNode* node = walk.nextNode())
+        if (auto* area = zu_cast<Area>(node); area && !area->isLineArea() && !area->isInline())
+            areas.push_back(area);
+    for (auto area = areas.rbegin(); area != areas.rend(); ++area) {
+        if (auto* flow = zu_cast<FlowReferenceArea>(*area)) {
+            BlockProgressItem(flow, ProgressItem::ItemType::Open).recalcContentAmount();
+            if (flow->isSizedToContent())
+                flow->sizeToContent();
+        }
+        if ((*area)->isFinished())
+            (*area)->refinish();
+    }
+}
+
 bool FlowReferenceArea::recutSideFloats()
 {
     std::vector<RelativeFloatArea*> cut;
@@ -139,13 +161,17 @@ bool FlowReferenceArea::recutSideFloats()
             if (!next)
                 break;
             Area* before = i < places.size() ? places[i].before.get() : nullptr;
-            // A piece of which not a word fits the room left goes on whole.
+            // A piece of which not a word fits the room left goes on whole, as tall as all it now holds: kept at the
+            // extent of its first part, the rest of the float stood past the foot of the last page, which had room
+            // for it all as far as the split there could tell.
             const ZuLength room = piece->getAmountLimit(nullptr);
             RelativeFloatArea* rest = cutAgainstItsRoom(*holder, *piece);
-            if (rest)
+            if (rest) {
                 piece->setCutRoom(room);
-            else
+            } else {
                 rest = piece;
+                rest->measureJoinedContent();
+            }
             if (!placePiece(*rest, *next, before))
                 break;
             next->adjustSideFloatPos(true);

@@ -839,17 +839,28 @@ TEST(SideFloatDocument, AFloatRunningOnAloneOverShorterPagesGoesOnUntilItsLastWo
 // Mended: a side float anchored on a page whose body has no height at all keeps its words. Its first piece, cut
 // there empty, ran past that room below nothing, was cut again, and its content, put back whole into it, went on to
 // the next page with the extents of the empty piece: no height at all, taken for nothing left to show and dropped.
+// Mended too: a float that runs on past the page its flow ends on, after a piece on an odd page of no height, which
+// went on whole to that page with the extent of the one line it had held, so that the split there found room for it
+// all and its other words stood past the foot of the last page made.
 TEST(SideFloatDocument, AFloatAnchoredOnAPageOfNoHeightGoesOnWithAllItsWords)
 {
-    const auto formatted = formatFloats(floatOverOddAndEvenPages("72.5pt 20pt", 12));
-    ASSERT_GE(formatted.pages.size(), 2u);
-    const auto shown = allWords(formatted);
-    for (int i = 10; i <= 12; ++i) {
-        const std::string word = "s" + std::to_string(i);
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    for (int lastFloatWord : {12, 69}) {
+        SCOPED_TRACE(lastFloatWord);
+        const auto formatted = formatFloats(floatOverOddAndEvenPages("72.5pt 20pt", lastFloatWord));
+        ASSERT_GE(formatted.pages.size(), 2u);
+        const auto shown = allWords(formatted);
+        for (int i = 10; i <= lastFloatWord; ++i) {
+            const std::string word = "s" + std::to_string(i);
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+        }
+        for (const char* word : {"w1", "w5", "w6", "w45"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+        // Each word stands on its page, within the 145pt of its height; a line past a body of no height is an
+        // overflow reported there, not a word lost.
+        for (std::size_t i = 0; i < formatted.pages.size(); ++i)
+            for (const Area* text : areasNamed(formatted.pages[i], name::Text))
+                EXPECT_LE(float(pageExtent(text).bottom), 145.0f) << "page " << i + 1;
     }
-    for (const char* word : {"w1", "w5", "w6", "w45"})
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
 // A float cut at the foot of the first page, going on with a box `box` points high that no break can cut, in an
