@@ -394,7 +394,11 @@ public:
     std::int32_t m_repeatedReflows = 0;
     // Re-layouts formatting again at this moment, each inside the one before it (a re-layout that asks for another
     // formats that one within its own): capped too, since a chain whose every link makes a page and stands at
-    // another cursor passes the cap above and would nest until the stack ran out.
+    // another cursor passes the cap above and would nest until the stack ran out. A chain that ends may still be
+    // long: a re-layout that makes the pages of a box of columns again asks for one or two more on each page it
+    // makes (page making lays the new page out again, a split the column its floats went into), so a float after a
+    // paragraph that runs on over pages of columns needs about two for each of those pages.
+    static constexpr std::int32_t kMaxNestedReflows = 64;
     std::int32_t m_nestedReflows = 0;
     bool m_nestedReflowsReported = false;
     // The furthest the cursor stood at a re-layout request, the page count when it first stood there and the pages

@@ -232,14 +232,12 @@ bool isRepeatedReflow(FContext& context, Area* start)
     return true;
 }
 
-// A re-layout asked for while this many are formatting again, one inside the other, is refused: the layout reached
-// stays (reported once in the run). Each re-layout is formatted within the one that asked for it, so a chain of
-// them that never ends would otherwise end only when the stack ran out.
-constexpr int kMaxNestedReflows = 16;
-
+// A re-layout asked for while `FContext::kMaxNestedReflows` are formatting again, one inside the other, is refused:
+// the layout reached stays (reported once in the run). Each re-layout is formatted within the one that asked for it,
+// so a chain of them that never ends would otherwise end only when the stack ran out.
 bool isNestedTooDeep(FContext& context, Area* start)
 {
-    if (context.m_nestedReflows < kMaxNestedReflows)
+    if (context.m_nestedReflows < FContext::kMaxNestedReflows)
         return false;
     if (!context.m_nestedReflowsReported) {
         context.m_nestedReflowsReported = true;

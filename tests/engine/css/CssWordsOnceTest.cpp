@@ -1009,6 +1009,42 @@ TEST_F(CssWordsOnce, ASideNoteCarriedPastThePageFootWithItsCitationIsReported)
     EXPECT_TRUE(noteShown || noteReported);
 }
 
+// Mended: the same document without the side note. The top float is made when its paragraph has been laid out to
+// its end, its anchor at the foot of a column seven pages of the box's columns below the head of the column it is
+// placed in; the re-layout it asks for makes those pages again, and each page made asks for one or two re-layouts
+// inside it. At the sixteenth the re-layouts were given up, the float standing at the head of a column over lines
+// laid out without it, which the float pushed unbroken past the foot: thirty words were on no page. The chain ends
+// by itself a few pages later, as the float reaches its anchor's column.
+TEST_F(CssWordsOnce, ATopFloatAfterAParagraphThatRunsOnOverPagesOfColumnsLeavesEveryLineInSight)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style =
+        "@page { size: 360pt 240pt; margin: 34pt 56pt } body { margin: 0; font-family: 'Liberation Serif';"
+        " font-size: 10pt; line-height: 1.3; column-count: 2; column-gap: 6pt } .fn { float: footnote }"
+        " .kt { break-inside: avoid } .f { display: block; border: 0.5pt solid gray }";
+    const std::string body =
+        "<p class='kt'>" + run('b', 493, 516) + " <span class='f' style='float: start; width: 30%'>" +
+        run('s', 517, 527) + "</span> " + run('b', 528, 541) + " <span class='f' style='float: end; width: 30%'>" +
+        run('s', 542, 549) + "</span> " + run('b', 550, 615) +
+        " <span class='f' style='float: end; width: 40%; height: 1200pt'>" + run('s', 616, 621) + "</span></p> <p>" +
+        run('b', 622, 632) + " <span class='fn'>" + run('f', 633, 654) + "</span> " + run('b', 655, 726) +
+        " <span class='fn'>" + run('f', 727, 751) + "</span> " + run('b', 752, 981) + "</p> <ul><li>" +
+        run('l', 983, 1001) + "</li><li>" + run('l', 1002, 1007) + "</li><li>" + run('l', 1008, 1029) + "</li><li>" +
+        run('l', 1030, 1052) + "</li><li>" + run('l', 1053, 1058) + "</li><li>" + run('l', 1059, 1085) + "</li><li>" +
+        run('l', 1086, 1096) + "</li></ul> <h3>" + run('h', 1097, 1101) + "</h3> <p style='widows: 4; orphans: 2'>" +
+        run('b', 1102, 1350) + "</p> <div style='float: top; border: 0.5pt solid gray'>" + run('p', 1371, 1384) +
+        "</div> <p>" + run('b', 1385, 1486) + "</p>";
+    std::vector<ZuCommonNS::ZuError> reports;
+    EXPECT_EQ(wordsAsDrawnWithReports(body, style, reports), words);
+    // The float taller than the page is the one overflow.
+    EXPECT_EQ(std::ranges::count_if(reports,
+                                    [](const ZuCommonNS::ZuError& report) {
+                                        return report.getCode() == unsigned(QmEngineErrorCode::AreaOverflow);
+                                    }),
+              1);
+}
+
 // Mended: a paragraph that avoids breaks inside, broken at the first page all the same, went on to a page whose
 // footnotes, cited in its lines there, took the whole room: no break kept anything, and the split at the end (or
 // at the paragraph's end) moved the footnotes on whole. They gave the page its room back, but the break had been

@@ -208,7 +208,7 @@ TEST(FlowSplitReflow, ASplitThatNoReLayoutWouldFollowKeepsItsWaitingFloatAndIsMa
         SCOPED_TRACE(refused);
         FlowWithWaitingFloat made;
         ASSERT_TRUE(made.context->isReflowAvailable());
-        made.context->m_nestedReflows = refused ? 16 : 0;
+        made.context->m_nestedReflows = refused ? FContext::kMaxNestedReflows : 0;
         EXPECT_EQ(made.context->refusesReflow(), refused);
         FlowReferenceArea* piece = made.flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always);
         ASSERT_NE(piece, nullptr);
@@ -222,7 +222,7 @@ TEST(FlowSplitReflow, ASplitThatNoReLayoutWouldFollowKeepsItsWaitingFloatAndIsMa
     held.context->reserveReflow(held.earlier.get(), false);
     ASSERT_EQ(held.context->getReservedReflow(), held.earlier.get());
     EXPECT_EQ(held.flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always), nullptr); // it waits for it
-    held.context->m_nestedReflows = 16;
+    held.context->m_nestedReflows = FContext::kMaxNestedReflows;
     EXPECT_NE(held.flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always), nullptr);
 }
 
