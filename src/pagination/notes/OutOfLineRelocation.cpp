@@ -260,6 +260,7 @@ private:
     bool citedOnALaterPage(const FootnoteArea* footnote, bool firstPiece) const;
     bool leftNoRoomByTheFloats(const Area* holder, const FootnoteArea* footnote) const;
     bool textLeavesNoRoom(const Area* holder) const;
+    bool floatsFromTheHeadLeaveNoRoom(const Area* holder) const;
     float roomBelow(const Area* holder, float extent) const;
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
@@ -903,7 +904,7 @@ bool Relocation::leftNoRoomByTheFloats(const Area* holder, const FootnoteArea* f
     const std::optional<Citation> citation = citationOf(footnote);
     if (!citation || !(citation->flow->getAbsPageNumber() < m_flow.getAbsPageNumber()))
         return false;
-    return !(roomBelow(holder, floatsFromTheHead(lastRunColumnCount())) > s_eps);
+    return floatsFromTheHeadLeaveNoRoom(holder);
 }
 
 // While the page is left for the next one, the text of its columns may still reach past the foot where it goes on:
@@ -915,6 +916,12 @@ bool Relocation::textLeavesNoRoom(const Area* holder) const
 {
     if (m_flow.getContainingPage() != m_sequence.m_pageBeingLeft)
         return true;
+    return floatsFromTheHeadLeaveNoRoom(holder);
+}
+
+// Whether the floats standing from the head of the body, over the columns of its last run, reach its foot.
+bool Relocation::floatsFromTheHeadLeaveNoRoom(const Area* holder) const
+{
     return !(roomBelow(holder, floatsFromTheHead(lastRunColumnCount())) > s_eps);
 }
 
