@@ -45,7 +45,7 @@ std::uint64_t ZuNamedNodeMap::newVersion() noexcept
     // atomic operation: the lists of the areas change millions of times a document, each time an area is finished,
     // and the locked add of each change cost more than the rest of writing the attribute.
     constexpr std::uint64_t versionsPerBlock = 4096;
-    static std::atomic<std::uint64_t> s_blocksTaken{0};
+    static std::atomic<std::uint64_t> s_versionsTaken{0};
     struct Block
     {
         std::uint64_t next = 0;
@@ -53,7 +53,7 @@ std::uint64_t ZuNamedNodeMap::newVersion() noexcept
     };
     thread_local Block t_block [[gnu::tls_model("initial-exec")]];
     if (t_block.next == t_block.end) {
-        const std::uint64_t first = s_blocksTaken.fetch_add(versionsPerBlock, std::memory_order_relaxed) + 1;
+        const std::uint64_t first = s_versionsTaken.fetch_add(versionsPerBlock, std::memory_order_relaxed) + 1;
         t_block = {first, first + versionsPerBlock};
     }
     return t_block.next++;
