@@ -14,6 +14,7 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
+#include "common/ZuTreeIterator.h"
 #include "css/CSSEvaluator.h"
 #include "css/CssNames.h"
 #include "css/FirstLetterPseudoElement.h"
@@ -37,6 +38,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unicode/uchar.h>
 #include <vector>
 
 namespace GyrEngine {
@@ -473,6 +475,50 @@ UnicodeString shownLetter(FirstLetterPseudoElement& firstLetter)
     return shown;
 }
 
+// Whether a text holds a character of strong right-to-left direction.
+bool holdsRightToLeft(const UnicodeString& text)
+{
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        const UCharDirection direction = u_charDirection(text.char32At(i));
+        if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC)
+            return true;
+    }
+    return false;
+}
+
+// The texts inside a node, in document order.
+std::vector<XcssText*> textsInside(ZuCommonNS::ZuNode& root)
+{
+    std::vector<XcssText*> texts;
+    ZuCommonNS::ZuTreeIterator walk(&root, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    for (ZuCommonNS::ZuNode* node = walk.nextNode(); node; node = walk.nextNode())
+        if (auto* text = zu_cast<XcssText>(node))
+            texts.push_back(text);
+    return texts;
+}
+
+// The block whose line content holds a text: the nearest ancestor that is a block, else the farthest formatting
+// object.
+ZuCommonNS::ZuNode* paragraphOf(XcssText& text)
+{
+    ZuCommonNS::ZuNode* paragraph = &text;
+    for (auto* fo = zu_cast<FObject>(text.getParentNode()); fo; fo = zu_cast<FObject>(fo->getParentNode())) {
+        paragraph = fo;
+        if (fo->isBlock())
+            break;
+    }
+    return paragraph;
+}
+
+// What a text shows with the pieces that laying it out again through the bidi manager cut off it.
+UnicodeString withBidiPieces(const XcssText& text, UnicodeString head)
+{
+    for (const ZuPtr<XcssText>& piece : text.bidiPieces)
+        if (piece->getParentNode())
+            head += piece->getText();
+    return head;
+}
+
 int embeddingLevelOf(FObject& governing)
 {
     const BidiOverrideImpl* impl = governing.getBidiOverrideImpl();
@@ -533,7 +579,7 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         FObject* governing = governingElement(*text);
         UnicodeString trimmed = correction.newText;
         trimmed.trim();
-        const bool rtl = governing && !trimmed.isEmpty() && isRightToLeft(*governing);
+        const bool rtl = governing && !trimmed.isEmpty() && (isRightToLeft(*governing) || holdsRightToLeft(trimmed));
         // The save left the context without a manager: a fresh one is made for the correction.
         GyrText::QmBidiManager* manager = context->getBidiManager();
         GyrText::QmBidiManagerRev41IF* revision = manager ? manager->getRev41Interface() : nullptr;
@@ -543,8 +589,11 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         // other copies, which may have taken the new text already. A copy in a ::first-line box keeps the whole
         // text, of which its area shows the part on the first line, the source the rest on the lines after. A
         // letter split off this text shows before it.
-        UnicodeString shown =
-            area->hasFlag(AreaFlag::HasNext) || text->pendingSource ? correction.oldText : textArea->getText();
+        // Cut by the bidi manager, the text keeps the head, and the pieces after it show the rest.
+        const bool cut = !text->bidiPieces.empty();
+        UnicodeString shown = area->hasFlag(AreaFlag::HasNext) || text->pendingSource || cut
+                                  ? withBidiPieces(*text, correction.oldText)
+                                  : textArea->getText();
         if (firstLetter)
             shown.insert(0, shownLetter(*firstLetter));
         shown.trim();
@@ -568,8 +617,9 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         }
         correction.lineChanged = lastOfLine && line->getNextSiblingArea() != nextLine;
         if (unchanged) {
-            // The letter and the rest stand as they are: the text keeps the rest that its areas show.
-            if (firstLetter)
+            // The letter and the rest stand as they are: the text keeps the rest that its areas show, and a text
+            // cut keeps its head.
+            if (firstLetter || cut)
                 text->setText(correction.oldText);
             return !needsLast;
         }
@@ -633,7 +683,15 @@ Area* XcssElement::relaidThroughBidiManager(FContext& context, Area& area, XcssT
     status.overrideStatus = GyrText::QmBidiManager::NoOverride;
     manager.pushCurrentStatus(status);
     manager.setLastLevel(level);
+    // The pieces that the manager cuts off the text are the texts of its paragraph that were not there before.
+    ZuCommonNS::ZuNode* paragraph = paragraphOf(text);
+    std::vector<XcssText*> before = textsInside(*paragraph);
+    std::sort(before.begin(), before.end());
     Area* first = formatTextAgain(context, area, text, false);
+    text.bidiPieces.clear();
+    for (XcssText* piece : textsInside(*paragraph))
+        if (piece != &text && !std::binary_search(before.begin(), before.end(), piece))
+            text.bidiPieces.emplace_back(piece);
     if (wasReflowing)
         manager.setReflowMode(false);
     return first;

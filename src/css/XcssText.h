@@ -9,6 +9,8 @@
 #include "areas/text/BidiProcTextFO.h"
 #include "fotree/TextFO.h"
 
+#include <vector>
+
 namespace GyrEngine {
 
 class XcssElement;
@@ -44,6 +46,9 @@ public:
     // The text that this copy is formatted in place of (in the first line of a block), which takes each text that
     // a correction gives the copy: the line laid out again formats a new copy of it.
     ZuPtr<XcssText> pendingSource;
+    // The texts that the bidi manager cut off this text when a correction laid it out again, in order: after it,
+    // they show the rest of its text.
+    std::vector<ZuPtr<XcssText>> bidiPieces;
 };
 
 // Bidi resolution's view of a CSS text: a text node that knows whether the context's bidi manager treats CSS

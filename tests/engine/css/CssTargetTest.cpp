@@ -1,4 +1,5 @@
 // Cross references of generated content: target-text() and target-counter() of an earlier and of a later target.
+#include "../bidi/BidiFixture.h"
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
 
@@ -454,6 +455,49 @@ TEST_F(CssTargets, APendingTextInheritingRightToLeftShowsItsFirstLetterOnce)
                                   c.content + " } div::first-letter { color: red }",
                               "<p>before</p><div href='#omega'>x</div><p>between</p><h1 id='omega'>שלום עולם</h1>"),
                   (std::vector<std::string>{"before", c.line, "between", "שלום עולם"}));
+        EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    }
+}
+
+// Mended: the right-to-left text of a later target, in a left-to-right box, took its place in the line with the
+// line's level, so its words were drawn from the left in reverse. It is laid out again through the bidi manager,
+// which cuts a text of both directions into runs; the pieces it cut show the rest of the text, so that the next
+// correction finds it unchanged (compared with the head alone, the text was laid out again beside its pieces at
+// each correction, its words many times over with an overflow).
+TEST_F(CssTargets, APendingRightToLeftTextInALeftToRightBoxReadsRightToLeft)
+{
+    struct Case
+    {
+        const char* target;
+        const char* visual; // the box's line, its words from the left
+    };
+    const std::vector<Case> cases = {
+        {"שלום עולם", "עולם|שלום"},
+        {"Hello שלום עולם world", "Hello|עולם|שלום|world"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        formatter = nullptr;
+        load("doc/page.html",
+             std::string("<html><head><style>@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: "
+                         "10pt/20pt serif } p, h1, div { margin: 0 } h1 { font-size: 10pt; page-break-before: always "
+                         "} div { content: target-text(attr(href url)) }</style></head><body><p>before</p><div "
+                         "href='#omega'>x</div><p>between</p><h1 id='omega'>") +
+                 c.target + "</h1></body></html>");
+        const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+        ASSERT_EQ(pages.size(), 2U);
+        const std::vector<Area*> lines = areasNamed(pages.front().get(), name::Line);
+        ASSERT_EQ(lines.size(), 3U);
+        EXPECT_EQ(visualTextsOf(lines[1]), c.visual);
+        std::vector<const Area*> texts;
+        collectTexts(lines[1], texts);
+        for (const Area* text : texts) {
+            const std::string word = utf8(text->getText());
+            if (word.find_first_not_of(' ') == std::string::npos)
+                continue;
+            SCOPED_TRACE(word);
+            EXPECT_EQ((text->getBidiLevel() & 1) != 0, static_cast<unsigned char>(word[0]) >= 0x80);
+        }
         EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
     }
 }
