@@ -34,12 +34,20 @@ bool wantsCutAgain(const RelativeFloatArea& piece)
            !ZuLength::fitsWithin(cutRoom, piece.getAmountLimit(nullptr));
 }
 
-// Where a later piece of the float stood: its flow piece and the area it stood before.
+// Where a later piece of the float stood: its flow piece, the area it stood before and the room it was cut against.
 struct PiecePlace
 {
     ZuPtr<FlowReferenceArea> flow;
     ZuPtr<Area> before;
+    ZuLength cutRoom;
 };
+
+// A flow piece in a column past the count of its set: the split that made it put it there until a page of its own
+// is made for it, and the room it has there is the page's before it, not its own.
+bool waitsForItsPage(const FlowReferenceArea& flow)
+{
+    return flow.getColumnNumber() > flow.getColumnCount();
+}
 
 // A flow is not split while a re-layout reserved before it waits, which would make its content anew. A float cut
 // again stays where it stands, whatever is laid out again around it: the reservation waits until it is cut.
@@ -69,12 +77,14 @@ private:
 };
 
 // Cuts the float piece against the room of the flow that holds it, as a split of that flow cuts it; the rest
-// comes out as the piece's next sibling, or null when the piece cannot be cut there.
-RelativeFloatArea* cutAgainstItsRoom(FlowReferenceArea& holder, RelativeFloatArea& piece)
+// comes out as the piece's next sibling, or null when the piece cannot be cut there. A room given (not NaN) is the
+// piece's in place of the one its holder leaves it now.
+RelativeFloatArea* cutAgainstItsRoom(FlowReferenceArea& holder, RelativeFloatArea& piece, ZuLength room)
 {
     ReservationSetAside aside(holder.getFContext());
     SavedBPDimRange range(&holder);
-    holder.setBPDimRange(QmLengthRange::allAuto());
+    holder.setBPDimRange(std::isnan(room) ? QmLengthRange::allAuto()
+                                          : QmLengthRange::fixed(room + piece.getPosition(QmSide_before)));
     const QmLengthRange content = holder.getColumnContentAmount(false, true);
     if (holder.getBPDimValue() < content.value)
         holder.setBPDimRange(content);
@@ -147,7 +157,9 @@ bool FlowReferenceArea::recutSideFloats()
             auto* flow = zu_cast<FlowReferenceArea>(piece->getParentArea());
             if (!flow)
                 break;
-            places.push_back({ZuPtr<FlowReferenceArea>(flow), ZuPtr<Area>(piece->getNextSiblingArea())});
+            auto* floatPiece = zu_cast<RelativeFloatArea>(piece);
+            places.push_back({ZuPtr<FlowReferenceArea>(flow), ZuPtr<Area>(piece->getNextSiblingArea()),
+                              floatPiece ? floatPiece->getCutRoom() : ZuLength::autoLength()});
         }
         // The later pieces are copies made by the split: taking them out of the tree leaves the object's float
         // where it is, in its first piece.
@@ -155,7 +167,14 @@ bool FlowReferenceArea::recutSideFloats()
 
         RelativeFloatArea* piece = first;
         FlowReferenceArea* holder = this;
-        for (std::size_t i = 0; piece->runsPastItsRoom(); ++i) {
+        // The room of a flow piece that waits for its page is the one its piece was cut against there, at the room
+        // of the page the split was made on: against the room of the page it waits on, each piece kept only its
+        // first line past a foot, and the pages made for them one line each.
+        ZuLength heldRoom = ZuLength::autoLength();
+        for (std::size_t i = 0;; ++i) {
+            const ZuLength room = std::isnan(heldRoom) ? piece->getAmountLimit(nullptr) : heldRoom;
+            if (ZuLength::fitsWithin(piece->getBPDimValue(), room))
+                break;
             FlowReferenceArea* next =
                 i < places.size() ? places[i].flow.get() : zu_cast<FlowReferenceArea>(holder->getNextContinued());
             if (!next)
@@ -163,9 +182,10 @@ bool FlowReferenceArea::recutSideFloats()
             Area* before = i < places.size() ? places[i].before.get() : nullptr;
             // A piece of which not a word fits the room left goes on whole, as tall as all it now holds: kept at the
             // extent of its first part, the rest of the float stood past the foot of the last page, which had room
-            // for it all as far as the split there could tell.
-            const ZuLength room = piece->getAmountLimit(nullptr);
-            RelativeFloatArea* rest = cutAgainstItsRoom(*holder, *piece);
+            // for it all as far as the split there could tell. So does one that has no room at all, below which the
+            // cut would keep its first line past the foot.
+            RelativeFloatArea* rest =
+                room > 2.0f * ZuLength::tolerance() ? cutAgainstItsRoom(*holder, *piece, heldRoom) : nullptr;
             if (rest) {
                 piece->setCutRoom(room);
             } else {
@@ -180,6 +200,7 @@ bool FlowReferenceArea::recutSideFloats()
                 laidOutAgain = next;
             piece = rest;
             holder = next;
+            heldRoom = i < places.size() && waitsForItsPage(*next) ? places[i].cutRoom : ZuLength::autoLength();
         }
     }
     adjustSideFloatPos(true);

@@ -7,6 +7,7 @@
 #include "engine/Errors.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -860,6 +861,23 @@ TEST(SideFloatDocument, AFloatAnchoredOnAPageOfNoHeightGoesOnWithAllItsWords)
         for (std::size_t i = 0; i < formatted.pages.size(); ++i)
             for (const Area* text : areasNamed(formatted.pages[i], name::Text))
                 EXPECT_LE(float(pageExtent(text).bottom), 145.0f) << "page " << i + 1;
+    }
+}
+
+// Mended: a float that runs on alone past the page its flow ends on, over odd pages whose body has no height, leaves
+// those pages none of its lines and fills the even pages between them. Each odd page cut its piece keeping one line
+// past the foot of its body, and cut the pieces still waiting for their pages against its own room too, one line
+// each. (The pages made once the float's last piece is split again on an odd page still take one line each.)
+TEST(SideFloatDocument, AFloatRunningOnOverPagesOfNoHeightFillsThePagesBetween)
+{
+    const auto formatted = formatFloats(floatOverOddAndEvenPages("72.5pt 20pt", 69));
+    ASSERT_GE(formatted.pages.size(), 18u);
+    for (std::size_t page = 5; page <= 18; ++page) {
+        const auto shown = pageWords(formatted.pages[page - 1]);
+        const auto lines = std::count_if(shown.begin(), shown.end(), [](const std::string& word) {
+            return word.size() > 1 && word[0] == 's' && std::isdigit(static_cast<unsigned char>(word[1]));
+        });
+        EXPECT_EQ(lines, page % 2 == 0 ? 6 : 0) << "page " << page;
     }
 }
 
