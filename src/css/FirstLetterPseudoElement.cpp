@@ -294,7 +294,15 @@ void XcssElement::refine_firstLetterPseudoElement()
     // refinement writes back.
     const FObject* text = FirstLetterPseudoElement::searchFirstText(zu_cast<XcssElement>(firstLetter->getParentNode()));
     const bool textPending = !text || text->hasPendingElement();
-    firstLetter->refine_firstLetter(!rare().pendingContentValues.empty() && textPending, false);
+    // An override that bidi restructuring inserted holds the letter for the element it stands in, whose content
+    // waits.
+    const XcssElement* content = this;
+    while (content->isAutoIns() || zu_cast<FirstLinePseudoElement>(content))
+        if (auto* around = zu_cast<XcssElement>(content->getParentNode()))
+            content = around;
+        else
+            break;
+    firstLetter->refine_firstLetter(!content->rare().pendingContentValues.empty() && textPending, false);
 }
 
 } // namespace GyrEngine

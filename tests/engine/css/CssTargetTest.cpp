@@ -502,6 +502,25 @@ TEST_F(CssTargets, APendingRightToLeftTextInALeftToRightBoxReadsRightToLeft)
     }
 }
 
+// Mended: in a right-to-left box with a ::first-line and a ::first-letter, the letter stands in the override that
+// bidi restructuring inserted, whose refinement split it off the placeholder as if the content were final: the box's
+// first line showed the element's own text and its pending text never registered to be corrected.
+TEST_F(CssTargets, APendingTextInARightToLeftFirstLineWaitsWithItsFirstLetter)
+{
+    load("doc/page.html",
+         "<html><head><style>@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p, "
+         "h1, div { margin: 0 } h1 { font-size: 10pt; page-break-before: always } div { content: "
+         "target-text(attr(href url)); direction: rtl } div::first-line { color: blue } div::first-letter { color: "
+         "red }</style></head><body><p>before</p><div href='#omega'>x</div><p>between</p><h1 id='omega'>שלום "
+         "עולם</h1></body></html>");
+    const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+    ASSERT_EQ(pages.size(), 2U);
+    const std::vector<Area*> lines = areasNamed(pages.front().get(), name::Line);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(visualTextsOf(lines[1]), "עולם|לום|ש");
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+}
+
 // The deepest nest of areas under `area`, itself not counted.
 int nestingDepth(const Area* area)
 {
