@@ -4,6 +4,7 @@
 #include "areas/Area.h"
 #include "common/QmLang.h"
 #include "common/ZuNames.h"
+#include "common/ZuThreadOwned.h"
 #include "font/QmFontManager.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
@@ -84,7 +85,8 @@ ZuLang Area::getLang() const
         ZuLang lang;
         std::optional<std::pair<ZuValue, ZuValue>> names;
     };
-    thread_local std::optional<Last> last;
+    thread_local ZuCommonNS::ZuThreadOwned<std::optional<Last>> t_last;
+    std::optional<Last>& last = *t_last;
     const auto sameName = [](const ZuValue& a, const ZuValue& b) {
         return a.isName() && b.isName() && a.getUnit() == b.getUnit() && a.getNameValue() == b.getNameValue();
     };
@@ -124,7 +126,8 @@ ZuLang Area::getScriptLang() const
         int script;
         ZuLang answer;
     };
-    thread_local std::optional<Last> last;
+    thread_local ZuCommonNS::ZuThreadOwned<std::optional<Last>> t_last;
+    std::optional<Last>& last = *t_last;
     const char* locale = lang.getLocale().getName();
     if (last && last->script == script.getCode() && last->locale == locale)
         return last->answer;

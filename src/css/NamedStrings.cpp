@@ -7,6 +7,7 @@
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuStringUtil.h"
+#include "common/ZuThreadOwned.h"
 #include "common/ZuTokenizer.h"
 #include "css/CSSEvaluator.h"
 #include "css/CssNames.h"
@@ -209,16 +210,16 @@ void removeIds(XcssElement& element)
 
 // While an element turns a named string into text, string() of the same name for it answers empty: a value that
 // names itself (string-set: a string(a)) would otherwise be resolved for ever.
-thread_local std::vector<std::pair<const XcssElement*, ZuName>> t_resolvingStrings;
+thread_local ZuCommonNS::ZuThreadOwned<std::vector<std::pair<const XcssElement*, ZuName>>> t_resolvingStrings;
 
 struct ResolvingString
 {
-    ResolvingString(const XcssElement* element, ZuName name) { t_resolvingStrings.emplace_back(element, name); }
-    ~ResolvingString() { t_resolvingStrings.pop_back(); }
+    ResolvingString(const XcssElement* element, ZuName name) { t_resolvingStrings->emplace_back(element, name); }
+    ~ResolvingString() { t_resolvingStrings->pop_back(); }
     static bool isResolving(const XcssElement* element, ZuName name)
     {
-        return std::find(t_resolvingStrings.begin(), t_resolvingStrings.end(), std::make_pair(element, name)) !=
-               t_resolvingStrings.end();
+        return std::find(t_resolvingStrings->begin(), t_resolvingStrings->end(), std::make_pair(element, name)) !=
+               t_resolvingStrings->end();
     }
 };
 

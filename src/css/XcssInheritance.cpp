@@ -3,6 +3,7 @@
 // ::first-line take what the line does not set, and from-parent() passes over pseudo-elements that do not set the
 // property.
 #include "common/ZuNames.h"
+#include "common/ZuThreadOwned.h"
 #include "css/CssNames.h"
 #include "css/FirstLinePseudoElement.h"
 #include "css/XcssElement.h"
@@ -41,8 +42,15 @@ const FObject* enclosingFirstLine(const FObject* p)
         const FObject* line = nullptr;
     };
     constexpr std::size_t kKnown = 4096;
-    thread_local std::vector<Known> known(kKnown);
-    thread_local std::vector<const FObject*> unknown;
+    struct Answers
+    {
+        std::vector<Known> known = std::vector<Known>(kKnown);
+        std::vector<const FObject*> unknown;
+    };
+    thread_local ZuCommonNS::ZuThreadOwned<Answers> t_answers;
+    Answers& answers = *t_answers;
+    std::vector<Known>& known = answers.known;
+    std::vector<const FObject*>& unknown = answers.unknown;
     const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
     auto slotOf = [&](const FObject* fo) -> Known& {
         return known[(reinterpret_cast<std::uintptr_t>(fo) >> 4) % kKnown];

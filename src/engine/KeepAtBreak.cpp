@@ -12,6 +12,7 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
+#include "common/ZuThreadOwned.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "engine/ProgressItemInternal.h"
@@ -114,11 +115,12 @@ ZuScript scriptOfText(const UnicodeString& text)
 // script and thread, made once.
 icu::BreakIterator* keepBreakIterator(QmSettings* settings, const ZuScript& script)
 {
-    thread_local std::map<int, std::unique_ptr<icu::BreakIterator>> copies;
     // The copy asked for last, which a paragraph of one script asks for at every space.
     thread_local std::pair<int, icu::BreakIterator*> last [[gnu::tls_model("initial-exec")]]{-1, nullptr};
     if (last.second && last.first == script.getCode())
         return last.second;
+    thread_local ZuCommonNS::ZuThreadOwned<std::map<int, std::unique_ptr<icu::BreakIterator>>> t_copies;
+    std::map<int, std::unique_ptr<icu::BreakIterator>>& copies = *t_copies;
     auto found = copies.find(script.getCode());
     if (found == copies.end()) {
         icu::BreakIterator* shared = settings ? settings->getBreakIterator(script) : nullptr;

@@ -4,6 +4,7 @@
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
 #include "common/ZuStringUtil.h"
+#include "common/ZuThreadOwned.h"
 #include "common/ZuTokenizer.h"
 #include "font/FS_FontFeatureSettings.h"
 #include "font/FS_FontInfo.h"
@@ -92,7 +93,8 @@ UnicodeString quotedFamilies(const ZuValue& families)
         ZuValue families;
         UnicodeString text;
     };
-    thread_local std::optional<Last> last;
+    thread_local ZuCommonNS::ZuThreadOwned<std::optional<Last>> t_last;
+    std::optional<Last>& last = *t_last;
     if (last && holdsTextsOnly(families) && last->families == families)
         return last->text;
     UnicodeString text = families.toQuotedString(7);
@@ -110,7 +112,8 @@ ZuScript scriptNamed(ZuName scriptName)
         ZuName name;
         ZuScript script;
     };
-    thread_local std::optional<Last> last;
+    thread_local ZuCommonNS::ZuThreadOwned<std::optional<Last>> t_last;
+    std::optional<Last>& last = *t_last;
     if (!last || last->name != scriptName)
         last = Last{scriptName, ZuScript(scriptName.toString())};
     return last->script;
@@ -126,7 +129,8 @@ ZuLang languageOf(const ZuValue& language, const ZuValue& country)
         ZuName country;
         ZuLang answer;
     };
-    thread_local std::optional<Last> last;
+    thread_local ZuCommonNS::ZuThreadOwned<std::optional<Last>> t_last;
+    std::optional<Last>& last = *t_last;
     const bool names = language.isName() && country.isName();
     if (names && last && last->language == language.getNameValue() && last->country == country.getNameValue())
         return last->answer;

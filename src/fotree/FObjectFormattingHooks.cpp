@@ -13,6 +13,7 @@
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
 #include "common/ZuNumberFormat.h"
+#include "common/ZuThreadOwned.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "engine/QmIdAreaMap.h"
@@ -497,12 +498,29 @@ struct LastIdHolderAsked
     const FObject* outermost = nullptr;
 };
 thread_local LastIdHolderAsked s_lastIdHolderAsked [[gnu::tls_model("initial-exec")]];
-thread_local std::array<OutermostIdHolder, s_keptIdHolderPlaces> s_keptIdHolders;
+// The kept holders (8 KB) are made on the heap at the thread's first ask, and found through a pointer at a fixed offset
+// in the thread's block, which the holders' owner clears when it goes with the thread.
+thread_local OutermostIdHolder* s_keptIdHolders [[gnu::tls_model("initial-exec")]] = nullptr;
+
+struct KeptIdHolders
+{
+    std::array<OutermostIdHolder, s_keptIdHolderPlaces> places;
+
+    ~KeptIdHolders() { s_keptIdHolders = nullptr; }
+};
+
+OutermostIdHolder* keptIdHolders()
+{
+    if (OutermostIdHolder* places = s_keptIdHolders)
+        return places;
+    thread_local ZuCommonNS::ZuThreadOwned<KeptIdHolders> owner;
+    return s_keptIdHolders = owner->places.data();
+}
 
 OutermostIdHolder& keptIdHolderPlace(const FObject* object)
 {
     const std::uint64_t spread = std::uint64_t(reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull;
-    return s_keptIdHolders[(spread >> 56) % s_keptIdHolderPlaces];
+    return keptIdHolders()[(spread >> 56) % s_keptIdHolderPlaces];
 }
 
 bool writesId(const FObject* object)

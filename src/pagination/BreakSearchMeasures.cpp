@@ -8,6 +8,7 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/SavedBPDimRange.h"
 #include "common/ZuNames.h"
+#include "common/ZuThreadOwned.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "pagination/BreakPositionSearchAreas.h"
@@ -220,22 +221,22 @@ ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloa
 namespace {
 
 // The trial-cut scopes living on this thread, innermost last.
-thread_local std::vector<FlowReferenceArea::TrialExtentScope*> t_trialExtentScopes;
+thread_local ZuCommonNS::ZuThreadOwned<std::vector<FlowReferenceArea::TrialExtentScope*>> t_trialExtentScopes;
 
 } // namespace
 
 FlowReferenceArea::TrialExtentScope::TrialExtentScope(const FlowReferenceArea& flow)
     : m_tree(flow.getOwnerDocument()), m_flowId(flow.getAreaId())
 {
-    t_trialExtentScopes.push_back(this);
+    t_trialExtentScopes->push_back(this);
 }
 
 FlowReferenceArea::TrialExtentScope::~TrialExtentScope()
 {
-    t_trialExtentScopes.pop_back();
+    t_trialExtentScopes->pop_back();
     // A search within another may have changed the room (a column's extent left unset): the one around it on the
     // same flow goes on with nothing kept.
-    for (auto it = t_trialExtentScopes.rbegin(); it != t_trialExtentScopes.rend(); ++it)
+    for (auto it = t_trialExtentScopes->rbegin(); it != t_trialExtentScopes->rend(); ++it)
         if ((*it)->m_tree == m_tree && (*it)->m_flowId == m_flowId) {
             (*it)->forget();
             break;
@@ -245,10 +246,10 @@ FlowReferenceArea::TrialExtentScope::~TrialExtentScope()
 FlowReferenceArea::TrialExtentScope* FlowReferenceArea::TrialExtentScope::innermostFor(const FlowReferenceArea& flow)
 {
     const std::int32_t id = flow.getAreaId();
-    if (id < 0 || t_trialExtentScopes.empty())
+    if (id < 0 || t_trialExtentScopes->empty())
         return nullptr;
     const ZuCommonNS::ZuDocument* tree = flow.getOwnerDocument();
-    for (auto it = t_trialExtentScopes.rbegin(); it != t_trialExtentScopes.rend(); ++it)
+    for (auto it = t_trialExtentScopes->rbegin(); it != t_trialExtentScopes->rend(); ++it)
         if ((*it)->m_flowId == id && (*it)->m_tree == tree)
             return *it;
     return nullptr;

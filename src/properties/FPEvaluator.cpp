@@ -12,6 +12,7 @@
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
+#include "common/ZuThreadOwned.h"
 #include "properties/FPNames.h"
 #include "properties/WideKeyword.h"
 
@@ -105,7 +106,8 @@ ZuName FPEvaluator::toNormalizedName(ZuName name) const
     if (!isCSSMode())
         return name;
     // Every CSS keyword of every value passes here: remember what each name became.
-    thread_local std::unordered_map<std::uint32_t, std::uint32_t> s_normalized;
+    thread_local ZuCommonNS::ZuThreadOwned<std::unordered_map<std::uint32_t, std::uint32_t>> t_normalizedOwned;
+    std::unordered_map<std::uint32_t, std::uint32_t>& s_normalized = *t_normalizedOwned;
     if (const auto known = s_normalized.find(name.getID()); known != s_normalized.end())
         return ZuName(known->second);
     UnicodeString text = ZuNameTable::getSharedNameString(name);

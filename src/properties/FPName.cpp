@@ -1,6 +1,7 @@
 #include "properties/FPName.h"
 
 #include "common/ZuNameTable.h"
+#include "common/ZuThreadOwned.h"
 #include "common/ZuValue.h"
 #include "properties/FPDefManager.h"
 #include "properties/FPPrefix.h"
@@ -140,7 +141,8 @@ bool FPName::init(ZuName name, bool cssFirst, int flags)
     // The answer depends only on the name, the flags and the order of the passes.
     const std::uint64_t key =
         (std::uint64_t(name.getID()) << 8) | (std::uint64_t(flags & 0x1F) << 1) | (cssFirst ? 1 : 0);
-    thread_local std::unordered_map<std::uint64_t, Resolution> t_resolved;
+    thread_local ZuCommonNS::ZuThreadOwned<std::unordered_map<std::uint64_t, Resolution>> t_resolvedOwned;
+    std::unordered_map<std::uint64_t, Resolution>& t_resolved = *t_resolvedOwned;
     if (auto known = t_resolved.find(key); known != t_resolved.end()) {
         m_def = &s_fpdefs[known->second.index];
         m_prefix = known->second.prefix;

@@ -5,6 +5,7 @@
 #include "areas/AreaFlags.h"
 #include "areas/BlockViewportArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuThreadOwned.h"
 #include "engine/FContext.h"
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
@@ -323,17 +324,17 @@ struct LaterPages
     int depth = 0;
     std::vector<std::pair<const Area*, bool>> finished;
 };
-thread_local LaterPages t_laterPages;
+thread_local ZuCommonNS::ZuThreadOwned<LaterPages> t_laterPages;
 
 bool isLaterPageFinished(const Area* page)
 {
-    for (const auto& [asked, finished] : t_laterPages.finished)
+    for (const auto& [asked, finished] : t_laterPages->finished)
         if (asked == page)
             return finished;
-    ++t_laterPages.depth;
+    ++t_laterPages->depth;
     const bool finished = page->isFinished();
-    --t_laterPages.depth;
-    t_laterPages.finished.emplace_back(page, finished);
+    --t_laterPages->depth;
+    t_laterPages->finished.emplace_back(page, finished);
     return finished;
 }
 
@@ -346,8 +347,8 @@ bool TableRowArea::hasUnfinishedAreas() const
     {
         ~Forget()
         {
-            if (t_laterPages.depth == 0)
-                t_laterPages.finished.clear();
+            if (t_laterPages->depth == 0)
+                t_laterPages->finished.clear();
         }
     } forget;
 

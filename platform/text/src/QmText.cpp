@@ -1,6 +1,7 @@
 #include "text/QmText.h"
 
 #include "common/ZuMemo.h"
+#include "common/ZuThreadOwned.h"
 
 #include <algorithm>
 #include <array>
@@ -45,7 +46,8 @@ std::string shapingLanguage(const icu::Locale& locale)
         std::string name;
         std::string tag;
     };
-    thread_local std::optional<Last> last;
+    thread_local ZuCommonNS::ZuThreadOwned<std::optional<Last>> t_last;
+    std::optional<Last>& last = *t_last;
     const char* name = locale.getName();
     if (last && last->name == name)
         return last->tag;
@@ -403,7 +405,8 @@ bool QmText::glyphSubstitution(QmStringWithGlyphInfo* glyphs, int flags, ZuError
     const bool emulatedSmallCaps = (flags & EmulatedSmallCaps) != 0;
     const ShapingRequest* last = t_lastShapingRequest;
     if (!last || !last->asks(m_script, lang, rightToLeft, emulatedSmallCaps, variants, features)) {
-        thread_local LastShapingRequest holder;
+        thread_local ZuCommonNS::ZuThreadOwned<LastShapingRequest> t_holder;
+        LastShapingRequest& holder = *t_holder;
         t_lastShapingRequest = nullptr; // until the new request stands
         holder.request.emplace(m_script, lang, rightToLeft, emulatedSmallCaps, variants, features);
         last = t_lastShapingRequest = &*holder.request;

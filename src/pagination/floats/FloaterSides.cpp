@@ -5,6 +5,7 @@
 #include "areas/LineArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
+#include "common/ZuThreadOwned.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "fotree/InitialLetters.h"
@@ -76,7 +77,8 @@ ZuCommonNS::ZuValue marginItems(const UnicodeString& text)
     {
         std::size_t operator()(const UnicodeString& t) const { return std::size_t(t.hashCode()); }
     };
-    thread_local std::unordered_map<UnicodeString, ZuCommonNS::ZuValue, TextHash> parsed;
+    thread_local ZuCommonNS::ZuThreadOwned<std::unordered_map<UnicodeString, ZuCommonNS::ZuValue, TextHash>> t_parsed;
+    std::unordered_map<UnicodeString, ZuCommonNS::ZuValue, TextHash>& parsed = *t_parsed;
     auto found = parsed.find(text);
     if (found == parsed.end())
         found = parsed.emplace(text, parseMarginItems(text)).first;
