@@ -255,8 +255,8 @@ private:
     static NormalFlowReferenceArea* flowBeside(const Area* notes);
     static FootnoteArea* firstFootnoteOf(FootnoteReferenceArea* notes);
     static bool putInCitationOrder(FootnoteReferenceArea* notes);
-    bool cutBelowItsCitation(int level, const Area* holder, FootnoteArea* footnote, bool firstPiece, float maxHeight,
-                             float amount) const;
+    std::optional<float> textAboveTheCut(int level, const Area* holder, FootnoteArea* footnote, bool firstPiece,
+                                         float maxHeight, float amount) const;
     bool citedOnALaterPage(const FootnoteArea* footnote, bool firstPiece) const;
     bool leftNoRoomByTheFloats(const Area* holder, const FootnoteArea* footnote) const;
     bool textLeavesNoRoom(const Area* holder) const;
@@ -840,10 +840,13 @@ bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* no
         float amount = 0.0f;
         if (footnoteMoves(level, holder, footnote, index, firstPiece, firstRepeated, mode, maxHeight, limitActive,
                           amount, overflow)) {
-            if (limitActive || cutBelowItsCitation(level, holder, footnote, firstPiece, maxHeight, amount)) {
+            const std::optional<float> textAbove =
+                limitActive ? std::optional<float>(amount)
+                            : textAboveTheCut(level, holder, footnote, firstPiece, maxHeight, amount);
+            if (textAbove) {
                 const bool hadSplit = splitDone;
                 splitDone = true;
-                if (!splitAtMaximumHeight(holder, notes, footnote, first, maxHeight, amount, overflow, noneKept)) {
+                if (!splitAtMaximumHeight(holder, notes, footnote, first, maxHeight, *textAbove, overflow, noneKept)) {
                     splitDone = hadSplit;
                     return false;
                 }
@@ -859,22 +862,38 @@ bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* no
     return true;
 }
 
-// A page's footnote cited in the first column, taller than the room below its citation, leaves the text down to the
-// citation no room in the page's columns; it is cut below its citation, as in the last column: its first part stays
-// on the citation's page and the text keeps the room down to the citation. Sent on whole, it left the citation
-// behind, since the text then fitted again.
-bool Relocation::cutBelowItsCitation(int level, const Area* holder, FootnoteArea* footnote, bool firstPiece,
-                                     float maxHeight, float amount) const
+// Where the first column is filled, a page's footnote cited in a column before the page's last, taller than the room
+// below its citation, leaves the text down to the citation no room in the page's columns; it is cut below its
+// citation, as in the last column: its first part stays on the citation's page. The columns up to the citation's
+// share the text down to it, and the cut falls as far down the body as that text reaches in each of them. Sent on
+// whole, it left the citation behind, since the text then fitted again. Gives how far down the body the text above
+// the cut reaches.
+std::optional<float> Relocation::textAboveTheCut(int level, const Area* holder, FootnoteArea* footnote, bool firstPiece,
+                                                 float maxHeight, float amount) const
 {
     if (level != 1 || !firstPiece || std::isnan(maxHeight) || !(maxHeight > s_eps) || footnote->isSeparator())
-        return false;
+        return std::nullopt;
     auto* anchorFlow = zu_cast<NormalFlowReferenceArea>(ancestorNamed(footnote->getAnchorArea(), name::NormalFlowRef));
     if (!anchorFlow || !anchorPastTheColumns(footnote, anchorFlow, amount))
-        return false;
-    // Only the footnote's own height may stand in the way: one that fits below its citation and goes on all the
-    // same (floats leave the columns no room) goes on whole.
-    const float room = roomBelow(holder, amount);
-    return room > s_eps && footnoteExtent(footnote) > room + s_eps;
+        return std::nullopt;
+    // The column the citation stands in while the page's footnotes leave the columns the whole body. Cited in the
+    // last, it is not cut: the text shared out evenly over all the columns has no column left to take up what does
+    // not share so evenly (a row that is not cut), and the citation would go on past a part of its footnote.
+    const float body = roomBelow(holder, 0.0f);
+    if (!(body > s_eps))
+        return std::nullopt;
+    int columns = 1;
+    for (float rest = amount; rest > body && columns < m_columnCount; rest -= body)
+        ++columns;
+    if (columns == m_columnCount)
+        return std::nullopt;
+    const float text = amount / float(columns);
+    // Only the footnote's own height may stand in the way: one that fits below the text down to its citation and
+    // goes on all the same (floats leave the columns no room) goes on whole.
+    const float room = roomBelow(holder, text);
+    if (!(room > s_eps && footnoteExtent(footnote) > room + s_eps))
+        return std::nullopt;
+    return text;
 }
 
 // A footnote never stands before the page of its citation. A cell laid out beside cells that went on over pages

@@ -1292,16 +1292,22 @@ TEST(FootnoteRelocation, AFootnoteGivenNoRoomBelowTheTextOfTheColumnsStandsOverN
     }
 }
 
-// Mended: a page's footnote cited in the first of the page's columns, too tall to stand whole beside the text down
-// to its citation, went whole to the next page, and its citation stayed behind, since the text then fitted again.
-// It is cut below its citation as in one column: its first part stands on the citation's page.
-TEST(FootnoteRelocation, ATallFootnoteCitedInTheFirstColumnStartsOnItsCitationsPage)
+// Mended: a page's footnote cited in the first or a middle one of the page's columns, too tall to stand whole beside
+// the text down to its citation, went whole to the next page, and its citation stayed behind, since the text then
+// fitted again. It is cut below its citation as in one column: its first part stands on the citation's page.
+TEST(FootnoteRelocation, ATallFootnoteCitedBeforeTheLastColumnStartsOnItsCitationsPage)
 {
-    for (const char* columns : {"1", "2", "3"}) {
-        const std::string flow = "<fo:block>" + numberedWords(1, 17) +
+    struct Case
+    {
+        const char* columns;
+        int citedAfter; // the words of the flow before the citation
+    };
+    for (const Case& c : {Case{"1", 17}, Case{"2", 17}, Case{"3", 17}, Case{"3", 130}}) {
+        const char* columns = c.columns;
+        const std::string flow = "<fo:block>" + numberedWords(1, c.citedAfter) +
                                  "<fo:footnote><fo:inline> *</fo:inline><fo:footnote-body><fo:block>" +
                                  numberedWords(1000, 1239) + "</fo:block></fo:footnote-body></fo:footnote>" +
-                                 numberedWords(18, 417) + "</fo:block>";
+                                 numberedWords(c.citedAfter + 1, 417) + "</fo:block>";
         PageSettings page;
         page.font = "Liberation Serif";
         page.lineHeight = "10.4pt";
@@ -1314,7 +1320,7 @@ TEST(FootnoteRelocation, ATallFootnoteCitedInTheFirstColumnStartsOnItsCitationsP
         xml.replace(xml.find(body), body.size(),
                     std::string(R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count=")") + columns +
                         R"(" column-gap="6pt"/>)");
-        const std::string what = std::string(columns) + " columns";
+        const std::string what = std::string(columns) + " columns, cited after w" + std::to_string(c.citedAfter);
 
         ParsedFO parsed = parseFO(xml);
         const auto pages = formatPages(parsed);
