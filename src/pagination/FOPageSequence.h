@@ -12,6 +12,7 @@
 
 #include "fotree/elements/FOElement.h"
 
+#include <optional>
 #include <unordered_set>
 
 namespace GyrEngine {
@@ -213,8 +214,11 @@ public:
     // page entered then waits with its re-layouts until the block stands on it.
     bool m_breakingBeforeAnchor = false;
     // The page being left for the next one while its out-of-line areas are weighed a last time: no later column
-    // of it takes text, whichever column it was left from.
-    const Area* m_pageBeingLeft = nullptr;
+    // of it takes text, whichever column it was left from. A re-layout that the weighing asks for restarts by a
+    // throw and lays the page out again to leave it, and the mark stays on the page. It is named by its area id,
+    // never by its address: a page made later where a freed one had stood would be taken for it.
+    std::optional<std::int32_t> m_pageBeingLeft;
+    bool isPageBeingLeft(const Area* page) const;
     std::int32_t m_initialPageNumber = 0;
     std::int32_t m_firstAbsPageNumber = 0;
     std::int32_t m_lastAbsPageNumber = 0;

@@ -224,12 +224,20 @@ bool PageMaker::continueInNextRegion(ColumnReferenceArea* column)
 
 // ----- The page left behind.
 
+bool FOPageSequence::isPageBeingLeft(const Area* page) const
+{
+    return page && m_pageBeingLeft && *m_pageBeingLeft == page->getAreaId();
+}
+
 void PageMaker::finishPreviousPage(ColumnReferenceArea* column, bool last)
 {
     PageViewportArea* previous = m_context.m_currentPage.get();
     // Before the last page the out-of-line areas of the page left behind must stay there where they can.
     if (m_previousFlowArea) {
-        const Area* outer = std::exchange(m_sequence.m_pageBeingLeft, previous);
+        // Not put back when a restart leaves the weighing by a throw: the page is then laid out again to be left,
+        // its footnotes weighed as those of a page that closes.
+        const std::optional<std::int32_t> outer =
+            std::exchange(m_sequence.m_pageBeingLeft, previous ? std::optional(previous->getAreaId()) : std::nullopt);
         m_sequence.relocateOutOfLineAreas(m_previousFlowArea.get(), nullptr, false, false, last);
         m_sequence.m_pageBeingLeft = outer;
         // A before float placed on the page after its flow was cut moved the side floats cut there down.

@@ -313,7 +313,7 @@ bool Relocation::run()
     // A page before the one being made is laid out again, or the page is being left (from any of its columns, as
     // at a page break): its footnotes are weighed whichever column breaks.
     const Area* page = m_flow.getContainingPage();
-    m_pageClosed = page && (page->isFinished() || page == m_sequence.m_pageBeingLeft ||
+    m_pageClosed = page && (page->isFinished() || m_sequence.isPageBeingLeft(page) ||
                             (m_context && m_context->m_currentPage && page != m_context->m_currentPage.get()));
 
     if (m_region && m_main)
@@ -933,7 +933,7 @@ bool Relocation::leftNoRoomByTheFloats(const Area* holder, const FootnoteArea* f
 // flow laid out again there, and the next page came out empty). At the page's close the text is settled.
 bool Relocation::textLeavesNoRoom(const Area* holder) const
 {
-    if (m_flow.getContainingPage() != m_sequence.m_pageBeingLeft)
+    if (!m_sequence.isPageBeingLeft(m_flow.getContainingPage()))
         return true;
     return floatsFromTheHeadLeaveNoRoom(holder);
 }

@@ -581,3 +581,25 @@ TEST(PageMaking, EveryVolumeHoldsThePagesThatTheHostAsksForUnlessThePagesSayOthe
         EXPECT_EQ(breaks, c.breaks) << c.perVolume << " " << c.sequence;
     }
 }
+
+// The page being left is named so that no other page is taken for it, not even one made where it had stood in
+// memory once it was freed (as the allocator does with the next area of its size): page making keeps the mark on
+// a page that a restart lays out again, so the mark can outlive the page.
+TEST(PageMaking, APageMadeWhereTheLeftPageHadStoodIsNotThePageBeingLeft)
+{
+    ParsedFO parsed = parseFO(pagedDocument(pageMaster("A"), R"(master-reference="A")"));
+    formatAll(parsed);
+    auto* sequence = zu_cast<FOPageSequence>(findFO(parsed, name::page_sequence));
+    AreaTree* tree = parsed.formatter->getAreaTree();
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_NE(tree, nullptr);
+    ZuPtr<Area> left = tree->createArea(name::PageViewport, sequence);
+    const Area* leftAddress = left.get();
+    sequence->m_pageBeingLeft = left->getAreaId();
+    EXPECT_TRUE(sequence->isPageBeingLeft(left.get()));
+    left = nullptr;
+    const ZuPtr<Area> later = tree->createArea(name::PageViewport, sequence);
+    EXPECT_FALSE(sequence->isPageBeingLeft(later.get()))
+        << (later.get() == leftAddress ? "made where the page left had stood" : "made elsewhere");
+    EXPECT_FALSE(sequence->isPageBeingLeft(nullptr));
+}
