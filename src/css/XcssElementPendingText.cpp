@@ -26,6 +26,7 @@
 #include "css/XcssText.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
+#include "fotree/DirectionalMarks.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 #include "text/QmBidiManager.h"
@@ -38,7 +39,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <unicode/uchar.h>
 #include <vector>
 
 namespace GyrEngine {
@@ -475,17 +475,6 @@ UnicodeString shownLetter(FirstLetterPseudoElement& firstLetter)
     return shown;
 }
 
-// Whether a text holds a character of strong right-to-left direction.
-bool holdsRightToLeft(const UnicodeString& text)
-{
-    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
-        const UCharDirection direction = u_charDirection(text.char32At(i));
-        if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC)
-            return true;
-    }
-    return false;
-}
-
 // The texts inside a node, in document order.
 std::vector<XcssText*> textsInside(ZuCommonNS::ZuNode& root)
 {
@@ -579,7 +568,8 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         FObject* governing = governingElement(*text);
         UnicodeString trimmed = correction.newText;
         trimmed.trim();
-        const bool rtl = governing && !trimmed.isEmpty() && (isRightToLeft(*governing) || holdsRightToLeft(trimmed));
+        const bool rtl =
+            governing && !trimmed.isEmpty() && (isRightToLeft(*governing) || holdsDirectionalMark(trimmed));
         // The save left the context without a manager: a fresh one is made for the correction.
         GyrText::QmBidiManager* manager = context->getBidiManager();
         GyrText::QmBidiManagerRev41IF* revision = manager ? manager->getRev41Interface() : nullptr;

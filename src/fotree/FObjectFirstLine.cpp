@@ -19,6 +19,7 @@
 #include "css/CssNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
+#include "fotree/DirectionalMarks.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
@@ -147,12 +148,8 @@ bool needsBidiRestructuring(const FObject* parent, const FObject* from)
                 continue;
             if (fo->isBidiOverride())
                 return true;
-            if (fo->isText()) {
-                const UnicodeString text = fo->getText();
-                for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
-                    if (isDirectionalMark(text.char32At(i)))
-                        return true;
-            }
+            if (fo->isText() && holdsDirectionalMark(fo->getText()))
+                return true;
         }
     }
     return false;
@@ -690,6 +687,14 @@ void FirstLineFormatter::endWithoutSplit()
 }
 
 } // namespace
+
+bool holdsDirectionalMark(const UnicodeString& text)
+{
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
+        if (isDirectionalMark(text.char32At(i)))
+            return true;
+    return false;
+}
 
 bool FObject::isInFirstLineCopy() const
 {

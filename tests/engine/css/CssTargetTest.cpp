@@ -470,10 +470,12 @@ TEST_F(CssTargets, APendingRightToLeftTextInALeftToRightBoxReadsRightToLeft)
     {
         const char* target;
         const char* visual; // the box's line, its words from the left
+        bool overridden;    // every word of the text reads right to left, not only those of Hebrew letters
     };
     const std::vector<Case> cases = {
-        {"שלום עולם", "עולם|שלום"},
-        {"Hello שלום עולם world", "Hello|עולם|שלום|world"},
+        {"שלום עולם", "עולם|שלום", false},
+        {"Hello שלום עולם world", "Hello|עולם|שלום|world", false},
+        {"\u202Eabc def\u202C", "\u202E|def\u202C|abc", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -493,10 +495,11 @@ TEST_F(CssTargets, APendingRightToLeftTextInALeftToRightBoxReadsRightToLeft)
         collectTexts(lines[1], texts);
         for (const Area* text : texts) {
             const std::string word = utf8(text->getText());
-            if (word.find_first_not_of(' ') == std::string::npos)
+            // A space, or the override's opening mark, which stands at the box's level.
+            if (word.find_first_not_of(' ') == std::string::npos || word == "\u202E")
                 continue;
             SCOPED_TRACE(word);
-            EXPECT_EQ((text->getBidiLevel() & 1) != 0, static_cast<unsigned char>(word[0]) >= 0x80);
+            EXPECT_EQ((text->getBidiLevel() & 1) != 0, c.overridden || static_cast<unsigned char>(word[0]) >= 0x80);
         }
         EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
     }
