@@ -459,6 +459,7 @@ private:
         m_best = nullptr;
         m_overflowForced = false;
         m_cutAwaitsRowEnd = false;
+        m_cutHeld = false;
         m_weakest = nullptr;
         m_weakestKeep = KeepStrength::Always;
     }
@@ -700,6 +701,8 @@ private:
                     answer = nullptr;
                     return true;
                 }
+                if (cutsHeldForRelayout())
+                    m_cutHeld = true;
                 // A row still being laid out is cut only in the cell being laid out. When that one fits, the cell
                 // that runs past the room is an earlier one, left to the cut of the finished row.
                 if (candidate == &row && last && !row.isFinished())
@@ -715,6 +718,15 @@ private:
             return answer != nullptr;
         }
         return false;
+    }
+
+    // A re-layout reserved from before the table, or from inside it, holds the flow splits that would cut its rows:
+    // it lays them out again. A row that could not be cut meanwhile tells nothing of the room.
+    bool cutsHeldForRelayout() const
+    {
+        const FContext* context = m_table.getFContext();
+        const Area* reserved = context && !context->refusesReflow() ? context->getReservedReflow() : nullptr;
+        return reserved && (reserved->isPrecedingOf(&m_table) || reserved->isDescendantOf(&m_table));
     }
 
     bool isOfSplittableKind(const TableRowArea& row) const
@@ -758,7 +770,7 @@ private:
             return chosen;
         // A row whose cut waits for its end does not mark the piece: marked, it would break as late as it may,
         // after the rows that follow, and the row would stand whole below the room.
-        if (m_overflowForced || (!m_best && !m_cutAwaitsRowEnd && float(m_content.value) > m_limit)) {
+        if (!m_cutHeld && (m_overflowForced || (!m_best && !m_cutAwaitsRowEnd && float(m_content.value) > m_limit))) {
             const bool balanced = m_balancing && (std::isnan(m_target) || float(m_content.minimum) <= m_target);
             if (!balanced) {
                 if (m_keep != KeepStrength::Always)
@@ -810,6 +822,8 @@ private:
     bool m_overflowForced = false;
     // The last row, still being laid out, runs past the room in a cell that only its end may cut.
     bool m_cutAwaitsRowEnd = false;
+    // A row could not be cut while a re-layout reserved around the table held the cut.
+    bool m_cutHeld = false;
     TableRowArea* m_weakest = nullptr;
     KeepStrength m_weakestKeep = KeepStrength::Always;
 };

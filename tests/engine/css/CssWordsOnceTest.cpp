@@ -1466,5 +1466,20 @@ TEST_F(CssWordsOnce, AColumnFreeOfTheSpanAboveItGoesOnWhenItCannotBeCut)
     expectWordsOnceUnreported(body, spanAndTableStyle, words);
 }
 
+// Mended: a table row going on over the pages of the body's columns, its second cell a word a line, and the row after
+// it citing a footnote. Cutting the first column of a page re-lays out the next column from its top, beside the
+// footnote's room; the cut of the row there, made before that re-layout came, was held for it, and the break search
+// took the break after the row beyond the room and marked the table as overflowing. The mark made every later search
+// start at the last row, and the row's piece stood whole, its words past the page's foot. A cut held so marks nothing.
+TEST_F(CssWordsOnce, ARowGoingOnBeforeARowCitingAFootnoteIsCutAtEachColumnsFoot)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string body = "<table><tr><td>" + run('t', 100, 110) + "</td><td>" + run('t', 111, 270) +
+                             "</td></tr><tr><td>" + run('t', 300, 303) + "</td><td>" + run('t', 304, 312) +
+                             " <span class='fn'>" + run('f', 400, 421) + "</span></td></tr></table>";
+    expectWordsOnceUnreported(body, std::string(spanAndTableStyle) + " .fn { float: footnote }", words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
