@@ -441,18 +441,22 @@ BlockViewportArea* BlockViewportArea::moveLastColumn(MultiColumnReferenceArea& c
     const bool keptWhereItStands = last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always;
     last->clearFlag(AreaFlag::Overflowed);
     last->setPosition(QmSide(QmSide_before), 0.0f);
-    // What starts the column keeps with the span above it: the span goes along and stands above the column. A
-    // span that is the set's first column, or a last column that is itself a span, stays where it is; but a column
-    // whose content is free to leave the span above it, where it stands, moves on alone when the span cannot go
-    // along (kept below a span that begins the set, it ran past the page's foot).
+    // An ordinary column is asked again at the top, so that a span above it goes along.
+    const bool kept = span ? keptWhereItStands : last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always;
+    // What starts the column keeps with the span above it: the span goes along and stands above the column. Where
+    // the span cannot go along, being the set's first column, the column stays where it is if it is a span itself
+    // or kept with the span where it stands; a column free to leave the span there moves on alone (kept below a
+    // span that begins the set, it ran past the page's foot).
     ColumnReferenceArea* moving = last;
-    if (span ? keptWhereItStands : last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always) {
+    if (kept) {
         const bool afterSpan = previous->getAreaName() == name::SpanRef;
-        if (afterSpan && MultiColumnReferenceArea::getPreviousColumn(previous)) {
+        const bool spanGoesAlong = afterSpan && MultiColumnReferenceArea::getPreviousColumn(previous);
+        const bool stays = span || (afterSpan && keptWhereItStands);
+        if (spanGoesAlong) {
             previous->setPosition(QmSide(QmSide_before), 0.0f);
             last->setPosition(QmSide(QmSide_before), previous->getBPDimRange().value);
             moving = previous;
-        } else if (span || (afterSpan && keptWhereItStands)) {
+        } else if (stays) {
             last->setFlag(AreaFlag::Overflowed);
             last->setPosition(QmSide(QmSide_before), before);
             return nullptr;
