@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unicode/uchar.h>
+#include <utility>
 #include <vector>
 
 namespace GyrFont {
@@ -52,12 +53,13 @@ constexpr std::size_t s_shortCacheSize = 16384;
 // The cache key of a shaping request: its text and its options, with their hash. A kept key's options are those of
 // the run it is kept with (the run is never changed once kept, and goes with its key); a request looks for its run
 // with a probe that only points at its own text and options, so finding a kept run copies and allocates nothing.
-// The hash is taken once a request: both generations are asked with it, and their buckets and rehashing read it back.
+// The hash is taken once a request: both generations are asked with it, and growing a generation reads it back. It
+// comes first, beside the text's length and units, which a lookup compares next.
 struct ShapeKey
 {
-    UnicodeString text;
-    const ShapeOptions* options = nullptr;
     std::size_t hash = 0;
+    const ShapeOptions* options = nullptr;
+    UnicodeString text;
 };
 
 // FNV-1a over the options and the text: cheap for words, and every input that tells two requests apart goes in.
@@ -86,84 +88,75 @@ bool matches(const ShapeProbe& probe, const ShapeKey& key)
            std::equal(probe.units, probe.units + probe.length, key.text.getBuffer()) && probe.options == *key.options;
 }
 
-// One generation of kept runs: the entries in the order they came, and an open-addressed index of them that holds
-// part of each entry's hash beside it. Nearly every word of a page is found here, and a lookup in a node-based map
-// read a bucket, a node and its key from three places in memory, dividing by the bucket count twice on the way; a
-// probe of the index reads one slot and then only the entry whose hash part matches.
+// One generation of kept runs, open-addressed: each slot holds its entry whole, its key's hash first, and a probe
+// goes on to the next slot. Nearly every word of a page is found here, and the lookup's reads are what it costs: a
+// node-based map read a bucket, a node and its key from three places in memory, and an index of entry numbers
+// beside the entries still read a slot and then, only from what it held, its entry. Here the hash, the text and the
+// run lie together in the slot the hash leads to.
 class RunGeneration
 {
 public:
-    std::size_t size() const noexcept { return m_entries.size(); }
+    std::size_t size() const noexcept { return m_count; }
 
     // The run kept for `probe`, or null.
     const ZuPtr<ShapedRun>* find(const ShapeProbe& probe) const
     {
         if (m_slots.empty())
             return nullptr;
-        const std::uint32_t check = checkOf(probe.hash);
         for (std::size_t at = homeOf(probe.hash);; at = (at + 1) & (m_slots.size() - 1)) {
             const Slot& slot = m_slots[at];
-            if (slot.entry == 0)
+            if (!slot.run)
                 return nullptr;
-            if (slot.check == check) {
-                const Entry& entry = m_entries[slot.entry - 1];
-                if (matches(probe, entry.key))
-                    return &entry.run;
-            }
+            if (matches(probe, slot.key))
+                return &slot.run;
         }
     }
 
     // Keeps `run` under `key`, which the generation does not hold yet.
     void add(ShapeKey key, ZuPtr<ShapedRun> run)
     {
-        if ((m_entries.size() + 1) * 2 > m_slots.size())
+        if ((m_count + 1) * 2 > m_slots.size())
             grow();
-        const std::size_t hash = key.hash;
-        m_entries.push_back(Entry{std::move(key), std::move(run)});
-        place(hash, std::uint32_t(m_entries.size()));
+        place(Slot{std::move(run), std::move(key)});
+        ++m_count;
     }
 
 private:
-    struct Entry
-    {
-        ShapeKey key;
-        ZuPtr<ShapedRun> run;
-    };
-    // An entry's number plus one (0 marks an empty slot) and the low half of its hash.
+    // A slot without a run is empty. The run comes first, so that the test for it, the hash and a word's text
+    // are read from one line of memory.
     struct Slot
     {
-        std::uint32_t check = 0;
-        std::uint32_t entry = 0;
+        ZuPtr<ShapedRun> run;
+        ShapeKey key;
     };
 
-    static std::uint32_t checkOf(std::size_t hash) noexcept { return std::uint32_t(hash); }
-    // The slot where a hash's probe starts: the top bits of the hash spread by a multiplication, which the check
-    // (its low bits) leaves independent.
+    // The slot where a hash's probe starts: the top bits of the hash spread by a multiplication.
     std::size_t homeOf(std::size_t hash) const noexcept
     {
         return std::size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
 
-    void place(std::size_t hash, std::uint32_t entry)
+    void place(Slot slot)
     {
-        std::size_t at = homeOf(hash);
-        while (m_slots[at].entry != 0)
+        std::size_t at = homeOf(slot.key.hash);
+        while (m_slots[at].run)
             at = (at + 1) & (m_slots.size() - 1);
-        m_slots[at] = Slot{checkOf(hash), entry};
+        m_slots[at] = std::move(slot);
     }
 
     // Twice the slots, at most half of them taken, and every entry placed again.
     void grow()
     {
         const std::size_t count = m_slots.empty() ? 64 : m_slots.size() * 2;
-        m_slots.assign(count, Slot());
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(count));
         m_shift = 64 - std::countr_zero(count);
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            place(m_entries[i].key.hash, std::uint32_t(i + 1));
+        for (Slot& slot : old)
+            if (slot.run)
+                place(std::move(slot));
     }
 
-    std::vector<Entry> m_entries;
     std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
     int m_shift = 64;
 };
 
@@ -429,7 +422,7 @@ ZuPtr<ShapedRun> KeptWords::find(FontWords& font, const ShapeProbe& probe)
         return nullptr;
     ZuPtr<ShapedRun> run = *older;
     makeRoom();
-    font.newer.add(ShapeKey{UnicodeString(probe.units, probe.length), &run->options, probe.hash}, run);
+    font.newer.add(ShapeKey{probe.hash, &run->options, UnicodeString(probe.units, probe.length)}, run);
     ++m_newerCount;
     return run;
 }
@@ -440,7 +433,7 @@ void KeptWords::keep(FontWords& font, const UnicodeString& text, std::size_t has
     makeRoom();
     if (font.newer.find(ShapeProbe{text.getBuffer(), text.length(), run->options, hash}))
         return;
-    font.newer.add(ShapeKey{text, &run->options, hash}, run);
+    font.newer.add(ShapeKey{hash, &run->options, text}, run);
     ++m_newerCount;
 }
 
