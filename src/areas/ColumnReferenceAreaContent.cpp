@@ -8,6 +8,7 @@
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
+#include "pagination/floats/PassingFloats.h"
 
 #include <cmath>
 #include <vector>
@@ -386,6 +387,10 @@ void ColumnReferenceArea::afterRelocateFloatReferenceArea(bool moved)
     if (!flow->getFirstChildNormalArea() || !context)
         return;
 
+    // Floats sent on past this column, their anchors further down its content, lay nothing out again here.
+    if (floats::holdsOnlyFloatsPassingThrough(*this) ||
+        (getFloats().empty() && floats::holdsOnlyFloatsPassingThrough(*flow)))
+        return;
     if (getColumnNumber() <= getColumnCount()) {
         context->checkReservedReflow();
         auto* previous = zu_cast<ColumnReferenceArea>(getPreviousContinued());

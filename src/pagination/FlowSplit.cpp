@@ -24,6 +24,7 @@
 #include "pagination/BreakPositionSearch.h"
 #include "pagination/BreakPositionSearchAreas.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/PassingFloats.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "settings/QmSettings.h"
@@ -805,7 +806,9 @@ bool FlowSplit::wantsReflow() const
     if ((!m_at && !m_floatMoved) || m_flow.getAreaName() == name::FootnoteRef ||
         m_flow.getAreaName() == name::SideNoteRef)
         return false;
-    if (m_flow.isForceSplitAndReflow() || m_floatMoved || m_floatsRelocated || m_contentChanged ||
+    // Floats carried into the piece that only wait there for their anchor, further on, take no room in it.
+    const bool floatsTakeRoom = m_floatsRelocated && !floats::holdsOnlyFloatsPassingThrough(*m_piece);
+    if (m_flow.isForceSplitAndReflow() || m_floatMoved || floatsTakeRoom || m_contentChanged ||
         m_piece->hasBeforeAbsoluteFloatOffset())
         return true;
     if (wantsReflowForContent())

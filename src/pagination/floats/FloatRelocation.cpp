@@ -25,6 +25,7 @@
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/FloatAreaWalks.h"
+#include "pagination/floats/PassingFloats.h"
 #include "pagination/floats/TallFloats.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
@@ -874,6 +875,18 @@ void AbsoluteReferenceArea::relayoutStackedFootnotes(FContext& context, Footnote
     }
     context.m_currentFootnoteArea = formerNotes;
     save.restore(&context);
+}
+
+bool floats::holdsOnlyFloatsPassingThrough(const AbsoluteReferenceArea& area)
+{
+    const auto& registered = area.getFloats();
+    if (registered.empty() || !area.isCSS())
+        return false;
+    return std::ranges::all_of(registered, [&area](const auto& floatArea) {
+        const Area* anchor = floatArea ? floatArea->getAnchorArea() : nullptr;
+        return anchor && !floatArea->isRelativeFloat() && !floatArea->isPlaced() &&
+               anchor->getContainingReferenceArea() && anchor->isDescendantOf(&area);
+    });
 }
 
 } // namespace GyrEngine

@@ -209,6 +209,25 @@ bool leadsItsPage(Area* anchor)
     return block->isFirstOnPage();
 }
 
+// Whether `anchor` stands in a column of an open set of columns further down than the room of that column and of
+// the columns after it on the page: the set is cut into its columns only as its box ends, and until then a float
+// placed on this page would stand pages above its anchor.
+bool anchorLiesPastTheColumnsOfItsPage(Area* anchor)
+{
+    auto* flow = anchor ? zu_cast<FlowReferenceArea>(anchor->getContainingReferenceArea()) : nullptr;
+    auto* column = flow ? zu_cast<ColumnReferenceArea>(flow->getParentArea()) : nullptr;
+    if (!column || column->getAreaName() != name::ColumnRef || column->isFinished() || column->getNextContinued())
+        return false;
+    float room = flow->getAmountLimit(nullptr);
+    if (std::isnan(room))
+        return false;
+    room *= float(std::max(1, column->getColumnCount() - column->getColumnNumber() + 1));
+    float depth = anchor->getPosition(QmSide_before);
+    if (Area* line = anchor->isInline() ? anchor->getContainingLineArea() : nullptr)
+        depth = float(line->getPosition(QmSide_before)) + float(line->getBPDimRange().value);
+    return depth > room + float(ZuLength::tolerance());
+}
+
 } // namespace
 
 // Starting an absolute float: a zero-size anchor where the object stands, then the float area registered in its
@@ -523,6 +542,12 @@ void Floater::endAbsoluteFloat()
         m_referenceArea->forceNextFloatReferenceArea(area);
         if (kept && breakBeforeTakesAnchorOn(area->getAnchorArea()))
             breakBefore();
+        return;
+    }
+    // Its anchor pages further down an open set of columns, the float waits, sent on, until the set's cut reaches the
+    // anchor's column: placed here, it would ask for this page to be laid out again, and each page after it.
+    if (m_fo->isCSS() && anchorLiesPastTheColumnsOfItsPage(area->getAnchorArea())) {
+        m_referenceArea->forceNextFloatReferenceArea(area);
         return;
     }
     const float extent = float(getFloatFloatMarginY(name::after)) + float(getFloatFloatMarginY(name::before)) +

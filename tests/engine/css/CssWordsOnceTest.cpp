@@ -1045,6 +1045,24 @@ TEST_F(CssWordsOnce, ATopFloatAfterAParagraphThatRunsOnOverPagesOfColumnsLeavesE
               1);
 }
 
+// Mended: the same float after a paragraph that runs on over forty pages of low columns. A box of columns is cut
+// into its columns only as it ends, so the float was made at the head of the first page's column, its anchor forty
+// pages below; sent on column after column as the box was cut, it had each column it passed laid out again for it,
+// though it took no room there, a re-layout inside the one before it for every page. Past thirty pages the chain
+// was given up, reported as an overflow of the body, and the lines of the pages after it stood past their foot. The
+// float waits now, taking no room, until its anchor's column is cut.
+TEST_F(CssWordsOnce, ATopFloatWhoseAnchorLiesPagesOfColumnsBelowWaitsForItsColumn)
+{
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string style =
+        "@page { size: 300pt 80pt; margin: 20pt 30pt } body { margin: 0; font-family: "
+        "'Liberation Serif'; font-size: 10pt; line-height: 1.3; column-count: 2; column-gap: 6pt }";
+    expectWordsOnceUnreported("<p>" + run(1, 1000) + "</p> <div style='float: top; border: 0.5pt solid gray'>" +
+                                  run(1001, 1004) + "</div> <p>" + run(1005, 1044) + "</p>",
+                              style, words);
+}
+
 // Mended: a paragraph that avoids breaks inside, broken at the first page all the same, went on to a page whose
 // footnotes, cited in its lines there, took the whole room: no break kept anything, and the split at the end (or
 // at the paragraph's end) moved the footnotes on whole. They gave the page its room back, but the break had been
