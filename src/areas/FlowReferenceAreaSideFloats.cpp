@@ -185,7 +185,7 @@ void reportTallFloat(RelativeFloatArea& floatArea, FlowReferenceArea& flow, floa
 {
     FObject* fo = floatArea.getFObject();
     const float height = floatArea.getBPDimRange().value;
-    if (!fo || !(y + height - limit > tolerance()) || floats::isOverflowReported(fo))
+    if (!fo || !(y + height - limit > tolerance()) || floats::isOverflowReported(fo, floatArea))
         return;
     const auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
     if (ZuLength::nearlyZero(limit) && column)

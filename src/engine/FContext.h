@@ -369,10 +369,10 @@ public:
     ZuValue m_documentInfo;
     // Used by the overflow condensing of blocks.
     std::int32_t m_condenseRegister = 0;
-    // The area that the report of a float or note taller than its room was tied to, by the object reported
-    // (floats::isOverflowReported): a report is read once its area's page is finished, so one tied to an area that
-    // a re-layout took off its page is never read, and the object is reported again where it stands.
-    std::map<const FObject*, ZuPtr<Area>> m_overflowReportAreas;
+    // The areas that the reports of a float or note past its room were tied to, one for each page, by the object
+    // reported (floats::isOverflowReported): a report is read once its area's page is finished, so one tied to an
+    // area that a re-layout took off its page is never read, and the object is reported again where it stands.
+    std::map<const FObject*, std::vector<ZuPtr<Area>>> m_overflowReportAreas;
 
     // The reserved re-layout: its start area, and the flag handed to the reflower.
     ZuPtr<Area> m_reservedReflow;

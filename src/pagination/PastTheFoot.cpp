@@ -144,7 +144,7 @@ void reportFloatPastTheFoot(AbsoluteFloatArea& piece)
 {
     FObject* fo = piece.getFObject();
     const Area* room = piece.getParentArea();
-    if (!fo || !room || Floater::isNote(fo) || floats::isOverflowReported(fo))
+    if (!fo || !room || Floater::isNote(fo) || floats::isOverflowReported(fo, piece))
         return;
     float reach = reachPast(pageExtent(piece), pageExtent(*room), afterSideOf(*room));
     // Columns balanced to a taller neighbour may themselves reach past the page's region: a float at their foot is

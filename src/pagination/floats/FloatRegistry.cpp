@@ -487,7 +487,7 @@ void reportFloatTallerThan(FloatReferenceArea* area, float room)
 {
     const float excess = float(area->getBPDimRange().value) - room;
     FObject* fo = area->getFObject();
-    if (fo && excess > float(ZuLength::tolerance()) && !floats::isOverflowReported(fo))
+    if (fo && excess > float(ZuLength::tolerance()) && !floats::isOverflowReported(fo, *area))
         floats::reportOverflow(fo, area, excess);
 }
 
@@ -520,7 +520,7 @@ bool isTallerThanTheRoom(const AbsoluteReferenceArea& area, const FloatReference
     return float(floatArea.getBPDimRange().value) + beside > floatRoom(&area);
 }
 
-bool isOverflowReported(const FObject* fo)
+bool isOverflowReported(const FObject* fo, const Area& where)
 {
     if (!fo->hasFlag(FOFlag::FloatOverflowReported))
         return false;
@@ -528,14 +528,20 @@ bool isOverflowReported(const FObject* fo)
     if (!context)
         return true;
     const auto found = context->m_overflowReportAreas.find(fo);
-    return found == context->m_overflowReportAreas.end() || found->second->getContainingPage();
+    if (found == context->m_overflowReportAreas.end())
+        return true;
+    const Area* page = where.getContainingPage();
+    return std::any_of(found->second.begin(), found->second.end(), [page](const ZuPtr<Area>& reported) {
+        const Area* reportedPage = reported->getContainingPage();
+        return reportedPage && (!page || reportedPage == page);
+    });
 }
 
 void reportOverflow(FObject* fo, Area* area, float excess)
 {
     fo->setFlag(FOFlag::FloatOverflowReported);
     if (FContext* context = fo->getFContext())
-        context->m_overflowReportAreas[fo] = area;
+        context->m_overflowReportAreas[fo].emplace_back(area);
     fo->issueAreaOverflow(fo, 0.0f, excess, area, {});
 }
 
@@ -632,7 +638,7 @@ void reportSideFloatsPastThePage(Area* page)
             const SideNoteArea* sideNote = SideNoteArea::firstIn(piece);
             fo = sideNote ? sideNote->getFObject() : nullptr;
         }
-        if (!fo || isOverflowReported(fo))
+        if (!fo || isOverflowReported(fo, *piece))
             continue;
         if (!piece->hasFlag(AreaFlag::HasPrevious) && insidePositionedBox(*piece))
             continue;
@@ -648,7 +654,7 @@ void AbsoluteReferenceArea::reportFootnoteTallerThanTheRoom(const FloatReference
 {
     const Area* footnote = note && Floater(note).isFootNote() ? note->getFirstChildNormalArea() : nullptr;
     FObject* fo = footnote ? footnote->getFObject() : nullptr;
-    if (!fo || floats::isOverflowReported(fo))
+    if (!fo || floats::isOverflowReported(fo, *footnote))
         return;
     const float room = float(getBPDimRange().value) - float(getFootnoteBlockProgressSpace(note));
     const float excess = float(footnote->getBPDimRange().value) - room;

@@ -881,15 +881,17 @@ TEST(SideFloatDocument, AFloatRunningOnOverPagesOfNoHeightFillsThePagesBetween)
     }
 }
 
-// A float cut at the foot of the first page, going on with a box `box` points high that no break can cut, in an
-// XSL-FO document and in an HTML one, each with a body 105pt high.
-std::string floatWithABoxDocument(int box)
+// A float cut at the foot of the first page, going on with `boxes` boxes `box` points high that no break can cut, in
+// an XSL-FO document and in an HTML one, each with a body 105pt high.
+std::string floatWithABoxDocument(int box, int boxes = 1)
 {
-    return floatDocument("<fo:block>lead</fo:block><fo:block><fo:float float=\"start\"><fo:block-container "
-                         "width=\"50pt\"><fo:block>" +
-                         sWords(10, 17) + "</fo:block><fo:block-container height=\"" + std::to_string(box) +
-                         "pt\"><fo:block>box</fo:block></fo:block-container><fo:block>end</fo:block>"
-                         "</fo:block-container></fo:float>aaaa bbbb cccc</fo:block>");
+    std::string content = "<fo:block>lead</fo:block><fo:block><fo:float float=\"start\"><fo:block-container "
+                          "width=\"50pt\"><fo:block>" +
+                          sWords(10, 17) + "</fo:block>";
+    for (int i = 0; i < boxes; ++i)
+        content += "<fo:block-container height=\"" + std::to_string(box) +
+                   "pt\"><fo:block>box</fo:block></fo:block-container>";
+    return floatDocument(content + "<fo:block>end</fo:block></fo:block-container></fo:float>aaaa bbbb cccc</fo:block>");
 }
 
 std::string htmlFloatWithABoxDocument(int box)
@@ -904,19 +906,25 @@ std::string htmlFloatWithABoxDocument(int box)
 // the piece that begins with it stands whole at the top of the second page, past its foot, and was never reported,
 // as it was placed on a page still to come. It is weighed when the page is handed out, once for the float, by what
 // it, or what it holds, reaches past the body; a box that the page holds is not reported. (The HTML float goes on
-// over two pages before its box.)
+// over two pages before its box.) Mended too: a float whose boxes pass the foot of several pages is reported once
+// for each of them; the report of its first such page stood for all, and the others' lost lines were named nowhere.
 TEST(SideFloatDocument, AFloatGoingOnWithABoxTallerThanThePageIsReportedWhereThePageIsHandedOut)
 {
     const struct
     {
         Formatter::FormatterType type;
         std::string document;
-        const char* report; // empty: none
+        std::vector<std::string> reports;
+        int boxes = 1;
     } cases[] = {
-        {Formatter::FormatterType::XslFo, floatWithABoxDocument(60), ""},
-        {Formatter::FormatterType::XslFo, floatWithABoxDocument(200), "fo:float@9 (block 95pt) Page 2 "},
-        {Formatter::FormatterType::Html, htmlFloatWithABoxDocument(60), ""},
-        {Formatter::FormatterType::Html, htmlFloatWithABoxDocument(200), "span@8 (block 95pt) Page 3 "},
+        {Formatter::FormatterType::XslFo, floatWithABoxDocument(60), {}},
+        {Formatter::FormatterType::XslFo, floatWithABoxDocument(200), {"fo:float@9 (block 95pt) Page 2 "}},
+        {Formatter::FormatterType::XslFo,
+         floatWithABoxDocument(200, 3),
+         {"fo:float@9 (block 95pt) Page 2 ", "fo:float@9 (block 95pt) Page 3 ", "fo:float@9 (block 95pt) Page 4 "},
+         3},
+        {Formatter::FormatterType::Html, htmlFloatWithABoxDocument(60), {}},
+        {Formatter::FormatterType::Html, htmlFloatWithABoxDocument(200), {"span@8 (block 95pt) Page 3 "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.document);
@@ -941,12 +949,12 @@ TEST(SideFloatDocument, AFloatGoingOnWithABoxTallerThanThePageIsReportedWhereThe
                         reports.push_back(message);
                 }
             });
-        if (*c.report == 0)
-            EXPECT_THAT(reports, ::testing::IsEmpty());
-        else
-            EXPECT_THAT(reports, ::testing::ElementsAre(::testing::HasSubstr(c.report)));
-        for (const char* word : {"lead", "s10", "s17", "box", "end", "aaaa", "cccc"})
+        ASSERT_EQ(reports.size(), c.reports.size());
+        for (std::size_t i = 0; i < reports.size(); ++i)
+            EXPECT_THAT(reports[i], ::testing::HasSubstr(c.reports[i]));
+        for (const char* word : {"lead", "s10", "s17", "end", "aaaa", "cccc"})
             EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+        EXPECT_EQ(std::count(words.begin(), words.end(), "box"), c.boxes);
     }
 }
 
