@@ -157,6 +157,14 @@ protected:
             EXPECT_NE(report.getCode(), unsigned(QmEngineErrorCode::AreaOverflow)) << utf8(report.getMessage());
     }
 
+    // How many of `reports` say that an area runs past a page's foot.
+    static std::ptrdiff_t overflowCount(const std::vector<ZuCommonNS::ZuError>& reports)
+    {
+        return std::ranges::count_if(reports, [](const ZuCommonNS::ZuError& report) {
+            return report.getCode() == unsigned(QmEngineErrorCode::AreaOverflow);
+        });
+    }
+
     // The same for a document read on demand, as the gyr command reads it, so that layout meets the last objects
     // of the body before the parser has reached its end.
     std::map<std::string, int> wordsAsDrawnFromTheSource(const std::string& body, const std::string& style)
@@ -964,11 +972,7 @@ TEST_F(CssWordsOnce, ASideFloatInACutColumnOfABoxIsNotMovedPastThePageFoot)
     // A box that reaches past the page's foot is reported once at most. The page is cut again in the room what its
     // split moved on gives back, and the kept paragraph beside the float then goes on whole to the next page, where
     // nothing overflows.
-    EXPECT_LE(std::ranges::count_if(reports,
-                                    [](const ZuCommonNS::ZuError& report) {
-                                        return report.getCode() == unsigned(QmEngineErrorCode::AreaOverflow);
-                                    }),
-              1);
+    EXPECT_LE(overflowCount(reports), 1);
 }
 
 // Mended: a side note's float stands beside its citation's line in the flow of the first column. Where that line
@@ -1038,11 +1042,7 @@ TEST_F(CssWordsOnce, ATopFloatAfterAParagraphThatRunsOnOverPagesOfColumnsLeavesE
     std::vector<ZuCommonNS::ZuError> reports;
     EXPECT_EQ(wordsAsDrawnWithReports(body, style, reports), words);
     // The float taller than the page is the one overflow.
-    EXPECT_EQ(std::ranges::count_if(reports,
-                                    [](const ZuCommonNS::ZuError& report) {
-                                        return report.getCode() == unsigned(QmEngineErrorCode::AreaOverflow);
-                                    }),
-              1);
+    EXPECT_EQ(overflowCount(reports), 1);
 }
 
 // Mended: the same float after a paragraph that runs on over forty pages of low columns. A box of columns is cut
