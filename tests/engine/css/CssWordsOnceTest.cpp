@@ -975,6 +975,31 @@ TEST_F(CssWordsOnce, ASideFloatInACutColumnOfABoxIsNotMovedPastThePageFoot)
     EXPECT_LE(overflowCount(reports), 1);
 }
 
+// Low pages of two columns and the body of a box of columns that ends with a top float: a kept paragraph with side
+// floats, one taller than the page, a paragraph citing two footnotes, a list, a heading and a long paragraph, `note`
+// at its end, the float anchored after it, and a paragraph after the float.
+constexpr const char* topFloatStyle =
+    "@page { size: 360pt 240pt; margin: 34pt 56pt } body { margin: 0; font-family: 'Liberation Serif';"
+    " font-size: 10pt; line-height: 1.3; column-count: 2; column-gap: 6pt } .fn { float: footnote }"
+    " .sn { float: sidenote; font-size: 6pt } .kt { break-inside: avoid } .f { display: block;"
+    " border: 0.5pt solid gray }";
+
+std::string columnsBeforeATopFloat(const KindWords& run, const std::string& note)
+{
+    return "<p class='kt'>" + run('b', 493, 516) + " <span class='f' style='float: start; width: 30%'>" +
+           run('s', 517, 527) + "</span> " + run('b', 528, 541) + " <span class='f' style='float: end; width: 30%'>" +
+           run('s', 542, 549) + "</span> " + run('b', 550, 615) +
+           " <span class='f' style='float: end; width: 40%; height: 1200pt'>" + run('s', 616, 621) + "</span></p> <p>" +
+           run('b', 622, 632) + " <span class='fn'>" + run('f', 633, 654) + "</span> " + run('b', 655, 726) +
+           " <span class='fn'>" + run('f', 727, 751) + "</span> " + run('b', 752, 981) + "</p> <ul><li>" +
+           run('l', 983, 1001) + "</li><li>" + run('l', 1002, 1007) + "</li><li>" + run('l', 1008, 1029) + "</li><li>" +
+           run('l', 1030, 1052) + "</li><li>" + run('l', 1053, 1058) + "</li><li>" + run('l', 1059, 1085) +
+           "</li><li>" + run('l', 1086, 1096) + "</li></ul> <h3>" + run('h', 1097, 1101) +
+           "</h3> <p style='widows: 4; orphans: 2'>" + run('b', 1102, 1350) + note +
+           "</p> <div style='float: top; border: 0.5pt solid gray'>" + run('p', 1371, 1384) + "</div> <p>" +
+           run('b', 1385, 1486) + "</p>";
+}
+
 // Mended: a side note's float stands beside its citation's line in the flow of the first column. Where that line
 // and the paragraph's last lines run on past the page's foot beside a top float in the column, the float went past
 // the foot with them, where no page shows it, and only the paragraph was reported, by far less than it passes: the
@@ -983,26 +1008,9 @@ TEST_F(CssWordsOnce, ASideNoteCarriedPastThePageFootWithItsCitationIsReported)
 {
     std::map<std::string, int> words;
     const KindWords run{words};
-    const std::string style =
-        "@page { size: 360pt 240pt; margin: 34pt 56pt } body { margin: 0; font-family: 'Liberation Serif';"
-        " font-size: 10pt; line-height: 1.3; column-count: 2; column-gap: 6pt } .fn { float: footnote }"
-        " .sn { float: sidenote; font-size: 6pt } .kt { break-inside: avoid } .f { display: block;"
-        " border: 0.5pt solid gray }";
-    const std::string body =
-        "<p class='kt'>" + run('b', 493, 516) + " <span class='f' style='float: start; width: 30%'>" +
-        run('s', 517, 527) + "</span> " + run('b', 528, 541) + " <span class='f' style='float: end; width: 30%'>" +
-        run('s', 542, 549) + "</span> " + run('b', 550, 615) +
-        " <span class='f' style='float: end; width: 40%; height: 1200pt'>" + run('s', 616, 621) + "</span></p> <p>" +
-        run('b', 622, 632) + " <span class='fn'>" + run('f', 633, 654) + "</span> " + run('b', 655, 726) +
-        " <span class='fn'>" + run('f', 727, 751) + "</span> " + run('b', 752, 981) + "</p> <ul><li>" +
-        run('l', 983, 1001) + "</li><li>" + run('l', 1002, 1007) + "</li><li>" + run('l', 1008, 1029) + "</li><li>" +
-        run('l', 1030, 1052) + "</li><li>" + run('l', 1053, 1058) + "</li><li>" + run('l', 1059, 1085) + "</li><li>" +
-        run('l', 1086, 1096) + "</li></ul> <h3>" + run('h', 1097, 1101) + "</h3> <p style='widows: 4; orphans: 2'>" +
-        run('b', 1102, 1350) + " <small class='sn'>" + run('n', 1351, 1370) +
-        "</small></p> <div style='float: top; border: 0.5pt solid gray'>" + run('p', 1371, 1384) + "</div> <p>" +
-        run('b', 1385, 1486) + "</p>";
+    const std::string body = columnsBeforeATopFloat(run, " <small class='sn'>" + run('n', 1351, 1370) + "</small>");
     std::vector<ZuCommonNS::ZuError> reports;
-    std::map<std::string, int> shown = wordsAsDrawnWithReports(body, style, reports);
+    std::map<std::string, int> shown = wordsAsDrawnWithReports(body, topFloatStyle, reports);
     bool noteShown = true;
     for (int i = 1351; i <= 1370; ++i)
         noteShown = noteShown && shown["wn" + std::to_string(i) + "x"] == 1;
@@ -1023,24 +1031,9 @@ TEST_F(CssWordsOnce, ATopFloatAfterAParagraphThatRunsOnOverPagesOfColumnsLeavesE
 {
     std::map<std::string, int> words;
     const KindWords run{words};
-    const std::string style =
-        "@page { size: 360pt 240pt; margin: 34pt 56pt } body { margin: 0; font-family: 'Liberation Serif';"
-        " font-size: 10pt; line-height: 1.3; column-count: 2; column-gap: 6pt } .fn { float: footnote }"
-        " .kt { break-inside: avoid } .f { display: block; border: 0.5pt solid gray }";
-    const std::string body =
-        "<p class='kt'>" + run('b', 493, 516) + " <span class='f' style='float: start; width: 30%'>" +
-        run('s', 517, 527) + "</span> " + run('b', 528, 541) + " <span class='f' style='float: end; width: 30%'>" +
-        run('s', 542, 549) + "</span> " + run('b', 550, 615) +
-        " <span class='f' style='float: end; width: 40%; height: 1200pt'>" + run('s', 616, 621) + "</span></p> <p>" +
-        run('b', 622, 632) + " <span class='fn'>" + run('f', 633, 654) + "</span> " + run('b', 655, 726) +
-        " <span class='fn'>" + run('f', 727, 751) + "</span> " + run('b', 752, 981) + "</p> <ul><li>" +
-        run('l', 983, 1001) + "</li><li>" + run('l', 1002, 1007) + "</li><li>" + run('l', 1008, 1029) + "</li><li>" +
-        run('l', 1030, 1052) + "</li><li>" + run('l', 1053, 1058) + "</li><li>" + run('l', 1059, 1085) + "</li><li>" +
-        run('l', 1086, 1096) + "</li></ul> <h3>" + run('h', 1097, 1101) + "</h3> <p style='widows: 4; orphans: 2'>" +
-        run('b', 1102, 1350) + "</p> <div style='float: top; border: 0.5pt solid gray'>" + run('p', 1371, 1384) +
-        "</div> <p>" + run('b', 1385, 1486) + "</p>";
+    const std::string body = columnsBeforeATopFloat(run, "");
     std::vector<ZuCommonNS::ZuError> reports;
-    EXPECT_EQ(wordsAsDrawnWithReports(body, style, reports), words);
+    EXPECT_EQ(wordsAsDrawnWithReports(body, topFloatStyle, reports), words);
     // The float taller than the page is the one overflow.
     EXPECT_EQ(overflowCount(reports), 1);
 }
