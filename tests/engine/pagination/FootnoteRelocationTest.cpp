@@ -1224,6 +1224,24 @@ TEST(FootnoteRelocation, TheFootnotesOfTheLastPageGoOnWhenItsTextEndsInTheFirstC
     expectTextWithinItsPages(xml, "two columns");
 }
 
+// A document of `flow` set in 8pt type on pages 420pt wide and 300pt high whose body has `columns` columns.
+std::string columnsDocument(const std::string& flow, const std::string& columns)
+{
+    PageSettings page;
+    page.font = "Liberation Serif";
+    page.lineHeight = "10.4pt";
+    page.width = "420pt";
+    page.height = "300pt";
+    page.margin = "36pt";
+    std::string xml = document(flow, page);
+    xml.replace(xml.find(R"(font-size="10pt")"), 16, R"(font-size="8pt")");
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(),
+                R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count=")" + columns +
+                    R"(" column-gap="6pt"/>)");
+    return xml;
+}
+
 // Mended: a page whose columns reach its foot, a side float taller than the second column standing there, left
 // its footnotes no room, and the footnotes were cut at the height of the whole body instead: a long footnote stood
 // from the top of the page over the text of both columns. With no room below the text, the footnote goes on whole.
@@ -1260,18 +1278,7 @@ TEST(FootnoteRelocation, AFootnoteGivenNoRoomBelowTheTextOfTheColumnsStandsOverN
     flow += words(36);
     flow += R"(<fo:float kzn:float-y="after" kzn:float-reference="column"><fo:block>)" + words(16) +
             "</fo:block></fo:float></fo:block>";
-    PageSettings page;
-    page.font = "Liberation Serif";
-    page.lineHeight = "10.4pt";
-    page.width = "420pt";
-    page.height = "300pt";
-    page.margin = "36pt";
-    std::string xml = document(flow, page);
-    xml.replace(xml.find(R"(font-size="10pt")"), 16, R"(font-size="8pt")");
-    const std::string body = "<fo:region-body/>";
-    xml.replace(xml.find(body), body.size(),
-                R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" )"
-                R"(column-count="2" column-gap="6pt"/>)");
+    const std::string xml = columnsDocument(flow, "2");
 
     ParsedFO parsed = parseFO(xml);
     const auto pages = formatPages(parsed);
@@ -1308,18 +1315,7 @@ TEST(FootnoteRelocation, ATallFootnoteCitedBeforeTheLastColumnStartsOnItsCitatio
                                  "<fo:footnote><fo:inline> *</fo:inline><fo:footnote-body><fo:block>" +
                                  numberedWords(1000, 1239) + "</fo:block></fo:footnote-body></fo:footnote>" +
                                  numberedWords(c.citedAfter + 1, 417) + "</fo:block>";
-        PageSettings page;
-        page.font = "Liberation Serif";
-        page.lineHeight = "10.4pt";
-        page.width = "420pt";
-        page.height = "300pt";
-        page.margin = "36pt";
-        std::string xml = document(flow, page);
-        xml.replace(xml.find(R"(font-size="10pt")"), 16, R"(font-size="8pt")");
-        const std::string body = "<fo:region-body/>";
-        xml.replace(xml.find(body), body.size(),
-                    std::string(R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count=")") + columns +
-                        R"(" column-gap="6pt"/>)");
+        const std::string xml = columnsDocument(flow, columns);
         const std::string what = std::string(columns) + " columns, cited after w" + std::to_string(c.citedAfter);
 
         ParsedFO parsed = parseFO(xml);
