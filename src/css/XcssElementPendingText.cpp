@@ -85,6 +85,32 @@ void removeChildAreas(Area* area)
         area->removeChild(child);
 }
 
+// The text that an area and the areas continuing it show.
+UnicodeString shownByChain(Area& area)
+{
+    UnicodeString shown;
+    for (Area* piece = &area; piece; piece = piece->getNextContinued())
+        if (auto* textArea = zu_cast<TextArea>(piece))
+            shown += textArea->getText();
+    return shown;
+}
+
+// Takes the areas that continue `area` out of their parents: laid out again, the text makes its chain anew.
+void removeContinuations(Area& area)
+{
+    Area* next = area.getNextContinued();
+    area.setNextContinued(nullptr);
+    while (next) {
+        const ZuPtr<Area> keep(next);
+        Area* after = next->getNextContinued();
+        next->setPreviousContinued(nullptr);
+        next->setNextContinued(nullptr);
+        if (ZuCommonNS::ZuNode* parent = next->getParentNode())
+            parent->removeChild(next);
+        next = after;
+    }
+}
+
 // Holds a page's pending-area lock for as long as it lives (none without a page).
 class PageLock
 {
@@ -588,10 +614,20 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
             shown.insert(0, shownLetter(*firstLetter));
         shown.trim();
         const bool unchanged = trimmed == shown;
-        if (unchanged && rtl) {
+        // A copy that the ::first-line box made afresh as the line was laid out again took the levels of its
+        // source, which read as one object while it waited: its text stands as before, but not in its own
+        // direction. It is laid out again where its line shows all of it, as the line then keeps its breaks.
+        const bool relevel = unchanged && text->pendingSource && !text->levelledFromText &&
+                             shownByChain(*area).trim() == UnicodeString(correction.oldText).trim();
+        if (unchanged && rtl && !relevel) {
             // Laid out through the bidi manager already: the areas stand as they are.
         } else if (revision && rtl) {
-            if (firstLetter) {
+            if (unchanged)
+                removeContinuations(*area);
+            if (firstLetter && unchanged) {
+                // The letter stands split off already: the text shows the rest again.
+                text->setText(correction.oldText);
+            } else if (firstLetter) {
                 // The letter is split off first, so that the areas laid out again show the text without it.
                 firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
                 letterMade = true;
@@ -608,9 +644,12 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         correction.lineChanged = lastOfLine && line->getNextSiblingArea() != nextLine;
         if (unchanged) {
             // The letter and the rest stand as they are: the text keeps the rest that its areas show, and a text
-            // cut keeps its head.
+            // cut keeps its head. A copy laid out again in its own direction keeps its glyphs, which its line
+            // orders again; the line breaks where it did.
             if (firstLetter || cut)
                 text->setText(correction.oldText);
+            if (relaid && (lastOfLine || area == line))
+                refinishCorrectedLine(line, nullptr);
             return !needsLast;
         }
     }
@@ -678,6 +717,7 @@ Area* XcssElement::relaidThroughBidiManager(FContext& context, Area& area, XcssT
     std::vector<XcssText*> before = textsInside(*paragraph);
     std::sort(before.begin(), before.end());
     Area* first = formatTextAgain(context, area, text, false);
+    text.levelledFromText = true;
     text.bidiPieces.clear();
     for (XcssText* piece : textsInside(*paragraph))
         if (piece != &text && !std::binary_search(before.begin(), before.end(), piece))

@@ -49,6 +49,8 @@ public:
     // The texts that the bidi manager cut off this text when a correction laid it out again, in order: after it,
     // they show the rest of its text.
     std::vector<ZuPtr<XcssText>> bidiPieces;
+    // A correction laid this text out again through the bidi manager, which gave it the levels of its own text.
+    bool levelledFromText = false;
 };
 
 // Bidi resolution's view of a CSS text: a text node that knows whether the context's bidi manager treats CSS
