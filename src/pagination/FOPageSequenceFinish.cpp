@@ -32,8 +32,21 @@ struct PageContent
     bool normalArea = false;  // some normal area of a flow
     // A piece of the main flow holds a later piece of a side float, cut at the foot of the page before.
     bool carriedFloat = false;
-    bool isComplete() const { return normalArea && carriedFloat; }
+    // A piece of the main flow holds words of an area going on from the page before (the rest of a table row).
+    bool carriedWords = false;
+    bool isComplete() const { return normalArea && carriedFloat && carriedWords; }
 };
+
+// Whether a text area lies within the area: a piece of a table row may be empty, its cells' content all before.
+bool holdsWords(const Area* area)
+{
+    if (area->isTextArea())
+        return true;
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (holdsWords(child))
+            return true;
+    return false;
+}
 
 // Looks at one child of a region reference area for areas of a flow.
 void scanRegionChild(Area* child, PageContent& content)
@@ -52,6 +65,9 @@ void scanRegionChild(Area* child, PageContent& content)
         for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area && !content.carriedFloat;
              area = area->getNextSiblingArea())
             content.carriedFloat = area->getAreaName() == name::RelativeFloat && area->hasFlag(AreaFlag::HasPrevious);
+        for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area && !content.carriedWords;
+             area = area->getNextSiblingArea())
+            content.carriedWords = area->isNormalArea() && area->hasFlag(AreaFlag::HasPrevious) && holdsWords(area);
         for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area && !content.normalArea;
              area = area->getNextSiblingArea()) {
             content.anyFlowArea = true;
@@ -299,10 +315,12 @@ void FOPageSequence::finishPage()
     finisher.finishRegions();
     page->setBlankPage(!finisher.content().anyFlowArea);
     page->setContentPage(finisher.content().normalArea);
-    // A page left holding a piece of a side float carried on from the page before is progress, also while the cursor
-    // stands where it stood: the pieces of a float that runs on after its flow ended are laid out again on pages of
-    // another height, one page after the other, with no formatting left to move the cursor on.
-    if (finisher.content().carriedFloat)
+    // A page left holding a piece of a side float, or words of an area, carried on from the page before is progress,
+    // also while the cursor stands where it stood: the pieces of a float that runs on after its flow ended are laid
+    // out again on pages of another height, one page after the other, with no formatting left to move the cursor on,
+    // and so is the rest of a table row running on over pages, its end the cursor. An empty piece is none: a
+    // runaway re-layout can make those page after page.
+    if (finisher.content().carriedFloat || finisher.content().carriedWords)
         context->m_furthestKeepingPage = std::max(context->m_furthestKeepingPage, page->getAbsPageNumber());
     if (finisher.resumesMainFlow()) {
         splitColumnAndPage(true, false, true, nullptr);

@@ -353,5 +353,47 @@ TEST(Reflower, AColumnFootnoteAboveAFloatAtThePageFootAsksForNoEndlessRelayouts)
         EXPECT_EQ(shown[word], 1) << word;
 }
 
+// A table row whose cell runs on over some twenty pages, the pages of other widths and heights by turns: each page
+// lays the rest of the row out again at its own room, inside the re-layout of the page before, whose cut made it, while
+// the formatting stands at the end of the cell's block. Those pages each take words of the row, which is progress:
+// counted as none, the re-layouts were given up after sixteen pages as stalled (14850 on the page sequence), and the
+// rest of the row, laid out for the page before, ran past the foot of the pages after (14850 on the block).
+TEST(Reflower, ARowRunningOnOverPagesOfOtherSizesIsLaidOutAgainOnEachToItsEnd)
+{
+    std::string cellWords;
+    for (int i = 1; i <= 130; ++i)
+        cellWords += " cellword" + std::to_string(i);
+    auto pageMaster = [](const std::string& name, const std::string& width, const std::string& margin) {
+        return "<fo:simple-page-master master-name=\"" + name + "\" page-width=\"" + width +
+               "\" page-height=\"145pt\" margin=\"" + margin + "\"><fo:region-body/></fo:simple-page-master>";
+    };
+    const std::string column = R"~(<fo:table-column column-width="proportional-column-width(1)"/>)~";
+    ParsedFO parsed = parseFO(
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)" +
+        pageMaster("odd", "200pt", "20pt") + pageMaster("even", "220pt", "10pt 20pt") +
+        R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body"><fo:block>w1 w2</fo:block>)"
+        R"(<fo:table table-layout="fixed" width="100%">)" +
+        column + column +
+        "<fo:table-body><fo:table-row><fo:table-cell><fo:block>w3</fo:block></fo:table-cell><fo:table-cell><fo:block>" +
+        cellWords +
+        "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table><fo:block>w4 w5</fo:block>"
+        "</fo:flow></fo:page-sequence></fo:root>");
+    parsed.formatter->startFormatting();
+    std::vector<std::uint32_t> codes;
+    EXPECT_GE(pullPages(*parsed.formatter, 60, &codes), 20);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), toCode(QmEngineErrorCode::AreaOverflow)), 0);
+
+    const std::map<std::string, int> shown = lineWords(parsed.formatter->getAreaTree()->getAreaRoot());
+    for (const std::string word : {"w1", "w3", "w5", "cellword1", "cellword64", "cellword130"})
+        EXPECT_EQ(shown.count(word) ? shown.at(word) : 0, 1) << word;
+    for (const auto& [word, count] : shown)
+        EXPECT_EQ(count, 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
