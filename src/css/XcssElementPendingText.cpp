@@ -525,6 +525,37 @@ ZuCommonNS::ZuNode* paragraphOf(XcssText& text)
     return paragraph;
 }
 
+// Takes the pieces that the bidi manager cut off a text at an earlier correction out of the tree, with the inserted
+// overrides they leave empty, and their areas out of the page: the text is laid out again whole.
+void dropBidiPieces(XcssText& text, Area& page)
+{
+    std::vector<const ZuCommonNS::ZuNode*> gone;
+    for (const ZuPtr<XcssText>& piece : text.bidiPieces) {
+        ZuCommonNS::ZuNode* node = piece.get();
+        ZuCommonNS::ZuNode* parent = node->getParentNode();
+        while (parent) {
+            gone.push_back(node);
+            parent->removeChild(node);
+            auto* holder = zu_cast<FObject>(parent);
+            if (!holder || !holder->isAutoIns() || holder->getFirstChild())
+                break;
+            node = parent;
+            parent = node->getParentNode();
+        }
+    }
+    text.bidiPieces.clear();
+    std::vector<Area*> areas;
+    ZuCommonNS::ZuTreeIterator walk(&page, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    for (ZuCommonNS::ZuNode* node = walk.nextNode(); node; node = walk.nextNode())
+        if (auto* area = zu_cast<Area>(node))
+            if (std::find(gone.begin(), gone.end(), area->getFObject()) != gone.end())
+                areas.push_back(area);
+    // Inner areas first, so that each area is taken out of a parent still in the page.
+    for (auto it = areas.rbegin(); it != areas.rend(); ++it)
+        if (ZuCommonNS::ZuNode* parent = (*it)->getParentNode())
+            parent->removeChild(*it);
+}
+
 // What a text shows with the pieces that laying it out again through the bidi manager cut off it.
 UnicodeString withBidiPieces(const XcssText& text, UnicodeString head)
 {
@@ -632,6 +663,8 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
                 firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
                 letterMade = true;
             }
+            if (!unchanged)
+                dropBidiPieces(*text, *page);
             relaidArea = relaidThroughBidiManager(*context, *area, *text, *governing, *revision);
             relaid = true;
         } else if (rtl && reflowFlow && reflowFlow->isReflowable() &&

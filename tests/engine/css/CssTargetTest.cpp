@@ -543,6 +543,43 @@ TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
     }
 }
 
+// Mended: a pending text of both directions that the bidi manager cut into runs at one correction, whose target's
+// text changed again (a target whose own text waits, a page count in its ::before), was laid out again whole while
+// the pieces of the first cut stayed in the line, its words twice. The pieces leave with their areas first.
+TEST_F(CssTargets, APendingTextCutIntoRunsShowsItsWordsOnceWhenItsTargetChangesAgain)
+{
+    struct Case
+    {
+        const char* style;
+        const char* visual; // the box's line, its words from the left
+    };
+    const std::vector<Case> cases = {
+        {"div { content: target-text(attr(href url)) } h1 { content: 'Hello שלום עולם world ' "
+         "target-text(attr(href url)) }",
+         "Hello|עולם|שלום|world|end"},
+        {"div { content: target-text(attr(href url), before) } h1::before { content: 'Hello שלום עולם world ' "
+         "counter(pages) }",
+         "Hello|עולם|שלום|world|3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        formatter = nullptr;
+        load("doc/page.html",
+             std::string("<html><head><style>@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: "
+                         "10pt/20pt serif } p, h1, h2, div { margin: 0 } h1, h2 { font-size: 10pt; "
+                         "page-break-before: always } ") +
+                 c.style +
+                 "</style></head><body><p>before</p><div href='#omega'>x</div><p>between</p><h1 id='omega' "
+                 "href='#last'>t</h1><h2 id='last'>end</h2></body></html>");
+        const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+        ASSERT_EQ(pages.size(), 3U);
+        const std::vector<Area*> lines = areasNamed(pages.front().get(), name::Line);
+        ASSERT_EQ(lines.size(), 3U);
+        EXPECT_EQ(visualTextsOf(lines[1]), c.visual);
+        EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    }
+}
+
 // Mended: in a right-to-left box with a ::first-line and a ::first-letter, the letter stands in the override that
 // bidi restructuring inserted, whose refinement split it off the placeholder as if the content were final: the box's
 // first line showed the element's own text and its pending text never registered to be corrected.
