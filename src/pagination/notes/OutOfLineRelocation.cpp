@@ -35,6 +35,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -60,6 +61,39 @@ bool reachesPastColumns(float offset, float columnExtent, int columnCount)
         rest -= columnExtent;
     }
     return false;
+}
+
+float leastColumnExtent(const std::vector<float>& breaks, float end, int columnCount, float least, float most)
+{
+    const float eps = ZuLength::tolerance();
+    if (std::isnan(end) || std::isnan(least) || columnCount < 1)
+        return ZuLength::autoLength();
+    float extent = std::max(least, 0.0f);
+    // Each round makes one column reach one break further, or the last reach the end.
+    const std::size_t rounds = (breaks.size() + 2) * std::size_t(columnCount);
+    for (std::size_t round = 0; round < rounds && !(extent > most + eps); ++round) {
+        float start = 0.0f;
+        float grow = end - extent;
+        auto from = breaks.begin();
+        for (int column = 1;; ++column) {
+            const float foot = start + extent;
+            if (end <= foot + eps)
+                return extent;
+            if (column == columnCount) {
+                grow = std::min(grow, end - foot);
+                break;
+            }
+            // The column ends at the last break it holds; one taller would take the piece up to the next.
+            const auto past = std::upper_bound(from, breaks.end(), foot + eps);
+            grow = std::min(grow, (past != breaks.end() ? *past : end) - foot);
+            if (past == from)
+                break;
+            start = *(past - 1);
+            from = past;
+        }
+        extent += std::max(grow, eps);
+    }
+    return ZuLength::autoLength();
 }
 
 float heightWithSpace(const Area* area)
@@ -257,6 +291,7 @@ private:
     static bool putInCitationOrder(FootnoteReferenceArea* notes);
     std::optional<float> textAboveTheCut(int level, const Area* holder, FootnoteArea* footnote, bool firstPiece,
                                          float maxHeight, float amount) const;
+    std::vector<float> breaksOfTheFlowBefore(float end) const;
     bool citedOnALaterPage(const FootnoteArea* footnote, bool firstPiece) const;
     bool leftNoRoomByTheFloats(const Area* holder, const FootnoteArea* footnote) const;
     bool textLeavesNoRoom(const Area* holder) const;
@@ -862,12 +897,14 @@ bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* no
     return true;
 }
 
-// Where the first column is filled, a page's footnote cited in a column before the page's last, taller than the room
-// below its citation, leaves the text down to the citation no room in the page's columns; it is cut below its
-// citation, as in the last column: its first part stays on the citation's page. The columns up to the citation's
-// share the text down to it, and the cut falls as far down the body as that text reaches in each of them. Sent on
-// whole, it left the citation behind, since the text then fitted again. Gives how far down the body the text above
-// the cut reaches.
+// Where the first column is filled, a page's footnote cited in one of the page's columns, taller than the room below
+// its citation, leaves the text down to the citation no room in the page's columns; it is cut below its citation, as
+// in the last column: its first part stays on the citation's page. Sent on whole, it left the citation behind, since
+// the text then fitted again. Gives how far down the body the text above the cut reaches: in a column before the
+// last, the columns up to the citation's share the text down to it, and the cut falls as far down the body as that
+// text reaches in each of them (a line that does not share so evenly carries the citation into the next column,
+// still on the page). In the last column no column is left to take up such a line, so the cut falls where the
+// columns, broken at their legal breaks, hold the text down to the citation.
 std::optional<float> Relocation::textAboveTheCut(int level, const Area* holder, FootnoteArea* footnote, bool firstPiece,
                                                  float maxHeight, float amount) const
 {
@@ -876,24 +913,45 @@ std::optional<float> Relocation::textAboveTheCut(int level, const Area* holder, 
     auto* anchorFlow = zu_cast<NormalFlowReferenceArea>(ancestorNamed(footnote->getAnchorArea(), name::NormalFlowRef));
     if (!anchorFlow || !anchorPastTheColumns(footnote, anchorFlow, amount))
         return std::nullopt;
-    // The column the citation stands in while the page's footnotes leave the columns the whole body. Cited in the
-    // last, it is not cut: the text shared out evenly over all the columns has no column left to take up what does
-    // not share so evenly (a row that is not cut), and the citation would go on past a part of its footnote.
+    // The column the citation stands in while the page's footnotes leave the columns the whole body.
     const float body = roomBelow(holder, 0.0f);
     if (!(body > s_eps))
         return std::nullopt;
     int columns = 1;
     for (float rest = amount; rest > body && columns < m_columnCount; rest -= body)
         ++columns;
-    if (columns == m_columnCount)
-        return std::nullopt;
-    const float text = amount / float(columns);
+    const float text = columns < m_columnCount
+                           ? amount / float(columns)
+                           : notes::leastColumnExtent(breaksOfTheFlowBefore(amount), amount, m_columnCount,
+                                                      amount / float(m_columnCount), body);
     // Only the footnote's own height may stand in the way: one that fits below the text down to its citation and
-    // goes on all the same (floats leave the columns no room) goes on whole.
+    // goes on all the same (floats leave the columns no room) goes on whole. Text the columns cannot hold at any
+    // height of the body (a block taller than the body) leaves the footnote no room either.
     const float room = roomBelow(holder, text);
     if (!(room > s_eps && footnoteExtent(footnote) > room + s_eps))
         return std::nullopt;
     return text;
+}
+
+// How far down the flow each legal break between its blocks and lines stands, in order, up to `end`.
+std::vector<float> Relocation::breaksOfTheFlowBefore(float end) const
+{
+    std::vector<float> breaks;
+    const Area* first = m_flow.getFirstChildNormalArea();
+    if (!first || std::isnan(end))
+        return breaks;
+    BlockProgressItem item(first, Item::Open);
+    for (int guard = 0; guard < (1 << 20) && !item.isNone() && item.getArea(); ++guard, item.nextItem()) {
+        if (item.getType() != Item::Open || item.getOwnerArea() != &m_flow ||
+            int(item.getKeepStrengthWithPrevious(nullptr)) > KeepStrength::Breakable)
+            continue;
+        const float at = item.getAmountAtBreak().value;
+        if (!(at < end))
+            break;
+        if (at > s_eps && (breaks.empty() || at > breaks.back()))
+            breaks.push_back(at);
+    }
+    return breaks;
 }
 
 // A footnote never stands before the page of its citation. A cell laid out beside cells that went on over pages

@@ -3,6 +3,8 @@
 
 #include "common/ZuLength.h"
 
+#include <vector>
+
 namespace GyrEngine {
 
 class Area;
@@ -15,6 +17,11 @@ namespace notes {
 // `columnCount` columns. Answered in at most `columnCount` steps, whatever the offset: a huge offset over a small
 // column no longer spins subtracting a column that a float of that size cannot take off.
 bool reachesPastColumns(float offset, float columnExtent, int columnCount);
+
+// The least extent, from `least` up to `most`, of a set of `columnCount` columns in which content ending `end` down
+// the set, each column broken at the last of the legal `breaks` (how far down the content each stands, in order)
+// that it holds, ends within the last column; NaN where none does (a piece between two breaks taller than `most`).
+float leastColumnExtent(const std::vector<float>& breaks, float end, int columnCount, float least, float most);
 
 // The extent of an out-of-line area with the space before it that resolution gave it.
 float heightWithSpace(const Area* area);

@@ -436,6 +436,37 @@ TEST(FootnoteRelocation, ColumnsAreCountedInAtMostAsManyStepsAsThereAreColumns)
         EXPECT_EQ(notes::reachesPastColumns(c.offset, c.column, c.count), c.past) << c.offset << " " << c.count;
 }
 
+// The columns are as tall as the text down to a citation needs where each breaks at its last legal break: an even
+// share of that text leaves a column short of a piece that the last one then cannot take.
+TEST(FootnoteRelocation, ColumnsHoldingTheTextDownToACitationAreAsTallAsTheirBreaksNeed)
+{
+    struct Case
+    {
+        std::vector<float> breaks;
+        float end;
+        int count;
+        float least, most;
+        float extent; // NaN: no extent up to `most`
+    };
+    const float none = ZuLength::autoLength();
+    const Case cases[] = {
+        {{10.0f, 20.0f, 30.0f, 40.0f}, 50.0f, 3, 50.0f / 3.0f, 100.0f, 20.0f},
+        {{12.0f, 24.0f, 25.0f}, 37.0f, 3, 37.0f / 3.0f, 100.0f, 13.0f},
+        {{30.0f, 35.0f, 40.0f}, 60.0f, 2, 30.0f, 100.0f, 30.0f},
+        {{}, 40.0f, 1, 40.0f, 100.0f, 40.0f},
+        // A piece taller than the most the columns may be.
+        {{5.0f}, 100.0f, 2, 50.0f, 60.0f, none},
+    };
+    for (const Case& c : cases) {
+        const float extent = notes::leastColumnExtent(c.breaks, c.end, c.count, c.least, c.most);
+        if (std::isnan(c.extent)) {
+            EXPECT_TRUE(std::isnan(extent)) << c.end << " " << extent;
+        } else {
+            EXPECT_NEAR(extent, c.extent, 0.01f) << c.end;
+        }
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
 
@@ -832,9 +863,9 @@ TEST(FootnoteRelocation, TheTextNeverStandsOverTheRestOfAFootnoteCarriedOn)
     }
 }
 
-// A paragraph of forty words on a first page of two columns, citing after its thirtieth word a footnote of the
+// A paragraph of `words` words on a first page of two columns, citing after its word w`citedAfter` a footnote of the
 // words w`first` to w`last`; the pages after it are narrower and taller, of one column.
-std::string footnoteFromAWideFirstPage(int first, int last)
+std::string footnoteFromAWideFirstPage(int first, int last, int citedAfter = 30, int words = 40)
 {
     return std::string("<fo:root") + foNamespaces +
            R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
@@ -849,17 +880,18 @@ std::string footnoteFromAWideFirstPage(int first, int last)
            R"(<fo:page-sequence master-reference="s"><fo:static-content flow-name="xsl-footnote-separator">)"
            R"(<fo:block><fo:leader leader-pattern="rule" leader-length="30%"/></fo:block></fo:static-content>)"
            R"(<fo:flow flow-name="xsl-region-body"><fo:block>)" +
-           numberedWords(1, 30) + "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" +
-           numberedWords(first, last) + "</fo:block></fo:footnote-body></fo:footnote>" + numberedWords(31, 40) +
-           "</fo:block></fo:flow></fo:page-sequence></fo:root>";
+           numberedWords(1, citedAfter) + "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" +
+           numberedWords(first, last) + "</fo:block></fo:footnote-body></fo:footnote>" +
+           numberedWords(citedAfter + 1, words) + "</fo:block></fo:flow></fo:page-sequence></fo:root>";
 }
 
-// A footnote sent on whole from a wide first page to a narrower one is laid out again in its own area, at the
-// narrower width, and takes its room at the new page's foot. Mended: laying it out again put its lines straight
-// into the footnote reference area, which kept no extent, so the lines stood over the text of the page.
+// A footnote sent on whole from a wide first page to a narrower one (cited in the last line of the page, which
+// leaves it no room) is laid out again in its own area, at the narrower width, and takes its room at the new page's
+// foot. Mended: laying it out again put its lines straight into the footnote reference area, which kept no extent,
+// so the lines stood over the text of the page.
 TEST(FootnoteRelocation, AFootnoteSentOnToANarrowerPageIsLaidOutAgainInItsOwnArea)
 {
-    const std::string xml = footnoteFromAWideFirstPage(101, 116);
+    const std::string xml = footnoteFromAWideFirstPage(101, 116, 50, 60);
     ParsedFO parsed = parseFO(xml);
     const auto pages = formatPages(parsed);
     ASSERT_EQ(pages.size(), 2u);
@@ -1299,17 +1331,19 @@ TEST(FootnoteRelocation, AFootnoteGivenNoRoomBelowTheTextOfTheColumnsStandsOverN
     }
 }
 
-// Mended: a page's footnote cited in the first or a middle one of the page's columns, too tall to stand whole beside
-// the text down to its citation, went whole to the next page, and its citation stayed behind, since the text then
-// fitted again. It is cut below its citation as in one column: its first part stands on the citation's page.
-TEST(FootnoteRelocation, ATallFootnoteCitedBeforeTheLastColumnStartsOnItsCitationsPage)
+// Mended: a page's footnote cited in any of the page's columns, too tall to stand whole beside the text down to its
+// citation, went whole to the next page, and its citation stayed behind, since the text then fitted again. It is cut
+// below its citation as in one column: its first part stands on the citation's page. Cited in the last of two or
+// three columns (after w180 or w260), it went on whole though its citation stayed.
+TEST(FootnoteRelocation, ATallFootnoteCitedInAnyColumnStartsOnItsCitationsPage)
 {
     struct Case
     {
         const char* columns;
         int citedAfter; // the words of the flow before the citation
     };
-    for (const Case& c : {Case{"1", 17}, Case{"2", 17}, Case{"3", 17}, Case{"3", 130}}) {
+    for (const Case& c :
+         {Case{"1", 17}, Case{"2", 17}, Case{"3", 17}, Case{"3", 130}, Case{"2", 180}, Case{"3", 260}}) {
         const char* columns = c.columns;
         const std::string flow = "<fo:block>" + numberedWords(1, c.citedAfter) +
                                  "<fo:footnote><fo:inline> *</fo:inline><fo:footnote-body><fo:block>" +
@@ -1325,6 +1359,11 @@ TEST(FootnoteRelocation, ATallFootnoteCitedBeforeTheLastColumnStartsOnItsCitatio
         ASSERT_TRUE(words.count("w1000")) << what;
         EXPECT_THAT(words.at("w1000"), ::testing::ElementsAre(1)) << what;
         EXPECT_THAT(words.at("w1239"), ::testing::ElementsAre(2)) << what;
+        for (Area* note : areasNamed(pages[0], name::Footnote)) {
+            if (const Area* citation = note->getAnchorArea()) {
+                EXPECT_EQ(citation->getContainingPage(), pages[0]) << what;
+            }
+        }
         expectTextWithinItsPages(xml, what);
     }
 }

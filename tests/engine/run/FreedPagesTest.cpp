@@ -304,10 +304,10 @@ std::string footnote(const std::string& attributes, const std::string& body)
            body + "</fo:block></fo:footnote-body></fo:footnote>";
 }
 
-// A long footnote cited at the end of a page's first column fills the next six pages, leaving their text less room
-// than a line, while the list item after its citation has begun in the second column. By the time the item goes
-// on, the page of its first lines has been handed out and freed: its later piece still goes on from there, and the
-// re-layouts of the pages the footnote fills resume inside it rather than lay the item out again from its start.
+// A long footnote cited in a page's last column fills the pages after it, leaving their text less room than a line,
+// while the list item after its citation has begun beside it. By the time the item goes on, the page of its first
+// lines has been handed out and freed: its later piece still goes on from there, and the re-layouts of the pages the
+// footnote fills resume inside it rather than lay the item out again from its start.
 TEST(FreedPages, AListItemGoingOnFromAFreedPageIsNotLaidOutAgainFromItsStart)
 {
     const std::string masters =
@@ -334,7 +334,10 @@ TEST(FreedPages, AListItemGoingOnFromAFreedPageIsNotLaidOutAgainFromItsStart)
         for (auto at = std::sregex_iterator(text.begin(), text.end(), word); at != std::sregex_iterator(); ++at)
             pagesOf[at->str()].push_back(pageNumber);
     });
-    ASSERT_GE(handedOut, 12);
+    // The item goes on pages after the one its first lines stand on, past a page of the footnote alone.
+    ASSERT_TRUE(pagesOf.count("wl476x") && pagesOf.count("wl510x"));
+    EXPECT_GE(pagesOf.at("wl510x").front() - pagesOf.at("wl476x").front(), 2);
+    EXPECT_GE(handedOut, 8);
     EXPECT_EQ(pagesOf.size(), std::size_t(610));
     for (const auto& [token, pages] : pagesOf)
         EXPECT_EQ(pages.size(), 1u) << token << " first on page " << pages.front();
