@@ -15,6 +15,7 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageRegionReferenceArea.h"
+#include "areas/RegionReferenceArea.h"
 #include "areas/kinds/AbsoluteFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -246,6 +247,7 @@ public:
 private:
     bool placeAnchor();
     bool keepsAreaInReflow();
+    void laysOutAgainAtItsNewSize(FloatReferenceArea& kept);
     bool keepsAreaItHas();
     bool takesEarlierNoteArea();
     AbsoluteFloatArea* makeArea();
@@ -341,6 +343,7 @@ bool Floater::AbsoluteStart::keepsAreaInReflow()
             m_context.m_currentFootnoteArea = old;
         else if (m_context.m_sidenoteMode)
             m_context.m_currentSidenoteArea = old;
+        laysOutAgainAtItsNewSize(*old);
         return true;
     }
     // The old area is replaced; the anchor it had stays when it is still laid out.
@@ -357,6 +360,30 @@ bool Floater::AbsoluteStart::keepsAreaInReflow()
     old->setReplaced();
     m_remade = true;
     return false;
+}
+
+// A float carried on beside its anchor into a reference area of another width or height still holds the lines of
+// the area it was laid out in: kept as it stands here, its height is the old one, and the flow below it runs at that
+// old offset (a before float of the page carried from a wide page to a narrow one stood over the text of the span
+// below it). The flow is laid out again from where the float lays it out, and that re-layout lays the float out
+// first at this area's size, so that what stands below it follows its new height. Only where it does: it lays out
+// again the floats of its flow, of the flow's column and column set, and of the page's region.
+void Floater::AbsoluteStart::laysOutAgainAtItsNewSize(FloatReferenceArea& kept)
+{
+    if (m_css || m_note || !kept.isPlaced() || !kept.needReflow())
+        return;
+    FlowReferenceArea* flow = Floater(&kept).getReflowReferenceArea();
+    if (!flow)
+        return;
+    const Area* column = flow->getParentArea();
+    const Area* reference = &m_reference;
+    const bool laidOutFirst = reference == flow || (column && reference == column) ||
+                              (column && reference == column->getParentArea()) ||
+                              reference == properAncestor<RegionReferenceArea>(flow);
+    if (!laidOutFirst)
+        return;
+    flow->setReflowSplit(false);
+    m_context.reserveReflow(flow, false);
 }
 
 // A float that has its area is not made a second time, except in a repeated table header or footer.

@@ -462,6 +462,36 @@ TEST(PageFloat, APageFloatGoingOnToANarrowerPageIsLaidOutAtItsWidth)
             }
 }
 
+// Mended: a before float of the page whose anchor, the first line of a span, had no room left below the full columns
+// of a wide page went on with the span to a narrow page and was kept there as it stood, in the lines of the wide
+// page, two where the narrow width needs three: its words ran past the page, or, laid out again later from the
+// columns below the span, it grew over the span's line, which stayed where the old height had put it.
+TEST(PageFloat, ABeforeFloatGoingOnWithItsSpanToANarrowerPageStandsAboveTheSpanAtItsWidth)
+{
+    for (const int columnWords : {66, 70}) {
+        std::string xml = wideThenNarrowDocument(
+            "<fo:block>" + numberedWords("a", 1, columnWords) + "</fo:block><fo:block span=\"all\">s1 s2 s3 s4 s5 " +
+            "<fo:float float=\"before\"><fo:block>" + numberedWords("f", 1, 20) +
+            "</fo:block></fo:float></fo:block><fo:block>" + numberedWords("c", 1, 10) + "</fo:block>");
+        const std::string body = "<fo:region-body/>";
+        for (std::size_t at = xml.find(body); at != std::string::npos; at = xml.find(body, at))
+            xml.replace(at, body.size(), R"(<fo:region-body column-count="2" column-gap="10pt"/>)");
+        const auto formatted = formatFloats(xml);
+        const std::string where = std::to_string(columnWords) + " words in the columns";
+        expectLaidOutAtTheNarrowWidth(formatted, {"a1", "s1", "s5", "f1", "f11", "f20", "c1", "c10"}, where);
+        if (formatted.pages.size() < 2)
+            continue;
+        const Area* page = formatted.pages[1];
+        const auto floats = areasNamed(page, name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u) << where;
+        for (const Area* flow : areasNamed(page, name::NormalFlowRef))
+            for (const Area* line : areasNamed(flow, name::Line))
+                EXPECT_GE(pageTop(line) + 0.01f, pageBottom(floats[0])) << where << ": " << lineText(line);
+        const auto shown = allWords(formatted);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "a" + std::to_string(columnWords)), 1) << where;
+    }
+}
+
 // Mended: the break that takes a kept page float's anchor on made the next page, and page making laid that page's
 // flow out again at once while the anchor's line stood out of the tree; the page filled without it and was cut, and
 // the relocation at that cut, finding no anchor there, sent the float on past it. The page after the anchor's was
