@@ -85,32 +85,6 @@ void removeChildAreas(Area* area)
         area->removeChild(child);
 }
 
-// The text that an area and the areas continuing it show.
-UnicodeString shownByChain(Area& area)
-{
-    UnicodeString shown;
-    for (Area* piece = &area; piece; piece = piece->getNextContinued())
-        if (auto* textArea = zu_cast<TextArea>(piece))
-            shown += textArea->getText();
-    return shown;
-}
-
-// Takes the areas that continue `area` out of their parents: laid out again, the text makes its chain anew.
-void removeContinuations(Area& area)
-{
-    Area* next = area.getNextContinued();
-    area.setNextContinued(nullptr);
-    while (next) {
-        const ZuPtr<Area> keep(next);
-        Area* after = next->getNextContinued();
-        next->setPreviousContinued(nullptr);
-        next->setNextContinued(nullptr);
-        if (ZuCommonNS::ZuNode* parent = next->getParentNode())
-            parent->removeChild(next);
-        next = after;
-    }
-}
-
 // Holds a page's pending-area lock for as long as it lives (none without a page).
 class PageLock
 {
@@ -571,6 +545,56 @@ int embeddingLevelOf(FObject& governing)
     return impl ? int(impl->level) : -1;
 }
 
+// Has the bidi manager resolve a text again from its own text, at the level of the element that governs it, with
+// the tree kept as it stands: `resolve` makes the manager read it, formatting it or not. The text records the
+// pieces that the manager cut off it.
+template <class Resolve>
+void throughBidiManager(XcssText& text, FObject& governing, GyrText::QmBidiManagerRev41IF& manager, Resolve resolve)
+{
+    if (text.isBidiDone())
+        text.bidiDone(-1);
+    text.pendingElement = nullptr;
+    GyrText::BidiProcIF* adapter = text.asBidiProcIF(true);
+    if (adapter)
+        adapter->setReadPos(0);
+    const bool wasReflowing = manager.setReflowMode(true);
+    const int level = governing.isBlock()
+                          ? (governing.getComputedProperty(fp::direction, nullptr).getNameValue() == name::rtl ? 1 : 0)
+                          : embeddingLevelOf(governing);
+    GyrText::QmBidiManager::EmbedAndOverride status;
+    status.level = level;
+    status.overrideStatus = GyrText::QmBidiManager::NoOverride;
+    manager.pushCurrentStatus(status);
+    manager.setLastLevel(level);
+    // The pieces that the manager cuts off the text are the texts of its paragraph that were not there before.
+    ZuCommonNS::ZuNode* paragraph = paragraphOf(text);
+    std::vector<XcssText*> before = textsInside(*paragraph);
+    std::sort(before.begin(), before.end());
+    resolve(adapter);
+    text.levelledFromText = true;
+    text.bidiPieces.clear();
+    for (XcssText* piece : textsInside(*paragraph))
+        if (piece != &text && !std::binary_search(before.begin(), before.end(), piece))
+            text.bidiPieces.emplace_back(piece);
+    if (wasReflowing)
+        manager.setReflowMode(false);
+}
+
+// Levels a text from its own text without laying it out: the source of a copy laid out again through the bidi
+// manager. Read as its own text, not as the one object that a text waiting for its own stands for, it keeps waiting.
+void levelFromText(XcssText& text, GyrText::QmBidiManagerRev41IF& manager)
+{
+    FObject* governing = governingElement(text);
+    if (!governing)
+        return;
+    XcssElement* owner = text.pendingElement;
+    throughBidiManager(text, *governing, manager, [&](GyrText::BidiProcIF* adapter) {
+        if (adapter)
+            manager.resolveBidi(adapter);
+    });
+    text.pendingElement = owner;
+}
+
 } // namespace
 
 bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLine, bool lastOfLine)
@@ -618,6 +642,7 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     correction.newText = text->getText();
 
     bool relaid = false;
+    GyrText::QmBidiManagerRev41IF* throughManager = nullptr; // the manager the text was laid out again through
     bool letterMade = false;
     Area* relaidArea = nullptr; // the first area the text was laid out again into, in the area's place
     if (ok || needsLast) {
@@ -645,28 +670,18 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
             shown.insert(0, shownLetter(*firstLetter));
         shown.trim();
         const bool unchanged = trimmed == shown;
-        // A copy that the ::first-line box made afresh as the line was laid out again took the levels of its
-        // source, which read as one object while it waited: its text stands as before, but not in its own
-        // direction. It is laid out again where its line shows all of it, as the line then keeps its breaks.
-        const bool relevel = unchanged && text->pendingSource && !text->levelledFromText &&
-                             shownByChain(*area).trim() == UnicodeString(correction.oldText).trim();
-        if (unchanged && rtl && !relevel) {
+        if (unchanged && rtl) {
             // Laid out through the bidi manager already: the areas stand as they are.
         } else if (revision && rtl) {
-            if (unchanged)
-                removeContinuations(*area);
-            if (firstLetter && unchanged) {
-                // The letter stands split off already: the text shows the rest again.
-                text->setText(correction.oldText);
-            } else if (firstLetter) {
+            if (firstLetter) {
                 // The letter is split off first, so that the areas laid out again show the text without it.
                 firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
                 letterMade = true;
             }
-            if (!unchanged)
-                dropBidiPieces(*text, *page);
+            dropBidiPieces(*text, *page);
             relaidArea = relaidThroughBidiManager(*context, *area, *text, *governing, *revision);
             relaid = true;
+            throughManager = revision;
         } else if (rtl && reflowFlow && reflowFlow->isReflowable() &&
                    governing->getComputedProperty(fp::unicode_bidi, nullptr).getNameValue() != name::bidi_override) {
             relaidArea = relaidInBidiOverride(*context, *area, *text, *governing);
@@ -677,12 +692,9 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         correction.lineChanged = lastOfLine && line->getNextSiblingArea() != nextLine;
         if (unchanged) {
             // The letter and the rest stand as they are: the text keeps the rest that its areas show, and a text
-            // cut keeps its head. A copy laid out again in its own direction keeps its glyphs, which its line
-            // orders again; the line breaks where it did.
+            // cut keeps its head.
             if (firstLetter || cut)
                 text->setText(correction.oldText);
-            if (relaid && (lastOfLine || area == line))
-                refinishCorrectedLine(line, nullptr);
             return !needsLast;
         }
     }
@@ -701,11 +713,19 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     // The final formatting of the new text in place.
     context->m_dummyMode = true;
     // The source of a copy takes the whole new text, which the letter it holds splits again: laid out again
-    // through the bidi manager, the copy may keep only the head of it, even none.
-    if (text->pendingSource)
-        text->pendingSource->setText(correction.newText);
+    // through the bidi manager, the copy may keep only the head of it, even none. The pieces that an earlier
+    // correction cut off the source leave it, and a copy laid out again through the bidi manager has its source
+    // levelled from its text as well, so that the copy that the line laid out again makes of it, and the source
+    // on the lines after, read in their own direction.
+    XcssText* source = text->pendingSource.get();
+    if (source) {
+        dropBidiPieces(*source, *page);
+        source->setText(correction.newText);
+    }
     if (originalLetter)
         originalLetter->refine_firstLetter(originalLetter->getSelfOnlyText().isEmpty(), true);
+    if (source && throughManager)
+        levelFromText(*source, *throughManager);
     if (firstLetter) {
         if (!letterMade)
             firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
@@ -730,33 +750,10 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
 Area* XcssElement::relaidThroughBidiManager(FContext& context, Area& area, XcssText& text, FObject& governing,
                                             GyrText::QmBidiManagerRev41IF& manager)
 {
-    if (text.isBidiDone())
-        text.bidiDone(-1);
-    text.pendingElement = nullptr;
-    if (GyrText::BidiProcIF* adapter = text.asBidiProcIF(true))
-        adapter->setReadPos(0);
     removeChildAreas(&area);
-    const bool wasReflowing = manager.setReflowMode(true);
-    const int level = governing.isBlock()
-                          ? (governing.getComputedProperty(fp::direction, nullptr).getNameValue() == name::rtl ? 1 : 0)
-                          : embeddingLevelOf(governing);
-    GyrText::QmBidiManager::EmbedAndOverride status;
-    status.level = level;
-    status.overrideStatus = GyrText::QmBidiManager::NoOverride;
-    manager.pushCurrentStatus(status);
-    manager.setLastLevel(level);
-    // The pieces that the manager cuts off the text are the texts of its paragraph that were not there before.
-    ZuCommonNS::ZuNode* paragraph = paragraphOf(text);
-    std::vector<XcssText*> before = textsInside(*paragraph);
-    std::sort(before.begin(), before.end());
-    Area* first = formatTextAgain(context, area, text, false);
-    text.levelledFromText = true;
-    text.bidiPieces.clear();
-    for (XcssText* piece : textsInside(*paragraph))
-        if (piece != &text && !std::binary_search(before.begin(), before.end(), piece))
-            text.bidiPieces.emplace_back(piece);
-    if (wasReflowing)
-        manager.setReflowMode(false);
+    Area* first = nullptr;
+    throughBidiManager(text, governing, manager,
+                       [&](GyrText::BidiProcIF*) { first = formatTextAgain(context, area, text, false); });
     return first;
 }
 

@@ -77,7 +77,7 @@ void XcssText::startFormatting()
     pendingElement->addToPending(last->getFirstContinued());
 }
 
-void XcssText::handPendingTo(TextFO& copy) const
+void XcssText::handPendingTo(TextFO& copy, const CopyOf& copyOf) const
 {
     auto* text = zu_cast<XcssText>(&copy);
     if (!text || !pendingElement)
@@ -85,6 +85,15 @@ void XcssText::handPendingTo(TextFO& copy) const
     text->pendingElement = pendingElement;
     text->pendingValue = pendingValue;
     text->pendingSource = pendingSource ? pendingSource : ZuPtr<XcssText>(const_cast<XcssText*>(this));
+    // A text levelled from its own text hands its copy the levels and the pieces it was cut into, which the
+    // copies of those pieces show.
+    if (!levelledFromText || !copy.isBidiDone())
+        return;
+    text->levelledFromText = true;
+    text->bidiPieces.clear();
+    for (const ZuPtr<XcssText>& piece : bidiPieces)
+        if (auto* pieceCopy = piece->getParentNode() ? zu_cast<XcssText>(copyOf(*piece)) : nullptr)
+            text->bidiPieces.emplace_back(pieceCopy);
 }
 
 void XcssText::endFormatting()

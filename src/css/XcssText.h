@@ -29,7 +29,7 @@ public:
 
     void startFormatting() override;
     void endFormatting() override;
-    void handPendingTo(TextFO& copy) const override;
+    void handPendingTo(TextFO& copy, const CopyOf& copyOf) const override;
 
     // When bidi resolution cuts `other` off this text: with `moving` the text goes there whole, so the pending
     // element and the leader mark move with it; unless `keep` (nothing goes there), `other` shows the pending
@@ -49,7 +49,8 @@ public:
     // The texts that the bidi manager cut off this text when a correction laid it out again, in order: after it,
     // they show the rest of its text.
     std::vector<ZuPtr<XcssText>> bidiPieces;
-    // A correction laid this text out again through the bidi manager, which gave it the levels of its own text.
+    // Bidi resolution gave this text the levels of its own text, not those of the one object it stands for while
+    // it waits: a correction had the bidi manager resolve it again, or it is the copy of such a text.
     bool levelledFromText = false;
 };
 

@@ -186,19 +186,33 @@ void copyBidiState(FObject& from, FObject& to, bool inRun)
                 copyBidiState(*original, *copied, childrenInRun);
 }
 
-// The texts of the copy take over what the texts of the content wait for (a page reference, a target's text).
-void handPendingTexts(const FObject& from, FObject& to)
+// Each text of the content beside its copy, in document order.
+using TextCopies = std::vector<std::pair<const TextFO*, TextFO*>>;
+void pairTexts(const FObject& from, FObject& to, TextCopies& pairs)
 {
     if (const auto* text = zu_cast<TextFO>(&from)) {
         if (auto* copy = zu_cast<TextFO>(&to))
-            text->handPendingTo(*copy);
+            pairs.emplace_back(text, copy);
         return;
     }
     ZuNode* b = to.getFirstChild();
     for (const ZuNode* a = from.getFirstChild(); a && b; a = a->getNextSibling(), b = b->getNextSibling())
         if (const auto* original = zu_cast<FObject>(a))
             if (auto* copied = zu_cast<FObject>(b))
-                handPendingTexts(*original, *copied);
+                pairTexts(*original, *copied, pairs);
+}
+
+// The texts of the copy take over what the texts of the content wait for (a page reference, a target's text).
+void handPendingTexts(const TextCopies& pairs)
+{
+    const TextFO::CopyOf copyOf = [&pairs](const TextFO& text) -> TextFO* {
+        for (const auto& [original, copy] : pairs)
+            if (original == &text)
+                return copy;
+        return nullptr;
+    };
+    for (const auto& [original, copy] : pairs)
+        original->handPendingTo(*copy, copyOf);
 }
 
 // Resolves the bidi levels of the content from `first` to the end of its parent, as formatting it would, so that
@@ -419,15 +433,17 @@ bool FirstLineFormatter::copyFollowingContent()
             return false;
     }
     m_object.removeAllChildNodes();
+    TextCopies texts;
     for (FObject* source = m_firstSource; source; source = source->getNextSiblingFO()) {
         ZuPtr<ZuNode> copied = source->cloneNode(true);
         m_object.appendChild(copied.get());
         if (auto* copy = asFO(copied.get())) {
             if (resolved)
                 copyBidiState(*source, *copy, true);
-            handPendingTexts(*source, *copy);
+            pairTexts(*source, *copy, texts);
         }
     }
+    handPendingTexts(texts);
     putBackAwaitedObjects(m_object, awaited);
     return true;
 }

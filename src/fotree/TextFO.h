@@ -7,6 +7,8 @@
 
 #include "fotree/FObject.h"
 
+#include <functional>
+
 namespace GyrEngine {
 
 class TextFO : public FObject
@@ -46,8 +48,10 @@ public:
     TextFO* cutInTwo(const UnicodeString& head, const UnicodeString& tail);
 
     // A copy that is formatted in the text's place (the first line of a block) takes over what the text waits
-    // for, so that it is corrected once that is known; nothing for a text that waits for nothing.
-    virtual void handPendingTo(TextFO& copy) const {}
+    // for, so that it is corrected once that is known; nothing for a text that waits for nothing. `copyOf`
+    // answers the copy made beside it of another text of the content, or null.
+    using CopyOf = std::function<TextFO*(const TextFO&)>;
+    virtual void handPendingTo(TextFO& copy, const CopyOf& copyOf) const {}
 
     // Splits a long text into nodes of at most some two thousand code units before the common hook treats it.
     void beforeFormatting() override;

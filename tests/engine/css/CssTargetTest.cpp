@@ -508,20 +508,26 @@ TEST_F(CssTargets, APendingRightToLeftTextInALeftToRightBoxReadsRightToLeft)
 // Mended: in the ::first-line of a box whose direction differs from its target's text, the text read in reverse.
 // The line laid out again after the first correction formats a new copy of the text, which took the levels its
 // source was given while it waited and read as one object; the next correction found its text unchanged and left
-// it so. Such a copy is laid out again through the bidi manager, its line keeping its breaks.
+// it so, and the source showed the rest of a longer text in reverse on the lines after. The source is levelled
+// from its text when its copy is laid out again through the bidi manager, and its copy takes the levels and the
+// pieces of that.
 TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
 {
     struct Case
     {
         const char* direction;
         const char* target;
-        const char* visual; // the box's first line, its words from the left
+        const char* visual; // the box's lines, each one's words from the left
+        bool firstLetter = false;
     };
     const std::vector<Case> cases = {
         {"ltr", "שלום עולם", "עולם|שלום"},
         {"rtl", "Hello world", "Hello|world"},
         {"ltr", "Hello שלום עולם world", "Hello|עולם|שלום|world"},
         {"rtl", "Hello שלום עולם world", "world|עולם|שלום|Hello"},
+        {"rtl", "Hello world one two three four five six seven eight nine ten eleven twelve thirteen fourteen",
+         "Hello|world|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen"},
+        {"ltr", "שלום עולם", "עולם|לום|ש", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.direction) + " " + c.target);
@@ -530,15 +536,21 @@ TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
              std::string("<html><head><style>@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: "
                          "10pt/20pt serif } p, h1, div { margin: 0 } h1 { font-size: 10pt; page-break-before: always "
                          "} div { content: target-text(attr(href url)); direction: ") +
-                 c.direction +
-                 " } div::first-line { color: blue }</style></head><body><p>before</p><div "
+                 c.direction + " } div::first-line { color: blue }" +
+                 (c.firstLetter ? " div::first-letter { color: red }" : "") +
+                 "</style></head><body><p>before</p><div "
                  "href='#omega'>x</div><p>between</p><h1 id='omega'>" +
                  c.target + "</h1></body></html>");
         const std::vector<ZuPtr<Area>> pages = formatHeldPages();
         ASSERT_EQ(pages.size(), 2U);
-        const std::vector<Area*> lines = areasNamed(pages.front().get(), name::Line);
-        ASSERT_EQ(lines.size(), 3U);
-        EXPECT_EQ(visualTextsOf(lines[1]), c.visual);
+        const std::vector<std::string> lines = visualLinesOf(pages.front().get());
+        ASSERT_GE(lines.size(), 3U);
+        EXPECT_EQ(lines.front(), "before");
+        EXPECT_EQ(lines.back(), "between");
+        std::string visual;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+            visual += (visual.empty() ? "" : "|") + lines[i];
+        EXPECT_EQ(visual, c.visual);
         EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
     }
 }
