@@ -331,10 +331,12 @@ bool FContext::splitLineArea(LineArea* line, int widows)
     if (reference && widows > 1 && !line->hasFlag(AreaFlag::IntrusionAdjusted)) {
         ZuLength limit = reference->getBPDimRange().value;
         if (reference->getContentAmount().value > limit) {
-            // Lines past the bottom may wait there while no more of them hang out than the widows can move.
+            // Lines past the bottom may wait there while no more of them hang out than the widows can move. The
+            // count stops once it passes the widows: an open column of a box of columns holds every line of its
+            // paragraph below its bottom, and counting them all at each line took time growing with their square.
             int past = 1;
             for (auto* previous = zu_cast<LineArea>(line->getPreviousSiblingArea());
-                 previous && previous->getPosition(QmSide_before) >= limit;
+                 past <= widows && previous && previous->getPosition(QmSide_before) >= limit;
                  previous = zu_cast<LineArea>(previous->getPreviousSiblingArea()))
                 ++past;
             checkColumn = past > widows;
