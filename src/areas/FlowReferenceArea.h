@@ -36,6 +36,8 @@ struct FlowSplitOptions
     // split of a CSS box that has ended): a side float reaching past the room that a break can cut splits the
     // content at its end, as in a forced split.
     bool cutSideFloatsAtEnd = false;
+    // The last column of a set to cut (0: every one): the content past it stays whole in the column that follows.
+    int lastColumnToCut = 0;
 };
 
 class FlowReferenceArea : public AbsoluteReferenceArea

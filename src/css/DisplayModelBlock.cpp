@@ -287,7 +287,9 @@ private:
             std::optional<SetHeldToRoom> held;
             if (equalHeight && container->hasFlag(AreaFlag::Intrusion))
                 held.emplace(*columns, true);
-            column->splitColumn(nullptr, options, KeepStrength::Always);
+            FlowSplitOptions firstCut = options;
+            firstCut.lastColumnToCut = 2 * std::max(1, columns->getColumnCount());
+            column->splitColumn(nullptr, firstCut, KeepStrength::Always);
 
             equalHeight = equalHeight && !columns->hasAfterAbsoluteFloatArea();
             if (equalHeight && column->getColumnNumber() > 1)

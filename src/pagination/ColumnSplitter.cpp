@@ -309,7 +309,7 @@ ColumnSplitter::Pass ColumnSplitter::pass()
     m_footnotes = childNamed(column, name::FootnoteRef);
     if (m_footnotes && !m_footnotes->isFlowReferenceArea())
         m_footnotes = nullptr;
-    if (m_beyond && !beyondCount())
+    if (m_beyond && ((m_options.lastColumnToCut > 0 && m_number > m_options.lastColumnToCut) || !beyondCount()))
         return Pass::Done;
     // A piece of a container's set on a following page is balanced within the columns of that page.
     if (m_beyond && !m_normalFlow)

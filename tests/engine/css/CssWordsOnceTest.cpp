@@ -178,6 +178,27 @@ protected:
         return shown;
     }
 
+    // How many lines of words each page shows in sight, page by page, as the pages are handed out; `shown` counts
+    // how often each word stands there.
+    std::vector<int> linesByPage(const std::string& body, const std::string& style, std::map<std::string, int>& shown)
+    {
+        std::vector<int> lines;
+        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
+            return lines;
+        formatter->startFormatting();
+        pullPages(*formatter, 200, [&](Area& page) {
+            std::map<std::string, int> onPage;
+            countWordsInSight(page, onPage);
+            for (const auto& [word, count] : onPage)
+                shown[word] += count;
+            const float pageHeight = page.getBPDimRange().value;
+            lines.push_back(int(std::ranges::count_if(areasNamed(&page, name::Line), [&](Area* line) {
+                return float(line->getPageRect().top) < pageHeight && lineText(line).find('w') != std::string::npos;
+            })));
+        });
+        return lines;
+    }
+
     int pagesHandedOut = 0;
     // Of the pages wordsAsHandedOut took, those that showed no word.
     int pagesShowingNoWord = 0;
@@ -1490,6 +1511,52 @@ TEST_F(CssWordsOnce, ARowGoingOnBeforeARowCitingAFootnoteIsCutAtEachColumnsFoot)
                              "</td></tr><tr><td>" + run('t', 300, 303) + "</td><td>" + run('t', 304, 312) +
                              " <span class='fn'>" + run('f', 400, 421) + "</span></td></tr></table>";
     expectWordsOnceUnreported(body, std::string(spanAndTableStyle) + " .fn { float: footnote }", words);
+}
+
+// A paragraph running over many pages of the body's two columns is laid out whole in the first column of the open
+// box, which is cut as the body ends; each page made then lays out the rest again and cuts its own columns. The cut
+// now goes no further than the columns of the page after the one being cut (the rest is cut where it is laid out
+// again), where it cut every column of every page ahead each time: the time grew with the cube of the length. The
+// pages are the same: every one but the last holds both its columns full, six lines each, and every word once.
+TEST_F(CssWordsOnce, AParagraphOverManyPagesOfTheBodysColumnsFillsEachPageOnce)
+{
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string style =
+        "@page { size: 300pt 120pt; margin: 20pt 30pt } body { margin: 0; font-family: "
+        "'Liberation Serif'; font-size: 10pt; line-height: 1.3; column-count: 2; column-gap: 6pt }";
+    const std::string body = "<p>" + run(1, 700) + "</p>";
+    std::map<std::string, int> shown;
+    const std::vector<int> lines = linesByPage(body, style, shown);
+    EXPECT_EQ(shown, words);
+    ASSERT_GT(lines.size(), 12U);
+    for (std::size_t page = 0; page + 1 < lines.size(); ++page)
+        EXPECT_EQ(lines[page], 12) << "page " << page + 1;
+    expectWordsOnceUnreported(body, style, words);
+}
+
+// Mended: a balanced box of two columns running over pages of a body without columns, a top page float at its end.
+// The box's end cut every column ahead at once, while the float waited in them for its anchor's column: it took room
+// in the columns cut ahead of their page, so each page left two lines of room empty at its foot, and the box took a
+// third more pages. Columns past the next page's are now cut on their own page, where the waiting float takes none.
+TEST_F(CssWordsOnce, APageFloatWaitingAtTheEndOfABoxOfColumnsLeavesTheColumnsItPassesFull)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style = "@page { size: 300pt 120pt; margin: 20pt 30pt } body { margin: 0; font-family: "
+                              "'Liberation Serif'; font-size: 10pt; line-height: 1.3 }";
+    const std::string body = "<p>" + run('b', 1, 20) +
+                             "</p><div style='columns: 2; column-gap: 6pt; column-fill: balance'><p>" +
+                             run('c', 21, 600) + "</p><div style='float: top page; border: 0.5pt solid gray'>" +
+                             run('p', 601, 612) + "</div></div><p>" + run('b', 613, 630) + "</p>";
+    std::map<std::string, int> shown;
+    const std::vector<int> lines = linesByPage(body, style, shown);
+    EXPECT_EQ(shown, words);
+    // From the second page, the first that the box fills, to the two before the float's own (the last page before
+    // it ends its columns as they are cut around the float's anchor), both columns of each page hold six lines.
+    ASSERT_GT(lines.size(), 10U);
+    for (std::size_t page = 1; page + 4 < lines.size(); ++page)
+        EXPECT_EQ(lines[page], 12) << "page " << page + 1;
 }
 
 } // namespace

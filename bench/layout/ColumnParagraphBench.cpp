@@ -1,0 +1,72 @@
+// One long paragraph in a body of two columns, measured: the paragraph is laid out whole in the first column of the
+// body's open box of columns, cut into the columns of a page as the body ends, and laid out again from each page it
+// goes on to. HTML with CSS, pages of 360pt by 240pt holding two columns of 13 lines of 10pt text; each size is
+// formatted with every page pulled, handed back and freed as a host does, and nothing drawn.
+//
+//     column_paragraph_bench                  800, 1600 and 3200 words
+//     column_paragraph_bench 6400 ...         the sizes given
+//     column_paragraph_bench --one-column     the same paragraph in a body without columns, for comparison
+//
+// Each size runs in a child process of its own. For each it prints the words, the pages made, the wall time and the
+// time per thousand words, which a layout that grows linearly keeps flat as the paragraph grows.
+#include "BenchRuns.h"
+#include "common/ZuError.h"
+#include "engine/Formatter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace GyrEngine;
+using namespace GyrBench;
+
+namespace {
+
+std::string document(int words, bool columns)
+{
+    std::string text;
+    for (int i = 1; i <= words; ++i)
+        text += (i > 1 ? " w" : "w") + std::to_string(i);
+    return std::string("<!DOCTYPE html><html><head><style>@page { size: 360pt 240pt; margin: 34pt 56pt }"
+                       " body { margin: 0; font-family: 'Liberation Serif'; font-size: 10pt; line-height: 1.3") +
+           (columns ? "; column-count: 2; column-gap: 6pt" : "") + " }</style></head><body><p>" + text +
+           "</p></body></html>";
+}
+
+// Formats one size and prints its line; the exit status says whether it got through.
+int measure(int words, bool columns)
+{
+    try {
+        const std::string source = document(words, columns);
+        std::istringstream firstRead(source);
+        std::istringstream load(source);
+        const RunFigures figures = loadAndPullEveryPage(firstRead, load, Family::Html, u"paragraph", Clock::now());
+        std::printf("%6d | %6d | %10.1f | %11.1f | %d\n", words, figures.pages, figures.totalMs,
+                    figures.totalMs * 1000.0 / words, figures.messages);
+    } catch (const ZuCommonNS::ZuError& error) {
+        std::printf("%6d | fatal: %s\n", words, error.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> sizes;
+    bool columns = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--one-column")
+            columns = false;
+        else if (const int words = std::atoi(argv[i]); words > 0)
+            sizes.push_back(words);
+    }
+    if (sizes.empty())
+        sizes = {800, 1600, 3200};
+    std::printf(" words |  pages |    wall ms | ms per 1000 | messages\n");
+    return measureEachInItsOwnProcess(sizes, 6, [&](int words) { return measure(words, columns); });
+}
