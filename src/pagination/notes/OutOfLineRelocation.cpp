@@ -1162,11 +1162,15 @@ bool Relocation::overflowsItsPiece(int level, Area* holder, FootnoteArea* footno
     float avail = s_eps + extent;
     if (firstPiece) {
         // The page's footnotes (level 1) are relocated only where the flow stands in a main area (run).
-        if (level == 1)
-            avail -= float(m_main->getPosition(s_before)) + // NOLINT(clang-analyzer-core.CallAndMessage)
-                     pageTextExtent();
-        else
+        if (level == 1) {
+            // Text reaching past the foot of a page being left is not settled (see `textLeavesNoRoom`): the page's
+            // later footnotes are weighed against the floats standing from the head of the body alone.
+            const float room = roomBelow(holder, pageTextExtent());
+            const bool settled = room > s_eps || textLeavesNoRoom(holder);
+            avail = s_eps + (settled ? room : roomBelow(holder, floatsFromTheHead(lastRunColumnCount())));
+        } else {
             avail -= float(m_flow.getContentAmount().value);
+        }
     } else if (!limitActive) {
         avail -= 0.125f * extent;
     }

@@ -1371,36 +1371,49 @@ TEST(FootnoteRelocation, ATallFootnoteCitedInAnyColumnStartsOnItsCitationsPage)
 // Mended: a page left while the last line of its second column still carried a side float taller than any page,
 // which goes on with that line, weighed its footnotes against that float: the text left them no room, the footnote
 // cited at the head of the page was sent on, and the re-layout that this asked for from inside the page making left
-// the next page empty. The page being left keeps its footnotes; they are weighed again as the page closes.
+// the next page empty. The page being left keeps its footnotes; they are weighed again as the page closes. Mended
+// too: a second footnote cited there was weighed for whether it fits below the text past the foot, and went on two
+// pages past its citation, the next page's line with the float leaving it no room either.
 TEST(FootnoteRelocation, APageLeftBesideASideFloatTallerThanAnyPageLeavesNoPageEmpty)
 {
-    const std::string flow =
-        R"(<fo:block span="all">)" + numberedWords(1, 33) +
-        "<fo:footnote><fo:inline> *</fo:inline><fo:footnote-body><fo:block>" + numberedWords(1000, 1014) +
-        "</fo:block></fo:footnote-body></fo:footnote>" + numberedWords(34, 146) + "</fo:block><fo:block>" +
-        numberedWords(147, 212) +
-        R"( <fo:float float="start"><fo:block-container inline-progression-dimension="60pt" block-progression-dimension="900pt"><fo:block>)" +
-        numberedWords(2000, 2006) + "</fo:block></fo:block-container></fo:float>" + numberedWords(213, 229) +
-        "</fo:block>";
-    PageSettings page;
-    page.font = "Liberation Sans";
-    page.lineHeight = "13pt";
-    page.width = "420pt";
-    page.height = "842pt";
-    std::string xml = document(flow, page);
-    const std::string body = "<fo:region-body/>";
-    xml.replace(xml.find(body), body.size(),
-                R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count="2" column-gap="6pt"/>)");
+    const auto footnote = [](int first, int last) {
+        return "<fo:footnote><fo:inline> *</fo:inline><fo:footnote-body><fo:block>" + numberedWords(first, last) +
+               "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    for (const bool second : {false, true}) {
+        const std::string flow =
+            R"(<fo:block span="all">)" + numberedWords(1, 33) + (second ? footnote(3000, 3014) : "") +
+            footnote(1000, 1014) + numberedWords(34, 146) + "</fo:block><fo:block>" + numberedWords(147, 212) +
+            R"( <fo:float float="start"><fo:block-container inline-progression-dimension="60pt" block-progression-dimension="900pt"><fo:block>)" +
+            numberedWords(2000, 2006) + "</fo:block></fo:block-container></fo:float>" + numberedWords(213, 229) +
+            "</fo:block>";
+        PageSettings page;
+        page.font = "Liberation Sans";
+        page.lineHeight = "13pt";
+        page.width = "420pt";
+        page.height = "842pt";
+        std::string xml = document(flow, page);
+        const std::string body = "<fo:region-body/>";
+        xml.replace(xml.find(body), body.size(),
+                    R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count="2" column-gap="6pt"/>)");
+        const std::string what = second ? "two footnotes" : "one footnote";
 
-    ParsedFO parsed = parseFO(xml);
-    const auto pages = formatPages(parsed);
-    expectEveryWordOnce(xml, pages, "a side float taller than any page");
-    for (size_t p = 0; p < pages.size(); ++p) {
-        std::map<std::string, int> words;
-        countWords(pages[p], words);
-        EXPECT_FALSE(words.empty()) << "page " << p + 1 << " of " << pages.size();
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        expectEveryWordOnce(xml, pages, what);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            std::map<std::string, int> words;
+            countWords(pages[p], words);
+            EXPECT_FALSE(words.empty()) << what << ", page " << p + 1 << " of " << pages.size();
+        }
+        const auto notes = footnoteWords(pages);
+        for (const char* word : {"w1000", "w1014", "w3000", "w3014"}) {
+            if (second || word[1] == '1') {
+                ASSERT_TRUE(notes.count(word)) << what << ", " << word;
+                EXPECT_THAT(notes.at(word), ::testing::ElementsAre(1)) << what << ", " << word;
+            }
+        }
     }
-    EXPECT_THAT(footnoteWords(pages).at("w1000"), ::testing::ElementsAre(1));
 }
 
 // Mended: a page left from its first column, for a page break, had its footnotes weighed only as a column that
