@@ -503,6 +503,8 @@ ZuCommonNS::ZuNode* paragraphOf(XcssText& text)
 // overrides they leave empty, and their areas out of the page: the text is laid out again whole.
 void dropBidiPieces(XcssText& text, Area& page)
 {
+    if (text.bidiPieces.empty())
+        return;
     std::vector<const ZuCommonNS::ZuNode*> gone;
     for (const ZuPtr<XcssText>& piece : text.bidiPieces) {
         ZuCommonNS::ZuNode* node = piece.get();
