@@ -53,7 +53,7 @@ public:
     };
 
     AnalyzerSettings() { init(); }
-    AnalyzerSettings(const AnalyzerSettings&) = default;
+    AnalyzerSettings(const AnalyzerSettings& other) : ZuRCObject(other), m_members(other.m_members) {}
     AnalyzerSettings& operator=(const AnalyzerSettings&) = delete;
     ~AnalyzerSettings() override = default;
 

@@ -43,7 +43,7 @@ public:
     };
 
     MIFSettings() { init(); }
-    MIFSettings(const MIFSettings&) = default;
+    MIFSettings(const MIFSettings& other) : ZuRCObject(other), m_members(other.m_members) {}
     MIFSettings& operator=(const MIFSettings&) = delete;
     ~MIFSettings() override = default;
 

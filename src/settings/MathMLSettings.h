@@ -34,7 +34,7 @@ public:
     // Holds what the library object starts with; `init` gives the library's defaults.
     MathMLSettings() = default;
     // Independent of the original: loading into the copy leaves the original as it was.
-    MathMLSettings(const MathMLSettings&) = default;
+    MathMLSettings(const MathMLSettings& other) : ZuRCObject(other), m_settings(other.m_settings) {}
     MathMLSettings& operator=(const MathMLSettings&) = delete;
     ~MathMLSettings() override = default;
 

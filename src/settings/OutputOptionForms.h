@@ -22,7 +22,8 @@ using ZuCommonNS::ZuRCObject;
 class QmSettings;
 
 // The kind of a group class G: made with G(const QmSettings*) when it has that constructor, else G(); copied when G
-// is copyable; reset by `init`; loaded and saved by its `load` and `save`; restricted by `restrict`, if any.
+// is copyable (it writes its copy constructor: the compiler makes none for a class with a type id); reset by
+// `init`; loaded and saved by its `load` and `save`; restricted by `restrict`, if any.
 template <class G>
 constexpr OptionGroupKind makeOptionGroupKind(ZuName element,
                                               void (*restrictToParent)(ZuRCObject&, const ZuRCObject&) = nullptr)

@@ -233,7 +233,10 @@ public:
     };
 
     explicit PDFSettings(const QmSettings* owner = nullptr);
-    PDFSettings(const PDFSettings&) = default;
+    PDFSettings(const PDFSettings& other)
+        : ZuRCObject(other), m_members(other.m_members), m_gatheredFonts(other.m_gatheredFonts)
+    {
+    }
     PDFSettings& operator=(const PDFSettings&) = delete;
     ~PDFSettings() override = default;
 

@@ -17,7 +17,11 @@ public:
     static constexpr OptionGroup s_optionGroup = OptionGroup::PS;
 
     PSSettings() { init(); }
-    PSSettings(const PSSettings&) = default;
+    PSSettings(const PSSettings& other)
+        : ZuRCObject(other), m_useLaunchForLocalFile(other.m_useLaunchForLocalFile), m_noEmbedFont(other.m_noEmbedFont),
+          m_transparency(other.m_transparency)
+    {
+    }
     PSSettings& operator=(const PSSettings&) = delete;
     ~PSSettings() override = default;
 

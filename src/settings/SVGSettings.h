@@ -74,7 +74,10 @@ public:
     };
 
     SVGSettings() { init(); }
-    SVGSettings(const SVGSettings&) = default;
+    SVGSettings(const SVGSettings& other)
+        : ZuRCObject(other), m_members(other.m_members), m_gatheredFonts(other.m_gatheredFonts)
+    {
+    }
     SVGSettings& operator=(const SVGSettings&) = delete;
     ~SVGSettings() override = default;
 

@@ -26,7 +26,10 @@ public:
     static constexpr OptionGroup s_optionGroup = OptionGroup::TEXT;
 
     TEXTSettings() { init(); }
-    TEXTSettings(const TEXTSettings&) = default;
+    TEXTSettings(const TEXTSettings& other)
+        : ZuRCObject(other), m_encoding(other.m_encoding), m_eolMarker(other.m_eolMarker)
+    {
+    }
     TEXTSettings& operator=(const TEXTSettings&) = delete;
     ~TEXTSettings() override = default;
 

@@ -29,6 +29,34 @@ class Square : public Shape
     ZU_DECLARE_TYPE(Square, Shape, 0x53515541)
 };
 
+// A base that notes, as it is made, whether it takes itself for the class made from it.
+class Part : public ZuRCObject
+{
+    ZU_DECLARE_TYPE(Part, ZuRCObject, 0x50415254)
+public:
+    Part();
+    Part(const Part& other) : ZuRCObject(other), m_wholeWhileMade(isWhole()) {}
+    Part& operator=(const Part&) = default;
+    bool isWhole() const;
+    bool m_wholeWhileMade = false;
+};
+
+class Whole : public Part
+{
+    ZU_DECLARE_TYPE(Whole, Part, 0x57484F4C)
+public:
+    Whole() : m_wholeWhileMade(isA<Whole>()) {}
+    Whole(const Whole& other) : Part(other), m_wholeWhileMade(isA<Whole>()) {}
+    bool m_wholeWhileMade = false;
+};
+
+Part::Part() : m_wholeWhileMade(isWhole()) {}
+
+bool Part::isWhole() const
+{
+    return isA<Whole>();
+}
+
 } // namespace
 
 TEST(ZuPtr, LastReferenceDeletesTheObject)
@@ -113,4 +141,31 @@ TEST(ZuPtr, TheCommonBasesHaveTheirFixedIds)
     EXPECT_TRUE(s->isA(0xD18D040A));
     EXPECT_TRUE(s->isA(0xDF537371));
     EXPECT_EQ(s->getTypeName(), UnicodeString(u"Circle"));
+}
+
+// An object is of the class whose constructor made it: a base's constructor sees its own class, a copy made as a
+// base is that base (however it was copied), and an assignment keeps the class of the object assigned to.
+TEST(ZuPtr, AnObjectIsOfTheClassItsConstructorMade)
+{
+    const Whole whole;
+    EXPECT_TRUE(whole.isA<Whole>());
+    EXPECT_TRUE(whole.Whole::m_wholeWhileMade);
+    EXPECT_FALSE(whole.Part::m_wholeWhileMade) << "the base's constructor runs before the class is made";
+
+    const Whole copy(whole);
+    EXPECT_TRUE(copy.isA<Whole>());
+    EXPECT_FALSE(copy.Part::m_wholeWhileMade);
+
+    const Part cut(whole);
+    EXPECT_FALSE(cut.isA<Whole>());
+    EXPECT_FALSE(cut.m_wholeWhileMade);
+    EXPECT_EQ(cut.getTypePath().size(), 3u);
+    EXPECT_EQ(cut.getTypePath().back(), Part::s_typeID);
+
+    Part assigned;
+    assigned = whole;
+    EXPECT_FALSE(assigned.isA<Whole>());
+    EXPECT_TRUE(assigned.isA<Part>());
+    EXPECT_EQ(whole.getTypePath().size(), 4u);
+    EXPECT_EQ(whole.getTypePath().back(), Whole::s_typeID);
 }

@@ -3,6 +3,7 @@
 #include "common/ZuNames.h"
 #include "settings/AnalyzerSettings.h"
 #include "settings/MIFSettings.h"
+#include "settings/OptionGroups.h"
 #include "settings/PSSettings.h"
 #include "settings/QmSettings.h"
 #include "settings/SVGSettings.h"
@@ -76,6 +77,30 @@ TEST(OutputGroups, EveryGroupAnswersItsTypeAndIsMadeByTheContainer)
         EXPECT_EQ(group->getTypeID(), c.id);
         EXPECT_TRUE(group->isA(0xD18D040A) && group->isA(0xDF537371) && !group->isA(0x12345678));
         EXPECT_EQ(group->getTypeName(), UnicodeString(c.name));
+    }
+}
+
+// A container that loads a group it inherits loads a copy of its own: every group but the XSLT options, which only
+// their owner loads, is copied, and the copy is of the group's class.
+TEST(OutputGroups, EveryGroupButTheXsltOptionsIsCopiedAsItsOwnClass)
+{
+    ZuPtr<QmSettings> settings(new QmSettings());
+    for (int i = 0; i < s_optionGroupCount; ++i) {
+        const auto group = OptionGroup(i);
+        const OptionGroupKind& kind = optionGroupKind(group);
+        ZuRCObject* original = settings->ownGroup(group);
+        ASSERT_NE(original, nullptr) << i;
+        std::string name;
+        SCOPED_TRACE(original->getTypeName().toUTF8String(name));
+        if (group == OptionGroup::XSLT) {
+            EXPECT_EQ(kind.copy, nullptr);
+            continue;
+        }
+        ASSERT_NE(kind.copy, nullptr);
+        const ZuPtr<ZuRCObject> copy(kind.copy(*original));
+        EXPECT_EQ(copy->getTypeID(), original->getTypeID());
+        EXPECT_TRUE(copy->isA(original->getTypeID()));
+        EXPECT_EQ(copy->getTypePath().size(), original->getTypePath().size());
     }
 }
 

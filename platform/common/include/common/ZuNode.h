@@ -185,6 +185,8 @@ private:
     ZuNode* loadLastChild() const;
     ZuNode* loadNextSibling() const;
 
+    // First, so that it takes the room the counted base leaves at its end.
+    std::atomic<std::uint32_t> m_flags{0};
     ZuDocument* m_ownerDocument;
     ZuNode* m_parent = nullptr;
     ZuNode* m_previous = nullptr;
@@ -193,7 +195,6 @@ private:
     ZuNode* m_lastChild = nullptr;
     // Rises along the children of one parent: compares siblings in constant time.
     std::uint64_t m_order = 0;
-    std::atomic<std::uint32_t> m_flags{0};
 };
 
 } // namespace ZuCommonNS

@@ -16,6 +16,14 @@
 // The type path of a class lists its ids from the root down, its own last, and is made when the library is built.
 // Since a class stands at the same depth in the path of every class derived from it, `isA<T>()` looks at one entry
 // only: layout asks what an area is millions of times a document, and walking the bases cost a comparison for each.
+//
+// The object holds its path itself (`getTypePath` is no virtual call): each class's constructors, whichever runs,
+// write its own path over its base's before their bodies run, as the virtual table is set, so that a base's
+// constructor sees its own class and the finished object its most derived one. An indirect call for each question
+// cost more than the question, its target changing with the kind of area asked. A class that declares its
+// identity therefore has no copy constructor of the compiler's making (a member-wise copy would copy no path): one
+// that copies writes its own. The path stays the most derived class's through the destructors, so a destructor
+// does not ask its own object what it is.
 #pragma once
 
 #include "common/ZuDefs.h"
@@ -39,22 +47,36 @@ constexpr std::array<ZuTypeID, N + 1> zuExtendTypePath(const std::array<ZuTypeID
     return path;
 }
 
+// A path as the object holds it: its length, then its ids.
+template <std::size_t N> constexpr std::array<ZuTypeID, N + 1> zuTypeRecord(const std::array<ZuTypeID, N>& path)
+{
+    std::array<ZuTypeID, N + 1> record{};
+    record[0] = ZuTypeID(N);
+    for (std::size_t i = 0; i < N; ++i)
+        record[i + 1] = path[i];
+    return record;
+}
+
+template <class Class> class ZuTypeStamp;
+
 class ZuObjectBase
 {
 public:
     static constexpr ZuTypeID s_typeID = 0xDF537371;
     static constexpr const char16_t* s_typeName = u"ZuObjectBase";
     static constexpr std::array<ZuTypeID, 1> s_typePath{s_typeID};
+    static constexpr auto s_typeRecord = zuTypeRecord(s_typePath);
 
     ZuObjectBase() = default;
-    ZuObjectBase(const ZuObjectBase&) = default;
-    ZuObjectBase& operator=(const ZuObjectBase&) = default;
+    // A copy is of the class whose constructor makes it, which writes its own path.
+    ZuObjectBase(const ZuObjectBase&) {}
+    ZuObjectBase& operator=(const ZuObjectBase&) { return *this; }
     virtual ~ZuObjectBase() = default;
 
     virtual ZuTypeID getTypeID() const { return s_typeID; }
     virtual UnicodeString getTypeName() const { return UnicodeString(s_typeName); }
     // The ids of the object's class and of its bases, from the root down.
-    virtual std::span<const ZuTypeID> getTypePath() const { return s_typePath; }
+    std::span<const ZuTypeID> getTypePath() const { return {m_typeRecord + 1, m_typeRecord[0]}; }
 
     // True when the object's class has the id or derives from the class that has it.
     bool isA(ZuTypeID typeID) const
@@ -67,7 +89,11 @@ public:
     }
 
     // True when the object is a T or derives from it.
-    template <class T> bool isA() const { return pathHolds<T>(getTypePath()); }
+    template <class T> bool isA() const
+    {
+        constexpr std::size_t depth = T::s_typePath.size() - 1;
+        return m_typeRecord[0] > depth && m_typeRecord[depth + 1] == T::s_typeID;
+    }
 
     // True when `path`, the type path of an object, is that of a T or of a class derived from T: a caller that asks
     // one object about several classes reads its path once.
@@ -76,6 +102,24 @@ public:
         constexpr std::size_t depth = T::s_typePath.size() - 1;
         return path.size() > depth && path[depth] == T::s_typeID;
     }
+
+private:
+    template <class Class> friend class ZuTypeStamp;
+
+    // The object's class: its type path, its length first.
+    const ZuTypeID* m_typeRecord = s_typeRecord.data();
+};
+
+// Writes the path of `Class` into the object of that class being made. A member of no size of each class that
+// declares its identity, first of its members, so that it is written as that class's part begins.
+template <class Class> class ZuTypeStamp
+{
+public:
+    explicit ZuTypeStamp(ZuObjectBase* object) { object->m_typeRecord = Class::s_typeRecord.data(); }
+    // A member-wise copy of the object would leave the path of a base: the class writes its copy constructor.
+    ZuTypeStamp(const ZuTypeStamp&) = delete;
+    // An assigned object keeps its class.
+    ZuTypeStamp& operator=(const ZuTypeStamp&) { return *this; }
 };
 
 // Down-casts through isA: null when the object is null or not a T. Declared inline, since a cast is a few
@@ -98,6 +142,8 @@ public:                                                                         
     static constexpr ::ZuCommonNS::ZuTypeID s_typeID = (id);                                                           \
     static constexpr const char16_t* s_typeName = u"" #Class;                                                          \
     static constexpr auto s_typePath = ::ZuCommonNS::zuExtendTypePath(Base::s_typePath, s_typeID);                     \
+    static constexpr auto s_typeRecord = ::ZuCommonNS::zuTypeRecord(s_typePath);                                       \
+    [[no_unique_address]] ::ZuCommonNS::ZuTypeStamp<Class> m_typeStamp{this};                                          \
     ::ZuCommonNS::ZuTypeID getTypeID() const override                                                                  \
     {                                                                                                                  \
         return s_typeID;                                                                                               \
@@ -105,8 +151,4 @@ public:                                                                         
     ::icu::UnicodeString getTypeName() const override                                                                  \
     {                                                                                                                  \
         return ::icu::UnicodeString(s_typeName);                                                                       \
-    }                                                                                                                  \
-    std::span<const ::ZuCommonNS::ZuTypeID> getTypePath() const override                                               \
-    {                                                                                                                  \
-        return s_typePath;                                                                                             \
     }

@@ -72,6 +72,11 @@ public:
     virtual void setRunDirection(bool rightToLeft) = 0;
     // The number of paragraph contexts and embeddings open: equal counts mean the same depth of embedding.
     virtual unsigned getBidiStatus() const = 0;
+
+protected:
+    QmBidiManager() = default;
+    // Copied as a part of a revision's manager.
+    QmBidiManager(const QmBidiManager& other) : ZuCommonNS::ZuRCObject(other) {}
 };
 
 } // namespace GyrText
