@@ -12,6 +12,7 @@
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
+#include "engine/reflow/Rewinder.h"
 #include "fotree/FObject.h"
 #include "pagination/FOPageSequence.h"
 #include "settings/FormatterSettings.h"
@@ -77,8 +78,10 @@ void resetContent(FlowReferenceArea& flow)
 // ----- Formatting again.
 
 // A footnote or before-float reference area is rebuilt from the objects of the footnotes (floats) it holds, each
-// in its own area again, and its separator from the page sequence's separator flow; footnotes that stack inline or
-// continue from an earlier page or on a later one keep their split, so such an area is only finished again.
+// in its own area again, and its separator from the page sequence's separator flow. The rest of a footnote cut on
+// an earlier page is made again from its cut (`Rewinder::rewindFootnoteRest`), its earlier pieces keeping their
+// words. Footnotes that stack inline or go on in a later piece keep their split, and so does a rest that does not
+// begin with a line of words: such an area is only finished again.
 static void reflowOutOfLineArea(FlowReferenceArea& flow, FContext* context)
 {
     const bool footnotes = flow.getAreaName() == name::FootnoteRef;
@@ -88,8 +91,13 @@ static void reflowOutOfLineArea(FlowReferenceArea& flow, FContext* context)
             continue;
         auto* footnote = zu_cast<FootnoteArea>(child);
         const Area* next = child->getNextSiblingArea();
-        if ((footnote && footnote->getFootnoteStacking() == name::inline_) || child->hasFlag(AreaFlag::HasPrevious) ||
-            child->hasFlag(AreaFlag::HasNext) || (next && next->hasFlag(AreaFlag::HasPrevious))) {
+        const bool restResumes =
+            footnote && child->hasFlag(AreaFlag::HasPrevious) && Rewinder::resumesFootnoteRest(*child);
+        // A following footnote or float is weighed on its own turn.
+        const bool nextGoesOn = next && next->getAreaName() != childName && next->hasFlag(AreaFlag::HasPrevious);
+        if ((footnote && footnote->getFootnoteStacking() == name::inline_) ||
+            (child->hasFlag(AreaFlag::HasPrevious) && !restResumes) || child->hasFlag(AreaFlag::HasNext) ||
+            nextGoesOn) {
             flow.refinish();
             return;
         }
@@ -118,16 +126,25 @@ static void reflowOutOfLineArea(FlowReferenceArea& flow, FContext* context)
             continue;
         // Each footnote or float keeps its own area, with its anchor and marks: only what it holds is laid out
         // again, in the width of the area it now stands in.
-        removeChildAreas(context, area.get());
         area->setIPDimRange(QmLengthRange::allAuto());
-        if (!area->isSpecialNonReferenceNormalArea())
-            area->setBPDimRange(QmLengthRange::allAuto());
         flow.appendChild(area.get());
-        context->beginArea(area.get());
-        if (separator)
-            sequence->doStaticContentFormatting(separator);
-        else
-            formatChildren(context, fo);
+        if (area->hasFlag(AreaFlag::HasPrevious)) {
+            if (!Rewinder::rewindFootnoteRest(*area, *context)) {
+                area->refinish();
+                continue;
+            }
+            while (context->nextFormatting(fo)) {
+            }
+        } else {
+            removeChildAreas(context, area.get());
+            if (!area->isSpecialNonReferenceNormalArea())
+                area->setBPDimRange(QmLengthRange::allAuto());
+            context->beginArea(area.get());
+            if (separator)
+                sequence->doStaticContentFormatting(separator);
+            else
+                formatChildren(context, fo);
+        }
         while (context->m_currentArea && !area->isFinished())
             context->finishArea();
     }

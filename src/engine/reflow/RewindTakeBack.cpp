@@ -544,9 +544,9 @@ void Rewinder::reopen()
 
 // The areas from the flow down to the restart area are opened again, with what layout recorded on them while
 // they were finished taken back.
-void Rewinder::reopenPath()
+void Rewinder::reopenPath(Area* top)
 {
-    Area* area = m_flow->getFirstChildNormalArea();
+    Area* area = top ? top : m_flow->getFirstChildNormalArea();
     Area* movedViewport = nullptr;
     if (area && area != m_restart.get() && area->getAreaName() == name::TableCaptionViewport)
         area = reopenCaption(area);

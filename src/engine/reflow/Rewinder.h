@@ -29,6 +29,14 @@ public:
     explicit Rewinder(Reflower& request);
     // True when layout was taken back and the cursor queued on the restart object.
     bool run();
+    // The rest of a footnote cut over pages, laid out again from its cut: `rest` (the footnote's last piece) loses
+    // its content from its first word on, the blocks down to that word are opened again and the cursor is queued
+    // on it, so that formatting the footnote's body on from there makes the rest anew, at the width it now stands
+    // in, with no word of the earlier pieces repeated. False, with nothing taken back, when the rest does not begin
+    // with a line of words inside blocks (a table or a list cut over the pages is not resumed so).
+    static bool rewindFootnoteRest(Area& rest, FContext& context);
+    // Whether `rewindFootnoteRest` lays `rest` out again, asked before anything is taken back.
+    static bool resumesFootnoteRest(const Area& rest);
 
 private:
     // --- First phase: where to take back from.
@@ -69,10 +77,13 @@ private:
     void removeFollowingColumns();
     void removeLaterCellsOfTheRow(Area* cell);
     void reopen();
-    void reopenPath();
+    // From `top` (the flow's first area by default) down to the restart area.
+    void reopenPath(Area* top = nullptr);
     Area* reopenCaption(Area* viewport);
     Area* nextOnPath(Area* area);
     void moveCursor();
+    static Area* firstLineOfFootnoteRest(const Area& rest);
+    void moveCursorInFootnote(const Area& rest);
     void removeLaterPages(Area* page);
     void takeBackCarriedFootnotes(Area* kept);
     Area* keptFootnoteArea(Area& later, Area& level, const std::vector<ZuPtr<Area>>& carried);

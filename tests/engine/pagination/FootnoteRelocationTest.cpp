@@ -11,6 +11,7 @@
 #include "pagination/notes/OutOfLineRelocation.h"
 #include "tables/TableRowArea.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -915,17 +916,61 @@ TEST(FootnoteRelocation, AFootnoteSentOnToANarrowerPageIsLaidOutAgainInItsOwnAre
         EXPECT_LE(float(flow->getBPDimValue()) + float(notes->getBPDimValue()), float(region->getBPDimValue()) + 0.01f);
 }
 
-// A footnote cut over the pages after the first, whose pieces go on to the narrower pages, keeps its cut: each word
-// stands once. Laid out again whole in its first piece, it repeated there the words of the pieces after it.
-TEST(FootnoteRelocation, AFootnoteCutOverPagesOfAnotherWidthKeepsEveryWordOnce)
+// The rest of a footnote cut on the wide first page is laid out again from its cut at the width of the narrower
+// pages it goes on to: each word of the footnote stands once, in order, and inside its page. Laid out again whole
+// in its first piece, it repeated there the words of the pieces after it; only finished again, its rest kept the
+// lines of the wide page, their words past the narrow page's edge.
+TEST(FootnoteRelocation, TheRestOfAFootnoteCutOnAWidePageIsLaidOutAgainAtTheNarrowerWidth)
 {
-    ParsedFO parsed = parseFO(footnoteFromAWideFirstPage(101, 220));
-    const auto pages = formatPages(parsed);
-    ASSERT_GE(pages.size(), 3u);
-    const auto words = footnoteWords(pages);
-    EXPECT_EQ(words.size(), 120u);
-    for (const auto& [word, on] : words)
-        EXPECT_EQ(on.size(), 1u) << word;
+    const auto blocksOfTen = [](int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; i += 10)
+            text += "<fo:block>" + numberedWords(i, std::min(i + 9, last)) + "</fo:block>";
+        return text;
+    };
+    const struct
+    {
+        const char* what;
+        int last;
+        bool blocks;
+    } cases[] = {
+        {"a rest of one narrow page", 140, false},
+        {"a rest cut again over narrow pages", 220, false},
+        {"a rest of several blocks", 220, true},
+    };
+    for (const auto& c : cases) {
+        std::string xml = footnoteFromAWideFirstPage(101, c.last);
+        if (c.blocks) {
+            const std::string body = "<fo:block>" + numberedWords(101, c.last) + "</fo:block>";
+            xml.replace(xml.find(body), body.size(), blocksOfTen(101, c.last));
+        }
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        ASSERT_GE(pages.size(), 2u) << c.what;
+        std::vector<std::string> order;
+        const auto words = footnoteWords(pages);
+        EXPECT_THAT(words.at("w101"), ::testing::ElementsAre(1)) << c.what;
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            for (Area* note : areasNamed(pages[p], name::Footnote))
+                for (Area* line : areasNamed(note, name::Line)) {
+                    std::istringstream in(lineText(line));
+                    for (std::string word; in >> word;)
+                        if (word[0] == 'w')
+                            order.push_back(word);
+                    if (p == 0)
+                        continue;
+                    // The narrow page's body ends 130pt from its left edge.
+                    for (const Area* text : areasNamed(line, name::Text)) {
+                        const ZuAreaRect placed = text->getPageRect(); // x, y, width, height
+                        EXPECT_LE(float(placed.left) + float(placed.right), 130.01f)
+                            << c.what << ", page " << p + 1 << ": " << lineText(line);
+                    }
+                }
+        std::vector<std::string> expected;
+        for (int i = 101; i <= c.last; ++i)
+            expected.push_back("w" + std::to_string(i));
+        EXPECT_EQ(order, expected) << c.what;
+    }
 }
 
 // A footnote of three pages cited on a page whose text leaves it less room than its separator takes goes on whole,
