@@ -597,6 +597,67 @@ void levelFromText(XcssText& text, GyrText::QmBidiManagerRev41IF& manager)
     text.pendingElement = owner;
 }
 
+// The ::first-letter split off a pending text that leads its element's line, and for a copy in a ::first-line box,
+// the letter after the box that its copy was made from; none when the letter is split off another text.
+struct LettersSplitOff
+{
+    FirstLetterPseudoElement* shown = nullptr;
+    FirstLetterPseudoElement* original = nullptr;
+};
+
+// The letter is made again only from the text it is split off, the first text of the element it stands in. A
+// ::first-line box formatting the element's first line holds copies of the letter and of that text, which a
+// re-layout copies afresh from the letter and text after the box: those are made again too. The original letter
+// tells which text it was split off, which its copy does not keep.
+LettersSplitOff lettersSplitOff(XcssElement& element, XcssText& text)
+{
+    LettersSplitOff letters;
+    ZuCommonNS::ZuNode* first = element.getFirstChild();
+    if (auto* firstLine = zu_cast<FirstLinePseudoElement>(first); firstLine && text.pendingSource) {
+        FirstLetterPseudoElement* original = leadingFirstLetter(firstLine->getNextSibling());
+        if (original && firstLetterOf(*original) == text.pendingSource.get())
+            letters = {leadingFirstLetter(firstLine->getFirstChild()), original};
+    } else {
+        letters.shown = leadingFirstLetter(first);
+    }
+    if (!letters.shown || firstLetterOf(*letters.shown) != &text)
+        return {};
+    return letters;
+}
+
+// What a pending text showed before its correction, trimmed, with `old` its text then. Compared with what the area
+// shows: the copy of a repeated box shares its text with the box and the other copies, which may have taken the new
+// text already. A copy in a ::first-line box keeps the whole text, of which its area shows the part on the first
+// line, the source the rest on the lines after. Cut by the bidi manager, the text keeps the head, and the pieces
+// after it show the rest. A letter split off the text shows before it.
+UnicodeString shownBefore(const XcssText& text, TextArea& area, const UnicodeString& old,
+                          FirstLetterPseudoElement* firstLetter)
+{
+    UnicodeString shown = area.hasFlag(AreaFlag::HasNext) || text.pendingSource || !text.bidiPieces.empty()
+                              ? withBidiPieces(text, old)
+                              : area.getText();
+    if (firstLetter)
+        shown.insert(0, shownLetter(*firstLetter));
+    shown.trim();
+    return shown;
+}
+
+// The source of a copy takes the whole new text, which the letter it holds splits again: laid out again through the
+// bidi manager, the copy may keep only the head of it, even none. The pieces that an earlier correction cut off the
+// source leave it, and when the copy was laid out again through `manager` the source is levelled from its text as
+// well, so that the copy that the line laid out again makes of it, and the source on the lines after, read in their
+// own direction.
+void handNewTextToSource(XcssText& source, const UnicodeString& text, FirstLetterPseudoElement* letter,
+                         GyrText::QmBidiManagerRev41IF* manager, Area& page)
+{
+    dropBidiPieces(source, page);
+    source.setText(text);
+    if (letter)
+        letter->refine_firstLetter(letter->getSelfOnlyText().isEmpty(), true);
+    if (manager)
+        levelFromText(source, *manager);
+}
+
 } // namespace
 
 bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLine, bool lastOfLine)
@@ -616,26 +677,8 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     context->m_currentLineArea = line;
     context->setCurrentFO(text, false);
 
-    // The letter is made again only from the text it is split off, the first text of the element it stands in.
-    // A ::first-line box formatting the element's first line holds copies of the letter and of that text, which a
-    // re-layout copies afresh from the letter and text after the box: those are made again too. The original letter
-    // tells which text it was split off, which its copy does not keep.
-    FirstLetterPseudoElement* firstLetter = nullptr;
-    FirstLetterPseudoElement* originalLetter = nullptr;
-    if (firstOfLine) {
-        ZuCommonNS::ZuNode* first = getFirstChild();
-        if (auto* firstLine = zu_cast<FirstLinePseudoElement>(first); firstLine && text->pendingSource) {
-            originalLetter = leadingFirstLetter(firstLine->getNextSibling());
-            if (originalLetter && firstLetterOf(*originalLetter) == text->pendingSource.get())
-                firstLetter = leadingFirstLetter(firstLine->getFirstChild());
-        } else {
-            firstLetter = leadingFirstLetter(first);
-        }
-    }
-    if (firstLetter && firstLetterOf(*firstLetter) != text)
-        firstLetter = nullptr;
-    if (!firstLetter)
-        originalLetter = nullptr;
+    const LettersSplitOff letters = firstOfLine ? lettersSplitOff(*this, *text) : LettersSplitOff{};
+    FirstLetterPseudoElement* firstLetter = letters.shown;
     LineCorrection correction;
     correction.area = area;
     correction.oldText = text->getText();
@@ -659,19 +702,8 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         GyrText::QmBidiManagerRev41IF* revision = manager ? manager->getRev41Interface() : nullptr;
         Area* reflowFrom = getReferenceAreaUsedByReflow(area);
         auto* reflowFlow = zu_cast<FlowReferenceArea>(reflowFrom);
-        // Compared with what the area shows: the copy of a repeated box shares its text with the box and the
-        // other copies, which may have taken the new text already. A copy in a ::first-line box keeps the whole
-        // text, of which its area shows the part on the first line, the source the rest on the lines after. A
-        // letter split off this text shows before it.
-        // Cut by the bidi manager, the text keeps the head, and the pieces after it show the rest.
         const bool cut = !text->bidiPieces.empty();
-        UnicodeString shown = area->hasFlag(AreaFlag::HasNext) || text->pendingSource || cut
-                                  ? withBidiPieces(*text, correction.oldText)
-                                  : textArea->getText();
-        if (firstLetter)
-            shown.insert(0, shownLetter(*firstLetter));
-        shown.trim();
-        const bool unchanged = trimmed == shown;
+        const bool unchanged = trimmed == shownBefore(*text, *textArea, correction.oldText, firstLetter);
         if (unchanged && rtl) {
             // Laid out through the bidi manager already: the areas stand as they are.
         } else if (revision && rtl) {
@@ -714,20 +746,8 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
 
     // The final formatting of the new text in place.
     context->m_dummyMode = true;
-    // The source of a copy takes the whole new text, which the letter it holds splits again: laid out again
-    // through the bidi manager, the copy may keep only the head of it, even none. The pieces that an earlier
-    // correction cut off the source leave it, and a copy laid out again through the bidi manager has its source
-    // levelled from its text as well, so that the copy that the line laid out again makes of it, and the source
-    // on the lines after, read in their own direction.
-    XcssText* source = text->pendingSource.get();
-    if (source) {
-        dropBidiPieces(*source, *page);
-        source->setText(correction.newText);
-    }
-    if (originalLetter)
-        originalLetter->refine_firstLetter(originalLetter->getSelfOnlyText().isEmpty(), true);
-    if (source && throughManager)
-        levelFromText(*source, *throughManager);
+    if (XcssText* source = text->pendingSource.get())
+        handNewTextToSource(*source, correction.newText, letters.original, throughManager, *page);
     if (firstLetter) {
         if (!letterMade)
             firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
