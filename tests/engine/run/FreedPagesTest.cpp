@@ -304,17 +304,20 @@ std::string footnote(const std::string& attributes, const std::string& body)
            body + "</fo:block></fo:footnote-body></fo:footnote>";
 }
 
-// A long footnote cited in a page's last column fills the pages after it, leaving their text less room than a line,
-// while the list item after its citation has begun beside it. By the time the item goes on, the page of its first
-// lines has been handed out and freed: its later piece still goes on from there, and the re-layouts of the pages the
-// footnote fills resume inside it rather than lay the item out again from its start.
+// A long footnote cited in a page's last column is cut below its citation and fills the pages after it, leaving their
+// text less room than a line, while the list item after its citation has begun beside it. By the time the item goes
+// on, the page of its first lines has been handed out and freed: its later piece still goes on from there, and the
+// re-layouts of the pages the footnote fills resume inside it rather than lay the item out again from its start. The
+// footnote's words run on past the list's numbers so that it fills enough pages for the item's first page to be
+// freed while it waits.
 TEST(FreedPages, AListItemGoingOnFromAFreedPageIsNotLaidOutAgainFromItsStart)
 {
     const std::string masters =
         std::string(threeSizesPageMasters) + "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>";
     const std::string list =
         R"(<fo:list-block provisional-distance-between-starts="24pt">)" + listItem(1, words('l', 212, 234)) +
-        listItem(2, words('l', 235, 236)) + listItem(3, words('l', 237, 253) + footnote("", words('f', 254, 475))) +
+        listItem(2, words('l', 235, 236)) +
+        listItem(3, words('l', 237, 253) + footnote("", words('f', 254, 475) + words('f', 611, 760))) +
         listItem(4, words('l', 476, 510) + footnote("", words('f', 511, 527))) + listItem(5, words('l', 528, 552)) +
         listItem(6, words('l', 553, 585)) + listItem(7, words('l', 586, 610)) + "</fo:list-block>";
     const std::string document = std::string("<fo:root") + foNamespaces +
@@ -334,11 +337,13 @@ TEST(FreedPages, AListItemGoingOnFromAFreedPageIsNotLaidOutAgainFromItsStart)
         for (auto at = std::sregex_iterator(text.begin(), text.end(), word); at != std::sregex_iterator(); ++at)
             pagesOf[at->str()].push_back(pageNumber);
     });
-    // The item goes on pages after the one its first lines stand on, past a page of the footnote alone.
-    ASSERT_TRUE(pagesOf.count("wl476x") && pagesOf.count("wl510x"));
-    EXPECT_GE(pagesOf.at("wl510x").front() - pagesOf.at("wl476x").front(), 2);
-    EXPECT_GE(handedOut, 8);
-    EXPECT_EQ(pagesOf.size(), std::size_t(610));
+    // The footnote starts beside its citation, and the item goes on past the pages it fills.
+    ASSERT_TRUE(pagesOf.count("wl253x") && pagesOf.count("wf254x") && pagesOf.count("wl476x") &&
+                pagesOf.count("wl510x"));
+    EXPECT_EQ(pagesOf.at("wf254x").front(), pagesOf.at("wl253x").front());
+    EXPECT_GE(pagesOf.at("wl510x").front() - pagesOf.at("wl476x").front(), 4);
+    EXPECT_GE(handedOut, 10);
+    EXPECT_EQ(pagesOf.size(), std::size_t(760));
     for (const auto& [token, pages] : pagesOf)
         EXPECT_EQ(pages.size(), 1u) << token << " first on page " << pages.front();
 }
