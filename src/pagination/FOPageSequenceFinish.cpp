@@ -62,22 +62,19 @@ void scanRegionChild(Area* child, PageContent& content)
              candidate = candidate->getNextSiblingArea())
             if (candidate->getAreaName() == name::NormalFlowRef)
                 flow = candidate;
-        for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area && !content.carriedFloat;
-             area = area->getNextSiblingArea())
-            content.carriedFloat = area->getAreaName() == name::RelativeFloat && area->hasFlag(AreaFlag::HasPrevious);
-        for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area && !content.carriedWords;
-             area = area->getNextSiblingArea())
-            content.carriedWords = area->isNormalArea() && area->hasFlag(AreaFlag::HasPrevious) && holdsWords(area);
-        for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area && !content.normalArea;
+        for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area && !content.isComplete();
              area = area->getNextSiblingArea()) {
             content.anyFlowArea = true;
-            content.normalArea = area->isNormalArea();
+            const bool carried = area->hasFlag(AreaFlag::HasPrevious);
+            content.normalArea = content.normalArea || area->isNormalArea();
+            content.carriedFloat = content.carriedFloat || (carried && area->getAreaName() == name::RelativeFloat);
+            content.carriedWords = content.carriedWords || (carried && area->isNormalArea() && holdsWords(area));
         }
     }
 }
 
-// Finishes the children of a region reference area and scans them until both a normal area and a carried float
-// piece are found.
+// Finishes the children of a region reference area and scans them until a normal area, a carried float piece and
+// carried words are all found.
 void finishAndScanRegion(Area* region, bool scan, PageContent& content)
 {
     for (Area* child = region->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
