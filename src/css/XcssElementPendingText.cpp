@@ -741,8 +741,11 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     }
     removeChildAreas(area);
     // Laid out again, the text stands in new areas and the area has left the line: a re-layout starts from theirs.
+    // Given its new text in place, the area shows all of it, and the pieces an earlier cut left after it go.
     if (relaid)
         correction.area = relaidArea ? relaidArea : line;
+    else
+        dropBidiPieces(*text, *page);
 
     // The final formatting of the new text in place.
     context->m_dummyMode = true;

@@ -557,7 +557,9 @@ TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
 
 // Mended: a pending text of both directions that the bidi manager cut into runs at one correction, whose target's
 // text changed again (a target whose own text waits, a page count in its ::before), was laid out again whole while
-// the pieces of the first cut stayed in the line, its words twice. The pieces leave with their areas first.
+// the pieces of the first cut stayed in the line, its words twice. The pieces leave with their areas first. So they
+// do when the new text holds no right-to-left letter and is given in place: the pieces stayed beside it, and the
+// line overflowed.
 TEST_F(CssTargets, APendingTextCutIntoRunsShowsItsWordsOnceWhenItsTargetChangesAgain)
 {
     struct Case
@@ -572,6 +574,10 @@ TEST_F(CssTargets, APendingTextCutIntoRunsShowsItsWordsOnceWhenItsTargetChangesA
         {"div { content: target-text(attr(href url), before) } h1::before { content: 'Hello שלום עולם world ' "
          "counter(pages) }",
          "Hello|עולם|שלום|world|3"},
+        // Its new text holds no right-to-left letter: the text takes it in place.
+        {"div { content: target-text(attr(href url), before) } h1::before { content: 'Hello ' counter(pages); "
+         "-zu-placeholder-number: 'שלום' }",
+         "Hello|3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
