@@ -4,6 +4,7 @@
 
 #include "areas/AreaTree.h"
 #include "common/ZuNames.h"
+#include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "traits/QmBackground.h"
 #include "traits/QmBorder.h"
@@ -20,6 +21,7 @@ Area::Area(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
 
 Area::~Area()
 {
+    BorderPaddingMemo::forget(this);
     // The links between pieces do not own; a piece that dies (its page dropped by re-layout, say) is forgotten by
     // the neighbours that still name it, so that no live area names a dead one.
     if (Area* previous = m_previousContinued.get(); previous && previous->m_nextContinued.get() == this)

@@ -15,6 +15,7 @@
 #include "common/ZuColor.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
+#include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
@@ -247,6 +248,7 @@ ZuValue fontDefault(const Area& area, ZuName local, bool withStretch)
 
 void Area::setTrait(FPName property, const ZuValue& value)
 {
+    BorderPaddingMemo::forget(this);
     ZuValue stored = isCurrentColorValue(value) ? getFOTrait(fp::color) : value;
     setAttributeNS({}, property.toName(), stored);
 

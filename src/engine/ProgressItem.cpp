@@ -14,6 +14,8 @@
 #include "engine/ProgressItemInternal.h"
 #include "fotree/elements/AllFOs.h"
 
+#include <algorithm>
+
 namespace GyrEngine {
 
 using ZuCommonNS::zu_cast;
@@ -418,6 +420,16 @@ bool hasBorderPaddingOn(const Area* area, QmSide side)
     return !(area->getBorderPlusPadding(side) == 0.0f);
 }
 
+thread_local BorderPaddingMemo* s_borderPaddingMemo [[gnu::tls_model("initial-exec")]] = nullptr;
+
+// The flags that a border and padding answer depends on: whether there are any, and whether a conditional width
+// is dropped at a side where the area was cut.
+std::uint8_t borderPaddingFlags(const Area* area)
+{
+    return std::uint8_t((area->hasFlag(AreaFlag::Border) ? 1 : 0) | (area->hasFlag(AreaFlag::Padding) ? 2 : 0) |
+                        (area->hasFlag(AreaFlag::HasPrevious) ? 4 : 0) | (area->hasFlag(AreaFlag::HasNext) ? 8 : 0));
+}
+
 // Text, lines, reference areas and special areas keep the spaces on either side apart.
 bool separatesSpaces(const Area* area)
 {
@@ -427,6 +439,81 @@ bool separatesSpaces(const Area* area)
 
 } // namespace
 
+BorderPaddingMemo::BorderPaddingMemo() : m_active(!s_borderPaddingMemo)
+{
+    if (m_active)
+        s_borderPaddingMemo = this;
+}
+
+BorderPaddingMemo::~BorderPaddingMemo()
+{
+    if (m_active)
+        s_borderPaddingMemo = nullptr;
+}
+
+BorderPaddingMemo::Slot* BorderPaddingMemo::find(const Area* area, bool add)
+{
+    if (add && (m_used + 1) * 2 > m_slots.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(64, m_slots.size() * 2));
+        old.swap(m_slots);
+        m_used = 0;
+        for (const Slot& slot : old)
+            if (slot.area)
+                *find(slot.area, true) = slot;
+    }
+    if (m_slots.empty())
+        return nullptr;
+    const std::size_t mask = m_slots.size() - 1;
+    const auto key = reinterpret_cast<std::uintptr_t>(area);
+    for (std::size_t i = std::size_t((key >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.area == area)
+            return &slot;
+        if (!slot.area) {
+            if (!add)
+                return nullptr;
+            slot.area = area;
+            ++m_used;
+            return &slot;
+        }
+    }
+}
+
+bool BorderPaddingMemo::hasBorderPaddingOn(const Area* area, int side)
+{
+    BorderPaddingMemo* memo = s_borderPaddingMemo;
+    if (!memo)
+        return GyrEngine::hasBorderPaddingOn(area, QmSide(QmSideEnum(side)));
+    const std::uint8_t flags = borderPaddingFlags(area);
+    if (!(flags & 3) || side < 0 || side >= 4 || area->getAreaName() == name::TableCell)
+        return GyrEngine::hasBorderPaddingOn(area, QmSide(QmSideEnum(side)));
+    Answers& answers = memo->find(area, true)->answers;
+    if (answers.flags != flags)
+        answers = Answers{flags, 0, 0};
+    const std::uint8_t bit = std::uint8_t(1u << side);
+    if (!(answers.known & bit)) {
+        answers.known |= bit;
+        if (GyrEngine::hasBorderPaddingOn(area, QmSide(QmSideEnum(side))))
+            answers.fenced |= bit;
+    }
+    return (answers.fenced & bit) != 0;
+}
+
+void BorderPaddingMemo::forget(const Area* area)
+{
+    if (BorderPaddingMemo* memo = s_borderPaddingMemo)
+        if (Slot* slot = memo->find(area, false))
+            slot->answers = Answers();
+}
+
+void BorderPaddingMemo::forgetAll()
+{
+    if (BorderPaddingMemo* memo = s_borderPaddingMemo; memo && memo->m_used > 0) {
+        std::fill(memo->m_slots.begin(), memo->m_slots.end(), Slot());
+        memo->m_used = 0;
+    }
+}
+
 bool ProgressItem::hasFence() const
 {
     if (!m_area)
@@ -435,13 +522,13 @@ bool ProgressItem::hasFence() const
     if (!m_area->isCSS()) {
         if (separatesSpaces(m_area))
             return true;
-        return edge && hasBorderPaddingOn(m_area, progress::edgeSide(*this));
+        return edge && BorderPaddingMemo::hasBorderPaddingOn(m_area, progress::edgeSide(*this).getIndex());
     }
     if (m_area->getAreaName() == name::TableAndCaption)
         return true;
     if (separatesSpaces(m_area) && !isCssEmptyBlock(m_area))
         return true;
-    if (edge && hasBorderPaddingOn(m_area, progress::edgeSide(*this)))
+    if (edge && BorderPaddingMemo::hasBorderPaddingOn(m_area, progress::edgeSide(*this).getIndex()))
         return true;
     return !m_inline && m_type == ItemType::Close && m_area->isBPDimFixed();
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -171,6 +172,49 @@ protected:
     const Area* m_area = nullptr;
     ItemType m_type = ItemType::None;
     bool m_inline = false;
+};
+
+// While one lives on a thread, hasFence reads the border and padding of each side of an area once: a page split
+// finishes every level of a deeply nested run and opens every continuation again, and the space resolution of each
+// level walks the run of edges around it, asking each edge again. An answer holds while the area keeps its flags
+// for border, padding and the pieces before and after it (kept with the answer); writing a trait of an area, or
+// freeing it, forgets its answers, and a change to the property stores of any object forgets them all. Table
+// cells, whose padding the table resolves, are always read. A memo opened inside another adds nothing.
+class BorderPaddingMemo
+{
+public:
+    BorderPaddingMemo();
+    ~BorderPaddingMemo();
+    BorderPaddingMemo(const BorderPaddingMemo&) = delete;
+    BorderPaddingMemo& operator=(const BorderPaddingMemo&) = delete;
+
+    // Whether `area` has border or padding on `side`, an edge's relative side.
+    static bool hasBorderPaddingOn(const Area* area, int side);
+    // Forgets the answers of one area: a trait of it was written, or it is freed.
+    static void forget(const Area* area);
+    // Forgets every answer: a property store of an object changed, which any area of the object may read.
+    static void forgetAll();
+
+private:
+    struct Answers
+    {
+        std::uint8_t flags = 0;
+        std::uint8_t known = 0;
+        std::uint8_t fenced = 0;
+    };
+    // One place of an open-addressed table: a split asks for the same few hundred areas thousands of times.
+    struct Slot
+    {
+        const Area* area = nullptr;
+        Answers answers;
+    };
+
+    // The place of `area`; with `add`, one is made for it when there is none.
+    Slot* find(const Area* area, bool add);
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+    bool m_active = false;
 };
 
 // The block-progression cursor: over the normal areas of a reference area.

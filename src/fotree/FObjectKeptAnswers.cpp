@@ -19,6 +19,7 @@
 #include "css/XcssElement.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
+#include "engine/ProgressItem.h"
 #include "font/QmFontManager.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
@@ -591,6 +592,7 @@ void FObject::propertiesChanged() const noexcept
     // before it reads the stamps, and all four steps are in the one order of the process: either that thread reads
     // the new stamp, or the mark is seen here.
     m_storeStamp.store(newStoreStamp(), std::memory_order_seq_cst);
+    BorderPaddingMemo::forgetAll();
     if (m_chainsFoundBelow.load(std::memory_order_seq_cst) &&
         m_chainsFoundBelow.exchange(false, std::memory_order_seq_cst))
         s_chainEpoch.fetch_add(1, std::memory_order_acq_rel);

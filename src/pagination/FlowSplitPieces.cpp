@@ -14,6 +14,7 @@ using Item = ProgressItem::ItemType;
 
 bool FlowReferenceArea::beginSplitFlowReferenceArea()
 {
+    const BorderPaddingMemo memo;
     begin();
     const bool changed = recalcContentPosition();
     if (!m_footnoteFloats.empty())
@@ -45,6 +46,7 @@ void FlowReferenceArea::finishSplitFlowReferenceArea()
                 break;
         }
         if (!continued.empty()) {
+            const BorderPaddingMemo memo;
             m_contentAmount = item.getItemAmount();
             // Innermost first, so that each block closes inside the one that holds it.
             for (auto it = continued.rbegin(); it != continued.rend(); ++it) {

@@ -210,5 +210,23 @@ TEST_F(CursorTest, FencesAreTextLinesAndEdgesWithBorderOrPadding)
     EXPECT_FALSE(BlockProgressItem(boxed, Type::Close).hasFence());
 }
 
+// A remembered answer follows the area: its padding dropped where a break cut it, and a width written later.
+TEST_F(CursorTest, RememberedFencesFollowTheCutAndTheTraitsOfTheArea)
+{
+    BlockArea* padded = block(flow.get(), "padded");
+    padded->setFlag(AreaFlag::Padding);
+    padded->setTrait(fp::padding_after, ZuCommonNS::ZuValue(ZuLength(2.0f)));
+    const BlockProgressItem close(padded, Type::Close);
+
+    const BorderPaddingMemo memo;
+    EXPECT_TRUE(close.hasFence());
+    padded->setFlag(AreaFlag::HasNext);
+    EXPECT_FALSE(close.hasFence()) << "a conditional padding is dropped at the cut";
+    padded->setFlag(AreaFlag::HasNext, false);
+    EXPECT_TRUE(close.hasFence());
+    padded->setTrait(fp::padding_after, ZuCommonNS::ZuValue(ZuLength(0.0f)));
+    EXPECT_FALSE(close.hasFence()) << "the width written after the answer counts";
+}
+
 } // namespace
 } // namespace GyrEngine::testing
