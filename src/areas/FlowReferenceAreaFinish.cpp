@@ -118,6 +118,17 @@ bool firstCallBeyondThePage(const Area& notes, const AbsoluteReferenceArea& page
     return place.offset >= float(columns) * std::max(0.0f, place.room) - float(ZuLength::tolerance());
 }
 
+// Whether the first footnote of `notes` is cited in the columns of the page's own body (in a table or a block of
+// those columns as well), not in those of a box inside it.
+bool citedInTheBodysColumns(const Area& notes, const Area& page)
+{
+    const Area* column = firstAnchorOnPage(notes, page);
+    while (column && !column->isA(ColumnReferenceArea::s_typeID))
+        column = column->getParentArea();
+    const FObject* box = column ? column->getFObject() : nullptr;
+    return box && (box->isBody() || box->isRoot());
+}
+
 // The height of a page's footnote area, of content `amount`, where none of its footnotes may start on the page
 // (their maximum height is 0) and no room shows below their citations' text: the text stands at the page's foot or
 // below it, pushed there by the area itself as often as not, for the area's height pushes the text it measures the
@@ -346,12 +357,19 @@ void FlowReferenceArea::resizeNoteArea()
         if (amount > 0.0f)
             setBPDimRange(QmLengthRange::fixed(0.0f));
         const ZuLength room = getRoomBelowNoteAnchor(amount);
-        if (room > 0.0f && room < amount)
+        // A call beyond all the page's columns hold stands far below the first break of its column's text, which the
+        // room is measured from: in a box of columns that room would cut the columns at their first lines, page
+        // after page. (The body's own columns keep it: it cuts them page by page as they fill, where without it they
+        // were cut only at the document's end, and lost text past a page's foot there.)
+        const bool roomMeasured = room > 0.0f && room < amount;
+        const bool roomVoided = roomMeasured && isNumber(maxHeight) && firstCallBeyondThePage(*this, *parent) &&
+                                !citedInTheBodysColumns(*this, *parent);
+        if (roomMeasured && !roomVoided)
             amount = room;
         // Only a room that was measured pushes back: where none can be (the first footnote's citation is not on this
         // page, or is no longer laid out), the area's height moves no text the room would be measured from.
-        else if (isNumber(maxHeight) && room <= 0.0f)
-            amount = heightWithoutRoom(*parent, amount, oldDim, firstCallBeyondThePage(*this, *parent));
+        else if (isNumber(maxHeight) && (room <= 0.0f || roomVoided))
+            amount = heightWithoutRoom(*parent, amount, oldDim, roomVoided || firstCallBeyondThePage(*this, *parent));
         setBPDimRange(QmLengthRange::fixed(amount));
     }
     if (Area* parentArea = getParentArea(); parentArea && parentArea->getFObject() == getFObject())

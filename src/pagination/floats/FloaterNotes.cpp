@@ -234,7 +234,9 @@ FootnoteArea* openNoteOf(const FContext& context, const FObject* fo, bool footno
 }
 
 // The note flow, and the flows around it that the same object made, take their new extent; laid out again, a page
-// float that already has its extent is left as it is. Answers the outermost of those flows.
+// float that already has its extent is left as it is. The whole room of the area it stands in, which the float is
+// given while its note is laid out, is no extent of its own: a note exactly that tall kept all the room, and the
+// columns of its page, cut against it, were left none. Answers the outermost of those flows.
 FlowReferenceArea* refinishNoteFlows(FContext& context)
 {
     auto* flow = zu_cast<FlowReferenceArea>(context.m_currentArea.get());
@@ -245,9 +247,12 @@ FlowReferenceArea* refinishNoteFlows(FContext& context)
             flow->refinish();
             flow = outer;
         }
+    const Area* parent = flow->getParentArea();
+    const ZuLength extent = flow->getBPDimRange().value;
     const bool settled = context.m_inReflow && flow->getAreaName() == name::AbsoluteFloat &&
-                         !(flow->getParentArea() && flow->getParentArea()->getAreaName() == name::ColumnRef) &&
-                         ZuLength::nearlyEqual(flow->getBPDimRange().value, flow->getContentAmount().value);
+                         !(parent && parent->getAreaName() == name::ColumnRef) &&
+                         ZuLength::nearlyEqual(extent, flow->getContentAmount().value) &&
+                         !(parent && ZuLength::nearlyEqual(extent, parent->getAmountLimit(nullptr)));
     if (!settled)
         flow->refinish();
     return flow;

@@ -587,13 +587,17 @@ TEST_F(CssNotes, TextBelowAFootnoteThatGoesOnOrIsCutGoesUpIntoItsRoom)
 // The footnote goes on whole with its call from each page where it stood beside the columns: the text that the
 // first column of such a page laid out beside it is laid out again, though the call's column ends above it, or a line
 // of that column stayed where the note had pushed it, below the foot of the body (3 lines).
+// The same text in a box of columns inside the body: its footnote, exactly as tall as the page's region, is made
+// again on its call's page in a re-layout, and kept all the region it is given while it is laid out, as though that
+// were its extent. The columns, cut against it when the box ended, were left no room, and the rest of the box stood
+// in that page's first column, below its foot.
 TEST_F(CssNotes, AFootnoteWithNoRoomBelowItsCallInAColumnLeavesTheTextOnThePage)
 {
-    const std::string sheet = "@page { size: 180pt 180pt; margin: 60pt 24pt 45pt 24pt;"
-                              " @footnote { border-top: 0.5pt solid; font-size: 9pt } }"
-                              " body { margin: 0; font: 10pt/15pt 'Liberation Serif'; columns: 2; column-gap: 14pt }"
-                              " p { margin: 0 } .fn { float: footnote }";
-    const std::string body =
+    const std::string page = "@page { size: 180pt 180pt; margin: 60pt 24pt 45pt 24pt;"
+                             " @footnote { border-top: 0.5pt solid; font-size: 9pt } }"
+                             " body { margin: 0; font: 10pt/15pt 'Liberation Serif' }"
+                             " p { margin: 0 } .fn { float: footnote }";
+    const std::string text =
         "<p>moba tube gobi mebo gobu mida pide fodi gido pidu nofa gife vefi bifo vufu kaga</p>"
         "<p>rege migi dego kogu veka gake loki muko fiku bila lole zili dulo silu rama zeme vemi pamo famu vuna"
         " <span class='fn'>pine kani pono penu napa depe gupi bepo dipu sara zore suri dero saru desa base nisi laso"
@@ -601,28 +605,39 @@ TEST_F(CssNotes, AFootnoteWithNoRoomBelowItsCallInAColumnLeavesTheTextOnThePage)
         " pibiba faboba mebuba nedaba lodeba zadiba fidoba ziduba zifaba zafeba lofiba gifoba vefuba rigaba figeba"
         " nugiba bagoba doguba dikaba bukeba kokiba bukoba rikuba molaba voleba paliba siloba zaluba pumaba lemeba"
         " tumiba nomoba limuba ganaba mineba soniba lenoba linuba fupaba kapeba fepiba</p>";
-    const auto pages = formatHtml(sheet, body);
-    std::map<std::string, int> counts;
-    for (const PageViewportArea* page : pages) {
-        const std::vector<PageLine> notes = linesOf(page, name::Footnote);
-        const float foot = notes.empty() ? 135.0f : notes.front().top;
-        for (const PageLine& line : linesOf(page)) {
-            EXPECT_LE(line.top + 15.0f, 180.0f) << line << " on page " << page->getAbsPageNumber();
-            EXPECT_LE(line.top + 15.0f, foot + 0.5f) << line << " below the foot on page " << page->getAbsPageNumber();
+    const struct
+    {
+        const char* columns;
+        bool inBox;
+    } cases[] = {{" body { columns: 2; column-gap: 14pt }", false}, {" div { columns: 2; column-gap: 14pt }", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columns);
+        const std::string body = c.inBox ? "<div>" + text + "</div>" : text;
+        formatter = nullptr;
+        const auto pages = formatHtml(page + c.columns, body);
+        std::map<std::string, int> counts;
+        for (const PageViewportArea* page : pages) {
+            const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+            const float foot = notes.empty() ? 135.0f : notes.front().top;
+            for (const PageLine& line : linesOf(page)) {
+                EXPECT_LE(line.top + 15.0f, 180.0f) << line << " on page " << page->getAbsPageNumber();
+                EXPECT_LE(line.top + 15.0f, foot + 0.5f)
+                    << line << " below the foot on page " << page->getAbsPageNumber();
+            }
+            for (const Area* text : areasNamed(page, name::Text)) {
+                std::string piece;
+                std::istringstream in(text->getText().toUTF8String(piece));
+                for (std::string word; in >> word;)
+                    if (std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                        ++counts[word];
+            }
         }
-        for (const Area* text : areasNamed(page, name::Text)) {
-            std::string piece;
-            std::istringstream in(text->getText().toUTF8String(piece));
-            for (std::string word; in >> word;)
-                if (std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-                    ++counts[word];
-        }
+        std::map<std::string, int> written;
+        std::istringstream in(std::regex_replace(body, std::regex("<[^>]*>"), " "));
+        for (std::string word; in >> word;)
+            ++written[word];
+        EXPECT_EQ(counts, written);
     }
-    std::map<std::string, int> written;
-    std::istringstream in(std::regex_replace(body, std::regex("<[^>]*>"), " "));
-    for (std::string word; in >> word;)
-        ++written[word];
-    EXPECT_EQ(counts, written);
 }
 
 // The text of a page fits its room, but its footnote area, held to two lines, is full when a footnote kept with its

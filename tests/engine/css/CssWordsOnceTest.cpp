@@ -1121,6 +1121,27 @@ TEST_F(CssWordsOnce, ColumnsBesideFootnotesThatTakeTheWholePageAreCutOnceTheyMov
     }
 }
 
+// Mended: a box of columns lays its content into its first column until the box ends, so that a footnote cited far
+// down that column was made on each page its column set began on and took the room below the column's first break:
+// the columns were cut at two lines and the footnote went on with its call, page after page, 24 pages for the
+// box. A footnote whose call stands beyond all the page's columns hold now takes no room below its column's first
+// break: the columns fill the pages before the one the call comes to.
+TEST_F(CssWordsOnce, AFootnoteCitedBeyondThePageLeavesTheColumnsBeforeItsCallTheirRoom)
+{
+    const std::string style = "@page { size: 420pt 240pt; margin: 24pt 56pt } @page :first { margin-top: 40pt } "
+                              "body { margin: 0; font-family: 'DejaVu Sans'; font-size: 11pt; line-height: 1.3 } "
+                              ".fn { float: footnote }";
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string body = "<div style='columns: 2; column-gap: 6pt'><p>" + run('c', 754, 899) + "</p><p>" +
+                             run('c', 1010, 1077) + " <span class='fn'>" + run('f', 1078, 1242) + "</span> " +
+                             run('c', 1243, 1319) + "</p></div>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+    // Some 60 words a page fill the two columns; cut at two lines a column, a page showed 12.
+    EXPECT_LE(pagesHandedOut, 10);
+    EXPECT_EQ(pagesShowingNoWord, 0);
+}
+
 // Mended: a body in two columns, ending on a page whose region held a re-layout back, went on past its column count
 // in a new piece of its box that stayed below the full piece before, at the page's foot. Measured there, with no
 // room left, its columns were not cut, the piece took no height, and the page never saw the text it held: the
