@@ -173,17 +173,27 @@ public:
     bool hasFlag3(std::uint32_t mask) const { return (m_flags3 & mask) != 0; }
     void setFlag3(std::uint32_t mask, bool on = true) { m_flags3 = on ? (m_flags3 | mask) : (m_flags3 & ~mask); }
 
-    // --- What the area is (virtual kind queries).
+    // --- What the area is (virtual kind queries). The kinds that a class and its subclasses all are are read from
+    // the type path: layout asks them of nearly every area it passes, and a virtual call for each, its target
+    // changing with the kind of area, cost more than the answer. The classes are known here by their place in the
+    // path, which each one's header checks.
+    static constexpr std::size_t s_depth = s_typePath.size() - 1;
+    static constexpr ZuCommonNS::ZuTypeAt s_normalAreaType{s_depth + 1, 0x20E76403};
+    static constexpr ZuCommonNS::ZuTypeAt s_inlineAreaType{s_depth + 2, 0x54A956B8};
+    static constexpr ZuCommonNS::ZuTypeAt s_textAreaType{s_depth + 3, 0xD07B4FE3};
+    static constexpr ZuCommonNS::ZuTypeAt s_lineAreaType{s_depth + 3, 0xDB344598};
+    static constexpr ZuCommonNS::ZuTypeAt s_ellipsingTextAreaType{s_depth + 4, 0x667EEFDD};
     virtual ZuName getAreaName() const = 0;
     // The area-class keyword (xsl-normal, ...); the empty name for classes without one.
     virtual ZuName getAreaClass() const;
     virtual bool isAbsolute() const { return false; }
     virtual bool isStackable() const { return false; }
-    virtual bool isNormalArea() const { return false; }
+    // A stackable block or inline area, but the line of ellipsis markers.
+    bool isNormalArea() const { return holdsType(s_normalAreaType) && !holdsType(s_ellipsingTextAreaType); }
     virtual bool isSpecialNonReferenceNormalArea() const { return false; }
     virtual bool isReferenceArea() const { return false; }
     virtual bool isViewportArea() const { return false; }
-    virtual bool isLineArea() const { return false; }
+    bool isLineArea() const { return holdsType(s_lineAreaType); }
     virtual bool isGlyphArea() const { return false; }
     virtual bool isFlowReferenceArea() const { return false; }
     virtual bool isInlineTable() const { return false; }
@@ -194,7 +204,7 @@ public:
     virtual bool isColumnFlowReferenceArea() const { return false; }
     virtual bool isSeparator() const { return false; }
     virtual bool isBlock() const { return false; }
-    virtual bool isInline() const { return false; }
+    bool isInline() const { return holdsType(s_inlineAreaType); }
     virtual bool isInlineBlock() const { return false; }
     virtual bool isGraphic() const { return false; }
     virtual bool isLeader() const { return false; }
@@ -203,7 +213,7 @@ public:
     virtual bool isFitInnerContents() const { return false; }
     // Text areas. The node's own isText tells character data, which an area never holds: it is hidden here so that
     // the area's test is the one asked.
-    virtual bool isTextArea() const { return false; }
+    bool isTextArea() const { return holdsType(s_textAreaType); }
     bool isText() const = delete;
     // Whether the area belongs to a CSS document.
     bool isCSS() const;
@@ -783,7 +793,6 @@ public:
 
     ZuName getAreaClass() const override;
     bool isStackable() const override { return true; }
-    bool isNormalArea() const override { return true; }
     ZuPtr<Area> clone(bool deep) const override;
 
 protected:
@@ -791,5 +800,7 @@ protected:
     QmSpace m_spaceBefore;
     QmSpace m_spaceAfter;
 };
+
+static_assert(ZuCommonNS::zuTypeAt<NormalArea>() == Area::s_normalAreaType);
 
 } // namespace GyrEngine

@@ -18,7 +18,6 @@ public:
 
     ZuName getAreaName() const override { return ZuCommonNS::name::EllipsingText; }
     bool isStackable() const override { return false; }
-    bool isNormalArea() const override { return false; }
     void finish() override;
     void refinish() override;
 
@@ -29,5 +28,7 @@ private:
     // Marks the finished line hidden, and whole for item walks in a CSS document.
     void finishImpl();
 };
+
+static_assert(ZuCommonNS::zuTypeAt<EllipsingTextArea>() == Area::s_ellipsingTextAreaType);
 
 } // namespace GyrEngine

@@ -164,7 +164,6 @@ public:
     ~LineArea() override;
 
     ZuName getAreaName() const override;
-    bool isLineArea() const override { return true; }
     bool canHaveMargin() const override { return false; }
     bool canHaveBorder() const override { return false; }
     bool canHavePadding() const override { return false; }
@@ -435,5 +434,7 @@ protected:
 
 // The number of visible characters of `text` in [start, end): Thai combining vowels and tone marks do not count.
 int countThaiConsonantsVowels(const UnicodeString& text, int start, int end);
+
+static_assert(ZuCommonNS::zuTypeAt<LineArea>() == Area::s_lineAreaType);
 
 } // namespace GyrEngine

@@ -16,7 +16,6 @@ public:
     InlineArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
 
     ZuName getAreaName() const override;
-    bool isInline() const override { return true; }
     ZuLength getPosition(QmSide side) const override;
     void setPosition(QmSide side, ZuLength length) override;
     // The same for an area that stands on `line`, its containing line area, known to the caller: what moves many
@@ -82,5 +81,7 @@ private:
     // Letter spacing placed on one side only: that side takes twice the spacing and the other none.
     static void putWholeSpaceOn(QmSpace& full, QmSpace& empty);
 };
+
+static_assert(ZuCommonNS::zuTypeAt<InlineArea>() == Area::s_inlineAreaType);
 
 } // namespace GyrEngine

@@ -123,7 +123,6 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept;
 
     ZuName getAreaName() const override;
-    bool isTextArea() const override { return true; }
     bool canHaveBorder() const override { return false; }
     bool canHavePadding() const override { return false; }
     bool canHaveBackground() const override { return false; }
@@ -443,5 +442,7 @@ inline const UnicodeString& TextArea::getTextRef() const
         return glyphs->getReplacedText();
     return glyphs->getText();
 }
+
+static_assert(ZuCommonNS::zuTypeAt<TextArea>() == Area::s_textAreaType);
 
 } // namespace GyrEngine

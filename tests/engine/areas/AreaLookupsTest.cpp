@@ -1,6 +1,11 @@
 // How an area finds its page, its columns and its run, the numbers it prints, and the tests page breaking makes.
 #include "AreaFixtures.h"
+#include "areas/BlockArea.h"
 #include "areas/ColumnReferenceArea.h"
+#include "areas/EllipsingTextArea.h"
+#include "areas/LineArea.h"
+#include "areas/kinds/EmphasisArea.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuColor.h"
 #include "engine/FContext.h"
 #include "pagination/BalancingRoomForTheCut.h"
@@ -294,4 +299,34 @@ TEST(ColumnBalancingRoom, TheRoomOfABalancedCutIsPutBackHoweverTheCutIsLeft)
         EXPECT_FLOAT_EQ(column->balancingRoom(), 300.0f) << "the room of the cut further out";
     }
     EXPECT_TRUE(std::isnan(column->balancingRoom()));
+}
+
+// The kinds that whole classes of areas are, subclasses included: the line of ellipsis markers is a line but no
+// normal content, and an emphasis mark's text a text.
+TEST(AreaKinds, EachKindIsAnsweredForItsClassAndItsSubclasses)
+{
+    AreaFixture f;
+    ZuCommonNS::ZuDocument* tree = f.tree.get();
+    struct Case
+    {
+        ZuPtr<Area> area;
+        bool normal, line, inlineArea, text;
+    };
+    const Case cases[] = {
+        {ZuCommonNS::makeZu<BlockArea>(tree, nullptr), true, false, false, false},
+        {ZuCommonNS::makeZu<LineArea>(tree, nullptr), true, true, false, false},
+        {ZuCommonNS::makeZu<EllipsingTextArea>(tree, nullptr), false, true, false, false},
+        {ZuCommonNS::makeZu<InlineArea>(tree, nullptr), true, false, true, false},
+        {ZuCommonNS::makeZu<TextArea>(tree, nullptr), true, false, true, true},
+        {ZuCommonNS::makeZu<EmphasisArea>(tree, nullptr), true, false, true, true},
+        {ZuCommonNS::makeZu<ColumnReferenceArea>(tree, nullptr), false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        SCOPED_TRACE(c.area->getTypeName().toUTF8String(name));
+        EXPECT_EQ(c.area->isNormalArea(), c.normal);
+        EXPECT_EQ(c.area->isLineArea(), c.line);
+        EXPECT_EQ(c.area->isInline(), c.inlineArea);
+        EXPECT_EQ(c.area->isTextArea(), c.text);
+    }
 }

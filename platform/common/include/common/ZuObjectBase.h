@@ -59,6 +59,19 @@ template <std::size_t N> constexpr std::array<ZuTypeID, N + 1> zuTypeRecord(cons
 
 template <class Class> class ZuTypeStamp;
 
+// Where a class stands in the type paths of the classes derived from it: its depth and its id.
+struct ZuTypeAt
+{
+    std::size_t depth;
+    ZuTypeID id;
+    friend constexpr bool operator==(const ZuTypeAt&, const ZuTypeAt&) = default;
+};
+
+template <class T> constexpr ZuTypeAt zuTypeAt()
+{
+    return {T::s_typePath.size() - 1, T::s_typeID};
+}
+
 class ZuObjectBase
 {
 public:
@@ -94,6 +107,9 @@ public:
         constexpr std::size_t depth = T::s_typePath.size() - 1;
         return m_typeRecord[0] > depth && m_typeRecord[depth + 1] == T::s_typeID;
     }
+
+    // isA for a class known by its place alone, where its header is not at hand.
+    bool holdsType(ZuTypeAt at) const { return m_typeRecord[0] > at.depth && m_typeRecord[at.depth + 1] == at.id; }
 
     // True when `path`, the type path of an object, is that of a T or of a class derived from T: a caller that asks
     // one object about several classes reads its path once.
