@@ -486,19 +486,6 @@ std::vector<XcssText*> textsInside(ZuCommonNS::ZuNode& root)
     return texts;
 }
 
-// The block whose line content holds a text: the nearest ancestor that is a block, else the farthest formatting
-// object.
-ZuCommonNS::ZuNode* paragraphOf(XcssText& text)
-{
-    ZuCommonNS::ZuNode* paragraph = &text;
-    for (auto* fo = zu_cast<FObject>(text.getParentNode()); fo; fo = zu_cast<FObject>(fo->getParentNode())) {
-        paragraph = fo;
-        if (fo->isBlock())
-            break;
-    }
-    return paragraph;
-}
-
 // Takes the pieces that the bidi manager cut off a text at an earlier correction out of the tree, with the inserted
 // overrides they leave empty, and their areas out of the page: the text is laid out again whole.
 void dropBidiPieces(XcssText& text, Area& page)
@@ -569,15 +556,17 @@ void throughBidiManager(XcssText& text, FObject& governing, GyrText::QmBidiManag
     manager.pushCurrentStatus(status);
     manager.setLastLevel(level);
     // The pieces that the manager cuts off the text are the texts of its paragraph that were not there before.
-    ZuCommonNS::ZuNode* paragraph = paragraphOf(text);
+    ZuCommonNS::ZuNode* paragraph = text.paragraph();
     std::vector<XcssText*> before = textsInside(*paragraph);
     std::sort(before.begin(), before.end());
     resolve(adapter);
     text.levelledFromText = true;
     text.bidiPieces.clear();
     for (XcssText* piece : textsInside(*paragraph))
-        if (piece != &text && !std::binary_search(before.begin(), before.end(), piece))
+        if (piece != &text && !std::binary_search(before.begin(), before.end(), piece)) {
             text.bidiPieces.emplace_back(piece);
+            piece->levelledFromText = true;
+        }
     if (wasReflowing)
         manager.setReflowMode(false);
 }

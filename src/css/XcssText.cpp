@@ -3,6 +3,7 @@
 
 #include "areas/Area.h"
 #include "common/ZuNames.h"
+#include "common/ZuTreeIterator.h"
 #include "css/FirstLinePseudoElement.h"
 #include "css/XcssElement.h"
 #include "css/XcssPseudoElement.h"
@@ -94,6 +95,52 @@ void XcssText::handPendingTo(TextFO& copy, const CopyOf& copyOf) const
     for (const ZuPtr<XcssText>& piece : bidiPieces)
         if (auto* pieceCopy = piece->getParentNode() ? zu_cast<XcssText>(copyOf(*piece)) : nullptr)
             text->bidiPieces.emplace_back(pieceCopy);
+}
+
+ZuCommonNS::ZuNode* XcssText::paragraph()
+{
+    ZuCommonNS::ZuNode* paragraph = this;
+    for (auto* fo = zu_cast<FObject>(getParentNode()); fo; fo = zu_cast<FObject>(fo->getParentNode())) {
+        paragraph = fo;
+        if (fo->isBlock())
+            break;
+    }
+    return paragraph;
+}
+
+namespace {
+
+// The text among those before `piece` in its paragraph that records it as a piece, or null.
+XcssText* textCutInto(XcssText& piece)
+{
+    ZuCommonNS::ZuTreeIterator walk(piece.paragraph(), ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    for (ZuCommonNS::ZuNode* node = walk.nextNode(); node && node != &piece; node = walk.nextNode())
+        if (auto* text = zu_cast<XcssText>(node))
+            for (const ZuPtr<XcssText>& held : text->bidiPieces)
+                if (held.get() == &piece)
+                    return text;
+    return nullptr;
+}
+
+} // namespace
+
+void XcssText::restCutOff(TextFO& rest)
+{
+    auto* restText = zu_cast<XcssText>(&rest);
+    if (!restText || !levelledFromText)
+        return;
+    XcssText* owner = bidiPieces.empty() ? textCutInto(*this) : this;
+    if (!owner)
+        return;
+    // The rest of the text itself comes before its pieces, that of a piece right after the piece.
+    std::vector<ZuPtr<XcssText>>& pieces = owner->bidiPieces;
+    auto at = pieces.begin();
+    if (owner != this)
+        at = std::find_if(pieces.begin(), pieces.end(),
+                          [this](const ZuPtr<XcssText>& piece) { return piece.get() == this; }) +
+             1;
+    pieces.emplace(at, restText);
+    restText->levelledFromText = true;
 }
 
 void XcssText::endFormatting()

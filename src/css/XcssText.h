@@ -30,6 +30,14 @@ public:
     void startFormatting() override;
     void endFormatting() override;
     void handPendingTo(TextFO& copy, const CopyOf& copyOf) const override;
+    // The rest cut off a text levelled from its own text, or off one of the pieces the bidi manager cut it into
+    // (a line break of its ::first-line, a restart inside it), shows that text too: it is recorded among its
+    // pieces, after the part it was cut off, so that a correction that gives the text a new one takes it out with
+    // them.
+    void restCutOff(TextFO& rest) override;
+    // The block whose line content holds the text: the nearest ancestor that is a block, else the farthest
+    // formatting object.
+    ZuCommonNS::ZuNode* paragraph();
 
     // When bidi resolution cuts `other` off this text: with `moving` the text goes there whole, so the pending
     // element and the leader mark move with it; unless `keep` (nothing goes there), `other` shows the pending
@@ -50,7 +58,8 @@ public:
     // they show the rest of its text.
     std::vector<ZuPtr<XcssText>> bidiPieces;
     // Bidi resolution gave this text the levels of its own text, not those of the one object it stands for while
-    // it waits: a correction had the bidi manager resolve it again, or it is the copy of such a text.
+    // it waits: a correction had the bidi manager resolve it again, or it is the copy of such a text, or one of
+    // its pieces.
     bool levelledFromText = false;
 };
 

@@ -42,6 +42,7 @@ TextFO* TextFO::cutInTwo(const UnicodeString& head, const UnicodeString& tail)
         if (GyrText::BidiProcIF* adapter = rest->asBidiProcIF(false))
             adapter->setReadPos(tail.countChar32());
     }
+    restCutOff(*rest);
     return rest; // NOLINT(clang-analyzer-cplusplus.NewDelete): the parent holds the copy since insertBefore
 }
 

@@ -46,6 +46,8 @@ public:
     // its own, its end would be taken for the paragraph's and re-levelled, and what follows it lifted out of the
     // embedding it stands in. Null, and nothing cut, without a parent.
     TextFO* cutInTwo(const UnicodeString& head, const UnicodeString& tail);
+    // Told by cutInTwo of the node of the rest, which now follows the text.
+    virtual void restCutOff(TextFO& rest) {}
 
     // A copy that is formatted in the text's place (the first line of a block) takes over what the text waits
     // for, so that it is corrected once that is known; nothing for a text that waits for nothing. `copyOf`

@@ -598,6 +598,36 @@ TEST_F(CssTargets, APendingTextCutIntoRunsShowsItsWordsOnceWhenItsTargetChangesA
     }
 }
 
+// Mended: the source of a ::first-line copy, cut into runs by the bidi manager, is cut once more where the first
+// line breaks; the rest of that cut stayed when the target's text changed again, so that the lines after the first
+// showed the words of the earlier text after those of the new one, once for each change.
+TEST_F(CssTargets, APendingTextLongerThanItsFirstLineShowsItsWordsOnceWhenItsTargetChangesAgain)
+{
+    const std::string words = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+                              "fifteen sixteen seventeen eighteen nineteen twenty";
+    load("doc/page.html",
+         "<html><head><style>@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p, "
+         "h1, div { margin: 0 } h1 { font-size: 10pt; page-break-before: always } div { content: "
+         "target-text(attr(href url), before) } div::first-line { color: blue } h1::before { content: 'Hello "
+         "שלום עולם " +
+             words +
+             " ' counter(pages) }</style></head><body><p>before</p><div href='#omega'>x</div><p>between</p><h1 "
+             "id='omega'>t</h1><p style='page-break-before: always'>last</p></body></html>");
+    const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+    ASSERT_EQ(pages.size(), 3U);
+    const std::vector<std::string> lines = visualLinesOf(pages.front().get());
+    ASSERT_EQ(lines.size(), 5U);
+    EXPECT_EQ(lines.front(), "before");
+    EXPECT_EQ(lines.back(), "between");
+    std::string visual;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+        visual += (visual.empty() ? "" : "|") + lines[i];
+    std::string expected = "Hello|עולם|שלום|" + words + "|3";
+    std::replace(expected.begin(), expected.end(), ' ', '|');
+    EXPECT_EQ(visual, expected);
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+}
+
 // Mended: in a right-to-left box with a ::first-line and a ::first-letter, the letter stands in the override that
 // bidi restructuring inserted, whose refinement split it off the placeholder as if the content were final: the box's
 // first line showed the element's own text and its pending text never registered to be corrected.
