@@ -443,13 +443,20 @@ FObject* firstLetterOf(FirstLetterPseudoElement& firstLetter)
     return parent ? FirstLetterPseudoElement::searchFirstText(parent) : nullptr;
 }
 
+// `node`, or where it is an override that bidi restructuring inserted, the first node inside it and inside the
+// overrides it begins with.
+ZuCommonNS::ZuNode* intoInsertedOverrides(ZuCommonNS::ZuNode* node)
+{
+    for (auto* inserted = zu_cast<FObject>(node); inserted && inserted->isAutoIns(); inserted = zu_cast<FObject>(node))
+        node = inserted->getFirstChild();
+    return node;
+}
+
 // The ::first-letter that leads the content from `first` on, also where bidi restructuring has put it into an
 // override it inserted.
 FirstLetterPseudoElement* leadingFirstLetter(ZuCommonNS::ZuNode* first)
 {
-    for (auto* inserted = zu_cast<FObject>(first); inserted && inserted->isAutoIns();
-         inserted = zu_cast<FObject>(first))
-        first = inserted->getFirstChild();
+    first = intoInsertedOverrides(first);
     // Blank texts before the letter start the line before it.
     while (zu_cast<XcssText>(first) && XcssElement::isWhiteSpaceString(zu_cast<XcssText>(first)->getText()))
         first = first->getNextSibling();
@@ -463,9 +470,7 @@ UnicodeString shownLetter(FirstLetterPseudoElement& firstLetter)
     UnicodeString shown = firstLetter.getSelfOnlyText();
     ZuCommonNS::ZuNode* next = firstLetter.getNextSibling();
     while (next) {
-        for (auto* inserted = zu_cast<FObject>(next); inserted && inserted->isAutoIns();
-             inserted = zu_cast<FObject>(next))
-            next = inserted->getFirstChild();
+        next = intoInsertedOverrides(next);
         auto* piece = zu_cast<FirstLetterPseudoElement>(next);
         if (!piece || !piece->hasFlag(FOFlag::BidiContinuation))
             break;
