@@ -34,9 +34,14 @@ bool isFirstLine(const FObject* fo)
 // its parent, so that a deep tree is walked up only to the nearest object with a known answer.
 const FObject* enclosingFirstLine(const FObject* p)
 {
+    // An answer is filed under the object's address, which a freed object leaves to the next one made there, and
+    // which the thread keeps from one document to the next: it holds only for the object whose stamp it took. Leaves
+    // come and go under a parent without counting as moves, and a pseudo-element made where a freed leaf stood, or a
+    // leaf made where a pseudo-element stood, would have the other's answer.
     struct Known
     {
         const FObject* object = nullptr;
+        std::uint64_t stamp = 0;
         const FObject* parent = nullptr;
         std::uint64_t moves = 0;
         const FObject* line = nullptr;
@@ -60,7 +65,8 @@ const FObject* enclosingFirstLine(const FObject* p)
     const FObject* above = p;
     for (; above; above = above->getParentFO()) {
         const Known& slot = slotOf(above);
-        if (slot.object == above && slot.moves == moves && slot.parent == above->getParentFO())
+        if (slot.object == above && slot.stamp == above->storeStamp() && slot.moves == moves &&
+            slot.parent == above->getParentFO())
             break;
         unknown.push_back(above);
     }
@@ -69,7 +75,7 @@ const FObject* enclosingFirstLine(const FObject* p)
         const FObject* fo = *it;
         if (isFirstLine(fo))
             line = fo;
-        slotOf(fo) = {fo, fo->getParentFO(), moves, line};
+        slotOf(fo) = {fo, fo->storeStamp(), fo->getParentFO(), moves, line};
     }
     return line;
 }

@@ -643,6 +643,10 @@ public:
     // Every write to a property store of an object calls it on that object, so that the kept answers of the object
     // and of its descendants are resolved afresh.
     void propertiesChanged() const noexcept;
+    // The stamp of the latest write to one of the object's property stores. No two objects ever have the same one,
+    // so that a cache that names an object by its address and this stamp never takes an object made where a freed one
+    // stood for it.
+    std::uint64_t storeStamp() const noexcept { return m_storeStamp.load(std::memory_order_seq_cst); }
     // Marks the value being resolved as one that depends on more than the property stores (an area, the context, a
     // retrieval), which is therefore not kept.
     static void dependsOnContext() noexcept;

@@ -10,6 +10,7 @@
 #include "areas/text/InlineViewportArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "common/ZuTokenizer.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -172,8 +173,9 @@ bool LineArea::replaceOverflow()
         return true;
 
     FContextSave save(context, true);
-    const LineArea* outer = replacing;
-    replacing = this;
+    // Put back however the filling ends: a restart leaves it by a throw, and a line made later where this one had
+    // stood would then be taken for it and keep its overflow unreplaced.
+    const ZuCommonNS::ZuScopedValue<const LineArea*> marked(replacing, this);
     {
         const ComputedPropertyOverride noWrap(getFObject(), fp::wrap_option, ZuValue(ZuName(name::no_wrap)));
         context->beginArea(this);
@@ -200,7 +202,6 @@ bool LineArea::replaceOverflow()
         }
         context->finishLineArea();
     }
-    replacing = outer;
     save.restore(context);
     return true;
 }

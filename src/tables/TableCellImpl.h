@@ -135,7 +135,8 @@ private:
     // rankingName as the first comparison since the last refinement read it; empty until then.
     mutable ZuName m_rankingName;
     // getFOTable's answer, and the parent and count of subtree moves it holds for (a table found through a marker
-    // is not kept).
+    // is not kept). A parent made where the kept one had stood can hold the cell only once the cell is attached
+    // again, which counts as a move.
     struct KeptTable
     {
         const ZuCommonNS::ZuNode* parent = nullptr;

@@ -363,3 +363,24 @@ TEST(BidiManager, TheCurrentLevelIsTheLevelWhereTheFormatterStands)
     EXPECT_EQ(p.manager.getCurrentLevel(), 0);
     expectOneLevelEach(*p.root);
 }
+
+TEST(BidiManager, AnAdapterMadeWhereAFreedOneStoodDoesNotTakeItsLevel)
+{
+    // The first walk gives the object inside two right-to-left embeddings level 3. Its adapter is freed and the
+    // closing text's is made where it stood, read whole already (as a copy takes what its source had read): the
+    // formatter reaching that text stands at level 0, not at the level the freed adapter was given.
+    Paragraph p(
+        block(text("abc "),
+              element(name::embed, name::rtl, text("אבג "), element(name::embed, name::rtl, text("דהו "), object())),
+              text(" def")));
+    p.resolve();
+    Node& object = *p.at(1).children[1]->children[1];
+    ASSERT_THAT(object.levels, ElementsAre(3));
+    Node& closing = p.at(2);
+    Adapter* freed = object.adapter();
+    closing.takeAdapterPlaceOf(object);
+    ASSERT_EQ(closing.adapter(), freed);
+    closing.adapter()->setReadPos(closing.text.countChar32());
+    EXPECT_FALSE(p.manager.resolveBidi(closing.adapter()));
+    EXPECT_EQ(p.manager.getCurrentLevel(), 0);
+}

@@ -6,6 +6,7 @@
 
 #include <common/ZuNames.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <text/BidiProcIF.h>
 #include <utility>
@@ -125,6 +126,14 @@ public:
                 return siblings.insert(siblings.begin() + long(i) + 1, std::move(tail))->get();
         }
         return nullptr;
+    }
+    // Frees the adapter of `from` and makes this node's one where it stood, as an allocator gives a freed block to
+    // the next object made.
+    void takeAdapterPlaceOf(Node& from)
+    {
+        Adapter* place = from.m_adapter.release();
+        place->~Adapter();
+        m_adapter.reset(new (place) Adapter(*this));
     }
     // The nodes in document order, this one first.
     void collect(std::vector<Node*>& out)

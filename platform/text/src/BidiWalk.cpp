@@ -353,20 +353,20 @@ void BidiWalk::dispatch()
         paragraph.lastLevel = m_firstLevel;
         paragraph.leftToRightOnly = paragraph.leftToRightOnly && m_leftToRightOnly;
         paragraph.levelsOfLastWalk =
-            std::make_shared<const std::unordered_map<const BidiProcIF*, int>>(std::move(m_levelsGiven));
+            std::make_shared<const QmBidiManagerRev41IF::GivenLevels>(std::move(m_levelsGiven));
     } else if (m_resumedAt && paragraph.levelsOfLastWalk) {
         // The formatter stands at content an earlier walk resolved: inside nested embeddings that level is not
         // the one where that walk started.
         const auto found = paragraph.levelsOfLastWalk->find(m_resumedAt);
-        if (found != paragraph.levelsOfLastWalk->end())
-            paragraph.lastLevel = found->second;
+        if (found != paragraph.levelsOfLastWalk->end() && found->second.serial == m_resumedAt->serial())
+            paragraph.lastLevel = found->second.level;
     }
 }
 
 void BidiWalk::setLevel(BidiProcIF* node, int level)
 {
     node->setBidiLevel(level);
-    m_levelsGiven[node] = level;
+    m_levelsGiven[node] = {node->serial(), level};
 }
 
 void BidiWalk::dispatchContent(const Item& item)
@@ -406,7 +406,8 @@ void BidiWalk::dispatchContent(const Item& item)
                     piece = next;
                     pieceStart = index;
                     m_known.insert(next);
-                    m_levelsGiven[next] = level; // the adapter gave the new node its level as it made it
+                    // The adapter gave the new node its level as it made it.
+                    m_levelsGiven[next] = {next->serial(), level};
                 }
             }
             m_changed = m_changed || changed;

@@ -64,9 +64,11 @@ private:
     UBiDiLevel m_paraLevel = 0;
     int m_shift = 0; // subtracted from ICU's levels where an override had to be opened one level up
     std::vector<Item> m_items;
+    // The nodes this walk met, by address: it holds them as items and follows them to its end, so none is freed while
+    // it runs.
     std::unordered_set<const BidiProcIF*> m_known;
     BidiProcIF* m_resumedAt = nullptr; // content an earlier walk read, where this one stopped before anything new
-    std::unordered_map<const BidiProcIF*, int> m_levelsGiven;
+    QmBidiManagerRev41IF::GivenLevels m_levelsGiven;
     std::vector<UBiDiLevel> m_levels; // empty when every level is the paragraph's
     int m_level = 0;                  // the level of the content before the point being dispatched
     size_t m_pendingOpen = none;      // the outermost element opened since the last character

@@ -8,6 +8,7 @@
 // Offsets given to and taken from an adapter count characters (code points) of the text it answered.
 
 #include <common/ZuName.h>
+#include <cstdint>
 
 namespace ZuCommonNS {
 class ZuNode;
@@ -20,10 +21,14 @@ class BidiElement;
 class BidiProcIF
 {
 public:
-    BidiProcIF() = default;
+    BidiProcIF();
     BidiProcIF(const BidiProcIF&) = delete;
     BidiProcIF& operator=(const BidiProcIF&) = delete;
     virtual ~BidiProcIF();
+
+    // A number no other adapter of the process has had, which a record that names adapters by their address keeps
+    // beside it: an adapter made where a freed one stood has a number of its own.
+    std::uint64_t serial() const { return m_serial; }
 
     virtual ZuCommonNS::ZuNode* asNode() = 0;
     virtual BidiElement* asBidiElement() = 0;
@@ -68,6 +73,9 @@ public:
     virtual BidiProcIF* resetByLineBreak() = 0;
     virtual void setEmptyInlineElement() {}
     virtual bool isEmptyInlineElement() const { return false; }
+
+private:
+    std::uint64_t m_serial;
 };
 
 } // namespace GyrText

@@ -84,13 +84,21 @@ private:
         bool ofParagraph = false; // the override of a block's own paragraph, which no element of its level holds
         int levelBefore = -1;     // the current level before it opened, back when it closes
     };
+    // The level a walk gave an adapter, named by its address and its serial: an adapter freed while its paragraph
+    // is laid out leaves its address to the next one made.
+    struct GivenLevel
+    {
+        std::uint64_t serial = 0;
+        int level = 0;
+    };
+    using GivenLevels = std::unordered_map<const BidiProcIF*, GivenLevel>;
     struct Paragraph
     {
         int baseLevel = 0;
         int lastLevel = -1; // the level at the formatter's position: where the last walk started or resumed
         // The levels the last walk that read anything gave its nodes. A later walk that starts at content it read
         // takes the level there from it. Shared by copies: it is replaced, never changed.
-        std::shared_ptr<const std::unordered_map<const BidiProcIF*, int>> levelsOfLastWalk;
+        std::shared_ptr<const GivenLevels> levelsOfLastWalk;
         std::vector<Embedding> embeddings;
         // Nothing but level 0 so far: the tree holds no run of another level that content could be left inside.
         bool leftToRightOnly = true;
