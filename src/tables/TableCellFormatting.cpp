@@ -108,6 +108,17 @@ void hideIfEmpty(TableCellArea& cell)
     cell.setTrait(fp::visibility, ZuValue(ZuName(name::hidden)));
 }
 
+// The cut of `cell` searched its page's break, which weighs the page's footnotes: one cut at its maximum height
+// leaves its rest waiting beside it for the next page. When `next`, the cell's next piece, stands on a page made
+// already, no page making takes the rest there.
+bool leavesFootnotesWaitingBehind(const TableCellArea& cell, const TableCellArea& next)
+{
+    const auto* flow = zu_cast<Area>(cell.getAncestorByName(name::NormalFlowRef));
+    const auto* nextFlow = zu_cast<Area>(next.getAncestorByName(name::NormalFlowRef));
+    return flow && nextFlow && flow->getContainingPage() != nextFlow->getContainingPage() &&
+           FOPageSequence::hasUnlocatedOutOfLineAreas(flow);
+}
+
 void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& row, TableImpl* table)
 {
     // The row was split while the cell was open: the cell is cut once per later piece of the row, each piece
@@ -126,6 +137,8 @@ void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& ro
         borderinputs::changed();
         piece->finish();
         FOMarker::refinishMarkerPageInfo(piece, true, 0);
+        if (leavesFootnotesWaitingBehind(*current, *piece))
+            row.noteLateFootnote();
         current = piece;
         currentRow = nextRow;
     }

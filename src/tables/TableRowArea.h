@@ -87,7 +87,8 @@ public:
         return room - m_unbreakableRoom > float(ZuLength::tolerance());
     }
     // A footnote cited in a cell laid out in this piece after the row had gone on over the page stands on this
-    // piece's page, below the cells laid out before it.
+    // piece's page, below the cells laid out before it; or the cut of a cell open while the row went on left the
+    // rest of a footnote waiting on a page the row has left.
     void noteLateFootnote() { m_lateFootnote = true; }
     // Once such a footnote is placed, the cells of each piece give what no longer fits beside the page's footnotes
     // to the front of their next piece, page after page; the last piece takes it in and is broken with its page.

@@ -1268,6 +1268,54 @@ TEST(FootnoteRelocation, TheRestOfALateFootnoteCutWithItsCellsGoesOnToTheNextPag
     EXPECT_THAT(words.at("n33"), ::testing::ElementsAre(2));
 }
 
+// Mended: a row split while its last cell was open cuts that cell once for each later piece of the row, and each
+// cut searches its page's break, which weighs the page's footnotes. The rest of a footnote cut there waited beside
+// its first part for a page that was made already, and stood over it. It goes on to the page of the row's next
+// piece.
+TEST(FootnoteRelocation, TheRestOfAFootnoteCutWhileARowGoesOnStandsOnTheRowsNextPage)
+{
+    const auto cell = [](const std::string& text) {
+        return R"(<fo:table-cell border="0.5pt solid black" padding="2pt"><fo:block>)" + text +
+               "</fo:block></fo:table-cell>";
+    };
+    std::string fillers;
+    for (int i = 99; i < 120; ++i)
+        fillers += "<fo:block> w" + std::to_string(i) + "</fo:block>";
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Sans" font-size="10pt" line-height="13pt"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="wide" page-width="300pt" page-height="420pt" margin="20pt">)"
+        R"(<fo:region-body margin-top="30pt" margin-bottom="30pt" column-count="2" column-gap="20pt"/>)"
+        R"(</fo:simple-page-master><fo:simple-page-master master-name="small" page-width="240pt")"
+        R"( page-height="240pt" margin="36pt"><fo:region-body margin-top="30pt" margin-bottom="20pt")"
+        R"( kzn:footnote-max-height="30%"/></fo:simple-page-master><fo:page-sequence-master master-name="s">)"
+        R"(<fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="wide" odd-or-even="odd"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="small" odd-or-even="even"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="s"><fo:flow flow-name="xsl-region-body">)" +
+        fillers +
+        R"x(<fo:table table-layout="fixed" inline-progression-dimension="100%">)x"
+        R"x(<fo:table-column column-width="proportional-column-width(1)"/>)x"
+        R"x(<fo:table-column column-width="proportional-column-width(1)"/><fo:table-body><fo:table-row>)x" +
+        cell(numberedWords(1000, 1007) + " <fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" +
+             numberedWords(5001, 5059) + "</fo:block></fo:footnote-body></fo:footnote>") +
+        cell(numberedWords(2000, 2003)) + "</fo:table-row><fo:table-row>" + cell(numberedWords(3000, 3004)) +
+        cell(numberedWords(4000, 4004)) +
+        "</fo:table-row></fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+    expectEveryWordOnce(xml, "footnote cut while a row goes on");
+    expectTextWithinItsPages(xml, "footnote cut while a row goes on");
+
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(areasNamed(firstAreaNamed(pages[0], name::RegionRef), name::FootnoteRef).size(), 1u)
+        << "no rest of the footnote waits on the first page";
+    const auto notes = footnoteWords(pages);
+    EXPECT_THAT(notes.at("w5001"), ::testing::ElementsAre(1));
+    EXPECT_THAT(notes.at("w5059"), ::testing::ElementsAre(2));
+}
+
 // Mended: where the rest of a footnote cited in a later cell filled the next page, the cells of the row's piece
 // there kept a line each, drawn over the footnote: a cell's break search did not count the page's footnotes carried
 // over, which may leave its piece empty, as it counted them for the page's own flow.
