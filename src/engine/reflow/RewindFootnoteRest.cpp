@@ -3,18 +3,12 @@
 // what the rest holds is made again, with the restart search and the reopening of a flow's re-layout.
 #include "areas/BlockArea.h"
 #include "areas/BlockViewportArea.h"
-#include "areas/LineArea.h"
 #include "areas/text/InlineArea.h"
-#include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/Reflower.h"
-#include "engine/reflow/RewindRemoval.h"
 #include "engine/reflow/Rewinder.h"
 #include "fotree/FObject.h"
-#include "properties/FPNames.h"
-
-#include <cmath>
 
 namespace GyrEngine {
 
@@ -58,29 +52,18 @@ bool Rewinder::rewindFootnoteRest(Area& rest, FContext& context)
         return false;
     rewinder.removeFollowingContent();
     rewinder.reopenPath(&rest);
-    rewinder.moveCursorInFootnote(rest);
+    rewinder.moveCursorInFootnote();
     return true;
 }
 
 // The restart area goes, and formatting resumes at its object inside the line it began: the rest's own links to
-// later pieces were cut already, and the earlier piece of a word cut at the restart no longer goes on in it.
-void Rewinder::moveCursorInFootnote(const Area& rest)
+// later pieces were cut already, and the earlier piece of a word cut at the restart no longer goes on in it. The
+// take-back stops at the footnote area, the rewinder's flow.
+void Rewinder::moveCursorInFootnote()
 {
     ZuPtr<Area> parent = m_restart->getParentArea();
-    if (Area* previous = m_restart->getPreviousContinued())
-        rewind::cutNextLink(previous);
-    for (Area* up = parent.get(); up && up != rest.getParentArea(); up = up->getParentArea())
-        rewind::cutNextLink(up);
-    if (m_restart->isInline())
-        m_context->m_openChangeBars = m_restart->getTrait(fp::change_bar_chain);
-    rewind::removeArea(m_restart.get(), m_context);
-
-    m_context->m_currentArea = parent;
-    m_context->m_currentTextArea = nullptr;
-    auto* line = zu_cast<LineArea>(parent.get());
-    m_context->m_currentLineArea = line ? line : parent->getContainingLineArea();
-    if (LineArea* open = m_context->m_currentLineArea.get(); open && open->hasFlag(AreaFlag::IntrusionAdjusted))
-        open->setIPDim(NAN);
+    cutLinksToTheRestart();
+    removeRestartArea(parent);
     m_context->setNextFO(m_restartFO.get(), false);
 }
 

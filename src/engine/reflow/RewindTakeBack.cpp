@@ -665,28 +665,25 @@ Area* Rewinder::nextOnPath(Area* area)
     return first;
 }
 
-void Rewinder::moveCursor()
+// Nothing from the restart area's earlier piece up to the flow (to the page, where the take-back reached it) goes
+// on in a next piece any more: that is made anew.
+void Rewinder::cutLinksToTheRestart()
 {
-    ZuPtr<Area> parent = m_restart->getParentArea();
     if (Area* previous = m_restart->getPreviousContinued())
         rewind::cutNextLink(previous);
-    // Nothing on the way up goes on in a next piece any more: that is made anew.
-    for (Area* up = parent.get(); up && !zu_cast<PageViewportArea>(up); up = up->getParentArea()) {
+    for (Area* up = m_restart->getParentArea(); up && !zu_cast<PageViewportArea>(up); up = up->getParentArea()) {
         if (!m_pageReached && up == m_flow.get())
             break;
         rewind::cutNextLink(up);
     }
-    if (!m_pageReached) {
-        if (Area* next = m_flow->getNextContinued())
-            next->setPreviousContinued(nullptr);
-        m_flow->setNextContinued(nullptr);
-    }
+}
+
+// The restart area goes, and the context stands in `parent`, at the line it is in, so that formatting resumes there.
+void Rewinder::removeRestartArea(const ZuPtr<Area>& parent)
+{
     if (m_restart->isInline())
         m_context->m_openChangeBars = m_restart->getTrait(fp::change_bar_chain);
-
     rewind::removeArea(m_restart.get(), m_context);
-    if (!m_flow->getFirstChildNormalArea())
-        m_flow->contentAmount() = QmLengthRange::fixed(0.0f);
 
     m_context->m_currentArea = parent;
     m_context->m_currentTextArea = nullptr;
@@ -696,6 +693,20 @@ void Rewinder::moveCursor()
         m_context->m_currentLineArea = parent && parent->isInline() ? parent->getContainingLineArea() : nullptr;
     if (LineArea* line = m_context->m_currentLineArea.get(); line && line->hasFlag(AreaFlag::IntrusionAdjusted))
         line->setIPDim(NAN);
+}
+
+void Rewinder::moveCursor()
+{
+    ZuPtr<Area> parent = m_restart->getParentArea();
+    cutLinksToTheRestart();
+    if (!m_pageReached) {
+        if (Area* next = m_flow->getNextContinued())
+            next->setPreviousContinued(nullptr);
+        m_flow->setNextContinued(nullptr);
+    }
+    removeRestartArea(parent);
+    if (!m_flow->getFirstChildNormalArea())
+        m_flow->contentAmount() = QmLengthRange::fixed(0.0f);
 
     if (auto* columns =
             zu_cast<MultiColumnReferenceArea>(rewind::ancestorNamed(m_flow.get(), name::MultiColumnRef, false))) {

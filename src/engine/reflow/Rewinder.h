@@ -81,9 +81,11 @@ private:
     void reopenPath(Area* top = nullptr);
     Area* reopenCaption(Area* viewport);
     Area* nextOnPath(Area* area);
+    void cutLinksToTheRestart();
+    void removeRestartArea(const ZuPtr<Area>& parent);
     void moveCursor();
     static Area* firstLineOfFootnoteRest(const Area& rest);
-    void moveCursorInFootnote(const Area& rest);
+    void moveCursorInFootnote();
     void removeLaterPages(Area* page);
     void takeBackCarriedFootnotes(Area* kept);
     Area* keptFootnoteArea(Area& later, Area& level, const std::vector<ZuPtr<Area>>& carried);
