@@ -81,7 +81,7 @@ namespace {
 
 template <class Class> ZuPtr<Area> make(AreaTree* tree, FObject* fo)
 {
-    return ZuPtr<Area>(new Class(tree, fo));
+    return makeZu<Class>(tree, fo);
 }
 
 // One row per kind: the name the kind answers with getAreaName, and its class.
@@ -183,7 +183,7 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     if (const Kind* kind = s_kinds.find(areaName))
         return kind->make(this, fo);
     // A name outside the table is carried, not refused.
-    return ZuPtr<Area>(new UnknownArea(this, areaName, fo));
+    return makeZu<UnknownArea>(this, areaName, fo);
 }
 
 ZuPtr<ZuCommonNS::ZuElement> AreaTree::createElementNS(ZuName namespaceUri, ZuName prefix, ZuName localName)

@@ -176,14 +176,14 @@ void FContext::copy(const FContext* from)
 
 ZuPtr<FContext> FContext::clone() const
 {
-    ZuPtr<FContext> copied(new FContext());
+    ZuPtr<FContext> copied = ZuCommonNS::makeZu<FContext>();
     copied->copy(this);
     return copied;
 }
 
 ZuPtr<FContext> FContext::clonePartial() const
 {
-    ZuPtr<FContext> copied(new FContext());
+    ZuPtr<FContext> copied = ZuCommonNS::makeZu<FContext>();
     copied->copyPartial(this);
     return copied;
 }

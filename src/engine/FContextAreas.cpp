@@ -179,7 +179,7 @@ ZuPtr<TextArea> FContext::createDummyTextArea(Area* area)
     ZuPtr<TextArea> placeholder;
     {
         const ZuCommonNS::ZuScopedValue dummy(m_dummyMode, true);
-        placeholder = zu_cast<TextArea>(fo->generateArea(name::Text, nullptr).get());
+        placeholder = ZuPtr<TextArea>(fo->generateArea(name::Text, nullptr));
     }
     if (placeholder) {
         placeholder->setTextFlag(TextFlag::Dummy);

@@ -362,12 +362,16 @@ void FContext::checkLineOverAndWrapNoPage()
 
 bool FContext::checkLineOverAndWrap(bool atEnd, int n)
 {
-    ZuPtr<LineArea> line = m_currentLineArea;
+    LineArea* line = m_currentLineArea.get();
     if (!line)
         return false;
-    bool totalFit = doNewLineBreaking(line.get());
+    // Breaking may take the line from the tree and the context: it is held from where breaking may start. A word
+    // on its way into a paragraph that total fit gathers, which every word of it asks, breaks nothing and takes no
+    // reference.
+    ZuPtr<LineArea> hold = atEnd ? line : nullptr;
+    bool totalFit = doNewLineBreaking(line);
     if (totalFit) {
-        switch (tryTotalFit(*this, line.get(), atEnd)) {
+        switch (tryTotalFit(*this, line, atEnd)) {
         case TotalFit::Collecting:
             return false;
         case TotalFit::Broken:
@@ -376,7 +380,9 @@ bool FContext::checkLineOverAndWrap(bool atEnd, int n)
             break;
         }
     }
-    return breakLineByLine(*this, line.get(), atEnd, n, totalFit);
+    if (!hold)
+        hold = line;
+    return breakLineByLine(*this, line, atEnd, n, totalFit);
 }
 
 void FContext::finishLineArea()

@@ -295,7 +295,7 @@ int TextAreaMaker::run()
         area->setCharSpace(m_context.m_currentTextArea.get(), false);
         m_context.beginArea(area.get());
         ++m_made;
-        m_previous = area;
+        m_previous = std::move(area);
         if (m_singleRun)
             break;
     }
@@ -343,7 +343,7 @@ bool TextAreaMaker::beginSegment(ZuPtr<TextArea>& area)
     }
 
     Area* parent = m_context.m_currentArea.get();
-    area = zu_cast<TextArea>(m_fo.generateArea(name::Text, parent).get());
+    area = ZuPtr<TextArea>(m_fo.generateArea(name::Text, parent));
     if (!area)
         return true;
     if (m_previous) {

@@ -540,11 +540,12 @@ void Formatter::freeDomTree(ZuNode* node)
     }
 }
 
+// Nothing here takes a reference: the caller holds the area it starts from, each area below is held by its parent
+// until it is taken out of it, last, and an area holds its object.
 void Formatter::freeAreaAndFO(Area* area, bool freeFO)
 {
     if (!area)
         return;
-    ZuPtr<Area> hold = area;
     if (freeFO && m_context && m_context->m_currentPage && !area->isCSS() && isBodyBesideAnotherBody(area))
         freeFO = false;
 
@@ -566,15 +567,15 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
             return;
     }
 
-    ZuPtr<FObject> fo = area->getFObject();
+    FObject* fo = area->getFObject();
     Area* previous = area->getPreviousContinued();
     Area* next = area->getNextContinued();
-    if (isStillReached(area, fo.get(), next, m_context.get()))
+    if (isStillReached(area, fo, next, m_context.get()))
         return;
 
     Area* parent = area->getParentArea();
-    if (fo && freeFO && !previous && !next && !(parent && parent->getFObject() == fo.get()) && !fo->isLoading())
-        freeObjectOfLastArea(*this, *area, fo.get());
+    if (fo && freeFO && !previous && !next && !(parent && parent->getFObject() == fo) && !fo->isLoading())
+        freeObjectOfLastArea(*this, *area, fo);
 
     const std::optional<std::int32_t> pieceBeforeNext = next ? next->getPreviousPieceId() : std::nullopt;
     area->leaveContinuedChain();

@@ -291,7 +291,7 @@ void ParagraphItems::BreakApplier::cutTextAtGlue(const ParagraphItem& breakItem,
         whole.tempSubString(0, at), post, breakItem.textLength != 0 ? BreakPosKind::Space : BreakPosKind::Plain);
     if (piece) {
         cut.before = piece.get();
-        m_text = piece;
+        m_text = std::move(piece);
         cut.byArea = false;
     }
 }
@@ -309,7 +309,7 @@ void ParagraphItems::BreakApplier::cutTextAtPenalty(const ParagraphItem& breakIt
     if (!post.isEmpty()) {
         if (ZuPtr<TextArea> piece = m_text->splitTextArea2(pre, post, kind)) {
             cut.before = piece.get();
-            m_text = piece;
+            m_text = std::move(piece);
             cut.byArea = false;
             // The new piece begins with the post-break text, which stands before the rest of the text: later items
             // of the area are found that much further on in the piece.

@@ -4,6 +4,7 @@
 #include "common/ZuNode.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace ZuCommonNS;
 
@@ -90,6 +91,52 @@ TEST(ZuPtr, DownCastTestsTheTypeAndGivesNullOnAMismatch)
     EXPECT_EQ(notASquare, nullptr);
     EXPECT_EQ(named.get(), shape.get());
     EXPECT_EQ(shape->getRefCount(), 2) << "a non-owning pointer does not count";
+}
+
+// A factory's answer moved into a pointer to the derived class passes its reference on a match, and keeps it on a
+// mismatch, so that the object lives as long as before either way.
+TEST(ZuPtr, MovingDownPassesTheReferenceOnlyOnAMatch)
+{
+    ZuPtr<Shape> shape = makeZu<Circle>();
+    Shape* object = shape.get();
+    ZuPtr<Square> square(std::move(shape));
+    EXPECT_EQ(square, nullptr);
+    // What a pointer holds once moved from is what is tested here.
+    ASSERT_EQ(shape.get(), object); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(object->getRefCount(), 1);
+
+    ZuPtr<Circle> circle(std::move(shape));
+    EXPECT_EQ(circle.get(), object);
+    EXPECT_EQ(shape, nullptr); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(object->getRefCount(), 1);
+    circle.reset();
+    EXPECT_EQ(s_alive, 0);
+}
+
+namespace {
+
+// An object whose constructor hands it to an owner before its maker takes it.
+class Registered : public Shape
+{
+    ZU_DECLARE_TYPE(Registered, Shape, 0x52454749)
+public:
+    explicit Registered(std::vector<ZuPtr<Shape>>& registry) { registry.emplace_back(this); }
+};
+
+} // namespace
+
+TEST(ZuPtr, MakingCountsOnFromAReferenceTheConstructorGaveAway)
+{
+    std::vector<ZuPtr<Shape>> registry;
+    {
+        ZuPtr<Registered> made = makeZu<Registered>(registry);
+        EXPECT_EQ(made->getRefCount(), 2);
+    }
+    ASSERT_EQ(registry.size(), 1u);
+    EXPECT_EQ(registry.front()->getRefCount(), 1);
+    EXPECT_EQ(s_alive, 1);
+    registry.clear();
+    EXPECT_EQ(s_alive, 0);
 }
 
 TEST(ZuPtr, TypeIdsNamesAndIsA)

@@ -270,7 +270,7 @@ ZuPtr<ShapedRun> buildRun(hb_buffer_t* buffer, hb_font_t* font, int units, bool 
     unsigned int count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
-    auto run = ZuPtr<ShapedRun>(new ShapedRun(std::size_t(units), count));
+    auto run = ZuCommonNS::makeZu<ShapedRun>(std::size_t(units), count);
     std::size_t glyphCount = 0;
     for (unsigned int i = 0; i < count;) {
         unsigned int cluster = info[i].cluster;
@@ -315,7 +315,7 @@ ZuPtr<ShapedRun> buildRun(hb_buffer_t* buffer, hb_font_t* font, int units, bool 
 ZuPtr<ShapedRun> standInRun(const UnicodeString& text)
 {
     int units = text.length();
-    auto run = ZuPtr<ShapedRun>(new ShapedRun(std::size_t(units), std::size_t(units)));
+    auto run = ZuCommonNS::makeZu<ShapedRun>(std::size_t(units), std::size_t(units));
     std::size_t glyphCount = 0;
     for (int unit = 0; unit < units; unit = text.moveIndex32(unit, 1)) {
         GlyphIDPosition& r = run->records[std::size_t(unit)];

@@ -131,7 +131,7 @@ std::span<GlyphIDPosition> QmStringWithGlyphInfo::mutableRecords()
     if (!m_run)
         return {};
     if (m_run->getRefCount() > 1)
-        m_run = ZuPtr<ShapedRun>(new ShapedRun(*m_run));
+        m_run = ZuCommonNS::makeZu<ShapedRun>(*m_run);
     return std::span<GlyphIDPosition>(m_run->records).subspan(std::size_t(m_offset), std::size_t(m_length));
 }
 
@@ -144,7 +144,7 @@ void QmStringWithGlyphInfo::invalidateSums()
 void QmStringWithGlyphInfo::setGlyphPositions(std::vector<GlyphIDPosition> records,
                                               const ZuFontService_NS::FS_FontInfo* face)
 {
-    auto run = ZuPtr<ShapedRun>(new ShapedRun(records.size(), records.size()));
+    auto run = ZuCommonNS::makeZu<ShapedRun>(records.size(), records.size());
     run->face = ZuPtr<ZuFontService_NS::FS_FontInfo>(const_cast<ZuFontService_NS::FS_FontInfo*>(face));
     std::copy(records.begin(), records.end(), run->records.begin());
     std::size_t glyphCount = 0;

@@ -42,6 +42,14 @@ public:
     {
         retain();
     }
+    // From a pointer about to go (a factory's answer): the reference moves on a match and stays with `other`
+    // otherwise.
+    template <class U, std::enable_if_t<!std::is_convertible_v<U*, T*> && std::is_base_of_v<U, T>, int> = 0>
+    explicit ZuPtr(ZuPtr<U>&& other) noexcept : m_object(zu_cast<T>(other.get()))
+    {
+        if (m_object)
+            other.detach();
+    }
     template <class U, std::enable_if_t<!std::is_convertible_v<U*, T*> && std::is_base_of_v<U, T>, int> = 0>
     explicit ZuPtr(U* object) : m_object(zu_cast<T>(object))
     {
@@ -112,7 +120,9 @@ private:
 // Makes a counted object and takes its first reference.
 template <class T, class... Args> ZuPtr<T> makeZu(Args&&... args)
 {
-    return ZuPtr<T>(new T(std::forward<Args>(args)...));
+    T* object = new T(std::forward<Args>(args)...);
+    object->addFirstRef();
+    return ZuPtr<T>::adopt(object);
 }
 
 } // namespace ZuCommonNS

@@ -21,13 +21,31 @@ public:
     ZuRCObject& operator=(const ZuRCObject&) { return *this; }
     ~ZuRCObject() override = default;
 
-    // The interlocked increment and decrement of ZuMutex, written out here to keep this header light.
+    // The interlocked increment and decrement of ZuMutex, written out here to keep this header light. The count
+    // stays atomic: a host may read finished pages, and take references to their areas and objects, in a thread
+    // of its own while the formatter goes on.
     void addRef() const { m_refCount.fetch_add(1, std::memory_order_relaxed); }
-    // Drops one reference and deletes the object when it was the last.
+    // The first reference to an object just made, which no other thread can know yet: a plain store in place of
+    // the locked increment, which would wait for every store of the constructor to reach the cache. An object
+    // that its constructor already handed to an owner is counted up as usual.
+    void addFirstRef() const
+    {
+        if (m_refCount.load(std::memory_order_relaxed) == 0)
+            m_refCount.store(1, std::memory_order_relaxed);
+        else
+            addRef();
+    }
+    // Drops one reference and deletes the object when it was the last. The last reference needs no locked
+    // decrement: no other thread holds one to count up from, and the acquiring read orders every use of the
+    // object by a thread that let its reference go before this one.
     void release() const
     {
-        if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1 < 1)
+        if (m_refCount.load(std::memory_order_acquire) == 1) {
+            m_refCount.store(0, std::memory_order_relaxed);
             destroy();
+        } else if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1 < 1) {
+            destroy();
+        }
     }
     std::int32_t getRefCount() const { return m_refCount.load(std::memory_order_relaxed); }
 

@@ -60,17 +60,17 @@ ZuElement* ZuDocument::getDocumentElement() const
 
 ZuPtr<ZuElement> ZuDocument::createElementNS(ZuName namespaceUri, ZuName prefix, ZuName localName)
 {
-    return ZuPtr<ZuElement>(new ZuElement(this, namespaceUri, prefix, localName));
+    return makeZu<ZuElement>(this, namespaceUri, prefix, localName);
 }
 
 ZuPtr<ZuNode> ZuDocument::createTextNodeElement(const UnicodeString& text, ZuNode*)
 {
-    return ZuPtr<ZuNode>(new ZuText(this, text));
+    return makeZu<ZuText>(this, text);
 }
 
 ZuPtr<ZuText> ZuDocument::createTextNode(const UnicodeString& text)
 {
-    return ZuPtr<ZuText>(new ZuText(this, text));
+    return makeZu<ZuText>(this, text);
 }
 
 ZuPtr<ZuProcessingInstruction> ZuDocument::createProcessingInstruction(const UnicodeString& target,
