@@ -9,8 +9,10 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
+#include "common/ZuPrefetch.h"
 #include "css/RuleIndex.h"
 #include "css/XcssDocument.h"
 #include "css/XhtmlElement.h"
@@ -551,6 +553,10 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
 
     for (Area* child = area->getLastChildArea(); child;) {
         Area* previous = child->getPreviousSiblingArea();
+        // The sibling freed next was made a page ago and has left the cache: it comes in while this one goes. Most
+        // areas freed are text areas, the largest of the common kinds.
+        if (previous)
+            ZuCommonNS::prefetchForWriting(previous, sizeof(TextArea));
         freeAreaAndFO(child, freeFO);
         child = previous;
     }

@@ -7,6 +7,7 @@
 #include "common/ZuChar.h"
 #include "common/ZuNamedNodeMap.h"
 #include "common/ZuNames.h"
+#include "common/ZuPrefetch.h"
 #include "engine/FContext.h"
 #include "font/QmFont.h"
 #include "font/QmFontManager.h"
@@ -136,6 +137,11 @@ void* TextArea::operator new(std::size_t size)
     void* block = spare.head;
     spare.head = *static_cast<void**>(block);
     --spare.count;
+    // The next block is fetched for writing now, while this one is made and laid out: a block freed with its page
+    // has long left the cache, and the locked count operations after the constructor would each wait for its
+    // stores to reach memory.
+    if (spare.head)
+        ZuCommonNS::prefetchForWriting(spare.head, sizeof(TextArea));
     return block;
 }
 
