@@ -38,6 +38,9 @@ struct FlowSplitOptions
     bool cutSideFloatsAtEnd = false;
     // The last column of a set to cut (0: every one): the content past it stays whole in the column that follows.
     int lastColumnToCut = 0;
+    // A side float piece carried onto a page whose flow has no room at all goes on uncut: cut, it would keep its
+    // first line past the foot.
+    bool carryFloatsWithoutRoom = false;
 };
 
 class FlowReferenceArea : public AbsoluteReferenceArea

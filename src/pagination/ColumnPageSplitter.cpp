@@ -539,22 +539,28 @@ NormalFlowReferenceArea* ColumnPageSplitter::bindNewPageColumn()
 // more pieces than one and that piece stands on a page of its own with a side float that runs past its room. The
 // pieces of a float that runs on after the flow ended are all cut at the room of the page the split began on; each
 // is cut again on its own page where that is shorter, the words it no longer holds going on into the next piece, and
-// the last piece, which has none, keeps them all: it is cut again here, and the pages it needs are made.
+// the last piece, which has none, keeps them all: it is cut again here, and the pages it needs are made, one at a
+// time (m_cutFloatPageByPage): cut against the room of this page, every piece made for the pages to come kept only
+// what this page holds, a line past the foot of a body of no height.
 NormalFlowReferenceArea* ColumnPageSplitter::bindLastPieceWithFloatRunningOn()
 {
     if (!m_placedFinal)
         return nullptr;
     auto* flow = zu_cast<NormalFlowReferenceArea>(m_context.m_currentArea.get());
-    if (!flow || flow == m_flow.get() || flow->getContainingPage() == m_flow->getContainingPage())
+    if (!flow || flow == m_flow.get() || flow->getContainingPage() == m_flow->getContainingPage() ||
+        !holdsFloatRunningPastItsRoom(*flow))
         return nullptr;
-    for (Area* child = flow->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        auto* piece = zu_cast<RelativeFloatArea>(child);
-        if (piece && piece->runsPastItsRoom()) {
-            bind(flow);
-            return m_column ? flow : nullptr;
-        }
-    }
-    return nullptr;
+    bind(flow);
+    m_cutFloatPageByPage = true;
+    return m_column ? flow : nullptr;
+}
+
+bool ColumnPageSplitter::holdsFloatRunningPastItsRoom(const NormalFlowReferenceArea& flow)
+{
+    for (const Area* child = flow.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (const auto* piece = zu_cast<RelativeFloatArea>(child); piece && piece->runsPastItsRoom())
+            return true;
+    return false;
 }
 
 // The split runs again on the bound column: a finished column is opened for it.
@@ -879,8 +885,12 @@ bool ColumnPageSplitter::begin()
 void ColumnPageSplitter::splitColumn()
 {
     m_overflowBefore = isOverflowed(m_flow.get());
-    m_pieces = m_column->splitColumn(m_fo, FlowSplitOptions{m_final, m_balance, m_third, false},
-                                     KeepStrength(KeepStrength::Always));
+    FlowSplitOptions options{m_final, m_balance, m_third, false};
+    if (m_cutFloatPageByPage) {
+        options.lastColumnToCut = m_column->getColumnCount();
+        options.carryFloatsWithoutRoom = true;
+    }
+    m_pieces = m_column->splitColumn(m_fo, options, KeepStrength(KeepStrength::Always));
     while (m_column->getColumnNumber() > m_column->getColumnCount()) {
         ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(m_column.get());
         if (!previous)
@@ -943,7 +953,7 @@ ColumnPageSplitter::PageTurn ColumnPageSplitter::checkPageTurn(std::set<const FO
             return PageTurn::GivenUp;
         return PageTurn::SplitAgain;
     }
-    if (overrunsPageTurn(*newPageFlow)) {
+    if (overrunsPageTurn(*newPageFlow) || (m_cutFloatPageByPage && holdsFloatRunningPastItsRoom(*newPageFlow))) {
         reopenColumn();
         retryMasters.clear();
         return PageTurn::SplitAgain;

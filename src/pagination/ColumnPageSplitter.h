@@ -71,6 +71,7 @@ private:
     bool place(bool final);
     NormalFlowReferenceArea* bindNewPageColumn();
     NormalFlowReferenceArea* bindLastPieceWithFloatRunningOn();
+    static bool holdsFloatRunningPastItsRoom(const NormalFlowReferenceArea& flow);
     void reopenColumn();
     bool waitingAfterPageTurn(NormalFlowReferenceArea& flow);
     bool overrunsPageTurn(const NormalFlowReferenceArea& flow);
@@ -115,6 +116,9 @@ private:
     bool m_retried = false;
     int m_perPage = 1;
     bool m_placedFinal = false;
+    // The split runs again for a side float that runs on past its page: only the columns of that page are cut, and
+    // what they do not hold goes on whole to the next page, to be cut there against that page's room.
+    bool m_cutFloatPageByPage = false;
 };
 
 } // namespace GyrEngine

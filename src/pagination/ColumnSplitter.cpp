@@ -625,7 +625,8 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind, float balancingRoom)
                                    .balance = balanced,
                                    .forceSplit = m_forceSplit,
                                    .rawContentTest = m_options.rawContentTest,
-                                   .cutSideFloatsAtEnd = m_options.cutSideFloatsAtEnd};
+                                   .cutSideFloatsAtEnd = m_options.cutSideFloatsAtEnd,
+                                   .carryFloatsWithoutRoom = m_options.carryFloatsWithoutRoom};
     const KeepStrength keep = balanced && !m_treatAsNormal ? KeepStrength(KeepStrength::Always) : m_passKeep;
     ZuPtr<FlowReferenceArea> piece;
     {

@@ -685,8 +685,11 @@ void FlowSplit::carryRelativeFloatsAcross()
             m_floatMoved = true;
             continue;
         }
-        // Cut, it would keep its first line under the page's floats: it goes on uncut.
-        if (isCarriedFloatPieceWithoutRoom(*floatArea)) {
+        // Cut, it would keep its first line under the page's floats, or past the foot of a page with no room at all:
+        // it goes on uncut.
+        if (isCarriedFloatPieceWithoutRoom(*floatArea) ||
+            (m_options.carryFloatsWithoutRoom && floatArea->hasFlag(AreaFlag::HasPrevious) &&
+             !(floatArea->getAmountLimit(nullptr) > 2.0f * ZuLength::tolerance()))) {
             ZuPtr<Area> hold(floatArea);
             m_flow.removeChild(floatArea);
             m_piece->insertBefore(floatArea, front);

@@ -867,12 +867,15 @@ TEST(SideFloatDocument, AFloatAnchoredOnAPageOfNoHeightGoesOnWithAllItsWords)
 // Mended: a float that runs on alone past the page its flow ends on, over odd pages whose body has no height, leaves
 // those pages none of its lines and fills the even pages between them. Each odd page cut its piece keeping one line
 // past the foot of its body, and cut the pieces still waiting for their pages against its own room too, one line
-// each. (The pages made once the float's last piece is split again on an odd page still take one line each.)
+// each. Mended too: the float's last piece, split again on an odd page, cut the pieces for the pages to come against
+// that page's room, and each page after it took one line of the float: the pages are made one at a time now, each
+// piece cut against the room of its own page.
 TEST(SideFloatDocument, AFloatRunningOnOverPagesOfNoHeightFillsThePagesBetween)
 {
     const auto formatted = formatFloats(floatOverOddAndEvenPages("72.5pt 20pt", 69));
-    ASSERT_GE(formatted.pages.size(), 18u);
-    for (std::size_t page = 5; page <= 18; ++page) {
+    // Sixty lines, six on each even page from the second.
+    ASSERT_EQ(formatted.pages.size(), 20u);
+    for (std::size_t page = 5; page <= 20; ++page) {
         const auto shown = pageWords(formatted.pages[page - 1]);
         const auto lines = std::count_if(shown.begin(), shown.end(), [](const std::string& word) {
             return word.size() > 1 && word[0] == 's' && std::isdigit(static_cast<unsigned char>(word[1]));
