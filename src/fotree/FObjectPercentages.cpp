@@ -269,7 +269,11 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
         return lengthOrNull(blockAxis ? page->getBPDimValue() : page->getIPDimValue());
     }
     case Basis::FootnoteMaxHeight: {
-        const Area* body = !isCSS() && context ? context->getCurrentRegionBodyArea() : nullptr;
+        // The body of this region's own page: a page read after the layout has gone on to a page of another
+        // master (drawn, or written to an area-tree file) must not measure against that page's body, as the length
+        // it resolves to stays for the later pages of the master.
+        const bool ownRegion = context && context->m_currentRegion == this;
+        const Area* body = !isCSS() && ownRegion ? context->getCurrentRegionBodyArea() : nullptr;
         return body ? lengthOrNull(body->getBPDimValue()) : ZuValue();
     }
     }
