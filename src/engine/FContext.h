@@ -42,6 +42,7 @@ namespace GyrEngine {
 
 class FContextSave;
 class FlowFO;
+class FormattingAgain;
 class FObject;
 class Indexing;
 class MarkerList;
@@ -401,6 +402,11 @@ public:
     static constexpr std::int32_t kMaxNestedReflows = 64;
     std::int32_t m_nestedReflows = 0;
     bool m_nestedReflowsReported = false;
+    // The re-layout formatting forward whose step is the one being made, set by it for the one step: a request
+    // caught at that step that stops where it stops goes on in it, after it, rather than nesting within it (a
+    // box of columns over many pages makes each page from the re-layout of the page before, all stopping at the
+    // box's end). A step made further in clears it.
+    FormattingAgain* m_joinableReflow = nullptr;
     // The furthest the cursor stood at a re-layout request, the page count when it first stood there and the pages
     // made since: pages made while the requests keep standing behind it carried nothing further, and their count is
     // capped too. A re-layout takes pages back, so the pages made are the rises of the page count from one request

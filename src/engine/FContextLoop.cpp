@@ -6,7 +6,6 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
-#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "engine/Reflower.h"
@@ -16,7 +15,7 @@
 #include "text/QmBidiManager.h"
 #include "text/QmTextSplitter.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace GyrEngine {
 
@@ -37,8 +36,6 @@ const FormatterSettings* formatterOptions(const FObject* fo)
     QmSettings* settings = fo ? fo->getSettings() : nullptr;
     return settings ? settings->getFormatterSettings() : nullptr;
 }
-
-FObject* reflowCaught(FContext& context, const Reflower& request);
 
 // The object the cursor stands at, and the phase, as the context shows them.
 void syncCursor(FContext& context)
@@ -89,6 +86,7 @@ FObject* FContext::setCurrentFO(FObject* fo, bool leaving)
 
 FObject* FContext::nextFormatting(FObject* stopAt)
 {
+    FormattingAgain* const joinable = std::exchange(m_joinableReflow, nullptr);
     for (;;) {
         FObject* fo = nextFO();
         if (!fo || fo == stopAt)
@@ -116,46 +114,10 @@ FObject* FContext::nextFormatting(FObject* stopAt)
                 continue;
             return restart;
         } catch (const Reflower& request) {
-            return reflowCaught(*this, request);
+            return Reflower::formatAgainCaught(*this, request, joinable);
         }
     }
 }
-
-namespace {
-
-// The re-layout that a hook asked for, after the layout from its start area was taken back.
-FObject* reflowCaught(FContext& context, const Reflower& request)
-{
-    Reflower reflower(request);
-    bool noPageBreak = context.m_noPageBreak;
-    bool breakFloatMode = context.m_inReflow;
-    if (!context.m_noPageBreak) {
-        auto* flow = ZuCommonNS::zu_cast<FlowReferenceArea>(reflower.getStartArea());
-        if (flow && !flow->isReflowSplit())
-            context.m_noPageBreak = true;
-    }
-    context.m_breakFloat = false;
-    const std::vector<FContextSave*> openBefore = context.m_saves;
-    {
-        // Counted while it formats again, also when a restart or a further re-layout leaves it by a throw.
-        const ZuCommonNS::ZuScopedValue nesting(context.m_nestedReflows, context.m_nestedReflows + 1);
-        reflower.reflow();
-    }
-    context.m_noPageBreak = noPageBreak;
-    // A save opened in the re-layout and still open after it (a float whose content goes on) copied the flag
-    // raised for the re-layout; it puts back the flag as it now is, or every page break after it would be lost.
-    for (FContextSave* save : context.m_saves)
-        if (FContext* copy = save->getSaved();
-            copy && std::find(openBefore.begin(), openBefore.end(), save) == openBefore.end())
-            copy->m_noPageBreak = noPageBreak;
-    context.m_inReflow = breakFloatMode;
-    context.m_reflowing = false;
-    if (context.m_currentFO)
-        return context.m_currentFO;
-    return context.previousFO();
-}
-
-} // namespace
 
 // --- Starting a run.
 

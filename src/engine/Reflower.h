@@ -25,6 +25,7 @@ class Area;
 class FContext;
 class FlowReferenceArea;
 class FObject;
+class FormattingAgain;
 
 class Reflower
 {
@@ -60,6 +61,11 @@ public:
     bool rewind();
     // Formats again up to where the request was made; always true.
     bool reflow();
+    // The main loop's answer to a request thrown to it: formats again up to where the request was made and answers
+    // the object the cursor then stands on. `running` is the re-layout whose formatting forward made the step that
+    // threw, or null: a request that stops where that one stops goes on in it, after the part it formats now, as it
+    // would have returned to it, rather than within it.
+    static FObject* formatAgainCaught(FContext& context, const Reflower& request, FormattingAgain* running);
     // Places anew the floats of the start area and of its enclosing columns; true when one was placed anew.
     bool reflowFloat();
     // For the CSS page maker: whether a flow must be laid out again because side floats or sizes depend on the
@@ -68,6 +74,7 @@ public:
 
 private:
     friend class Rewinder;
+    friend class FormattingAgain;
 
     // Before and after formatting again: the objects, markers and floats told of it, and the state put back.
     void beginFormattingAgain(FContext& context);

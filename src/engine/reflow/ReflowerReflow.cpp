@@ -10,6 +10,7 @@
 #include "areas/text/Bidi.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "common/ZuTreeIterator.h"
 #include "engine/FContext.h"
 #include "engine/Reflower.h"
@@ -24,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -147,68 +150,188 @@ bool repairRowOfSpanningCell(FContext& context, const FObject* cell, const FObje
     return isWithin(cursorFO, rowFO);
 }
 
+// What the main loop changes around formatting a caught request again, and puts back after it.
+class CaughtRequest
+{
+public:
+    CaughtRequest(FContext& context, const Reflower& request)
+        : m_context(&context), m_noPageBreak(context.m_noPageBreak), m_breakFloatMode(context.m_inReflow),
+          m_openBefore(context.m_saves)
+    {
+        if (!context.m_noPageBreak) {
+            auto* flow = zu_cast<FlowReferenceArea>(request.getStartArea());
+            if (flow && !flow->isReflowSplit())
+                context.m_noPageBreak = true;
+        }
+        context.m_breakFloat = false;
+    }
+
+    // The object the cursor stands on once the request is formatted again.
+    FObject* close() const
+    {
+        FContext& context = *m_context;
+        context.m_noPageBreak = m_noPageBreak;
+        // A save opened in the re-layout and still open after it (a float whose content goes on) copied the flag
+        // raised for the re-layout; it puts back the flag as it now is, or every page break after it would be lost.
+        for (FContextSave* save : context.m_saves)
+            if (FContext* copy = save->getSaved();
+                copy && std::find(m_openBefore.begin(), m_openBefore.end(), save) == m_openBefore.end())
+                copy->m_noPageBreak = m_noPageBreak;
+        context.m_inReflow = m_breakFloatMode;
+        context.m_reflowing = false;
+        if (context.m_currentFO)
+            return context.m_currentFO;
+        return context.previousFO();
+    }
+
+private:
+    FContext* m_context;
+    bool m_noPageBreak;
+    bool m_breakFloatMode;
+    std::vector<FContextSave*> m_openBefore;
+};
+
+} // namespace
+
 // Formatting forward again after a rewind, one step of the main loop at a time, until it is back where the request
-// was made: what the steps share.
+// was made: what the steps share. A request caught at one of its steps that stops where it stops is joined: it is
+// formatted on in this loop, and once it is back, the loop goes on as the request it joined, as its own re-layout
+// would have returned to it. A box of columns over many pages makes each page within the re-layout of the page
+// before, every one stopping at the box's end: joined, they follow one another rather than nest.
 class FormattingAgain
 {
 public:
-    FormattingAgain(FContext& context, const Reflower& request, FlowReferenceArea* flow, unsigned bidiStatus)
-        : m_context(context), m_flow(flow), m_cursorFO(request.getCursorFO()), m_cursorAtEnd(request.isCursorAtEnd()),
-          m_wholeFlow(request.isWholeFlow()), m_pageCount(request.getPageCount()), m_bidiStatus(bidiStatus),
-          m_startReflowDone(!request.werePagesRemoved())
+    FormattingAgain(FContext& context, const Reflower& request, FlowReferenceArea* flow)
+        : m_context(context), m_request(request, flow)
     {
-        const auto* startFlow = zu_cast<FlowReferenceArea>(request.getStartArea());
-        m_splitStep = startFlow && startFlow->getBreakCondition().value != name::auto_ && startFlow->isReflowSplit();
     }
 
     void run();
+    // Takes over `request`, thrown at the step being made: false when it stops elsewhere than this one.
+    bool join(const Reflower& request);
 
 private:
+    // What a request formats again by.
+    struct Request
+    {
+        Request(const Reflower& request, FlowReferenceArea* flow);
+
+        FlowReferenceArea* flow;
+        FObject* cursorFO;
+        bool cursorAtEnd;
+        bool wholeFlow;
+        std::int32_t pageCount;
+        unsigned bidiStatus;
+        // Where the rewind removed whole pages, each object entered is told that formatting starts again (a CSS
+        // element puts its counters back), until one answers that this is done.
+        bool startReflowDone;
+        // The first step in a start flow cut at a break condition is formatted without the flow's split for a
+        // re-layout.
+        bool splitStep = false;
+        // A column break that an object left asked for after it, honoured by the next object entered.
+        ZuName pendingColumnBreak = name::auto_;
+    };
+    // A joined request, and the one it joined, to go on with once it is back.
+    struct Joined
+    {
+        Reflower request;
+        CaughtRequest caught;
+        Request joinedTo;
+    };
+
+    void formatUntilBack();
+    FObject* leaveJoined();
     void enter(FObject* fo);
     FObject* formatStep(FObject* fo, bool atEnd);
+    FObject* joinableStep();
     FObject* formatThroughAColumnBreak();
     bool isDoneAfter(FObject* reached, bool reachedAtEnd);
     bool passedTheSplitText(FObject* reached, bool reachedAtEnd) const;
 
     FContext& m_context;
-    FlowReferenceArea* m_flow;
-    FObject* m_cursorFO;
-    const bool m_cursorAtEnd;
-    const bool m_wholeFlow;
-    const std::int32_t m_pageCount;
-    const unsigned m_bidiStatus;
-    // Where the rewind removed whole pages, each object entered is told that formatting starts again (a CSS element
-    // puts its counters back), until one answers that this is done.
-    bool m_startReflowDone;
-    // The first step in a start flow cut at a break condition is formatted without the flow's split for a re-layout.
-    bool m_splitStep = false;
-    // A column break that an object left asked for after it, honoured by the next object entered.
-    ZuName m_pendingColumnBreak = name::auto_;
+    Request m_request;
+    std::vector<Joined> m_joined;
+    bool m_joinedAtStep = false;
 };
+
+FormattingAgain::Request::Request(const Reflower& request, FlowReferenceArea* flow)
+    : flow(flow), cursorFO(request.getCursorFO()), cursorAtEnd(request.isCursorAtEnd()),
+      wholeFlow(request.isWholeFlow()), pageCount(request.getPageCount()), bidiStatus(request.m_bidiStatus),
+      startReflowDone(!request.werePagesRemoved())
+{
+    const auto* startFlow = zu_cast<FlowReferenceArea>(request.getStartArea());
+    splitStep = startFlow && startFlow->getBreakCondition().value != name::auto_ && startFlow->isReflowSplit();
+}
 
 void FormattingAgain::run()
 {
+    formatUntilBack();
+    while (!m_joined.empty()) {
+        FObject* reached = leaveJoined();
+        m_request.splitStep = false;
+        if (reached && !isDoneAfter(reached, m_context.m_leaving))
+            formatUntilBack();
+    }
+}
+
+void FormattingAgain::formatUntilBack()
+{
     for (;;) {
-        if (m_wholeFlow && m_flow && m_flow->isFinished())
+        if (m_request.wholeFlow && m_request.flow && m_request.flow->isFinished())
             return;
         bool atEnd = false;
         FObject* fo = peekNext(m_context, atEnd);
-        if (!fo || (fo == m_cursorFO && !m_cursorAtEnd))
+        if (!fo || (fo == m_request.cursorFO && !m_request.cursorAtEnd))
             return;
         if (!atEnd)
             enter(fo);
         FObject* reached = formatStep(fo, atEnd);
-        m_splitStep = false;
+        m_request.splitStep = false;
+        if (std::exchange(m_joinedAtStep, false))
+            continue;
         if (!reached || isDoneAfter(reached, m_context.m_leaving))
             return;
     }
 }
 
+bool FormattingAgain::join(const Reflower& request)
+{
+    // A whole-flow request stops where its flow is finished, which another request need not share. One made with
+    // no page made since the one it would join began does not go on from it, but repeats it: it is formatted within
+    // it, where the caps on re-layouts stop a chain of them that would never end. Joined are the requests of the CSS
+    // page maker, whose page made at the end of a box of columns is laid out again each time.
+    const Area* start = request.getStartArea();
+    if (!start || !start->isCSS() || m_request.wholeFlow || request.isWholeFlow() ||
+        request.getCursorFO() != m_request.cursorFO || request.isCursorAtEnd() != m_request.cursorAtEnd ||
+        request.getPageCount() <= m_request.pageCount)
+        return false;
+    m_joined.push_back(Joined{request, CaughtRequest(m_context, request), m_request});
+    Reflower& joined = m_joined.back().request;
+    auto* flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(joined.getStartArea()));
+    m_context.m_currentTextArea = nullptr;
+    m_context.m_inReflow = true;
+    joined.beginFormattingAgain(m_context);
+    m_request = Request(joined, flow);
+    m_joinedAtStep = true;
+    return true;
+}
+
+// The last request joined is back: it is ended as its own re-layout would have been, and the one it joined goes
+// on. The object the cursor stands on.
+FObject* FormattingAgain::leaveJoined()
+{
+    Joined joined = std::move(m_joined.back());
+    m_joined.pop_back();
+    joined.request.endFormattingAgain(m_context);
+    m_request = joined.joinedTo;
+    return joined.caught.close();
+}
+
 void FormattingAgain::enter(FObject* fo)
 {
-    if (!m_startReflowDone)
-        m_startReflowDone = fo->startReflow();
-    if (m_wholeFlow)
+    if (!m_request.startReflowDone)
+        m_request.startReflowDone = fo->startReflow();
+    if (m_request.wholeFlow)
         fo->deleteResultProperties();
     if (fo->isFO() && fo->getFOName() == name::table_cell)
         detachLastAreaOf(m_context, fo);
@@ -216,21 +339,29 @@ void FormattingAgain::enter(FObject* fo)
 
 FObject* FormattingAgain::formatStep(FObject* fo, bool atEnd)
 {
-    if (m_splitStep && m_flow) {
-        m_flow->setReflowSplit(false);
+    if (m_request.splitStep && m_request.flow) {
+        m_request.flow->setReflowSplit(false);
         FObject* reached = m_context.nextFormatting(nullptr);
-        m_flow->setReflowSplit(true);
+        m_request.flow->setReflowSplit(true);
         return reached;
     }
     if (atEnd) {
-        if (m_pendingColumnBreak == name::auto_)
-            m_pendingColumnBreak = breakValue(fo, fp::break_after);
-        return m_context.nextFormatting(nullptr);
+        if (m_request.pendingColumnBreak == name::auto_)
+            m_request.pendingColumnBreak = breakValue(fo, fp::break_after);
+        return joinableStep();
     }
-    if (fo == m_cursorFO || (!m_context.m_noPageBreak && m_flow && m_flow->isReflowSplit()))
-        return m_context.nextFormatting(nullptr);
-    if (m_flow && (m_pendingColumnBreak == name::column || breakValue(fo, fp::break_before) == name::column))
+    if (fo == m_request.cursorFO || (!m_context.m_noPageBreak && m_request.flow && m_request.flow->isReflowSplit()))
+        return joinableStep();
+    if (m_request.flow &&
+        (m_request.pendingColumnBreak == name::column || breakValue(fo, fp::break_before) == name::column))
         return formatThroughAColumnBreak();
+    return joinableStep();
+}
+
+// A step that nothing waits to follow up: a request caught at it may be joined.
+FObject* FormattingAgain::joinableStep()
+{
+    m_context.m_joinableReflow = this;
     return m_context.nextFormatting(nullptr);
 }
 
@@ -238,14 +369,14 @@ FObject* FormattingAgain::formatStep(FObject* fo, bool atEnd)
 FObject* FormattingAgain::formatThroughAColumnBreak()
 {
     const bool noPageBreak = m_context.m_noPageBreak;
-    const bool reflowSplit = m_flow->isReflowSplit();
+    const bool reflowSplit = m_request.flow->isReflowSplit();
     m_context.m_noPageBreak = false;
-    m_flow->setReflowSplit(true);
+    m_request.flow->setReflowSplit(true);
     FObject* reached = m_context.nextFormatting(nullptr);
-    if (m_flow->hasFlag(AreaFlag::HasNext) || (reached && !reached->isInline()))
-        m_pendingColumnBreak = name::auto_;
+    if (m_request.flow->hasFlag(AreaFlag::HasNext) || (reached && !reached->isInline()))
+        m_request.pendingColumnBreak = name::auto_;
     m_context.m_noPageBreak = noPageBreak;
-    m_flow->setReflowSplit(reflowSplit);
+    m_request.flow->setReflowSplit(reflowSplit);
     return reached;
 }
 
@@ -253,35 +384,36 @@ FObject* FormattingAgain::formatThroughAColumnBreak()
 // `reachedAtEnd`).
 bool FormattingAgain::isDoneAfter(FObject* reached, bool reachedAtEnd)
 {
-    if (reached == m_cursorFO && (reachedAtEnd || !m_cursorAtEnd)) {
+    if (reached == m_request.cursorFO && (reachedAtEnd || !m_request.cursorAtEnd)) {
         // When the request was made the block's own paragraph context was still open, one bidi status above the
         // present one: stopping at the block's end opens it again.
         GyrText::QmBidiManager* manager = reachedAtEnd ? m_context.getBidiManager() : nullptr;
-        if (manager && m_bidiStatus == manager->getBidiStatus() + 1 && m_cursorFO->isBlock() &&
-            !m_cursorFO->hasFlag(FOFlag::EmbedResetPushed))
-            Bidi::pushResetEmbedLevel(m_cursorFO);
+        if (manager && m_request.bidiStatus == manager->getBidiStatus() + 1 && m_request.cursorFO->isBlock() &&
+            !m_request.cursorFO->hasFlag(FOFlag::EmbedResetPushed))
+            Bidi::pushResetEmbedLevel(m_request.cursorFO);
         return true;
     }
     if (passedTheSplitText(reached, reachedAtEnd))
         return true;
     if (reachedAtEnd && reached->isFO() && reached->getFOName() == name::table_cell &&
-        repairRowOfSpanningCell(m_context, reached, m_cursorFO))
+        repairRowOfSpanningCell(m_context, reached, m_request.cursorFO))
         return true;
     // Until as many pages are made again as there were, formatting goes on wherever it stands.
-    if (m_context.m_absolutePageNumber < m_pageCount)
+    if (m_context.m_absolutePageNumber < m_request.pageCount)
         return false;
     // An object after the recorded one has just been left. One inside it is not after its end, where a request
     // made as it was left stood: the rest of a table cell laid out beside cells that went on over pages was lost
     // when the re-layout stopped at the end of the cell's first block.
-    return reachedAtEnd && m_cursorFO && m_cursorFO->isPrecedingOf(reached) &&
-           !(m_cursorAtEnd && reached->isDescendantOf(m_cursorFO));
+    return reachedAtEnd && m_request.cursorFO && m_request.cursorFO->isPrecedingOf(reached) &&
+           !(m_request.cursorAtEnd && reached->isDescendantOf(m_request.cursorFO));
 }
 
 // A text split by the rewind: the recorded text node lies before the one formatting reached, with nothing but text
 // between them.
 bool FormattingAgain::passedTheSplitText(FObject* reached, bool reachedAtEnd) const
 {
-    if (!m_cursorFO || !zu_cast<TextFO>(reached) || !zu_cast<TextFO>(m_cursorFO) || m_cursorAtEnd != reachedAtEnd)
+    if (!m_request.cursorFO || !zu_cast<TextFO>(reached) || !zu_cast<TextFO>(m_request.cursorFO) ||
+        m_request.cursorAtEnd != reachedAtEnd)
         return false;
     for (ZuCommonNS::ZuNode* node = reached->getPreviousSibling(); node; node = node->getPreviousSibling()) {
         auto* fo = zu_cast<FObject>(node);
@@ -289,13 +421,11 @@ bool FormattingAgain::passedTheSplitText(FObject* reached, bool reachedAtEnd) co
             continue;
         if (!zu_cast<TextFO>(fo))
             return false;
-        if (fo == m_cursorFO)
+        if (fo == m_request.cursorFO)
             return true;
     }
     return false;
 }
-
-} // namespace
 
 bool Reflower::reflow()
 {
@@ -306,7 +436,7 @@ bool Reflower::reflow()
     context->m_currentTextArea = nullptr;
     context->m_inReflow = true;
     beginFormattingAgain(*context);
-    FormattingAgain(*context, *this, flow, m_bidiStatus).run();
+    FormattingAgain(*context, *this, flow).run();
     endFormattingAgain(*context);
     return true;
 }
@@ -324,6 +454,20 @@ void Reflower::beginFormattingAgain(FContext& context)
     if (reflowFloat())
         if (auto* startFlow = zu_cast<FlowReferenceArea>(m_start.get()))
             startFlow->recalcContentPosition();
+}
+
+FObject* Reflower::formatAgainCaught(FContext& context, const Reflower& request, FormattingAgain* running)
+{
+    if (running && running->join(request))
+        return context.m_currentFO;
+    Reflower reflower(request);
+    const CaughtRequest caught(context, reflower);
+    {
+        // Counted while it formats again, also when a restart or a further re-layout leaves it by a throw.
+        const ZuCommonNS::ZuScopedValue nesting(context.m_nestedReflows, context.m_nestedReflows + 1);
+        reflower.reflow();
+    }
+    return caught.close();
 }
 
 void Reflower::endFormattingAgain(FContext& context) const

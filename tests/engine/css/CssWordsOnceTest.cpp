@@ -1556,6 +1556,30 @@ TEST_F(CssWordsOnce, AParagraphOverManyPagesOfTheBodysColumnsFillsEachPageOnce)
     expectWordsOnceUnreported(body, style, words);
 }
 
+// Mended: a body of two columns over more pages than the re-layouts that may run one inside the other. Each page of
+// the body's box of columns is made by the re-layout of the page before it, at the box's end, and laid out again in
+// turn; each re-layout ran inside the one before, so past that many pages the next was refused and an area overflow
+// of the root was reported, every word still on its page. The re-layouts now follow one another.
+TEST_F(CssWordsOnce, ABodyOfColumnsOverSeventyPagesIsLaidOutWithoutAnOverflow)
+{
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string style = "@page { size: 300pt 66pt; margin: 20pt 30pt } body { margin: 0; font-family: "
+                              "'Liberation Serif'; font-size: 10pt; line-height: 1.3; column-count: 2; "
+                              "column-gap: 6pt } p { margin: 0; orphans: 1; widows: 1 }";
+    std::string body;
+    for (int first = 1; first < 1200; first += 40)
+        body += "<p>" + run(first, first + 39) + "</p>";
+    std::map<std::string, int> shown;
+    const std::vector<int> lines = linesByPage(body, style, shown);
+    EXPECT_EQ(shown, words);
+    // Two lines in each column of every page but the last.
+    ASSERT_GT(lines.size(), 70U);
+    for (std::size_t page = 0; page + 1 < lines.size(); ++page)
+        EXPECT_EQ(lines[page], 4) << "page " << page + 1;
+    expectWordsOnceUnreported(body, style, words);
+}
+
 // Mended: a balanced box of two columns running over pages of a body without columns, a top page float at its end.
 // The box's end cut every column ahead at once, while the float waited in them for its anchor's column: it took room
 // in the columns cut ahead of their page, so each page left two lines of room empty at its foot, and the box took a
