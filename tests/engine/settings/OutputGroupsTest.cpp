@@ -104,6 +104,34 @@ TEST(OutputGroups, EveryGroupButTheXsltOptionsIsCopiedAsItsOwnClass)
     }
 }
 
+// A container that loads a group it inherits starts from a copy of its parent's: whatever its own element leaves
+// out stays as the parent set it, each of the group's values. (The MathML and CGM elements read into a cleared
+// group.)
+TEST(OutputGroups, AGroupLoadedOverAnInheritedOneKeepsWhatTheParentSet)
+{
+    struct Case
+    {
+        std::string element, parentKeys;
+    };
+    const Case cases[] = {
+        {"pdf-settings", R"(embed-all-fonts="true" creator="press" compression="none")"},
+        {"text-settings", R"(encoding="UTF-16" eol-marker="CRLF")"},
+        {"ps-settings", R"(noembed-font="true" transparency="true" use-launch-for-local-file="true")"},
+        {"mif-settings", R"(units="cm" char-units="cm")"},
+        {"svg-settings", R"(jpeg-quality="30" embed-all-fonts="true" single-file-max-pages="12")"},
+        {"analyzer-settings", R"(analyze="true" hyphen-limit="5")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        auto parent = load("<" + c.element + " " + c.parentKeys + "/>");
+        const std::string set = savedElement(*parent, c.element);
+        ASSERT_NE(set, savedElement(*load("<" + c.element + "/>"), c.element)) << "the keys change nothing";
+        ZuPtr<QmSettings> child(new QmSettings(parent.get()));
+        loadInto(*child, "<" + c.element + "/>", false);
+        EXPECT_EQ(savedElement(*child, c.element), set);
+    }
+}
+
 TEST(TextGroup, EncodingAndEndOfLineMarker)
 {
     auto settings = load("<text-settings/>");
