@@ -71,7 +71,7 @@ void TableImpl::capColumns(const FObject* fo, int& column, int& span)
     if (column <= s_maxColumns && span <= s_maxColumns - column + 1)
         return;
     // Counting runs where layout warnings are not heard: the warning waits for the count to end.
-    if (m_cappedObjects.insert(fo).second)
+    if (m_cappedObjects.try_emplace(fo, const_cast<FObject*>(fo)).second)
         m_capWarnings.push_back({const_cast<FObject*>(fo),
                                  column > s_maxColumns ? name::column_number : name::number_columns_spanned,
                                  column > s_maxColumns ? column : span});
@@ -84,7 +84,7 @@ int TableImpl::reservedRows(const FObject* marker)
     const int rows = std::max(1, computedInteger(marker, fp::retrieve_table_marker_rows, 10));
     if (rows <= s_maxReservedRows)
         return rows;
-    if (m_cappedObjects.insert(marker).second)
+    if (m_cappedObjects.try_emplace(marker, const_cast<FObject*>(marker)).second)
         m_capWarnings.push_back({const_cast<FObject*>(marker), name::retrieve_table_marker_rows, rows});
     return s_maxReservedRows;
 }
@@ -324,7 +324,8 @@ int TableImpl::countTableRowsSub(FObject* table, FObject* cell, int row, int col
             // Counting writes without the grid's collision test, and a counted cell's start does not write again:
             // a cell placed over another one is reported here, once the count is over.
             FObject* occupant = getOccupantFOTableCell(table, r, c);
-            if (occupant && occupant != cell && !tablekind::isInMarker(cell) && m_overlapped.insert(cell).second)
+            if (occupant && occupant != cell && !tablekind::isInMarker(cell) &&
+                m_overlapped.try_emplace(cell, cell).second)
                 m_overlaps.push_back({table, r, c});
             setOccupantFOTableCell(table, r, c, cell);
         }

@@ -405,9 +405,11 @@ private:
     std::vector<ColumnElement> m_columnElements;
     // The answers of getFOTableColumn by column, span and kind of match, forgotten when the columns are counted.
     mutable std::unordered_map<std::uint64_t, FObject*> m_columnLookups;
-    // Objects whose numbers were cut, each reported once.
+    // Objects whose numbers were cut, each reported once. A record holds its object, whose address no other object
+    // can then take: an object freed while the table is laid out (a cell that goes with its row, which frees none of
+    // its cells one by one) stays until the table ends, and a cell made later is reported itself.
     std::vector<CapWarning> m_capWarnings;
-    std::unordered_set<const FObject*> m_cappedObjects;
+    std::unordered_map<const FObject*, ZuPtr<FObject>> m_cappedObjects;
     // Cells counted over a slot another cell holds, each reported once.
     struct Overlap
     {
@@ -416,7 +418,8 @@ private:
         int column;
     };
     std::vector<Overlap> m_overlaps;
-    std::unordered_set<const FObject*> m_overlapped;
+    // Held as m_cappedObjects are.
+    std::unordered_map<const FObject*, ZuPtr<FObject>> m_overlapped;
 };
 
 } // namespace GyrEngine
