@@ -546,18 +546,25 @@ void Rewinder::reopen()
 // they were finished taken back.
 void Rewinder::reopenPath(Area* top)
 {
+    // A block whose paragraph the re-layout goes back into opens its embedding again.
+    auto reenterParagraph = [this](FObject* fo) {
+        if (!fo || !fo->isFO() || fo->isInline() || fo->hasFlag(FOFlag::EmbedResetPushed) ||
+            fo->getFOName() != name::block)
+            return;
+        if (GyrText::QmTextSplitter* splitter = m_context->getTextSplitter())
+            splitter->resetSplitter();
+        Bidi::pushResetEmbedLevel(fo);
+    };
+    // The flow of a box of its own (a box of the other direction, a box of columns) is the box's paragraph too:
+    // its lines are laid out again at the box's level, not at that of the flow around it.
+    if (!top)
+        reenterParagraph(m_flow->getFObject());
     Area* area = top ? top : m_flow->getFirstChildNormalArea();
     Area* movedViewport = nullptr;
     if (area && area != m_restart.get() && area->getAreaName() == name::TableCaptionViewport)
         area = reopenCaption(area);
     while (area && area != m_restart.get() && m_restart->isDescendantOf(area)) {
-        FObject* fo = area->getFObject();
-        if (fo && fo->isFO() && !fo->isInline() && !fo->hasFlag(FOFlag::EmbedResetPushed) &&
-            fo->getFOName() == name::block) {
-            if (GyrText::QmTextSplitter* splitter = m_context->getTextSplitter())
-                splitter->resetSplitter();
-            Bidi::pushResetEmbedLevel(fo);
-        }
+        reenterParagraph(area->getFObject());
         area->setFlag(AreaFlag::Intrusion, false);
         if (zu_cast<BlockArea>(area) && !zu_cast<BlockViewportArea>(area)) {
             if (Area::IntrusionAdjustment* adjustment = area->getIntrusionAdjustmentPair())

@@ -510,7 +510,8 @@ TEST_F(CssTargets, APendingRightToLeftTextInALeftToRightBoxReadsRightToLeft)
 // source was given while it waited and read as one object; the next correction found its text unchanged and left
 // it so, and the source showed the rest of a longer text in reverse on the lines after. The source is levelled
 // from its text when its copy is laid out again through the bidi manager, and its copy takes the levels and the
-// pieces of that.
+// pieces of that. Mended too: the ::first-letter of an English text in a right-to-left box stood at the right of the
+// rest of its word, the re-layout of the line resuming in the box's flow at level 0.
 TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
 {
     struct Case
@@ -528,6 +529,7 @@ TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
         {"rtl", "Hello world one two three four five six seven eight nine ten eleven twelve thirteen fourteen",
          "Hello|world|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen"},
         {"ltr", "שלום עולם", "עולם|לום|ש", true},
+        {"rtl", "Hello world", "H|ello|world", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.direction) + " " + c.target);
