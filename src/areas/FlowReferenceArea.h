@@ -41,6 +41,10 @@ struct FlowSplitOptions
     // A side float piece carried onto a page whose flow has no room at all goes on uncut: cut, it would keep its
     // first line past the foot.
     bool carryFloatsWithoutRoom = false;
+    // The first piece past the last column of the set, where it holds no text but the later pieces of side floats
+    // cut before it (the rest of a flow whose text ended), is not cut: it goes on whole to the next page, to be cut
+    // there against that page's room.
+    bool carryLoneFloatsWhole = false;
 };
 
 class FlowReferenceArea : public AbsoluteReferenceArea

@@ -890,6 +890,11 @@ void ColumnPageSplitter::splitColumn()
         options.lastColumnToCut = m_column->getColumnCount();
         options.carryFloatsWithoutRoom = true;
     }
+    m_floatsRunOnPastText = m_final && m_context.m_currentFlow == m_sequence.m_mainFlow;
+    if (m_floatsRunOnPastText) {
+        options.carryLoneFloatsWhole = true;
+        options.carryFloatsWithoutRoom = true;
+    }
     m_pieces = m_column->splitColumn(m_fo, options, KeepStrength(KeepStrength::Always));
     while (m_column->getColumnNumber() > m_column->getColumnCount()) {
         ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(m_column.get());
@@ -953,7 +958,8 @@ ColumnPageSplitter::PageTurn ColumnPageSplitter::checkPageTurn(std::set<const FO
             return PageTurn::GivenUp;
         return PageTurn::SplitAgain;
     }
-    if (overrunsPageTurn(*newPageFlow) || (m_cutFloatPageByPage && holdsFloatRunningPastItsRoom(*newPageFlow))) {
+    if (overrunsPageTurn(*newPageFlow) ||
+        ((m_cutFloatPageByPage || m_floatsRunOnPastText) && holdsFloatRunningPastItsRoom(*newPageFlow))) {
         reopenColumn();
         retryMasters.clear();
         return PageTurn::SplitAgain;

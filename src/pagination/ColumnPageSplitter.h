@@ -119,6 +119,10 @@ private:
     // The split runs again for a side float that runs on past its page: only the columns of that page are cut, and
     // what they do not hold goes on whole to the next page, to be cut there against that page's room.
     bool m_cutFloatPageByPage = false;
+    // The final split of the main flow: the side floats that run on past the end of its text go on whole to the next
+    // page, one page at a time, each cut there against that page's own room, and a page with no room at all passes
+    // its piece on uncut. Cut here, every piece made for the pages to come kept what this page holds.
+    bool m_floatsRunOnPastText = false;
 };
 
 } // namespace GyrEngine

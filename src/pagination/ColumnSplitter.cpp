@@ -11,6 +11,7 @@
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/kinds/AbsoluteFloatArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -60,6 +61,23 @@ bool hasPendingFloat(const AbsoluteReferenceArea* flow, const AbsoluteReferenceA
 {
     return flow->hasPendingFloatReferenceArea() || column->hasPendingFloatReferenceArea() ||
            floatwalk::holdsWaitingSideFloat(flow);
+}
+
+// A piece holding nothing but the later pieces of side floats cut before it: the rest of floats that run on after
+// the text of their flow ended.
+bool holdsOnlyFloatsRunningOn(const FlowReferenceArea& flow)
+{
+    if (flow.getFirstChildNormalArea())
+        return false;
+    bool any = false;
+    for (const Area* child = flow.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (!zu_cast<RelativeFloatArea>(child))
+            continue;
+        if (!child->hasFlag(AreaFlag::HasPrevious))
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 void finishIfOpen(Area* area)
@@ -309,6 +327,11 @@ ColumnSplitter::Pass ColumnSplitter::pass()
     m_footnotes = childNamed(column, name::FootnoteRef);
     if (m_footnotes && !m_footnotes->isFlowReferenceArea())
         m_footnotes = nullptr;
+    if (m_number == m_columnCount + 1 && m_options.carryLoneFloatsWhole && holdsOnlyFloatsRunningOn(*flow) &&
+        !hasPendingFloat(flow, column)) {
+        m_carriedWhole = true;
+        return Pass::Done;
+    }
     if (m_beyond && ((m_options.lastColumnToCut > 0 && m_number > m_options.lastColumnToCut) || !beyondCount()))
         return Pass::Done;
     // A piece of a container's set on a following page is balanced within the columns of that page.
@@ -770,6 +793,9 @@ int ColumnSplitter::end(bool done)
 {
     if (done)
         finishCurrent();
+    // The floats carried on whole run past the room of the page they wait on until their own page cuts them.
+    if (m_carriedWhole)
+        m_flow->clearFlag(AreaFlag::Overflowed);
     if (m_afterSpaceSuppressed) {
         QmSpace space = m_viewport->getSpace(QmSide_after);
         space.suppressed = false;

@@ -101,6 +101,8 @@ private:
     KeepStrength m_passKeep;
     bool m_forceSplit = false;
     bool m_emptyPrevious = false;
+    // The pass ended at a piece past the count that holds side floats alone, carried on whole (carryLoneFloatsWhole).
+    bool m_carriedWhole = false;
     float m_previousPieceAmount = NAN; // what the piece cut off in the pass before held
 };
 

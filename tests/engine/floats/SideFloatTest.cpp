@@ -884,6 +884,35 @@ TEST(SideFloatDocument, AFloatRunningOnOverPagesOfNoHeightFillsThePagesBetween)
     }
 }
 
+// Mended: a float that runs on alone past the page its flow ends on, over odd pages of a body 40pt high and even
+// pages of 125pt, fills each page it passes. The final split of the page the flow ended on cut every piece for the
+// pages to come against that page's room, two lines each, and the even pages, which have more room, never cut their
+// piece again: sixty lines took 29 pages. The rest now goes on whole to the next page, cut there against its room.
+TEST(SideFloatDocument, AFloatRunningOnPastItsFlowIsCutAgainstTheRoomOfEachPage)
+{
+    const auto formatted = formatFloats(floatOverOddAndEvenPages("20pt 20pt 85pt", 69));
+    // The text ends on the third page; from there two lines on each odd page and six on each even one.
+    ASSERT_EQ(formatted.pages.size(), 16u);
+    for (std::size_t page = 3; page <= 15; ++page) {
+        const auto shown = pageWords(formatted.pages[page - 1]);
+        const auto lines = std::count_if(shown.begin(), shown.end(), [](const std::string& word) {
+            return word.size() > 1 && word[0] == 's' && std::isdigit(static_cast<unsigned char>(word[1]));
+        });
+        EXPECT_EQ(lines, page % 2 == 0 ? 6 : 2) << "page " << page;
+        const float foot = page % 2 == 0 ? 135.0f : 60.0f;
+        for (const Area* piece : areasNamed(formatted.pages[page - 1], name::RelativeFloat))
+            EXPECT_LE(float(pageExtent(piece).bottom), foot + 0.01f) << "page " << page;
+    }
+    const auto shown = allWords(formatted);
+    for (int i = 10; i <= 69; ++i) {
+        const std::string word = "s" + std::to_string(i);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    }
+    for (const char* word : {"w1", "w5", "w6", "w45"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    EXPECT_TRUE(formatted.errors.empty());
+}
+
 // A float cut at the foot of the first page, going on with `boxes` boxes `box` points high that no break can cut, in
 // an XSL-FO document and in an HTML one, each with a body 105pt high.
 std::string floatWithABoxDocument(int box, int boxes = 1)
