@@ -298,10 +298,10 @@ bool FormattingAgain::join(const Reflower& request)
 {
     // A whole-flow request stops where its flow is finished, which another request need not share. One made with
     // no page made since the one it would join began does not go on from it, but repeats it: it is formatted within
-    // it, where the caps on re-layouts stop a chain of them that would never end. Joined are the requests of the CSS
-    // page maker, whose page made at the end of a box of columns is laid out again each time.
-    const Area* start = request.getStartArea();
-    if (!start || !start->isCSS() || m_request.wholeFlow || request.isWholeFlow() ||
+    // it, where the caps on re-layouts stop a chain of them that would never end. Joined are the requests of page
+    // making that lays the content going on out again on each new page: the page made at the end of a CSS box of
+    // columns, a table cell running on over pages of other sizes.
+    if (!request.getStartArea() || m_request.wholeFlow || request.isWholeFlow() ||
         request.getCursorFO() != m_request.cursorFO || request.isCursorAtEnd() != m_request.cursorAtEnd ||
         request.getPageCount() <= m_request.pageCount)
         return false;

@@ -353,22 +353,19 @@ TEST(Reflower, AColumnFootnoteAboveAFloatAtThePageFootAsksForNoEndlessRelayouts)
         EXPECT_EQ(shown[word], 1) << word;
 }
 
-// A table row whose cell runs on over some twenty pages, the pages of other widths and heights by turns: each page
-// lays the rest of the row out again at its own room, inside the re-layout of the page before, whose cut made it, while
-// the formatting stands at the end of the cell's block. Those pages each take words of the row, which is progress:
-// counted as none, the re-layouts were given up after sixteen pages as stalled (14850 on the page sequence), and the
-// rest of the row, laid out for the page before, ran past the foot of the pages after (14850 on the block).
-TEST(Reflower, ARowRunningOnOverPagesOfOtherSizesIsLaidOutAgainOnEachToItsEnd)
+// A table row whose second cell holds the words cellword1 to cellword<words>, on pages `pageHeight` high of other
+// widths and margins by turns, between the blocks "w1 w2" and "w4 w5".
+ParsedFO rowOverPagesOfOtherSizes(int words, const std::string& pageHeight)
 {
     std::string cellWords;
-    for (int i = 1; i <= 130; ++i)
+    for (int i = 1; i <= words; ++i)
         cellWords += " cellword" + std::to_string(i);
-    auto pageMaster = [](const std::string& name, const std::string& width, const std::string& margin) {
-        return "<fo:simple-page-master master-name=\"" + name + "\" page-width=\"" + width +
-               "\" page-height=\"145pt\" margin=\"" + margin + "\"><fo:region-body/></fo:simple-page-master>";
+    auto pageMaster = [&pageHeight](const std::string& name, const std::string& width, const std::string& margin) {
+        return "<fo:simple-page-master master-name=\"" + name + "\" page-width=\"" + width + "\" page-height=\"" +
+               pageHeight + "\" margin=\"" + margin + "\"><fo:region-body/></fo:simple-page-master>";
     };
     const std::string column = R"~(<fo:table-column column-width="proportional-column-width(1)"/>)~";
-    ParsedFO parsed = parseFO(
+    return parseFO(
         std::string("<fo:root") + foNamespaces +
         R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)" +
         pageMaster("odd", "200pt", "20pt") + pageMaster("even", "220pt", "10pt 20pt") +
@@ -383,6 +380,16 @@ TEST(Reflower, ARowRunningOnOverPagesOfOtherSizesIsLaidOutAgainOnEachToItsEnd)
         cellWords +
         "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table><fo:block>w4 w5</fo:block>"
         "</fo:flow></fo:page-sequence></fo:root>");
+}
+
+// A table row whose cell runs on over some twenty pages, the pages of other widths and heights by turns: each page
+// lays the rest of the row out again at its own room, inside the re-layout of the page before, whose cut made it, while
+// the formatting stands at the end of the cell's block. Those pages each take words of the row, which is progress:
+// counted as none, the re-layouts were given up after sixteen pages as stalled (14850 on the page sequence), and the
+// rest of the row, laid out for the page before, ran past the foot of the pages after (14850 on the block).
+TEST(Reflower, ARowRunningOnOverPagesOfOtherSizesIsLaidOutAgainOnEachToItsEnd)
+{
+    ParsedFO parsed = rowOverPagesOfOtherSizes(130, "145pt");
     parsed.formatter->startFormatting();
     std::vector<std::uint32_t> codes;
     EXPECT_GE(pullPages(*parsed.formatter, 60, &codes), 20);
@@ -393,6 +400,34 @@ TEST(Reflower, ARowRunningOnOverPagesOfOtherSizesIsLaidOutAgainOnEachToItsEnd)
         EXPECT_EQ(shown.count(word) ? shown.at(word) : 0, 1) << word;
     for (const auto& [word, count] : shown)
         EXPECT_EQ(count, 1) << word;
+}
+
+// Mended: the same row over more than seventy pages. Each page's re-layout was formatted inside the one of the page
+// before, so past 64 pages the next was refused, reported as an overflow of the page sequence, and the rest of the row
+// stood as laid out for the page before: every taller page after it left a line empty at its foot. The re-layouts now
+// follow one another, and each page, to the last, holds as many lines as its room takes.
+TEST(Reflower, ARowRunningOnOverSeventyPagesOfOtherSizesFillsEachPageToItsEnd)
+{
+    // Three lines of the row on the page of one master, four on the other.
+    const int words = 250;
+    ParsedFO parsed = rowOverPagesOfOtherSizes(words, "105pt");
+    parsed.formatter->startFormatting();
+    std::vector<std::uint32_t> codes;
+    const int pages = pullPages(*parsed.formatter, 200, &codes);
+    ASSERT_GT(pages, 70);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), toCode(QmEngineErrorCode::AreaOverflow)), 0);
+
+    const Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
+    std::map<std::string, int> expected{{"w1", 1}, {"w2", 1}, {"w3", 1}, {"w4", 1}, {"w5", 1}};
+    for (int i = 1; i <= words; ++i)
+        expected["cellword" + std::to_string(i)] = 1;
+    EXPECT_EQ(lineWords(root), expected);
+    // Between the first page and the last, the pages of each master hold alike, the taller ones more.
+    const std::vector<std::vector<std::string>> lines = linesByPage(root);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(pages));
+    EXPECT_GT(lines[1].size(), lines[2].size());
+    for (std::size_t page = 3; page + 1 < lines.size(); ++page)
+        EXPECT_EQ(lines[page].size(), lines[page - 2].size()) << "page " << page + 1;
 }
 
 } // namespace
