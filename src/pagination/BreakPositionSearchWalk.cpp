@@ -534,11 +534,15 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
             // Nor does a float count as one at the top where the split refuses the break beside it: a float that
             // goes on with what the break sends on takes the same room on the fresh page. Taken as the candidate,
             // that break would keep the walk from the weakest keep, where the content must give way instead. Where
-            // footnotes alone shape the flow, the break stays the candidate.
+            // footnotes alone shape the flow, the break stays the candidate, unless every one of them is cited in
+            // what the break sends on and no side float stands in the flow: they go on with their citations and take
+            // the same room there, and a block kept whole around the citations, taller than the room, would go on from
+            // column to column, never cut.
             const bool footnotesOnly = m_css && onlyFootnotesShape(m_flow);
             bool floatAtTop = m_flow.hasOverlappingAbsoluteFloatArea(a) &&
                               !(footnotesOnly && roomBeforeTheFirstBreak(item, floats)) &&
-                              (footnotesOnly || !leavesFreshPieceEmpty(m_flow, a));
+                              ((footnotesOnly && (hasRelativeFloats() || !shapedOnlyByFloatsGoingOnFrom(m_flow, a))) ||
+                               !leavesFreshPieceEmpty(m_flow, a));
             for (Area* child = firstChildNamed(&m_flow, name::RelativeFloat); child && !floatAtTop;
                  child = nextSiblingNamed(child, name::RelativeFloat)) {
                 auto* floatArea = zu_cast<RelativeFloatArea>(child);

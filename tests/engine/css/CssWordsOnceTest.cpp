@@ -1604,5 +1604,30 @@ TEST_F(CssWordsOnce, APageFloatWaitingAtTheEndOfABoxOfColumnsLeavesTheColumnsItP
         EXPECT_EQ(lines[page], 12) << "page " << page + 1;
 }
 
+// Mended: a paragraph kept together, taller than a column of the body and citing a footnote. The break search took
+// the top of the column for the break, as the footnote left no room above the paragraph's first break; but the
+// footnote is cited in what that break sends on and goes on with it, to the same room, so the column was never cut,
+// and the paragraph after the kept one stood below it past the foot of the first page, on no page and unreported.
+// The kept paragraph still stays whole in its column, past the foot and reported; what follows goes on.
+TEST_F(CssWordsOnce, WhatFollowsAKeptParagraphCitingAFootnoteInAColumnGoesOn)
+{
+    std::map<std::string, int> kept;
+    std::map<std::string, int> words;
+    const KindWords keptRun{kept};
+    const KindWords run{words};
+    const std::string style = "@page { size: 300pt 200pt; margin: 20pt 30pt } body { margin: 0; font-family: "
+                              "'Liberation Serif'; font-size: 10pt; line-height: 1.3; column-count: 2; "
+                              "column-gap: 6pt } .fn { float: footnote }";
+    const std::string body = "<p style='break-inside: avoid'>" + keptRun('b', 1, 150) + "<span class='fn'>" +
+                             run('f', 151, 270) + "</span></p><p>" + run('b', 271, 274) + "</p>";
+    std::vector<ZuCommonNS::ZuError> reports;
+    const std::map<std::string, int> shown = wordsAsDrawnWithReports(body, style, reports);
+    for (const auto& [word, count] : words) {
+        const auto it = shown.find(word);
+        EXPECT_EQ(it == shown.end() ? 0 : it->second, count) << word;
+    }
+    EXPECT_GE(overflowCount(reports), 1);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
