@@ -15,41 +15,28 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 
-// The line of words the rest begins with, reached through blocks of fo:block only: a piece of a table, a list or
-// a block container holds rows, items or a flow of its own, which a restart at a word would leave half open.
-Area* Rewinder::firstLineOfFootnoteRest(const Area& rest)
-{
-    Area* area = rest.getFirstChildNormalArea();
-    while (area && !area->isLineArea()) {
-        const FObject* fo = area->getFObject();
-        if (!zu_cast<BlockArea>(area) || zu_cast<BlockViewportArea>(area) || !fo || !fo->isFO() ||
-            fo->getFOName() != name::block)
-            return nullptr;
-        area = area->getFirstChildNormalArea();
-    }
-    return area && zu_cast<InlineArea>(area->getFirstChildArea()) ? area : nullptr;
-}
-
 bool Rewinder::resumesFootnoteRest(const Area& rest)
 {
     return !rest.hasFlag(AreaFlag::HasNext) && zu_cast<FlowReferenceArea>(rest.getParentArea()) &&
-           firstLineOfFootnoteRest(rest);
+           rest.getFirstChildNormalArea();
 }
 
 bool Rewinder::rewindFootnoteRest(Area& rest, FContext& context)
 {
     if (!resumesFootnoteRest(rest))
         return false;
-    Area* line = firstLineOfFootnoteRest(rest);
     auto* notes = zu_cast<FlowReferenceArea>(rest.getParentArea());
     Reflower request(&rest, false);
     Rewinder rewinder(request);
     rewinder.m_context = &context;
     rewinder.m_flow = notes;
     rewinder.m_ceiling = &rest;
-    if (!rewinder.chooseRestartArea(line) || !rewinder.m_restart->isDescendantOf(&rest) ||
+    Area* found = rewinder.searchRestartPosition(rest.getFirstChildNormalArea());
+    if (!found || !rewinder.chooseRestartArea(found) || !rewinder.m_restart->isDescendantOf(&rest) ||
         !rewinder.chooseRestartObject())
         return false;
+    if (rewinder.m_throughCell)
+        rewinder.moveSpanningCellsBack();
     rewinder.removeFollowingContent();
     rewinder.reopenPath(&rest);
     rewinder.moveCursorInFootnote();

@@ -320,9 +320,10 @@ void Rewinder::putFloatsFirst(FlowReferenceArea& flow)
             floatArea->setPlacementPending(true);
 }
 
-Area* Rewinder::searchRestartPosition()
+Area* Rewinder::searchRestartPosition(Area* from)
 {
-    Area* current = asBlock(m_flow->getFirstChildNormalArea());
+    const bool intoNextSpan = !from;
+    Area* current = asBlock(from ? from : m_flow->getFirstChildNormalArea());
     while (current) {
         if (current->getAreaName() == name::TableCaptionViewport) {
             current = asBlock(current->getNextSiblingArea());
@@ -351,6 +352,8 @@ Area* Rewinder::searchRestartPosition()
         if (!continuesEarlier(current))
             return current;
         // Everything here continues earlier content: the search goes on in the flow of the next span.
+        if (!intoNextSpan)
+            return nullptr;
         Area* next = m_flow->getParentArea() ? m_flow->getParentArea()->getNextSiblingArea() : nullptr;
         FlowReferenceArea* spanFlow = nullptr;
         if (next && next->getAreaName() == name::SpanRef)

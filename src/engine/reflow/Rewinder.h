@@ -32,8 +32,9 @@ public:
     // The rest of a footnote cut over pages, laid out again from its cut: `rest` (the footnote's last piece) loses
     // its content from its first word on, the blocks down to that word are opened again and the cursor is queued
     // on it, so that formatting the footnote's body on from there makes the rest anew, at the width it now stands
-    // in, with no word of the earlier pieces repeated. False, with nothing taken back, when the rest does not begin
-    // with a line of words inside blocks (a table or a list cut over the pages is not resumed so).
+    // in, with no word of the earlier pieces repeated. The search for the restart goes down into a list item, the
+    // flow of a block container and the first row of a table as a flow's re-layout goes into them. False, with
+    // nothing taken back, when the rest holds no place to resume at.
     static bool rewindFootnoteRest(Area& rest, FContext& context);
     // Whether `rewindFootnoteRest` lays `rest` out again, asked before anything is taken back.
     static bool resumesFootnoteRest(const Area& rest);
@@ -50,8 +51,10 @@ private:
     // Sends a float that comes back from content taken back on to wait in `holder` for its next column or page, as
     // a float whose anchor went before it; a page or column float is registered there too.
     static void waitAgainIn(FloatReferenceArea& floatArea, AbsoluteReferenceArea& holder);
-    // The area at which the search for the restart position ends (a line or a block); null when none.
-    Area* searchRestartPosition();
+    // The area at which the search for the restart position ends (a line or a block); null when none. The search
+    // begins at the flow's first area, and goes on into the flow of the next span, or begins at `from` and ends
+    // within it.
+    Area* searchRestartPosition(Area* from = nullptr);
     Area* descendIntoSpecialArea(Area* current, bool& endsHere);
     Area* firstCellContent(Area* row);
     bool chooseRestartArea(Area* found);
@@ -84,7 +87,6 @@ private:
     void cutLinksToTheRestart();
     void removeRestartArea(const ZuPtr<Area>& parent);
     void moveCursor();
-    static Area* firstLineOfFootnoteRest(const Area& rest);
     void moveCursorInFootnote();
     void removeLaterPages(Area* page);
     void takeBackCarriedFootnotes(Area* kept);

@@ -922,27 +922,42 @@ TEST(FootnoteRelocation, AFootnoteSentOnToANarrowerPageIsLaidOutAgainInItsOwnAre
 // lines of the wide page, their words past the narrow page's edge.
 TEST(FootnoteRelocation, TheRestOfAFootnoteCutOnAWidePageIsLaidOutAgainAtTheNarrowerWidth)
 {
-    const auto blocksOfTen = [](int first, int last) {
+    // The footnote's words in blocks of ten, each block wrapped as `item` says ({} for the words).
+    const auto blocksOfTen = [](int first, int last, const char* item) {
         std::string text;
-        for (int i = first; i <= last; i += 10)
-            text += "<fo:block>" + numberedWords(i, std::min(i + 9, last)) + "</fo:block>";
+        for (int i = first; i <= last; i += 10) {
+            const std::string words = numberedWords(i, std::min(i + 9, last));
+            std::string wrapped = item;
+            wrapped.replace(wrapped.find("{}"), 2, words);
+            text += wrapped;
+        }
         return text;
     };
+    const char* const listItem =
+        R"x(<fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block>-</fo:block></fo:list-item-label>)x"
+        R"x(<fo:list-item-body start-indent="body-start()"><fo:block>{}</fo:block></fo:list-item-body></fo:list-item>)x";
     const struct
     {
         const char* what;
         int last;
-        bool blocks;
+        const char* item; // null: the words in one block
+        const char* before;
+        const char* after;
     } cases[] = {
-        {"a rest of one narrow page", 140, false},
-        {"a rest cut again over narrow pages", 220, false},
-        {"a rest of several blocks", 220, true},
+        {"a rest of one narrow page", 140, nullptr, "", ""},
+        {"a rest cut again over narrow pages", 220, nullptr, "", ""},
+        {"a rest of several blocks", 220, "<fo:block>{}</fo:block>", "", ""},
+        // The cut falls inside a list item or a block container, which the rest goes on in.
+        {"a rest in a list", 220, listItem, R"(<fo:list-block provisional-distance-between-starts="12pt">)",
+         "</fo:list-block>"},
+        {"a rest in a block container", 220, "<fo:block>{}</fo:block>", "<fo:block-container>",
+         "</fo:block-container>"},
     };
     for (const auto& c : cases) {
         std::string xml = footnoteFromAWideFirstPage(101, c.last);
-        if (c.blocks) {
+        if (c.item) {
             const std::string body = "<fo:block>" + numberedWords(101, c.last) + "</fo:block>";
-            xml.replace(xml.find(body), body.size(), blocksOfTen(101, c.last));
+            xml.replace(xml.find(body), body.size(), c.before + blocksOfTen(101, c.last, c.item) + c.after);
         }
         ParsedFO parsed = parseFO(xml);
         const auto pages = formatPages(parsed);
@@ -971,6 +986,35 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteCutOnAWidePageIsLaidOutAgainAtTheNarr
             expected.push_back("w" + std::to_string(i));
         EXPECT_EQ(order, expected) << c.what;
     }
+}
+
+// The rest of a footnote cut inside a table is laid out again from its cut too, but the table keeps the columns
+// fitted to the wide page, as a table going on to a narrower page does: its words stand once, in order, and the
+// piece that runs past the narrow page's edge is reported. Only finished again, it ran off the page unreported.
+TEST(FootnoteRelocation, TheRestOfAFootnoteCutInATableKeepsItsColumnsAndIsReportedOnTheNarrowerPage)
+{
+    std::string rows;
+    for (int i = 101; i <= 220; i += 10)
+        rows += "<fo:table-row><fo:table-cell><fo:block>" + numberedWords(i, i + 9) +
+                "</fo:block></fo:table-cell></fo:table-row>";
+    std::string xml = footnoteFromAWideFirstPage(101, 220);
+    const std::string body = "<fo:block>" + numberedWords(101, 220) + "</fo:block>";
+    xml.replace(xml.find(body), body.size(),
+                R"(<fo:table width="100%" table-layout="fixed"><fo:table-column column-width="100%"/>)"
+                "<fo:table-body>" +
+                    rows + "</fo:table-body></fo:table>");
+    ParsedFO parsed = parseFO(xml);
+    std::vector<ZuError> errors;
+    const auto pages = formatPages(parsed, &errors);
+    ASSERT_GE(pages.size(), 2u);
+    const auto words = footnoteWords(pages);
+    EXPECT_THAT(words.at("w101"), ::testing::ElementsAre(1));
+    for (int i = 101; i <= 220; ++i)
+        EXPECT_EQ(words.count("w" + std::to_string(i)) ? words.at("w" + std::to_string(i)).size() : 0u, 1u) << i;
+    int reported = 0;
+    for (const ZuError& error : errors)
+        reported += error.getCode() == 14850 ? 1 : 0;
+    EXPECT_GE(reported, 1);
 }
 
 // A footnote of three pages cited on a page whose text leaves it less room than its separator takes goes on whole,
