@@ -12,8 +12,10 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
+#include "engine/reflow/Rewinder.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/FloatAreaWalks.h"
@@ -136,8 +138,42 @@ void AbsoluteReferenceArea::spanPageFootnotes(ZuLength formerWidth)
         if (!isPageFootnoteArea(notes) || !ZuLength::nearlyZero(noteSpanDifference(notes, formerWidth)))
             continue;
         const float difference = noteSpanDifference(notes, width);
-        if (isNumber(difference) && !ZuLength::nearlyZero(difference))
+        if (isNumber(difference) && !ZuLength::nearlyZero(difference)) {
             notes->setIPDimRange(QmLengthRange::fixed(float(notes->getIPDimRange().value) - difference));
+            layOutFootnoteRestsAgain(*notes);
+        }
+    }
+}
+
+// Only the rest of a footnote cut on an earlier page stands here with the lines of that page: a footnote cited on
+// this one is made again by the re-layout of the page's text.
+void AbsoluteReferenceArea::layOutFootnoteRestsAgain(FloatReferenceArea& notes)
+{
+    FContext* context = notes.getFContext();
+    if (!context)
+        return;
+    bool laidOut = false;
+    for (Area* child = notes.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        FObject* fo = child->getGeneratedByNode();
+        if (!fo || !zu_cast<FootnoteArea>(child) || !child->hasFlag(AreaFlag::HasPrevious) ||
+            !Rewinder::resumesFootnoteRest(*child))
+            continue;
+        FContextSave save(context, true);
+        child->setIPDimRange(QmLengthRange::allAuto());
+        if (Rewinder::rewindFootnoteRest(*child, *context)) {
+            while (context->nextFormatting(fo)) {
+            }
+            while (context->m_currentArea && !child->isFinished())
+                context->finishArea();
+        } else {
+            child->refinish();
+        }
+        save.restore(context);
+        laidOut = true;
+    }
+    if (laidOut) {
+        notes.recalcContentPosition();
+        notes.refinish();
     }
 }
 

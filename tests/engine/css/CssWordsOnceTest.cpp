@@ -1629,5 +1629,56 @@ TEST_F(CssWordsOnce, WhatFollowsAKeptParagraphCitingAFootnoteInAColumnGoesOn)
     EXPECT_GE(overflowCount(reports), 1);
 }
 
+// The rest of a footnote cut at the foot of a wide first page is laid out again from its cut at the width of the
+// narrower pages after it, whether the cut falls in a paragraph, a list or a box: each word stands once, and none
+// past the page's edge. Mended: the rest kept the lines of the first page, and its words ran off the narrow ones.
+TEST_F(CssWordsOnce, TheRestOfAFootnoteCutOnAWideFirstPageIsLaidOutAtTheNarrowerWidth)
+{
+    const std::string style = "@page { size: 200pt 400pt; margin: 20pt } @page :first { size: 400pt 200pt }"
+                              " body { margin: 0; font: 10pt/12pt 'Liberation Serif' } .fn { float: footnote }"
+                              " ul { margin: 0; padding-left: 12pt } .box { border: 0.5pt solid black }";
+    const struct
+    {
+        const char* what;
+        const char* open; // the footnote's words stand in this, cut into blocks of ten (null: one block)
+        const char* item;
+        const char* close;
+    } cases[] = {
+        {"a paragraph", nullptr, nullptr, nullptr},
+        {"a list", "<ul>", "li", "</ul>"},
+        {"a box", "<div class='box'>", "div", "</div>"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, int> words;
+        const Words run{words};
+        std::string note;
+        if (!c.open) {
+            note = "<div>" + run(101, 300) + "</div>";
+        } else {
+            note = c.open;
+            for (int i = 101; i <= 300; i += 10)
+                note += std::string("<") + c.item + ">" + run(i, i + 9) + "</" + c.item + ">";
+            note += c.close;
+        }
+        const std::string body =
+            "<div>" + run(1, 30) + " <span class='fn'>" + note + "</span> " + run(31, 40) + "</div>";
+        std::map<std::string, int> shown;
+        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
+            continue;
+        formatter->startFormatting();
+        const int pages = pullPages(*formatter, 100, [&](Area& page) {
+            countWordsInSight(page, shown);
+            const float pageWidth = page.getIPDimRange().value;
+            for (Area* text : areasNamed(&page, name::Text)) {
+                const ZuAreaRect placed = text->getPageRect(); // x, y, width, height
+                EXPECT_LE(float(placed.left) + float(placed.right), pageWidth + 0.01f)
+                    << c.what << ", page " << page.getAbsPageNumber();
+            }
+        });
+        EXPECT_EQ(pages, 2) << c.what;
+        EXPECT_EQ(shown, words) << c.what;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
