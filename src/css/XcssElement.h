@@ -649,6 +649,8 @@ private:
                                    GyrText::QmBidiManagerRev41IF& manager);
     Area* relaidInBidiOverride(FContext& context, Area& area, XcssText& text, FObject& governing);
     Area* formatTextAgain(FContext& context, Area& area, XcssText& text, bool wrapped);
+    // A text laid out again through the bidi manager waits on for the next correction in its first area in `line`.
+    void waitAgain(XcssText& text, LineArea& line);
     // Opening a positioned box; resolving its auto offsets and sizes.
     class PositionedBoxStart;
     void finishPositionedBox(Area& box);

@@ -418,7 +418,7 @@ namespace {
 FObject* governingElement(XcssText& text)
 {
     auto* fo = zu_cast<FObject>(text.getParentNode());
-    while (fo && fo->isInline() && !fo->isBidiOverride() && !fo->isBlock()) {
+    while (fo && ((fo->isInline() && !fo->isBidiOverride() && !fo->isBlock()) || fo->isAutoIns())) {
         auto* parent = zu_cast<FObject>(fo->getParentNode());
         if (!parent)
             break;
@@ -576,19 +576,41 @@ void throughBidiManager(XcssText& text, FObject& governing, GyrText::QmBidiManag
         manager.setReflowMode(false);
 }
 
+// The text that waits for a later correction once the bidi manager cut `text` into runs. Cut at its very start (its
+// first run's level is not its box's), a text keeps an empty head and its pieces show all of it: the first piece
+// takes the waiting over, with its item, the source of a copy and the other pieces, so that the content evaluated
+// again finds it by its item (an empty text found so ends the evaluation) and a later correction compares with it.
+XcssText& waitingText(XcssText& text)
+{
+    if (!text.getText().isEmpty() || text.bidiPieces.empty())
+        return text;
+    const ZuPtr<XcssText> first = text.bidiPieces.front();
+    first->pendingValue = text.pendingValue;
+    first->pendingSource = std::move(text.pendingSource);
+    first->bidiPieces.assign(text.bidiPieces.begin() + 1, text.bidiPieces.end());
+    first->levelledFromText = true;
+    text.pendingValue = ZuValue();
+    text.bidiPieces.clear();
+    return *first;
+}
+
 // Levels a text from its own text without laying it out: the source of a copy laid out again through the bidi
-// manager. Read as its own text, not as the one object that a text waiting for its own stands for, it keeps waiting.
-void levelFromText(XcssText& text, GyrText::QmBidiManagerRev41IF& manager)
+// manager. Read as its own text, not as the one object that a text waiting for its own stands for, it keeps waiting,
+// or the first piece does for it unless a ::first-letter is split off it (the letter knows the text it was split
+// off). Answers the text that waits.
+XcssText& levelFromText(XcssText& text, GyrText::QmBidiManagerRev41IF& manager, bool splitsLetter)
 {
     FObject* governing = governingElement(text);
     if (!governing)
-        return;
+        return text;
     XcssElement* owner = text.pendingElement;
     throughBidiManager(text, *governing, manager, [&](GyrText::BidiProcIF* adapter) {
         if (adapter)
             manager.resolveBidi(adapter);
     });
-    text.pendingElement = owner;
+    XcssText& waiting = splitsLetter ? text : waitingText(text);
+    waiting.pendingElement = owner;
+    return waiting;
 }
 
 // The ::first-letter split off a pending text that leads its element's line, and for a copy in a ::first-line box,
@@ -641,15 +663,14 @@ UnicodeString shownBefore(const XcssText& text, TextArea& area, const UnicodeStr
 // source leave it, and when the copy was laid out again through `manager` the source is levelled from its text as
 // well, so that the copy that the line laid out again makes of it, and the source on the lines after, read in their
 // own direction.
-void handNewTextToSource(XcssText& source, const UnicodeString& text, FirstLetterPseudoElement* letter,
-                         GyrText::QmBidiManagerRev41IF* manager, Area& page)
+XcssText& handNewTextToSource(XcssText& source, const UnicodeString& text, FirstLetterPseudoElement* letter,
+                              GyrText::QmBidiManagerRev41IF* manager, Area& page)
 {
     dropBidiPieces(source, page);
     source.setText(text);
     if (letter)
         letter->refine_firstLetter(letter->getSelfOnlyText().isEmpty(), true);
-    if (manager)
-        levelFromText(source, *manager);
+    return manager ? levelFromText(source, *manager, letter != nullptr) : source;
 }
 
 } // namespace
@@ -734,6 +755,7 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         return false;
     }
     removeChildAreas(area);
+    ++context->m_pendingTextChanges;
     // Laid out again, the text stands in new areas and the area has left the line: a re-layout starts from theirs.
     // Given its new text in place, the area shows all of it, and the pieces an earlier cut left after it go.
     if (relaid)
@@ -744,7 +766,8 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     // The final formatting of the new text in place.
     context->m_dummyMode = true;
     if (XcssText* source = text->pendingSource.get())
-        handNewTextToSource(*source, correction.newText, letters.original, throughManager, *page);
+        text->pendingSource =
+            &handNewTextToSource(*source, correction.newText, letters.original, throughManager, *page);
     if (firstLetter) {
         if (!letterMade)
             firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
@@ -763,7 +786,28 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
     }
     if (lastOfLine || area == line)
         refinishCorrectedLine(line, &correction);
+    if (throughManager) {
+        XcssText& waiting = firstLetter ? *text : waitingText(*text);
+        // Registered once the context is put back, which puts its pending list back too.
+        saved.restore(context);
+        waitAgain(waiting, *line);
+    }
     return false;
+}
+
+void XcssElement::waitAgain(XcssText& text, LineArea& line)
+{
+    // The area corrected has left the line: the text waits on in the first of the areas it was laid out again into,
+    // whether or not a re-layout evaluates the content again, which may resume inside the element.
+    text.pendingElement = this;
+    ZuCommonNS::ZuTreeIterator walk(&line, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    for (ZuCommonNS::ZuNode* node = walk.nextNode(); node; node = walk.nextNode())
+        if (auto* shown = zu_cast<TextArea>(node); shown && shown->getFObject() == &text) {
+            const std::vector<std::int32_t>& ids = rare().pendingAreaIds;
+            if (std::find(ids.begin(), ids.end(), shown->getAreaId()) == ids.end())
+                addToPending(shown->getFirstContinued());
+            return;
+        }
 }
 
 Area* XcssElement::relaidThroughBidiManager(FContext& context, Area& area, XcssText& text, FObject& governing,
@@ -971,6 +1015,7 @@ void XcssElement::correctPendingAreaList(FContext* context, std::list<ZuPtr<Area
 
     // Visited from a copy: corrections may add entries.
     const std::vector<ZuPtr<Area>> entries(list->begin(), list->end());
+    const std::uint32_t changes = context->m_pendingTextChanges;
     std::size_t noted = list->size();
     std::optional<int> pageSeen;
     std::set<const Area*> done;
@@ -1017,7 +1062,10 @@ void XcssElement::correctPendingAreaList(FContext* context, std::list<ZuPtr<Area
             done.insert(area);
     }
     // The corrected entries leave the list in one pass (a correction puts the context, its list included, back).
-    if (!done.empty())
+    // At the end of the run, a pass that gave a text a new text is made again, and an entry found unchanged waits
+    // for it: the text it reads may be the one that changed after it.
+    const bool passAgain = context->m_finalFixMode && context->m_pendingTextChanges != changes;
+    if (!done.empty() && !passAgain)
         list->remove_if([&done](const ZuPtr<Area>& entry) { return done.count(entry.get()) != 0; });
 }
 

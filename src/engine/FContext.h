@@ -320,6 +320,9 @@ public:
     // Pending areas.
     std::list<ZuPtr<Area>> m_pendingAreas;
     bool m_finalFixMode = false;
+    // How many times a correction has given a pending text a new text. No part of a saved context: the end of the
+    // run corrects the list again while a pass changes a text.
+    std::uint32_t m_pendingTextChanges = 0;
     // Pending areas are being fixed. The flag is no part of a saved context: it is put back as fixing ends, or
     // layout after the first fix would take itself for a fix (footnote bodies, for one, would be skipped for good).
     bool m_fixingPendingAreas = false;

@@ -40,6 +40,9 @@ namespace {
 
 constexpr int s_minFixInterval = 10;
 constexpr int s_maxFixInterval = 500;
+// Passes over the CSS pending list at the end of the run: a chain of targets whose texts read each other is rarely
+// longer, and a text that changes at every pass must not hold the run for ever.
+constexpr int s_maxFinalPasses = 8;
 
 Formatter* formatterOf(const FContext& context)
 {
@@ -120,7 +123,14 @@ void FContext::fixPendingAreas(Area* page)
     if (zu_cast<XcssElement>(page ? page->getFObject() : nullptr) || isCssRun(*this)) {
         const ZuScopedValue fixing(m_fixingPendingAreas, true);
         XcssElement::correctCounterAtPage(page);
-        XcssElement::correctPendingAreaList(this, &m_pendingAreas);
+        // At the end of the run, a pass that gives a text a new text is made again: a text the pass corrected
+        // before may read it (the text of a target whose own text waited for the page count).
+        for (int pass = 1;; ++pass) {
+            const std::uint32_t changes = m_pendingTextChanges;
+            XcssElement::correctPendingAreaList(this, &m_pendingAreas);
+            if (!m_finalFixMode || m_pendingTextChanges == changes || hasReservedReflow() || pass >= s_maxFinalPasses)
+                break;
+        }
     }
     if (!m_pendingAreas.empty())
         fixPendingList(*this, page);

@@ -630,6 +630,54 @@ TEST_F(CssTargets, APendingTextLongerThanItsFirstLineShowsItsWordsOnceWhenItsTar
     EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
 }
 
+// Mended: a pending text whose target's text changed again (a page count in the target's ::before, 502 first and 3
+// at the end) kept its first text. The run's last correction ended once a pass left no new re-layout, though a text
+// it corrected read a target's text that the same pass corrected after it. And laid out again through the bidi
+// manager, the text's area had left its line and nothing of it waited: a box whose lines are laid out again in a flow
+// of its own (a right-to-left box) is not evaluated again, and one that is found the empty head that a cut at the
+// text's very start leaves (its first run's direction not the box's), which ends the evaluation.
+TEST_F(CssTargets, APendingTextShowsItsTargetsLastTextWhenTheTargetChangesAgain)
+{
+    struct Case
+    {
+        const char* direction;
+        bool firstLine;
+        const char* before; // the target's ::before, ahead of the page count
+        const char* visual; // the box's lines, each one's words from the left
+    };
+    const std::vector<Case> cases = {
+        {"ltr", false, "Hello world ", "Hello world 3"},
+        {"rtl", false, "Hello world ", "Hello|world|3"},
+        {"rtl", false, "Hello שלום עולם world ", "world|3|עולם|שלום|Hello"},
+        {"rtl", true, "Hello שלום עולם world ", "world|3|עולם|שלום|Hello"},
+        {"ltr", false, "שלום עולם one ", "עולם|שלום|one|3"},
+        {"ltr", true, "שלום עולם one ", "עולם|שלום|one|3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.direction) + (c.firstLine ? " first-line " : " ") + c.before);
+        formatter = nullptr;
+        load("doc/page.html",
+             std::string("<html><head><style>@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: "
+                         "10pt/20pt serif } p, h1, div { margin: 0 } h1 { font-size: 10pt; page-break-before: always "
+                         "} div { content: target-text(attr(href url), before); direction: ") +
+                 c.direction + " }" + (c.firstLine ? " div::first-line { color: blue }" : "") +
+                 " h1::before { content: '" + c.before +
+                 "' counter(pages) }</style></head><body><p>before</p><div href='#omega'>x</div><p>between</p><h1 "
+                 "id='omega'>t</h1><p style='page-break-before: always'>last</p></body></html>");
+        const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+        ASSERT_EQ(pages.size(), 3U);
+        const std::vector<std::string> lines = visualLinesOf(pages.front().get());
+        ASSERT_GE(lines.size(), 3U);
+        EXPECT_EQ(lines.front(), "before");
+        EXPECT_EQ(lines.back(), "between");
+        std::string visual;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+            visual += (visual.empty() ? "" : "|") + lines[i];
+        EXPECT_EQ(visual, c.visual);
+        EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    }
+}
+
 // Mended: in a right-to-left box with a ::first-line and a ::first-letter, the letter stands in the override that
 // bidi restructuring inserted, whose refinement split it off the placeholder as if the content were final: the box's
 // first line showed the element's own text and its pending text never registered to be corrected.
