@@ -171,17 +171,23 @@ bool FContext::checkColumnOverAndPaginateSub(bool force, FObject* fo)
         return false;
     if (!force && m_noPageBreak)
         return false;
+    // A cell measured by trial lays its content out in a flow of its own, which no page maker breaks; an XSL-FO
+    // layout in dummy mode breaks nothing either. Either is known before the walk up the areas, which costs as
+    // many steps as the trial's content lies deep.
+    const bool css = m_currentPageSequence->isCSS();
+    if (m_measuringMode || (!css && m_dummyMode))
+        return false;
     const Enclosure enclosure(m_currentArea.get());
     if (enclosure.ruby)
         return false;
     if (isCollectingTotalFitParagraph(*this))
         return false;
-    if (m_currentPageSequence->isCSS())
+    if (css)
         return checkCssColumnOver(*this, enclosure, force, fo);
 
     // XSL-FO: only the main flow's normal-flow column breaks, and never inside table headers and footers.
     FObject* flow = m_currentFlow;
-    if (!flow || flow->getFOName() != name::flow || m_dummyMode)
+    if (!flow || flow->getFOName() != name::flow)
         return false;
     Area* current = m_currentArea.get();
     if (enclosure.relativeFloat || enclosure.absoluteViewport || !enclosure.normalFlow || enclosure.headerOrFooterRow)
