@@ -9,6 +9,9 @@
 //                                  break and a run of pages waits for the rows that go on from it
 //     table_bench --ruled ...      a ruled table as reports draw one: collapsed borders round every cell, with
 //                                  padding, so that each cell's borders are resolved against its neighbours'
+//     table_bench --nested ...     in place of rows, tables nested that many levels deep (100 and 200 when none
+//                                  is given), a word in each cell before the table nested in it: every table
+//                                  measures its cell by trial layouts that hold all the levels below it
 //
 // Each size runs in a child process of its own, so that its peak resident size is its own. For each it prints the
 // pages made, the wall time, rows per second, the peak resident size and the messages reported.
@@ -29,12 +32,20 @@ using namespace GyrBench;
 
 namespace {
 
+// What the table is like besides its size.
+struct Shape
+{
+    bool tall = false;
+    bool ruled = false;
+    bool nested = false; // the size counts levels of tables nested in each other's cell, not rows
+};
+
 // The table, written as it is read, a row a call: the source stays out of the peak memory, as a file would.
 class TableSource : public PartSource
 {
 public:
-    TableSource(int rows, Family family, bool tall, bool ruled)
-        : m_rows(rows), m_family(family), m_tall(tall), m_ruled(ruled)
+    TableSource(int rows, Family family, const Shape& shape)
+        : m_rows(rows), m_family(family), m_tall(shape.tall), m_ruled(shape.ruled), m_nested(shape.nested)
     {
     }
 
@@ -43,6 +54,8 @@ private:
     bool writeNextPart() override
     {
         const bool html = m_family == Family::Html;
+        if (m_nested)
+            return writeNextLevel(html);
         if (m_written < 0 && html) {
             m_part = R"(<!DOCTYPE html><html lang="en"><head><style>@page { size: 210mm 297mm; margin: 20mm })"
                      R"( body { margin: 0; font-size: 10pt })"
@@ -88,6 +101,33 @@ private:
         return true;
     }
 
+    // The head, then a call for each level opened and for each level closed, then the tail.
+    bool writeNextLevel(bool html)
+    {
+        if (m_written < 0 && html) {
+            m_part = R"(<!DOCTYPE html><html lang="en"><head><style>@page { size: 210mm 297mm; margin: 20mm })"
+                     R"( body { margin: 0; font-size: 10pt }</style></head><body>)";
+        } else if (m_written < 0) {
+            m_part = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                     R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" language="en">)"
+                     R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="210mm")"
+                     R"( page-height="297mm" margin="20mm"><fo:region-body/></fo:simple-page-master>)"
+                     R"(</fo:layout-master-set><fo:page-sequence master-reference="page">)"
+                     R"(<fo:flow flow-name="xsl-region-body" font-size="10pt">)";
+        } else if (m_written < m_rows) {
+            m_part = html ? "<table><tr><td>a"
+                          : "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block>";
+        } else if (m_written < 2 * m_rows) {
+            m_part = html ? "</td></tr></table>" : "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+        } else if (m_written == 2 * m_rows) {
+            m_part = html ? "</body></html>" : "</fo:flow></fo:page-sequence></fo:root>";
+        } else {
+            return false;
+        }
+        ++m_written;
+        return true;
+    }
+
     // The lines of a tall row's first cell, each in a block of its own; nothing for a row of one line.
     std::string tallLines(const char* open, const char* close) const
     {
@@ -108,25 +148,26 @@ private:
     const Family m_family;
     const bool m_tall;
     const bool m_ruled;
+    const bool m_nested;
     int m_written = -1; // rows written so far; -1 before the head
 };
 
 // Formats the table as the host does: XSL-FO is read first and loaded on demand, HTML parsed whole; every page is
 // pulled and given back.
-RunFigures format(int rows, Family family, bool tall, bool ruled)
+RunFigures format(int rows, Family family, const Shape& shape)
 {
     const Clock::time_point start = Clock::now();
-    TableSource firstSource(rows, family, tall, ruled);
-    TableSource loadSource(rows, family, tall, ruled);
+    TableSource firstSource(rows, family, shape);
+    TableSource loadSource(rows, family, shape);
     std::istream firstRead(&firstSource);
     std::istream load(&loadSource);
     return loadAndPullEveryPage(firstRead, load, family, u"table", start);
 }
 
-int measure(int rows, Family family, bool tall, bool ruled)
+int measure(int rows, Family family, const Shape& shape)
 {
     try {
-        const RunFigures figures = format(rows, family, tall, ruled);
+        const RunFigures figures = format(rows, family, shape);
         const double seconds = figures.totalMs / 1000.0;
         std::printf("%7d | %6d | %10.1f | %9.1f | %9.1f | %d\n", rows, figures.pages, figures.totalMs,
                     seconds > 0 ? rows / seconds : 0.0, peakResidentKiB() / 1024.0, figures.messages);
@@ -141,7 +182,7 @@ int measure(int rows, Family family, bool tall, bool ruled)
 
 int main(int argc, char** argv)
 {
-    // --tall and --ruled are this benchmark's own; the shared arguments are read from the rest.
+    // --tall, --ruled and --nested are this benchmark's own; the shared arguments are read from the rest.
     std::vector<char*> rest(argv, argv + argc);
     const auto takeFlag = [&rest](std::string_view flag) {
         const auto found = std::find_if(rest.begin() + 1, rest.end(),
@@ -151,11 +192,16 @@ int main(int argc, char** argv)
         rest.erase(found);
         return true;
     };
-    const bool tall = takeFlag("--tall");
-    const bool ruled = takeFlag("--ruled");
-    const Arguments arguments = readArguments(static_cast<int>(rest.size()), rest.data(),
-                                              tall ? std::vector<int>{100, 400} : std::vector<int>{2000, 20000});
-    std::printf("rows    | pages  | wall ms    | rows/s    | peak MiB  | messages\n");
+    Shape shape;
+    shape.tall = takeFlag("--tall");
+    shape.ruled = takeFlag("--ruled");
+    shape.nested = takeFlag("--nested");
+    const std::vector<int> defaults = shape.nested ? std::vector<int>{100, 200}
+                                      : shape.tall ? std::vector<int>{100, 400}
+                                                   : std::vector<int>{2000, 20000};
+    const Arguments arguments = readArguments(static_cast<int>(rest.size()), rest.data(), defaults);
+    std::printf(shape.nested ? "levels  | pages  | wall ms    | levels/s  | peak MiB  | messages\n"
+                             : "rows    | pages  | wall ms    | rows/s    | peak MiB  | messages\n");
     return measureEachInItsOwnProcess(arguments.sizes, 7,
-                                      [&](int rows) { return measure(rows, arguments.family, tall, ruled); });
+                                      [&](int rows) { return measure(rows, arguments.family, shape); });
 }
