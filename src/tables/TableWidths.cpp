@@ -130,6 +130,13 @@ float runawayGuard(const FContext* context, const Area* trial)
     return 2.0f * std::max(around->getIPDimRange().value, around->getBPDimRange().value);
 }
 
+// A block-level table, its width fitted once it has started, whose children hold nothing that could widen it: its
+// rows.
+bool startedTableOfRowsAlone(FObject* fo)
+{
+    return fo->getTableImpl() && tablekind::isTable(fo) && !fo->isInline() && !TableImpl::getChildTableCaption(fo);
+}
+
 } // namespace
 
 int TableImpl::getTableAutoLayoutLimit(const FObject* table) const
@@ -366,6 +373,11 @@ void TableImpl::measureByTrial(FObject* table, FObject* cell, const Trial& trial
         // is a result of the minimum pass alone, and the guard against content that runs away needs a page around.
         // Each ask goes down through every open level of the content, and nested tables make a step for each.
         float largest = 0.0f;
+        // The maximum pass measures its flow's width alone, which a table nested in the cell adds to as a whole,
+        // by the width it takes once it has started: its rows are not laid out, unless the amount is asked for the
+        // guard or turned content in them took the room of a row (then the lines they came out in count).
+        const bool nestedTablesWhole =
+            !minimumPass && !skipMinimum && !known(guard) && !trial.orthogonal && !context->m_measuringRoomTaken;
         for (FObject* child = cell->getFirstChildFO(); child; child = child->getNextSiblingFO()) {
             context->setNextFO(child, false);
             for (;;) {
@@ -378,6 +390,9 @@ void TableImpl::measureByTrial(FObject* table, FObject* cell, const Trial& trial
                 // Content that runs away is cut: the rest of the object it is in is not laid out.
                 if (known(guard) && amount > guard && met == context->m_currentFO)
                     context->setNextFO(context->m_leaving ? met->getParentFO() : met, true);
+                else if (nestedTablesWhole && !context->m_leaving && met == context->m_currentFO &&
+                         startedTableOfRowsAlone(met))
+                    context->setNextFO(met, true);
             }
         }
         impl->processTextAlignStr(cell, flow);
