@@ -1,11 +1,12 @@
-// One long paragraph in a body of two columns, measured: the paragraph is laid out whole in the first column of the
-// body's open box of columns, cut into the columns of a page as the body ends, and laid out again from each page it
-// goes on to. HTML with CSS, pages of 360pt by 240pt holding two columns of 13 lines of 10pt text; each size is
-// formatted with every page pulled, handed back and freed as a host does, and nothing drawn.
+// One long paragraph in a body of two columns, measured: the body's open box of columns is cut into the columns of
+// a page as the page fills, and the rest of the paragraph goes on in the box's piece on the next page. HTML with CSS,
+// pages of 360pt by 240pt holding two columns of 13 lines of 10pt text; each size is formatted with every page
+// pulled, handed back and freed as a host does, and nothing drawn.
 //
 //     column_paragraph_bench                  800, 1600 and 3200 words
 //     column_paragraph_bench 6400 ...         the sizes given
 //     column_paragraph_bench --one-column     the same paragraph in a body without columns, for comparison
+//     column_paragraph_bench --paragraphs     the same words in paragraphs of 40 words
 //
 // Each size runs in a child process of its own. For each it prints the words, the pages made, the wall time and the
 // time per thousand words, which a layout that grows linearly keeps flat as the paragraph grows.
@@ -25,11 +26,13 @@ using namespace GyrBench;
 
 namespace {
 
-std::string document(int words, bool columns)
+std::string document(int words, bool columns, bool paragraphs)
 {
     std::string text;
-    for (int i = 1; i <= words; ++i)
-        text += (i > 1 ? " w" : "w") + std::to_string(i);
+    for (int i = 1; i <= words; ++i) {
+        const char* before = i == 1 ? "w" : paragraphs && i % 40 == 1 ? "</p><p>w" : " w";
+        text += before + std::to_string(i);
+    }
     return std::string("<!DOCTYPE html><html><head><style>@page { size: 360pt 240pt; margin: 34pt 56pt }"
                        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 10pt; line-height: 1.3") +
            (columns ? "; column-count: 2; column-gap: 6pt" : "") + " }</style></head><body><p>" + text +
@@ -37,10 +40,10 @@ std::string document(int words, bool columns)
 }
 
 // Formats one size and prints its line; the exit status says whether it got through.
-int measure(int words, bool columns)
+int measure(int words, bool columns, bool paragraphs)
 {
     try {
-        const std::string source = document(words, columns);
+        const std::string source = document(words, columns, paragraphs);
         std::istringstream firstRead(source);
         std::istringstream load(source);
         const RunFigures figures = loadAndPullEveryPage(firstRead, load, Family::Html, u"paragraph", Clock::now());
@@ -59,14 +62,17 @@ int main(int argc, char** argv)
 {
     std::vector<int> sizes;
     bool columns = true;
+    bool paragraphs = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--one-column")
             columns = false;
+        else if (std::string_view(argv[i]) == "--paragraphs")
+            paragraphs = true;
         else if (const int words = std::atoi(argv[i]); words > 0)
             sizes.push_back(words);
     }
     if (sizes.empty())
         sizes = {800, 1600, 3200};
     std::printf(" words |  pages |    wall ms | ms per 1000 | messages\n");
-    return measureEachInItsOwnProcess(sizes, 6, [&](int words) { return measure(words, columns); });
+    return measureEachInItsOwnProcess(sizes, 6, [&](int words) { return measure(words, columns, paragraphs); });
 }

@@ -1,10 +1,12 @@
 // Page making for CSS documents: the root element's model starts it, the page maker makes each page from the
 // master chosen for it and carries the flow over at each overflow.
+#include "areas/AreaChildren.h"
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
 #include "areas/BlockArea.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/PageRegionReferenceArea.h"
@@ -766,7 +768,84 @@ private:
     bool m_wasHeld;
 };
 
+// Whether `area` holds, at any depth, more than blocks and lines: a float, a note or the anchor of one, a table,
+// a box of its own or an image.
+bool holdsMoreThanBlocksAndLines(const Area& area)
+{
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (zu_cast<FloatReferenceArea>(child) || child->hasFlag(AreaFlag::AnchorsFloat) ||
+            child->getAreaName() == name::BlockAnchor || child->getAreaName() == name::InlineAnchor ||
+            child->isViewportArea() || holdsMoreThanBlocksAndLines(*child))
+            return true;
+    return false;
+}
+
+// A piece of a box standing on the page of the piece before it, below it, until page making moves it on.
+bool isHeldBelowPieceBefore(const Area& box)
+{
+    const Area* before = box.getPreviousContinued();
+    return before && before->getContainingPage() == box.getContainingPage();
+}
+
+// The column being filled of an open box of columns in the page's flow itself, once it holds more than the columns
+// left on the page take and a column beyond: so far past the page's foot, the lines of a paragraph running over it,
+// and the blocks around it, are laid out far enough for the widows and keeps at the page's break to be weighed as
+// at the box's end.
+ColumnReferenceArea* columnFilledPastThePage(const FlowReferenceArea& pageFlow, Area* current)
+{
+    auto* flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(current));
+    auto* column = flow ? zu_cast<ColumnReferenceArea>(flow->getParentArea()) : nullptr;
+    auto* columns = column ? zu_cast<MultiColumnReferenceArea>(column->getParentArea()) : nullptr;
+    auto* box = columns ? zu_cast<BlockViewportArea>(columns->getParentArea()) : nullptr;
+    if (!box || !box->isCSS() || box->isFinished() || box->hasFlag(AreaFlag::FixedBPDim) ||
+        box->getContainingReferenceArea() != &pageFlow || !columns->getMultiColumnManager() ||
+        columns->isBpIpSwapped() || column->isFinished() || column->getNextContinued() ||
+        isHeldBelowPieceBefore(*box) || column->getColumnSpan() != 0 || MultiColumnReferenceArea::getNextColumn(column))
+        return nullptr;
+    const int count = columns->getColumnCount();
+    if (count < 2)
+        return nullptr;
+    const int onPage = (column->getColumnNumber() - 1) % count + 1;
+    const float room = float(columns->getAmountLimit(nullptr)) - float(column->getPosition(QmSide(QmSide_before)));
+    if (!(room > ZuLength::tolerance()))
+        return nullptr;
+    const float left = room * float(count - onPage + 2);
+    return float(column->getContentAmount().value) > left + float(ZuLength::tolerance()) ? column : nullptr;
+}
+
 } // namespace
+
+// An open box of columns is cut as the page fills, as its end cuts it (with its column-fill): the columns of the
+// page are filled, and what passes them goes on in a piece of the box for the next page, which the page's split then
+// moves on, and where the content that follows is laid out. Cut only as it ended, the box held the whole rest of its
+// content in the first column of each page it went on to, all laid out again on each of them. A set holding more than
+// blocks and lines, or on a page holding floats or notes, is left whole for the box's end, which cuts tables and
+// places floats as it cuts the columns; the column filled is looked through once.
+BlockViewportArea* RootManager::cutColumnsAsThePageFills(FContext& context, const FlowReferenceArea& pageFlow,
+                                                         FObject* fo)
+{
+    Area* current = context.m_currentArea.get();
+    ColumnReferenceArea* column = current ? columnFilledPastThePage(pageFlow, current) : nullptr;
+    if (!column || column == m_columnLeftWhole.get())
+        return nullptr;
+    auto* columns = zu_cast<MultiColumnReferenceArea>(column->getParentArea());
+    if (!pageFlow.getFloats().empty() || !pageFlow.getFootnoteFloats().empty() ||
+        childNamed(&pageFlow, name::RelativeFloat) || columns->hasAbsoluteFloatArea(nullptr) ||
+        columns->hasPendingFloatReferenceArea() || holdsMoreThanBlocksAndLines(*columns)) {
+        m_columnLeftWhole = column;
+        return nullptr;
+    }
+    auto* box = zu_cast<BlockViewportArea>(columns->getParentArea());
+    const FObject* owner = box->getFObject();
+    const bool balance = owner && owner->getComputedProperty(fp::column_fill, nullptr).getNameValue() == name::balance;
+    column->splitColumn(fo, FlowSplitOptions{.balance = balance}, KeepStrength(KeepStrength::Always));
+    BlockViewportArea* piece = box->splitBlockViewportArea(fo, FlowSplitOptions{}, KeepStrength(KeepStrength::Always));
+    // The piece is as wide as the box, whose columns it shares, on a page of another width too (reported there when
+    // narrower), as a piece that the box's end cuts off is.
+    if (piece)
+        piece->setIPDimRange(QmLengthRange::fixed(box->getIPDimRange().value));
+    return piece;
+}
 
 bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
 {
@@ -785,8 +864,12 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
     FlowSplitOptions options;
     options.forceSplit = force;
     const float room = flow->getAmountLimit(nullptr);
-    auto* next =
-        zu_cast<PageRegionReferenceArea>(flow->splitFlowReferenceArea(fo, options, KeepStrength(KeepStrength::Always)));
+    PageRegionReferenceArea* next = nullptr;
+    if (BlockViewportArea* piece = cutColumnsAsThePageFills(*context, *flow, fo))
+        next = zu_cast<PageRegionReferenceArea>(flow->splitFlowReferenceAreaBefore(piece));
+    if (!next)
+        next = zu_cast<PageRegionReferenceArea>(
+            flow->splitFlowReferenceArea(fo, options, KeepStrength(KeepStrength::Always)));
     if (next) {
         ZuPtr<PageRegionReferenceArea> held(next);
         // Footnotes that the split moved on give the page back the room they took, which the break was weighed

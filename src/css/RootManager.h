@@ -6,6 +6,7 @@
 // viewport (the page area inside the master's margins) and the page region reference area that takes the flow.
 #pragma once
 
+#include "areas/Area.h"
 #include "common/ZuName.h"
 #include "common/ZuRCObject.h"
 
@@ -17,10 +18,11 @@ class ZuNode;
 
 namespace GyrEngine {
 
-class Area;
 class AreaRoot;
+class BlockViewportArea;
 class FContext;
 class FObject;
+class FlowReferenceArea;
 class PageRegionReferenceArea;
 class XcssElement;
 class XcssPageMaster;
@@ -83,10 +85,16 @@ private:
     // entered, and the main loop left standing at its body.
     void startFollowingDocument(FContext& context, XcssElement& next);
 
+    // Cuts the open box of columns being filled at the page flow's end, once its column holds more than the page's
+    // columns take (see CssPageMaking.cpp): the piece of the box made for the next page, or null.
+    BlockViewportArea* cutColumnsAsThePageFills(FContext& context, const FlowReferenceArea& pageFlow, FObject* fo);
+
     // Not counted: the root owns the manager.
     AreaRoot* m_root;
     // The last flow piece left overflowing because the pieces before it kept nothing (reported once).
     const Area* m_stalledFlow = nullptr;
+    // The column last found holding floats when its box was to be cut as the page filled: left whole to its end.
+    ZuPtr<Area> m_columnLeftWhole;
 };
 
 } // namespace GyrEngine
