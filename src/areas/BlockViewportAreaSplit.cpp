@@ -14,6 +14,7 @@
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "pagination/floats/FloatAreaWalks.h"
+#include "pagination/floats/NotesCitedPastThePage.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 
@@ -130,6 +131,43 @@ ZuLength roomWithoutFootnotesCitedIn(BlockViewportArea& box, const Area& column)
     }
     return box.getAmountLimit(nullptr);
 }
+
+// While it lives, the set of a page's body and its last column stand as tall as the room that the page's footnotes
+// going on whatever the break leave them: they are cut beside the room those footnotes give back.
+class SetHeldBesideNotesGoingOn
+{
+public:
+    SetHeldBesideNotesGoingOn(MultiColumnReferenceArea& columns, ColumnReferenceArea& last, bool pageBody)
+        : m_columns(columns), m_last(last), m_stored(columns.getStoredBPDimRange()),
+          m_storedLast(last.getStoredBPDimRange())
+    {
+        if (!pageBody || columns.isFinished())
+            return;
+        const float room = NotesCitedPastThePage(columns, last).room();
+        const float before = float(last.getPosition(QmSide(QmSide_before)));
+        if (!(room - before > float(last.getBPDimRange().value) + ZuLength::tolerance()))
+            return;
+        m_held = true;
+        columns.setBPDim(ZuLength(room));
+        last.setBPDim(ZuLength(room - before));
+    }
+    ~SetHeldBesideNotesGoingOn()
+    {
+        if (!m_held)
+            return;
+        m_last.setBPDimRange(m_storedLast);
+        m_columns.setBPDimRange(m_stored);
+    }
+    SetHeldBesideNotesGoingOn(const SetHeldBesideNotesGoingOn&) = delete;
+    SetHeldBesideNotesGoingOn& operator=(const SetHeldBesideNotesGoingOn&) = delete;
+
+private:
+    MultiColumnReferenceArea& m_columns;
+    ColumnReferenceArea& m_last;
+    const QmLengthRange m_stored;
+    const QmLengthRange m_storedLast;
+    bool m_held = false;
+};
 
 } // namespace
 
@@ -303,6 +341,8 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     if (startsNewPage(breakValue))
         return splitBeforeColumn(columns, last, breakValue);
     const bool openCss = isCSS() && !hasFlag(AreaFlag::FixedBPDim);
+    const FObject* box = getFObject();
+    const bool pageBody = isCSS() && box && (box->isRoot() || box->isBody());
     if (unsized && openCss && endedSetHeldWholeByBalancing(columns, last))
         return refuseColumnSplit(columns);
     if (openCss)
@@ -313,11 +353,10 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     // column as tall as itself and the box stood past the foot. Not in the columns of a CSS page's body, whose side
     // notes page making cuts as the page's own. (Told so there, a float taller than the page goes on to the next
     // page, which moved later content onto a fault of boxes of columns that makes empty pages; see DEVELOPERS.md.)
-    const FObject* box = getFObject();
-    const bool pageBody = isCSS() && box && (box->isRoot() || box->isBody());
     const bool cutSideFloatsAtEnd = !pageBody && (options.force || (isCSS() && isFinished()));
     int result = 1;
     {
+        const SetHeldBesideNotesGoingOn besideNotes(columns, *last, openCss && pageBody);
         const SetHeldToRoom held(columns, openCss);
         result = last->splitColumn(fo,
                                    FlowSplitOptions{.force = options.force,

@@ -6,6 +6,7 @@
 #include "common/ZuNames.h"
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
+#include "pagination/floats/NotesCitedPastThePage.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableBorderInputs.h"
@@ -382,7 +383,16 @@ TableArea* TableArea::splitTableArea(FObject* nextFO, bool mustBreakInside, bool
         sortRowAreas(false, false);
 
     BreakCondition bc;
-    TableRowArea* row = findBreakPosRowArea(nextFO, bc, mustBreakInside, balancing, keep);
+    TableRowArea* row = nullptr;
+    {
+        // Footnotes cited farther down than the page's columns reach take no room from the rows cut here.
+        const NotesCitedPastThePage notes =
+            isCSS() && !balancing ? NotesCitedPastThePage::around(*this) : NotesCitedPastThePage();
+        std::optional<NotesCitedPastThePage::SetAside> aside;
+        if (!notes.empty())
+            aside.emplace(notes);
+        row = findBreakPosRowArea(nextFO, bc, mustBreakInside, balancing, keep);
+    }
     if (!row && (bc.isAuto() || bc.value == name::no_split)) {
         // No break here: what the search changed for it is put back.
         if (m_breakConditionAtSplit.isAuto())

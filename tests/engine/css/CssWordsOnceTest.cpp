@@ -1710,5 +1710,39 @@ TEST_F(CssWordsOnce, TheRestOfAFootnoteCutOnAWideFirstPageIsLaidOutAtTheNarrower
     }
 }
 
+// Mended: a table in the body's two columns whose first row runs on over pages, the second row citing a footnote. The
+// whole table is laid out before it is cut, so the footnote stood on the first page while the row was cut there:
+// its room was kept free below both columns of every page the row passed, each cut two thirds down, until the row
+// citing it came. A footnote cited farther down its column than the page's columns can hold now takes no room
+// while the rows above it are cut: those pages are as full as without it.
+TEST_F(CssWordsOnce, AFootnoteCitedInALaterRowLeavesTheRowsRunningOnBeforeItTheirRoom)
+{
+    const std::string style = "@page { size: 360pt 300pt; margin: 24pt 56pt } body { margin: 0; font-family: "
+                              "'Liberation Sans'; font-size: 11pt; line-height: 1.3; column-count: 2; "
+                              "column-gap: 12pt } .fn { float: footnote } table { border-collapse: collapse; "
+                              "width: 100% } td { border: 0.5pt solid black; padding: 2pt }";
+    const auto table = [](const KindWords& run, bool footnote) {
+        return "<table><tr><td>" + run('t', 1, 11) + "</td><td>" + run('t', 12, 400) + "</td></tr><tr><td>" +
+               run('t', 401, 404) + "</td><td>" + run('t', 405, 413) +
+               (footnote ? " <span class='fn'>" + run('f', 414, 435) + "</span>" : std::string()) +
+               "</td></tr><tr><td>" + run('t', 436, 441) + "</td><td>" + run('t', 442, 446) + "</td></tr></table>";
+    };
+    std::map<std::string, int> plainWords;
+    std::map<std::string, int> plainShown;
+    const std::vector<int> plain = linesByPage(table(KindWords{plainWords}, false), style, plainShown);
+    ASSERT_EQ(plainShown, plainWords);
+
+    std::map<std::string, int> words;
+    std::map<std::string, int> shown;
+    const std::vector<int> lines = linesByPage(table(KindWords{words}, true), style, shown);
+    EXPECT_EQ(shown, words);
+    // The first row fills the pages before the last two as it does without the footnote (cut short, a page showed
+    // two thirds of its lines).
+    ASSERT_GT(plain.size(), 4U);
+    ASSERT_GE(lines.size(), plain.size());
+    for (std::size_t page = 0; page + 2 < plain.size(); ++page)
+        EXPECT_EQ(lines[page], plain[page]) << "page " << page + 1;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
