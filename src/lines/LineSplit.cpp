@@ -236,12 +236,15 @@ LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallba
     if (brk->isLeadingIn(this)) {
         if (!isIntrudedByFloats(*this))
             return nullptr;
-        if (isCSS()) {
+        if (isCSS() || hasFlag3(AreaFlag3::LineIntrusionRetry)) {
             // The line begins with the anchors of floats that stand level with it, and what follows them finds no
             // room beside those floats: the anchors keep their floats here, and the content goes on in the next
             // line, which looks for room below them. The anchor of a side note cited further on in the line does
             // not stay: it follows the call, and the note with it, so the line that kept it would be made again
             // below, beside the note, without end. Such a line is tried once more below the note, as any other.
+            // An XSL-FO line comes here once it has been tried without the floats: cut before its anchors, it took
+            // them and their floats into the next line, where the content found no room beside them either, and so
+            // on, one empty line after another, down the column and on to the next page.
             Area* after = getFirstChildArea();
             while (after && after->getAreaName() == name::InlineAnchor && after->hasFlag(AreaFlag::AnchorsFloat) &&
                    !followsItsNoteCall(*after, *this))

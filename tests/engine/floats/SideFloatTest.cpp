@@ -1563,5 +1563,38 @@ TEST(SideFloatDocument, AFloatCutOntoAPageOfFewerColumnsLeavesNoColumnOfTheNextP
     }
 }
 
+// Mended: a start float anchored after the first word of a line, whose word runs on past the anchor too wide for
+// the room beside the float, took the line's front, and the float with it, into each next line: one empty line
+// after another down the column and on to the next page, without end. The line keeps the anchor and the float, and
+// the word goes on below them.
+TEST(SideFloatDocument, AWordTooWideBesideTheFloatItsLineAnchorsGoesOnBelowIt)
+{
+    struct Case
+    {
+        const char* label;
+        const char* pageWidth;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"two columns", "300pt", R"(<fo:region-body column-count="2" column-gap="10pt"/>)"},
+        {"one column", "155pt", "<fo:region-body/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string xml =
+            std::string("<fo:root") + foNamespaces +
+            R"( font-size="10pt"><fo:layout-master-set><fo:simple-page-master master-name="page" page-width=")" +
+            c.pageWidth + R"(" page-height="160pt" margin="10pt">)" + c.body +
+            R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="page">)"
+            R"(<fo:flow flow-name="xsl-region-body"><fo:block>wb0x<fo:float float="start"><fo:block-container)"
+            R"( width="80pt"><fo:block>ws0x ws1x</fo:block></fo:block-container></fo:float>wb20x</fo:block>)"
+            R"(</fo:flow></fo:page-sequence></fo:root>)";
+        const FormattedFloats formatted = formatFloats(xml);
+        EXPECT_EQ(formatted.pages.size(), 1u);
+        EXPECT_TRUE(formatted.errors.empty());
+        EXPECT_THAT(allWords(formatted), ::testing::UnorderedElementsAre("ws0x", "ws1x", "wb0x", "wb20x"));
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
