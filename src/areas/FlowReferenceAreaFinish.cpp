@@ -394,25 +394,36 @@ ZuLength FlowReferenceArea::getRoomBelowNoteAnchor(ZuLength amount) const
     if (!anchor)
         return ZuLength::autoLength();
 
-    // The first place after the anchor's flow begins where a break is allowed.
     const Area* anchorFlow = FContext::getCurrentFlowReferenceArea(const_cast<Area*>(anchor));
     if (!anchorFlow)
         return ZuLength::autoLength();
-    ZuLength total = anchorFlow->getPosition(before);
-    for (BlockProgressItem item(anchorFlow, Item::Open); !item.isNone(); item.nextItem()) {
+    // A block viewport with a break allowed before it in the flow it stands in (a box of the other direction, say)
+    // may be left for the next page whole: the first break of the page's text is then found in that flow, not in the
+    // box's own. The rule leaves the area its whole content there, and in the body's columns a footnote taller than
+    // the page took all their room: they went on in one column, past the foot of the body and off the page. The
+    // viewport of a box of columns keeps the rule: the room of its columns is weighed where they are cut.
+    const Area* flow = anchorFlow;
+    for (const Area* a = anchorFlow->getContainingReferenceArea(); a && a != parent;
+         a = a->getContainingReferenceArea()) {
+        if (a->getAreaName() != name::BlockViewport || !hasAllowedBreakBefore(a))
+            continue;
+        const Area* outer = FContext::getCurrentFlowReferenceArea(a->getParentArea());
+        if (a->isMultiColumnViewportArea() || !outer)
+            return amount;
+        flow = outer;
+    }
+
+    // The first place after the flow begins where a break is allowed.
+    ZuLength total = flow->getPosition(before);
+    for (BlockProgressItem item(flow, Item::Open); !item.isNone(); item.nextItem()) {
         if (item.getType() == Item::Open && isLegalBreak(item)) {
             total = item.getAmountAtBreak().value;
             break;
         }
     }
-    // The reference areas between the anchor's flow and the page add their offsets; a block viewport with a break of
-    // its own before the anchor leaves the amount as it is.
-    for (const Area* a = anchorFlow->getContainingReferenceArea(); a && a != parent;
-         a = a->getContainingReferenceArea()) {
-        if (a->getAreaName() == name::BlockViewport && hasAllowedBreakBefore(a))
-            return amount;
+    // The reference areas between that flow and the page add their offsets.
+    for (const Area* a = flow->getContainingReferenceArea(); a && a != parent; a = a->getContainingReferenceArea())
         total += a->getPosition(before);
-    }
     total += parent->getFootnoteSpace(this, after) + parent->getFootnoteSpace(this, before);
     ZuLength room = parent->getBPDimRange().value - total;
     for (const Area* a = parent; a; a = a->getParentArea())

@@ -1744,5 +1744,26 @@ TEST_F(CssWordsOnce, AFootnoteCitedInALaterRowLeavesTheRowsRunningOnBeforeItThei
         EXPECT_EQ(lines[page], plain[page]) << "page " << page + 1;
 }
 
+// Mended: a paragraph in a box of the other direction citing a footnote taller than the page, in the body's columns.
+// The box is a viewport with a break allowed before it, and the footnote area, finding its room below no break of
+// the box's own flow, took its whole content: the body's columns had no room left and were never cut, one line in
+// each on the first page, all the rest in one column of the next, past the body's foot and on no page. The room is
+// now measured from the first break of the flow the box stands in, as it is for the same paragraph outside the box.
+TEST_F(CssWordsOnce, AFootnoteCitedInABoxOfTheOtherDirectionLeavesTheBodysColumnsTheirRoom)
+{
+    const std::string style = "@page { size: 360pt 240pt; margin: 24pt 56pt } body { margin: 0; font-family: "
+                              "'Liberation Sans'; font-size: 10pt; line-height: 1.3; column-count: 2; "
+                              "column-gap: 6pt } .fn { float: footnote }";
+    for (const char* direction : {"rtl", "ltr"}) {
+        SCOPED_TRACE(direction);
+        std::map<std::string, int> words;
+        const KindWords run{words};
+        const std::string body = "<p>" + run('b', 1, 150) + "</p><div style='direction: " + direction + "'><p>" +
+                                 run('r', 151, 200) + " <span class='fn'>" + run('f', 201, 450) + "</span> " +
+                                 run('r', 451, 500) + "</p></div><p>" + run('b', 501, 580) + "</p>";
+        expectWordsOnceUnreported(body, style, words);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
