@@ -55,8 +55,12 @@ void scanRegionChild(Area* child, PageContent& content)
         content.anyFlowArea = true;
         return;
     }
+    int columnInSet = 0;
     for (Area* column = child->getFirstChildArea(); column && !content.isComplete();
          column = column->getNextSiblingArea()) {
+        // A column past the count of its set waits for the next page: what it holds is not on this page.
+        columnInSet = column->getAreaName() == name::ColumnRef ? columnInSet + 1 : 0;
+        const bool onThePage = columnInSet <= column->getColumnCount();
         Area* flow = nullptr;
         for (Area* candidate = column->getFirstChildArea(); candidate && !flow;
              candidate = candidate->getNextSiblingArea())
@@ -68,7 +72,8 @@ void scanRegionChild(Area* child, PageContent& content)
             const bool carried = area->hasFlag(AreaFlag::HasPrevious);
             content.normalArea = content.normalArea || area->isNormalArea();
             content.carriedFloat = content.carriedFloat || (carried && area->getAreaName() == name::RelativeFloat);
-            content.carriedWords = content.carriedWords || (carried && area->isNormalArea() && holdsWords(area));
+            content.carriedWords =
+                content.carriedWords || (carried && onThePage && area->isNormalArea() && holdsWords(area));
         }
     }
 }

@@ -402,6 +402,29 @@ TEST(Reflower, ARowRunningOnOverPagesOfOtherSizesIsLaidOutAgainOnEachToItsEnd)
         EXPECT_EQ(count, 1) << word;
 }
 
+// Mended: words parked in a column past the count of the page's set, waiting for the next page, counted as words
+// the page held, so a line that carried itself and its side float on from page to page, laid out again each time from
+// the page before, was progress on every page, and the pages went on without end (a word wider than the room beside
+// the float it anchors, in the first of two columns). Such pages hold nothing: the stall guard gives the chain up and
+// reports it, every word still shown once.
+TEST(Reflower, WordsWaitingPastThePagesColumnsAreNoProgressForTheStallGuard)
+{
+    ParsedFO parsed = parseFO(
+        std::string("<fo:root") + foNamespaces +
+        R"( font-size="10pt"><fo:layout-master-set><fo:simple-page-master master-name="page" page-width="300pt")"
+        R"( page-height="160pt" margin="10pt"><fo:region-body column-count="2" column-gap="10pt"/>)"
+        R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="page">)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block>wb0xwb20xwb21x<fo:float float="start">)"
+        R"(<fo:block-container width="80pt"><fo:block>ws0x ws1x</fo:block></fo:block-container></fo:float> wb22x)"
+        R"(</fo:block></fo:flow></fo:page-sequence></fo:root>)");
+    parsed.formatter->startFormatting();
+    std::vector<std::uint32_t> codes;
+    EXPECT_LT(pullPages(*parsed.formatter, 100, &codes), 30);
+    EXPECT_GE(std::count(codes.begin(), codes.end(), toCode(QmEngineErrorCode::AreaOverflow)), 1);
+    const std::map<std::string, int> expected{{"wb0xwb20xwb21x", 1}, {"wb22x", 1}, {"ws0x", 1}, {"ws1x", 1}};
+    EXPECT_EQ(lineWords(parsed.formatter->getAreaTree()->getAreaRoot()), expected);
+}
+
 // Mended: the same row over more than seventy pages. Each page's re-layout was formatted inside the one of the page
 // before, so past 64 pages the next was refused, reported as an overflow of the page sequence, and the rest of the row
 // stood as laid out for the page before: every taller page after it left a line empty at its foot. The re-layouts now
