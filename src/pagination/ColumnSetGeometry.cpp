@@ -213,9 +213,15 @@ ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumnPast(int count) con
 
 ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumnInLastSpan(ColumnReferenceArea* column) const
 {
+    // Back over the columns before it of the same span, each asked its span once: asked for its number, each
+    // column would walk back to the span's start again.
     ColumnReferenceArea* current = column ? column : getLastColumn();
-    while (current && current->getColumnNumber() >= 2)
-        current = getPreviousColumn(current);
+    if (!current)
+        return nullptr;
+    const int span = current->getColumnSpan();
+    for (ColumnReferenceArea* before = getPreviousColumn(current); before && before->getColumnSpan() == span;
+         before = getPreviousColumn(before))
+        current = before;
     return current;
 }
 
