@@ -82,6 +82,14 @@ bool isEmptyArea(const Area* area)
     return !child || (!child->getNextSiblingArea() && isEmptyArea(child));
 }
 
+// The anchor of a float taken into the line: it stands at the line's left end whatever the line's direction, and
+// takes no room there, so it takes no part in a run's bounds either.
+bool isFloatAnchor(const Area* area)
+{
+    return area->getAreaName() == name::InlineAnchor && area->hasFlag(AreaFlag::AnchorsFloat) &&
+           !area->getFirstChildArea() && !(area->getIPDimRange().value > 0.0f);
+}
+
 Area* lastChildAreaOf(const Area* area)
 {
     Area* last = area->getFirstChildArea();
@@ -126,8 +134,16 @@ void reverseArea(Area* first, Area* last, const VisualLine& line, Shift inherite
     const auto outerEdge = [&](const Area* area, QmSide side) {
         return line.position(area, side, onLine) - float(area->getBorderPlusPadding(side)) - spaceOn(area, side);
     };
-    const float spanStart = std::min(outerEdge(first, line.start), outerEdge(last, line.start));
-    const float spanEnd = std::min(outerEdge(first, line.end), outerEdge(last, line.end));
+    // The span is bounded by the areas that take room on the line: one bounded by a float's anchor at the line's
+    // left end put the text of a right-to-left line's run as far left of the line as the anchor stood from it.
+    const Area* from = first;
+    while (from != last && isFloatAnchor(from))
+        from = from->getNextSiblingArea();
+    const Area* to = last;
+    while (to != from && isFloatAnchor(to))
+        to = to->getPreviousSiblingArea();
+    const float spanStart = std::min(outerEdge(from, line.start), outerEdge(to, line.start));
+    const float spanEnd = std::min(outerEdge(from, line.end), outerEdge(to, line.end));
     for (Area* area = first; area; area = area->getNextSiblingArea()) {
         Shift shift = inherited;
         if (first != last) {

@@ -456,6 +456,33 @@ TEST_F(CssBidiLines, ANoteCallStandsInTheRunAroundIt)
     }
 }
 
+// Mended: the anchor of a side note stands first on the line of its call, at the line's left end whatever its
+// direction. In a right-to-left paragraph the mirror of a left-to-right run that began with it took the anchor for
+// the run's left bound, and the run's words stood to the left of the line, as far as the line is wide, past the page's
+// edge. A float's anchor, which takes no room, now bounds no run.
+TEST_F(CssBidiLines, ASideNoteLeavesTheRunOfItsCallsLineInTheLine)
+{
+    const OrderCase cases[] = {
+        {"left-to-right words in a right-to-left paragraph", "",
+         R"(<p dir="rtl">one two <span style="float: sidenote">nn</span> three</p>)", "one|two|1|three"},
+        {"right-to-left words in a right-to-left paragraph", "",
+         R"(<p dir="rtl">שלום <span style="float: sidenote">nn</span> עולם</p>)", "עולם|1|שלום"},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Area* line = firstLineOf(c.css, c.body);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(visualItemsOf(line), c.visual);
+        std::vector<const Area*> texts;
+        collectTexts(line, texts);
+        for (const Area* text : texts) {
+            const float left = float(text->getPosition(QmSide(QmSide_left)));
+            EXPECT_GE(left, 0.0f) << utf8(text->getText());
+            EXPECT_LE(left + text->getWidth(), float(line->getWidth()) + 0.01f) << utf8(text->getText());
+        }
+    }
+}
+
 // A note in a right-to-left run of a left-to-right paragraph stands in the run's inserted override with its call, but
 // its content keeps the direction of its place: the marker reads "1." and the note's words stand at level 0.
 TEST_F(CssBidiLines, ANoteInARightToLeftRunKeepsTheDirectionOfItsParagraph)
