@@ -278,7 +278,8 @@ bool Floater::RelativeStart::keepsAreaItHas()
 
 // Only a float moved up away from its anchor stays behind in the flow's previous piece when the anchor goes on. One
 // found there in place, away from its anchor, stands beside nothing: it goes, to be made again beside the anchor
-// laid out again here.
+// laid out again here. The pieces it was cut into at the break go with it, this flow's first among them: the float
+// made again holds all its content, and a rest left standing showed its words a second time.
 bool Floater::RelativeStart::dropsAreaLeftInPlace()
 {
     Area* previousPiece = m_flow->getPreviousContinued();
@@ -288,7 +289,11 @@ bool Floater::RelativeStart::dropsAreaLeftInPlace()
     const Area* anchor = left->getAnchorArea();
     if (anchor && anchor->isDescendantOf(previousPiece))
         return false;
-    m_context.removeArea(left);
+    std::vector<ZuPtr<Area>> pieces;
+    for (Area* piece = left; piece; piece = piece->getNextContinued())
+        pieces.emplace_back(piece);
+    for (const ZuPtr<Area>& piece : pieces)
+        m_context.removeArea(piece.get());
     return true;
 }
 

@@ -1765,5 +1765,41 @@ TEST_F(CssWordsOnce, AFootnoteCitedInABoxOfTheOtherDirectionLeavesTheBodysColumn
     }
 }
 
+// Mended: a side float at the end of a cell's text, cut at the foot of the page, went on with the lines that hold its
+// anchor when the row was laid out again with less room, and was made again whole beside them; the rest cut from
+// it stood on at the top of the cell's next piece, over the float made again, and its words were there twice.
+TEST_F(CssWordsOnce, AFloatCutInACellIsMadeOnceWhereItsAnchorGoesOn)
+{
+    const std::string style =
+        "@page { size: 595pt 420pt; margin: 50pt 56pt } body { margin: 0; font: 11pt/1.3 'DejaVu Sans' }"
+        " .fn { float: footnote } ::footnote-call { content: '[' counter(footnote) ']'; font-size: 6pt;"
+        " vertical-align: super } ::footnote-marker { content: counter(footnote) '. ' }"
+        " table { border-collapse: collapse; width: 100% } td, th { border: 0.5pt solid black; padding: 2pt }";
+    const std::string body =
+        "<table><thead><tr><th>z0</th><th>z1</th><th>z2</th><th>z3</th></tr></thead><tfoot><tr><td>zf0</td><td>zf"
+        "1</td><td>zf2</td><td>zf3</td></tr></tfoot><tbody><tr><td>wt1096x </td><td>wt1112x </td><td>wt1119x </td"
+        "><td>wt1122x wt1123x wt1124x wt1125x wt1126x wt1127x wt1128x wt1129x </td></tr><tr><td>wt1139x</td><td>w"
+        "t1143x</td><td>wt1145x wt1146x</td></tr><tr><td>wt1155x </td><td>wt1432x wt1433x wt1434x wt1435x wt1436x"
+        " wq9004x</td><td>wt1592x </td><td>wt1602x</td></tr><tr><td>wt1603x </td><td>wt1615x wt1616x wt1617x wq90"
+        "07x</td><td rowspan=\"3\">wt1622x wt1623x</td><td>wt1624x wt1625x </td></tr><tr><td>wt1635x wt1636x </td"
+        "><td>wt1647x wt1648x wt1649x wt1650x wt1651x</td><td>wt1657x wt1658x wt1659x </td></tr><tr><td>wt1666x w"
+        "t1667x</td><td>wt1669x </td><td rowspan=\"2\">wq9009x wt1694x wt1695x wt1696x wt1697x wt1698x wt1699x </"
+        "td></tr><tr><td>wt1782x wt1783x</td><td>wt1784x</td><td>wt1852x wt1853x wt1854x wt1855x wt1856x wt1857x "
+        "wt1858x wt1859x wt1860x wq9012x</td></tr><tr><td>wt1938x wt1939x wt1940x wt1941x wt1942x wt1943x wt1944x"
+        "</td><td>wt1948x </td><td>wt1954x</td></tr><tr><td>wt2064x wt2065x wt2066x wt2067x wt2068x wt2069x wt207"
+        "0x wt2071x wt2072x wt2073x wt2074x wt2075x wt2076x wt2077x wt2078x wt2079x wt2080x wt2081x wt2082x wt208"
+        "3x wt2084x wt2085x wt2086x wt2087x wt2088x wt2089x wt2090x wt2091x wt2092x wt2093x wt2094x wt2095x wt209"
+        "6x wt2097x wt2098x wt2099x <span style=\"float: right; width: 40%; display: block; border: 0.5pt solid g"
+        "ray\">ws2100x ws2101x </span></td><td>wt2110x wt2111x wt2112x wt2113x wt2114x wt2115x <span class=\"fn\""
+        ">wf2250x </span></td><td>wt2470x wt2471x wq9023x</td><td>wt2564x wt2565x wq9024x</td></tr><tr><td colspa"
+        "n=\"3\">wt2627x</td><td>wt2632x wt2633x wt2634x</td></tr><tr><td colspan=\"3\">wt2638x wq9025x</td><td>w"
+        "q9026x wq9027x wq9028x wt2686x wt2687x wt2688x wt2689x wt2690x wq9029x</td></tr></tbody></table>";
+    std::map<std::string, int> words;
+    const std::regex word("w[a-z][0-9]+x");
+    for (std::sregex_iterator at(body.begin(), body.end(), word), end; at != end; ++at)
+        words[at->str()] = 1;
+    EXPECT_EQ(wordsAsDrawn(body, style), words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
