@@ -19,6 +19,7 @@
 #include "fotree/FObject.h"
 #include "pagination/PastTheFoot.h"
 #include "pagination/floats/TallFloats.h"
+#include "pagination/notes/NoteAreaLookups.h"
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "settings/QmSettings.h"
 
@@ -54,6 +55,20 @@ PageViewportArea* asPage(ZuNode* node)
 Area* asArea(ZuNode* node)
 {
     return ZuCommonNS::zu_cast<Area>(node);
+}
+
+// Whether one of the page's footnotes is cited on no page or on a later one. A re-layout from the next page takes
+// such a footnote back and makes it again beside its citation there: the line citing it went on with the text (a
+// float kept with its anchor breaks the page before the line's block), or a row that goes on over pages took it on.
+bool holdsFootnoteCitedLater(Area* page)
+{
+    bool found = false;
+    notes::forEachFootnoteOf(page, [&](Area* note) {
+        const Area* citation = notes::citationOf(note);
+        const Area* citationPage = citation ? citation->getContainingPage() : nullptr;
+        found = found || !citationPage || page->isPrecedingOf(citationPage);
+    });
+    return found;
 }
 
 } // namespace
@@ -272,11 +287,16 @@ int Formatter::getTotalPagesForRenderer(bool volume) const
     // Formatting may still go on in a page before the current one (the columns of a box that ran past the foot
     // are cut at the box's end, after the next page was made) or lay one out again (a re-layout reserved there):
     // such a page and those after it are not final yet, and one drawn now would show what is taken back later.
+    // The page just before the one formatting is in is not final either while it holds a footnote cited later:
+    // drawn with it, it showed the footnote that the next page made again beside its citation.
     for (const Area* open : {m_context->m_currentArea.get(), m_context->getReservedReflow()}) {
         const Area* openPage = open ? open->getContainingPage() : nullptr;
-        if (!openPage || openPage->getParentArea() != root || result->getAbsPageNumber() < openPage->getAbsPageNumber())
+        if (!openPage || openPage->getParentArea() != root)
             continue;
-        result = asArea(openPage->getPreviousSibling());
+        if (result->getAbsPageNumber() >= openPage->getAbsPageNumber())
+            result = asArea(openPage->getPreviousSibling());
+        if (result && result->getNextSibling() == openPage && holdsFootnoteCitedLater(result))
+            result = asArea(result->getPreviousSibling());
         if (!result)
             return 0;
     }

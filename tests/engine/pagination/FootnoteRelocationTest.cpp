@@ -2929,5 +2929,65 @@ TEST(FootnoteRelocation, AFootnoteMovedOnFromItsCitationsPageIsNotMadeAgainByARe
     expectWordsFormatted(xml, expected, "footnote moved on below a row going on");
 }
 
+// Mended: a block kept with the next, whose end float taller than any page moves on with its anchor, sends the line
+// citing a footnote at its end on to the next page while that footnote stands at the foot of the page before, which
+// then counted ready for drawing. The next page took the footnote back and made it again beside its citation, and the
+// host had drawn it on both pages. A page is not handed out while the page after it is formatted and it holds a
+// footnote cited later or on no page.
+TEST(FootnoteRelocation, AFootnoteWhoseCitationGoesOnIsNotDrawnOnThePageBefore)
+{
+    std::map<std::string, int> expected;
+    const auto run = [&expected](char kind, int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            const std::string word = std::string("w") + kind + std::to_string(i) + "x";
+            expected[word] = 1;
+            text += (i > first ? " " : "") + word;
+        }
+        return text;
+    };
+    const std::string master = R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count="2"/>)"
+                               R"(<fo:region-before/><fo:region-after/></fo:simple-page-master>)";
+    const std::string xml =
+        R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions")"
+        R"( font-family="Liberation Sans" font-size="8pt" line-height="1.3"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="m0" page-width="300pt" page-height="420pt" margin="20pt">)" +
+        master + R"(<fo:simple-page-master master-name="m1" page-width="595pt" page-height="842pt" margin="20pt">)" +
+        master +
+        R"(<fo:page-sequence-master master-name="seq"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="m0" page-position="first"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="m1"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="seq"><fo:static-content flow-name="xsl-region-before">)"
+        R"(<fo:block>zhead <fo:page-number/></fo:block></fo:static-content><fo:flow flow-name="xsl-region-body">)" +
+        "<fo:block>" + run('b', 13, 24) + "  " + run('b', 33, 195) + " <fo:float float=\"before\"><fo:block>" +
+        run('p', 196, 406) + "</fo:block></fo:float></fo:block><fo:block>" + run('b', 407, 605) +
+        " <fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" + run('f', 642, 642) +
+        " </fo:block></fo:footnote-body></fo:footnote></fo:block><fo:block span=\"all\">" + run('b', 646, 772) +
+        "</fo:block><fo:block>" + run('b', 773, 789) +
+        " <fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" + run('f', 790, 828) +
+        "</fo:block></fo:footnote-body></fo:footnote> " + run('b', 830, 831) +
+        "</fo:block><fo:block keep-with-next=\"always\">" + run('b', 838, 880) +
+        " <fo:float float=\"left\"><fo:block-container height=\"200pt\"><fo:block>" + run('s', 883, 884) +
+        " </fo:block></fo:block-container></fo:float> " + run('b', 890, 915) +
+        " <fo:float float=\"before\"><fo:block>" + run('p', 916, 934) + "</fo:block></fo:float> " +
+        run('b', 935, 1069) +
+        " <fo:float float=\"end\" kzn:float-move=\"auto-move\"><fo:block-container width=\"60pt\" "
+        "height=\"900pt\"><fo:block>" +
+        run('s', 1079, 1079) + " </fo:block></fo:block-container></fo:float> " + run('b', 1082, 1112) +
+        " <fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" + run('f', 1113, 1113) +
+        " </fo:block></fo:footnote-body></fo:footnote></"
+        "fo:block><fo:list-block><fo:list-item><fo:list-item-label><fo:block>z2.</fo:block></"
+        "fo:list-item-label><fo:list-item-body><fo:block>" +
+        run('l', 1144, 1165) + "</fo:block></fo:list-item-body></fo:list-item></fo:list-block><fo:block>" +
+        run('b', 1196, 1353) + " </fo:block><fo:block>" + run('b', 2005, 2021) + "  " + run('b', 2084, 2099) +
+        " <fo:float kzn:float-y=\"after\"><fo:block>" + run('p', 2132, 2132) + " </fo:block></fo:float></fo:block>" +
+        "</fo:flow></fo:page-sequence></fo:root>";
+    HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///drawn.fo");
+    std::map<std::string, int> drawn;
+    pullAsHost(*document.formatter, [&drawn](Area& page) { countWords(&page, drawn); });
+    EXPECT_EQ(drawn, expected);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
