@@ -79,9 +79,9 @@ void resetContent(FlowReferenceArea& flow)
 
 // A footnote or before-float reference area is rebuilt from the objects of the footnotes (floats) it holds, each
 // in its own area again, and its separator from the page sequence's separator flow. The rest of a footnote cut on
-// an earlier page is made again from its cut (`Rewinder::rewindFootnoteRest`), its earlier pieces keeping their
-// words. Footnotes that stack inline or go on in a later piece keep their split, and so does a rest that does not
-// begin with a line of words: such an area is only finished again.
+// an earlier page is made again from its cut (`Rewinder::layOutFootnoteRestAgain`), its earlier pieces keeping
+// their words. Footnotes that stack inline or go on in a later piece keep their split, and so does a rest that holds
+// no place to resume at: such an area is only finished again.
 static void reflowOutOfLineArea(FlowReferenceArea& flow, FContext* context)
 {
     const bool footnotes = flow.getAreaName() == name::FootnoteRef;
@@ -129,22 +129,18 @@ static void reflowOutOfLineArea(FlowReferenceArea& flow, FContext* context)
         area->setIPDimRange(QmLengthRange::allAuto());
         flow.appendChild(area.get());
         if (area->hasFlag(AreaFlag::HasPrevious)) {
-            if (!Rewinder::rewindFootnoteRest(*area, *context)) {
+            if (!Rewinder::layOutFootnoteRestAgain(*area, *context))
                 area->refinish();
-                continue;
-            }
-            while (context->nextFormatting(fo)) {
-            }
-        } else {
-            removeChildAreas(context, area.get());
-            if (!area->isSpecialNonReferenceNormalArea())
-                area->setBPDimRange(QmLengthRange::allAuto());
-            context->beginArea(area.get());
-            if (separator)
-                sequence->doStaticContentFormatting(separator);
-            else
-                formatChildren(context, fo);
+            continue;
         }
+        removeChildAreas(context, area.get());
+        if (!area->isSpecialNonReferenceNormalArea())
+            area->setBPDimRange(QmLengthRange::allAuto());
+        context->beginArea(area.get());
+        if (separator)
+            sequence->doStaticContentFormatting(separator);
+        else
+            formatChildren(context, fo);
         while (context->m_currentArea && !area->isFinished())
             context->finishArea();
     }

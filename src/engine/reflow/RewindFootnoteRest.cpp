@@ -43,6 +43,18 @@ bool Rewinder::rewindFootnoteRest(Area& rest, FContext& context)
     return true;
 }
 
+bool Rewinder::layOutFootnoteRestAgain(Area& rest, FContext& context)
+{
+    if (!rewindFootnoteRest(rest, context))
+        return false;
+    FObject* fo = rest.getGeneratedByNode();
+    while (context.nextFormatting(fo)) {
+    }
+    while (context.m_currentArea && !rest.isFinished())
+        context.finishArea();
+    return true;
+}
+
 // The restart area goes, and formatting resumes at its object inside the line it began: the rest's own links to
 // later pieces were cut already, and the earlier piece of a word cut at the restart no longer goes on in it. The
 // take-back stops at the footnote area, the rewinder's flow.

@@ -36,6 +36,9 @@ public:
     // flow of a block container and the first row of a table as a flow's re-layout goes into them. False, with
     // nothing taken back, when the rest holds no place to resume at.
     static bool rewindFootnoteRest(Area& rest, FContext& context);
+    // The rest taken back by `rewindFootnoteRest` and formatted anew from its cut, up to its end: false, with nothing
+    // taken back or formatted, where the rest holds no place to resume at.
+    static bool layOutFootnoteRestAgain(Area& rest, FContext& context);
     // Whether `rewindFootnoteRest` lays `rest` out again, asked before anything is taken back.
     static bool resumesFootnoteRest(const Area& rest);
 

@@ -154,20 +154,13 @@ void AbsoluteReferenceArea::layOutFootnoteRestsAgain(FloatReferenceArea& notes)
         return;
     bool laidOut = false;
     for (Area* child = notes.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        FObject* fo = child->getGeneratedByNode();
-        if (!fo || !zu_cast<FootnoteArea>(child) || !child->hasFlag(AreaFlag::HasPrevious) ||
+        if (!child->getGeneratedByNode() || !zu_cast<FootnoteArea>(child) || !child->hasFlag(AreaFlag::HasPrevious) ||
             !Rewinder::resumesFootnoteRest(*child))
             continue;
         FContextSave save(context, true);
         child->setIPDimRange(QmLengthRange::allAuto());
-        if (Rewinder::rewindFootnoteRest(*child, *context)) {
-            while (context->nextFormatting(fo)) {
-            }
-            while (context->m_currentArea && !child->isFinished())
-                context->finishArea();
-        } else {
+        if (!Rewinder::layOutFootnoteRestAgain(*child, *context))
             child->refinish();
-        }
         save.restore(context);
         laidOut = true;
     }
