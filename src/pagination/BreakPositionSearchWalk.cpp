@@ -539,10 +539,11 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
             // the same room there, and a block kept whole around the citations, taller than the room, would go on from
             // column to column, never cut.
             const bool footnotesOnly = m_css && onlyFootnotesShape(m_flow);
+            const bool footnotesKeepTheTopBreak =
+                footnotesOnly && (hasRelativeFloats() || !shapedOnlyByFloatsGoingOnFrom(m_flow, a));
             bool floatAtTop = m_flow.hasOverlappingAbsoluteFloatArea(a) &&
                               !(footnotesOnly && roomBeforeTheFirstBreak(item, floats)) &&
-                              ((footnotesOnly && (hasRelativeFloats() || !shapedOnlyByFloatsGoingOnFrom(m_flow, a))) ||
-                               !leavesFreshPieceEmpty(m_flow, a));
+                              (footnotesKeepTheTopBreak || !leavesFreshPieceEmpty(m_flow, a));
             for (Area* child = firstChildNamed(&m_flow, name::RelativeFloat); child && !floatAtTop;
                  child = nextSiblingNamed(child, name::RelativeFloat)) {
                 auto* floatArea = zu_cast<RelativeFloatArea>(child);

@@ -890,8 +890,8 @@ void ColumnPageSplitter::splitColumn()
         options.lastColumnToCut = m_column->getColumnCount();
         options.carryFloatsWithoutRoom = true;
     }
-    m_floatsRunOnPastText = m_final && m_context.m_currentFlow == m_sequence.m_mainFlow;
-    if (m_floatsRunOnPastText) {
+    m_carryLoneFloatsWhole = m_final && m_context.m_currentFlow == m_sequence.m_mainFlow;
+    if (m_carryLoneFloatsWhole) {
         options.carryLoneFloatsWhole = true;
         options.carryFloatsWithoutRoom = true;
     }
@@ -959,7 +959,7 @@ ColumnPageSplitter::PageTurn ColumnPageSplitter::checkPageTurn(std::set<const FO
         return PageTurn::SplitAgain;
     }
     if (overrunsPageTurn(*newPageFlow) ||
-        ((m_cutFloatPageByPage || m_floatsRunOnPastText) && holdsFloatRunningPastItsRoom(*newPageFlow))) {
+        ((m_cutFloatPageByPage || m_carryLoneFloatsWhole) && holdsFloatRunningPastItsRoom(*newPageFlow))) {
         reopenColumn();
         retryMasters.clear();
         return PageTurn::SplitAgain;

@@ -122,7 +122,7 @@ private:
     // The final split of the main flow: the side floats that run on past the end of its text go on whole to the next
     // page, one page at a time, each cut there against that page's own room, and a page with no room at all passes
     // its piece on uncut. Cut here, every piece made for the pages to come kept what this page holds.
-    bool m_floatsRunOnPastText = false;
+    bool m_carryLoneFloatsWhole = false;
 };
 
 } // namespace GyrEngine
