@@ -10,6 +10,7 @@
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/TallFloats.h"
+#include "tables/TableViewportArea.h"
 
 #include <algorithm>
 #include <vector>
@@ -158,6 +159,24 @@ void reportFloatPastTheFoot(AbsoluteFloatArea& piece)
         floats::reportOverflow(fo, &piece, reach);
 }
 
+// The pieces of tables inside `area` that run past the edge of a room narrower than their columns were fitted to. A
+// piece finished on another page, or cut from a footnote laid out whole on the page before, has not been weighed
+// against this page's room; the table reports each page once.
+void reportTablesPastTheEdge(Area& area)
+{
+    std::vector<Area*> pending{&area};
+    while (!pending.empty()) {
+        Area* a = pending.back();
+        pending.pop_back();
+        if (a->isLineArea())
+            continue;
+        if (auto* table = zu_cast<TableViewportArea>(a))
+            table->reportNarrowerRoom();
+        for (Area* child = a->getLastChildArea(); child; child = child->getPreviousSiblingArea())
+            pending.push_back(child);
+    }
+}
+
 } // namespace
 
 void reportAreasPastTheFoot(Area* area)
@@ -174,7 +193,10 @@ void reportAreasPastTheFoot(Area* area)
             reportFlowPastTheFoot(*a);
         } else if (auto* piece = zu_cast<AbsoluteFloatArea>(a)) {
             reportFloatPastTheFoot(*piece);
+            reportTablesPastTheEdge(*piece);
             continue;
+        } else if (auto* table = zu_cast<TableViewportArea>(a)) {
+            table->reportNarrowerRoom();
         }
         if (a->isLineArea())
             continue;

@@ -10,8 +10,9 @@ class Area;
 // Reports, once for the page, each area that reaches past the foot of its room on `page`, which the formatting is
 // done with: the box of fixed height that passes the foot of a page's column or region flow overflowing its room, or
 // else the first line of open content in such a flow that stands past the foot, and each float of a column or region
-// that reaches past its reference area, unless the float was reported already. A flow whose overflow is an error was
-// reported when it was broken, and is left out.
+// that reaches past its reference area, unless the float was reported already, and each table that runs past the
+// edge of a room narrower than its columns were fitted to, where the table has not reported this page. A flow whose
+// overflow is an error was reported when it was broken, and is left out.
 void reportAreasPastTheFoot(Area* page);
 
 } // namespace GyrEngine

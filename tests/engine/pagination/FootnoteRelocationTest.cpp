@@ -4,6 +4,7 @@
 #include "AreaText.h"
 #include "HostPulling.h"
 #include "PageWords.h"
+#include "Utf8.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/FootnoteArea.h"
@@ -989,32 +990,67 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteCutOnAWidePageIsLaidOutAgainAtTheNarr
 }
 
 // The rest of a footnote cut inside a table is laid out again from its cut too, but the table keeps the columns
-// fitted to the wide page, as a table going on to a narrower page does: its words stand once, in order, and the
-// piece that runs past the narrow page's edge is reported. Only finished again, it ran off the page unreported.
-TEST(FootnoteRelocation, TheRestOfAFootnoteCutInATableKeepsItsColumnsAndIsReportedOnTheNarrowerPage)
+// fitted to the wide page, as a table going on to a narrower page does: its words stand once, in order, and each
+// narrow page a piece runs past the edge of is reported. Only finished again, it ran off the page unreported; and the
+// pieces cut from the rest laid out on the first narrow page were reported on that page alone, the words of the
+// pages after it out of sight with no report.
+TEST(FootnoteRelocation, TheRestOfAFootnoteCutInATableKeepsItsColumnsAndIsReportedOnEachNarrowerPage)
 {
-    std::string rows;
-    for (int i = 101; i <= 220; i += 10)
-        rows += "<fo:table-row><fo:table-cell><fo:block>" + numberedWords(i, i + 9) +
-                "</fo:block></fo:table-cell></fo:table-row>";
-    std::string xml = footnoteFromAWideFirstPage(101, 220);
-    const std::string body = "<fo:block>" + numberedWords(101, 220) + "</fo:block>";
-    xml.replace(xml.find(body), body.size(),
-                R"(<fo:table width="100%" table-layout="fixed"><fo:table-column column-width="100%"/>)"
-                "<fo:table-body>" +
-                    rows + "</fo:table-body></fo:table>");
-    ParsedFO parsed = parseFO(xml);
-    std::vector<ZuError> errors;
-    const auto pages = formatPages(parsed, &errors);
-    ASSERT_GE(pages.size(), 2u);
-    const auto words = footnoteWords(pages);
-    EXPECT_THAT(words.at("w101"), ::testing::ElementsAre(1));
-    for (int i = 101; i <= 220; ++i)
-        EXPECT_EQ(words.count("w" + std::to_string(i)) ? words.at("w" + std::to_string(i)).size() : 0u, 1u) << i;
-    int reported = 0;
-    for (const ZuError& error : errors)
-        reported += error.getCode() == 14850 ? 1 : 0;
-    EXPECT_GE(reported, 1);
+    const struct
+    {
+        const char* what;
+        int columns;
+        int last; // the footnote's words, ten to a row, from w101
+    } cases[] = {
+        {"one column", 1, 220},
+        {"two columns, over several pages", 2, 400},
+    };
+    for (const auto& c : cases) {
+        std::string columns;
+        for (int i = 0; i < c.columns; ++i)
+            columns += R"fo(<fo:table-column column-width="proportional-column-width(1)"/>)fo";
+        std::string rows;
+        for (int i = 101; i <= c.last; i += 10) {
+            rows += "<fo:table-row>";
+            const int step = 10 / c.columns;
+            for (int k = i; k < i + 10; k += step)
+                rows += "<fo:table-cell><fo:block>" + numberedWords(k, k + step - 1) + "</fo:block></fo:table-cell>";
+            rows += "</fo:table-row>";
+        }
+        std::string xml = footnoteFromAWideFirstPage(101, c.last);
+        const std::string body = "<fo:block>" + numberedWords(101, c.last) + "</fo:block>";
+        xml.replace(xml.find(body), body.size(),
+                    R"(<fo:table width="100%" table-layout="fixed">)" + columns + "<fo:table-body>" + rows +
+                        "</fo:table-body></fo:table>");
+        ParsedFO parsed = parseFO(xml);
+        std::vector<ZuError> errors;
+        const auto pages = formatPages(parsed, &errors);
+        ASSERT_GE(pages.size(), 2u) << c.what;
+        const auto words = footnoteWords(pages);
+        EXPECT_THAT(words.at("w101"), ::testing::ElementsAre(1)) << c.what;
+        std::set<int> narrowPages;
+        for (int i = 101; i <= c.last; ++i) {
+            const std::string word = "w" + std::to_string(i);
+            ASSERT_EQ(words.count(word) ? words.at(word).size() : 0u, 1u) << c.what << ", " << word;
+            if (words.at(word).front() > 1)
+                narrowPages.insert(words.at(word).front());
+        }
+        // A renderer asks for each page, which the formatting is done with.
+        for (int n = 1; n <= int(pages.size()); ++n)
+            parsed.formatter->getPageForRender(n);
+        for (ZuError& error : parsed.takeErrors())
+            errors.push_back(error);
+        std::set<int> reported;
+        const std::regex page("Page ([0-9]+) ");
+        for (const ZuError& error : errors) {
+            std::smatch match;
+            const std::string message = utf8(error.getMessage());
+            if (error.getCode() == 14850 && std::regex_search(message, match, page))
+                reported.insert(std::stoi(match[1]));
+        }
+        EXPECT_FALSE(narrowPages.empty()) << c.what;
+        EXPECT_EQ(reported, narrowPages) << c.what;
+    }
 }
 
 // A footnote of three pages cited on a page whose text leaves it less room than its separator takes goes on whole,
