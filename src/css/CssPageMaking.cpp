@@ -768,14 +768,15 @@ private:
     bool m_wasHeld;
 };
 
-// Whether `area` holds, at any depth, more than blocks and lines: a float, a note or the anchor of one, a table,
-// a box of its own or an image.
+// Whether `area` holds, at any depth, more than blocks and lines: a float, a note or the anchor of one, a table or
+// a block-level box of its own. An image or inline box stands whole in its line, which the cut keeps or moves on
+// whole: what it holds counts.
 bool holdsMoreThanBlocksAndLines(const Area& area)
 {
     for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
         if (zu_cast<FloatReferenceArea>(child) || child->hasFlag(AreaFlag::AnchorsFloat) ||
             child->getAreaName() == name::BlockAnchor || child->getAreaName() == name::InlineAnchor ||
-            child->isViewportArea() || holdsMoreThanBlocksAndLines(*child))
+            (child->isViewportArea() && !child->isInline()) || holdsMoreThanBlocksAndLines(*child))
             return true;
     return false;
 }

@@ -1583,31 +1583,36 @@ TEST_F(CssWordsOnce, ABodyOfColumnsOverSeventyPagesIsLaidOutWithoutAnOverflow)
 // Mended: a body of columns over many pages, in many paragraphs, was cut into its columns only as it ended: the
 // whole body stood in the first column of the first page before that page was made, and the rest of it in the first
 // column of each page it went on to, all laid out again there, so that the time grew with the square of the text.
-// The body is now cut as each page fills: the first page is handed out while the later paragraphs still wait.
+// The body is now cut as each page fills: the first page is handed out while the later paragraphs still wait. An
+// inline box in the lines, as an image stands, is cut with its line (it was left for the body's end, as a table is).
 TEST_F(CssWordsOnce, ABodyOfColumnsIsCutAsEachPageFills)
 {
-    std::map<std::string, int> words;
-    const Words run{words};
     const std::string style = "@page { size: 300pt 66pt; margin: 20pt 30pt } body { margin: 0; font-family: "
                               "'Liberation Serif'; font-size: 10pt; line-height: 1.3; column-count: 2; "
-                              "column-gap: 6pt } p { margin: 0; orphans: 1; widows: 1 }";
-    std::string body;
-    for (int first = 1; first < 600; first += 40)
-        body += "<p>" + run(first, first + 39) + "</p>";
-    std::map<std::string, int> shown;
-    const std::vector<int> lines = linesByPage(body, style, shown);
-    EXPECT_EQ(shown, words);
-    // Two lines in each column of every page but the last.
-    ASSERT_GT(lines.size(), 20U);
-    for (std::size_t page = 0; page + 1 < lines.size(); ++page)
-        EXPECT_EQ(lines[page], 4) << "page " << page + 1;
-    EXPECT_GT(lines.back(), 0);
+                              "column-gap: 6pt } p { margin: 0; orphans: 1; widows: 1 } "
+                              "i { display: inline-block; width: 8pt; height: 6pt }";
+    for (const std::string inLine : {"", "<i></i>"}) {
+        SCOPED_TRACE(inLine);
+        std::map<std::string, int> words;
+        const Words run{words};
+        std::string body;
+        for (int first = 1; first < 600; first += 40)
+            body += "<p>" + run(first, first + 19) + inLine + " " + run(first + 20, first + 39) + "</p>";
+        std::map<std::string, int> shown;
+        const std::vector<int> lines = linesByPage(body, style, shown);
+        EXPECT_EQ(shown, words);
+        // Two lines in each column of every page but the last.
+        ASSERT_GT(lines.size(), 20U);
+        for (std::size_t page = 0; page + 1 < lines.size(); ++page)
+            EXPECT_EQ(lines[page], 4) << "page " << page + 1;
+        EXPECT_GT(lines.back(), 0);
 
-    ASSERT_TRUE(
-        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
-    formatter->startFormatting();
-    ASSERT_NE(formatter->nextPage(), nullptr);
-    EXPECT_LE(formatter->getTotalPages(false), 3);
+        ASSERT_TRUE(
+            load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
+        formatter->startFormatting();
+        ASSERT_NE(formatter->nextPage(), nullptr);
+        EXPECT_LE(formatter->getTotalPages(false), 3);
+    }
 }
 
 // Mended: a balanced box of two columns running over pages of a body without columns, a top page float at its end.
