@@ -185,6 +185,7 @@ private:
     bool refusedWhileReflowing() const;
     void takeParityBreakOfFirstBlock();
     bool forcedSplitAtEnd();
+    bool isRetriedUnbalanced() const;
     bool canBeCut(RelativeFloatArea& floatArea);
     bool cutsOverflowingFloatOfViewport();
     void letKeptSideFloatsGoOn();
@@ -398,11 +399,27 @@ bool FlowSplit::forcedSplitAtEnd()
         return cutsOverflowingFloatOfViewport();
     if (!floatsWaitingInEndedBoxes(&m_flow).empty())
         return true;
+    const bool retriedUnbalanced = isRetriedUnbalanced();
     for (RelativeFloatArea* floatArea : relativeFloatsOf(&m_flow)) {
-        if (isPending(floatArea) || canBeCut(*floatArea))
+        if (isPending(floatArea) || (!retriedUnbalanced && canBeCut(*floatArea)))
             return true;
     }
     return false;
+}
+
+// A balanced cut of the first column of a set on its page that finds no break, where the content itself runs past
+// the room, is tried again unbalanced (ColumnSplitter::retryOrEndPiece): there a keep that nothing else lets break
+// gives way, and a side float is cut at the end if need be. Cut at the end for the float here, the column kept all
+// its content past the foot and left the columns after it empty.
+bool FlowSplit::isRetriedUnbalanced() const
+{
+    const auto* column = zu_cast<ColumnReferenceArea>(m_flow.getParentArea());
+    if (!m_options.balance || !column)
+        return false;
+    const int count = column->getColumnCount();
+    if (count < 2 || (column->getColumnNumber() - 1) % count != 0)
+        return false;
+    return !ZuLength::fitsWithin(m_flow.getContentAmount(false, true).value, m_flow.getAmountLimit(nullptr));
 }
 
 // The content of a block viewport is never split forced, but where the flow around it breaks the viewport (a forced

@@ -1664,6 +1664,23 @@ TEST_F(CssWordsOnce, WhatFollowsAKeptParagraphCitingAFootnoteInAColumnGoesOn)
     EXPECT_GE(overflowCount(reports), 1);
 }
 
+// A paragraph kept together and taller than a column fills the first column of the body's columns, and the paragraph
+// after it, with a side float, goes on in the next column. Mended: the float, which a break could cut, had the first
+// column cut at its end, so that the kept paragraph and the one after it stood there past the page's foot, the rest
+// of the float in the column beside them.
+TEST_F(CssWordsOnce, AParagraphWithASideFloatAfterAKeptParagraphTallerThanAColumnGoesOnInTheNextColumn)
+{
+    const std::string style = "@page { size: 420pt 240pt; margin: 34pt 56pt } body { margin: 0; font-family: "
+                              "'Liberation Sans'; font-size: 10pt; line-height: 1.3; column-count: 2; "
+                              "column-gap: 20pt }";
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string body = "<p style='break-inside: avoid'>" + run('b', 742, 781) + "</p><p>" + run('b', 782, 789) +
+                             " <span style='float: left; width: 30%; border: 0.5pt solid gray'>" + run('s', 790, 792) +
+                             "</span></p>";
+    expectWordsOnceUnreported(body, style, words);
+}
+
 // The rest of a footnote cut at the foot of a wide first page is laid out again from its cut at the width of the
 // narrower pages after it, whether the cut falls in a paragraph, a list or a box: each word stands once, and none
 // past the page's edge. Mended: the rest kept the lines of the first page, and its words ran off the narrow ones.

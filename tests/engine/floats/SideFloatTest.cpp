@@ -1596,5 +1596,50 @@ TEST(SideFloatDocument, AWordTooWideBesideTheFloatItsLineAnchorsGoesOnBelowIt)
     }
 }
 
+// A block kept together and taller than a column fills the first column of a block-container's two columns, and the
+// block after it, with a start float, goes on in the second column: nothing runs past the page's foot. Mended: the
+// float, which a break could cut, had the first column cut at its end, and both blocks stood there past the foot.
+TEST(SideFloatDocument, ABlockWithAFloatAfterAKeptBlockTallerThanAColumnGoesOnInTheNextColumn)
+{
+    std::vector<std::string> expected;
+    const auto words = [&expected](const char* kind, int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            expected.push_back(kind + std::to_string(i) + "x");
+            text += (i > first ? " " : "") + expected.back();
+        }
+        return text;
+    };
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Sans" font-size="10pt" line-height="1.3"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="page" page-width="420pt" page-height="240pt" margin="34pt 56pt">)"
+        R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="page">)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block-container column-count="2" column-gap="20pt">)"
+        R"(<fo:block keep-together.within-column="always">)" +
+        words("wb", 742, 781) + R"(</fo:block><fo:block space-before="10pt">)" + words("wb", 782, 789) +
+        R"( <fo:float float="start"><fo:block-container width="43pt" border="0.5pt solid gray"><fo:block>)" +
+        words("ws", 790, 792) +
+        R"(</fo:block></fo:block-container></fo:float></fo:block></fo:block-container></fo:flow></fo:page-sequence>)"
+        R"(</fo:root>)";
+    HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///float");
+    Formatter& formatter = *document.formatter;
+    std::vector<std::string> shown;
+    std::vector<std::uint32_t> reports;
+    pullPages(
+        formatter,
+        [&](Area& page) {
+            for (const std::string& word : pageWords(&page))
+                shown.push_back(word);
+            handBack(formatter, page);
+        },
+        [&] {
+            while (formatter.hasError())
+                reports.push_back(formatter.popError().getCode());
+        });
+    EXPECT_THAT(shown, ::testing::UnorderedElementsAreArray(expected));
+    EXPECT_THAT(reports, ::testing::Not(::testing::Contains(std::uint32_t(QmEngineErrorCode::AreaOverflow))));
+}
+
 } // namespace
 } // namespace GyrEngine::testing
