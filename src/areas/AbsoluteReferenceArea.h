@@ -81,6 +81,22 @@ public:
         QmLengthRange m_range;
         const ViewportExtentScope* m_outer;
     };
+    // While it lives, asking the area's shape for a break measures the area's note floats as they stand: nothing is
+    // fitted to the break and finished again. A footnote area measures the room below its citations so, whatever
+    // extent it has when asked: fitted and finished again, it was asked once more from its own finishing, and the
+    // queries nested until the stack ran out.
+    class NotesAsTheyStand
+    {
+    public:
+        explicit NotesAsTheyStand(const AbsoluteReferenceArea& area);
+        ~NotesAsTheyStand();
+        NotesAsTheyStand(const NotesAsTheyStand&) = delete;
+        NotesAsTheyStand& operator=(const NotesAsTheyStand&) = delete;
+
+    private:
+        AbsoluteReferenceArea& m_area;
+        bool m_kept;
+    };
     // While the outermost one lives, the ranges a reference area derives are kept once asked and answered again
     // from there. The limit of a flow that holds floats asks the limit of the flow around it in full, which asks
     // the one around that, and each of them derives its ranges again at every measure, each time walking up to the
@@ -309,8 +325,9 @@ protected:
     mutable AbsoluteFloatState m_absoluteFloatState = AbsoluteFloatState::Unknown;
     // The derived block- and inline-progression ranges, by `blockDirection`.
     mutable KeptRange m_keptRange[2];
-    // Set while footnote floats fitted to a break are finished again and the flow told: the flow, laid out again,
-    // asks for its shape, and a query made then measures the floats as they stand instead of fitting them once more.
+    // Set while footnote floats fitted to a break are finished again and the flow told: a float finished again and
+    // the flow laid out again ask for its shape, and a query made then measures the floats as they stand instead of
+    // fitting them once more. Set as well while a `NotesAsTheyStand` lives.
     bool m_finishingFittedNotes = false;
     // Set while the flow citing a footnote cut at the break is laid out again: the footnote floats stand as the break
     // left them, and a query made then measures them instead of fitting them to the area that asks.

@@ -393,6 +393,10 @@ ZuLength FlowReferenceArea::getRoomBelowNoteAnchor(ZuLength amount) const
     const Area* anchor = firstAnchorOnPage(*this, *parent);
     if (!anchor)
         return ZuLength::autoLength();
+    // The amount at a break asks the page for its shape at that break, which would fit the page's notes to it and
+    // finish them, this area among them, again: the room is measured with the notes as they stand, so that asking it
+    // changes nothing.
+    const NotesAsTheyStand asTheyStand(*parent);
 
     const Area* anchorFlow = FContext::getCurrentFlowReferenceArea(const_cast<Area*>(anchor));
     if (!anchorFlow)

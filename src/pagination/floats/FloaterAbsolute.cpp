@@ -707,7 +707,9 @@ bool Floater::trialSplitOverflows(FContext& context, FlowReferenceArea* flow, Fl
     bool force = false;
     if (piece) {
         ZuPtr<Area> holdPiece = piece;
-        Area* anchorCopy = anchor->getLastClone();
+        // Only an anchor within the flow was copied with it: the last clone of any other is a copy made by some
+        // earlier measure (a trial cut of a side float, say), most often freed since.
+        Area* anchorCopy = anchor->isDescendantOf(flow) ? anchor->getLastClone() : nullptr;
         const bool copied = anchorCopy && (anchorCopy->isDescendantOf(copyFlow) || anchorCopy->isDescendantOf(piece));
         force = !(autoMove && copied &&
                   2.0f * float(old->getAnchorPosition(anchorCopy, QmSide_before)) <= float(old->getAnchorPosition()));

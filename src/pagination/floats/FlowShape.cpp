@@ -364,11 +364,16 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
     }
     const Area* notes = footnoteAreaOfSetSize(*this);
 
-    // The footnote floats fitted above are finished again, the last fitted first, and the floats placed again.
+    // The footnote floats fitted above are finished again, the last fitted first, and the floats placed again. A
+    // float finished again may ask for the shape itself (a footnote area measures the room below its citations):
+    // that query measures the floats as they stand.
     const auto finishFitted = [&] {
         if (!fitted)
             return;
-        beforeFit->finishAgain(refinish);
+        {
+            const NotesAsTheyStand asTheyStand(*this);
+            beforeFit->finishAgain(refinish);
+        }
         self->notifyFittedNotesFinished();
         DerivedRangeMemo::forget();
     };

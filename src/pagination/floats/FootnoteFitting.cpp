@@ -255,6 +255,17 @@ const Area* AbsoluteReferenceArea::citationLeftBehindAt(const Area* breakArea)
     return citation;
 }
 
+AbsoluteReferenceArea::NotesAsTheyStand::NotesAsTheyStand(const AbsoluteReferenceArea& area)
+    : m_area(const_cast<AbsoluteReferenceArea&>(area)), m_kept(area.m_finishingFittedNotes)
+{
+    m_area.m_finishingFittedNotes = true;
+}
+
+AbsoluteReferenceArea::NotesAsTheyStand::~NotesAsTheyStand()
+{
+    m_area.m_finishingFittedNotes = m_kept;
+}
+
 void AbsoluteReferenceArea::notifyFittedNotesFinished()
 {
     const ZuScopedValue finishing(m_finishingFittedNotes, true);
