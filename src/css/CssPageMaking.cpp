@@ -285,11 +285,32 @@ void suppressFirstOnPage(PageRegionReferenceArea& moved)
     }
 }
 
+// Whether an area holds something of the document: words, a float placed on the page, or any area other than the
+// piece of a box going on through the page. Such pieces (blocks, their viewports, a box's columns and flows) stand
+// empty on every page that a line sent on with a float taller than the page leaves behind it.
+bool holdsContent(const Area& area)
+{
+    const ZuName kind = area.getAreaName();
+    if (kind != name::Block && kind != name::BlockViewport && kind != name::MultiColumnRef && kind != name::ColumnRef &&
+        kind != name::FlowRef)
+        return true;
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (holdsContent(*child))
+            return true;
+    return false;
+}
+
 // Whether a piece of the page's flow keeps something: content, or the floats placed on its page, which stand in it.
-// The header and footer that a table repeats in each piece it goes on in are no content of the page's own.
+// The header and footer that a table repeats in each piece it goes on in are no content of the page's own, nor are
+// the empty pieces of the boxes open through the page.
 bool keepsSomething(const Area& flowPiece)
 {
-    return flowPiece.hasChildNodes() && !holdsOnlyRepeatedTableParts(flowPiece);
+    if (holdsOnlyRepeatedTableParts(flowPiece))
+        return false;
+    for (const Area* child = flowPiece.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (holdsContent(*child))
+            return true;
+    return false;
 }
 
 } // namespace

@@ -1823,5 +1823,29 @@ TEST_F(CssWordsOnce, AFloatCutInACellIsMadeOnceWhereItsAnchorGoesOn)
     EXPECT_EQ(wordsAsDrawn(body, style), words);
 }
 
+// Mended: a line sent on with a side float taller than the page, in a box of columns whose paragraph after it cites
+// a footnote, above a bottom column float taller than the room the side float leaves. Each page made for them again
+// was left holding only the empty pieces of the box, and such a page counted as one keeping something, so the guard
+// on re-layouts that make pages without getting further never stopped them, and pages were made without end. The
+// guard now gives up, and the text and its footnote stand on the last page.
+TEST_F(CssWordsOnce, ALineSentOnPageAfterPageWithAFloatTallerThanThePageEnds)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    std::map<std::string, int> floatWords;
+    const KindWords floatRun{floatWords};
+    const std::string style = "@page { size: 360pt 842pt; margin: 24pt 56pt } body { margin: 0; font-family: "
+                              "'DejaVu Sans'; font-size: 8pt; line-height: 1.3 } .fn { float: footnote }";
+    const std::string body = "<div style='columns: 2; column-gap: 12pt'><p>" + run('c', 886, 887) +
+                             " <span style='float: right; width: 50%; height: 800pt; display: block'></span></p>"
+                             "<p><span class='fn'>" +
+                             run('f', 1, 1) + "</span></p><div style='float: bottom column'>" +
+                             floatRun('p', 1046, 1345) + "</div></div>";
+    std::map<std::string, int> shown = wordsAsHandedOut(body, style);
+    EXPECT_LT(pagesHandedOut, 100);
+    std::erase_if(shown, [&](const auto& entry) { return floatWords.contains(entry.first); });
+    EXPECT_EQ(shown, words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
