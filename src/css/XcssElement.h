@@ -319,6 +319,9 @@ public:
     // with the context: an inline area itself, any other area (the current one when null) through a new inline
     // area made in it.
     void addToPending(Area* area);
+    // Registers the first area of the continuation chain of `last`, an area of a pending text, unless `last` is
+    // registered already.
+    void addTextAreaToPending(Area& last);
     // Evaluates the remaining content value again; true when nothing is pending any more.
     bool resolvePending();
     // Evaluates a pending text's item again and sets its text; true when the item is final. `needsLastPage` (may

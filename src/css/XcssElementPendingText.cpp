@@ -188,6 +188,13 @@ void XcssElement::addToPending(Area* area)
     remember(inlineArea.get());
 }
 
+void XcssElement::addTextAreaToPending(Area& last)
+{
+    const std::vector<std::int32_t>& ids = rare().pendingAreaIds;
+    if (std::find(ids.begin(), ids.end(), last.getAreaId()) == ids.end())
+        addToPending(last.getFirstContinued());
+}
+
 // --- Evaluating again.
 
 bool XcssElement::resolvePending()
@@ -803,9 +810,7 @@ void XcssElement::waitAgain(XcssText& text, LineArea& line)
     ZuCommonNS::ZuTreeIterator walk(&line, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
     for (ZuCommonNS::ZuNode* node = walk.nextNode(); node; node = walk.nextNode())
         if (auto* shown = zu_cast<TextArea>(node); shown && shown->getFObject() == &text) {
-            const std::vector<std::int32_t>& ids = rare().pendingAreaIds;
-            if (std::find(ids.begin(), ids.end(), shown->getAreaId()) == ids.end())
-                addToPending(shown->getFirstContinued());
+            addTextAreaToPending(*shown);
             return;
         }
 }

@@ -72,10 +72,7 @@ void XcssText::startFormatting()
     }
     if (!owner)
         return;
-    const std::vector<std::int32_t>& ids = pendingElement->rare().pendingAreaIds;
-    if (std::find(ids.begin(), ids.end(), last->getAreaId()) != ids.end())
-        return;
-    pendingElement->addToPending(last->getFirstContinued());
+    pendingElement->addTextAreaToPending(*last);
 }
 
 void XcssText::handPendingTo(TextFO& copy, const CopyOf& copyOf) const
