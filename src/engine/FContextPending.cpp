@@ -40,9 +40,10 @@ namespace {
 
 constexpr int s_minFixInterval = 10;
 constexpr int s_maxFixInterval = 500;
-// Passes over the CSS pending list at the end of the run: a chain of targets whose texts read each other is rarely
-// longer, and a text that changes at every pass must not hold the run for ever.
-constexpr int s_maxFinalPasses = 8;
+// Passes over the CSS pending list at the end of the run, made while a pass gives a text a new text: a chain of
+// targets whose texts read each other settles one more of them at each pass, and texts that read each other round,
+// which may change at every pass, must not hold the run for ever.
+constexpr int s_maxFinalPasses = 64;
 
 Formatter* formatterOf(const FContext& context)
 {

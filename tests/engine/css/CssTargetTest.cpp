@@ -678,6 +678,34 @@ TEST_F(CssTargets, APendingTextShowsItsTargetsLastTextWhenTheTargetChangesAgain)
     }
 }
 
+// Mended: each paragraph's ::before shows the ::before of the next, and the last one's holds the page count, so that
+// each pass of the run's last correction settled one more paragraph: eight passes left the first four with a
+// placeholder ("count 501", or no text at all).
+TEST_F(CssTargets, AChainOfTargetsThatReadEachOtherShowsTheLastTextThroughout)
+{
+    constexpr int chain = 12;
+    std::string body;
+    for (int i = 1; i < chain; ++i)
+        body +=
+            "<p id='d" + std::to_string(i) + "' href='#d" + std::to_string(i + 1) + "'>p" + std::to_string(i) + "</p>";
+    body += "<p id='d" + std::to_string(chain) + "'>p" + std::to_string(chain) +
+            "</p><p style='page-break-before: always'>two</p><p style='page-break-before: always'>three</p>";
+    const std::vector<std::string> lines = formatLines(
+        "@page { size: 300pt 400pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p { margin: 0 } "
+        "p[href]::before { content: target-text(attr(href url), before) '/' } "
+        "#d" +
+            std::to_string(chain) + "::before { content: 'count ' counter(pages) '/' }",
+        body);
+    ASSERT_EQ(lines.size(), std::size_t(chain + 2));
+    for (int i = 1; i <= chain; ++i) {
+        std::string expected = "count 3";
+        for (int link = i; link <= chain; ++link)
+            expected += "/";
+        EXPECT_EQ(lines[i - 1], expected + "p" + std::to_string(i));
+    }
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+}
+
 // Mended: in a right-to-left box with a ::first-line and a ::first-letter, the letter stands in the override that
 // bidi restructuring inserted, whose refinement split it off the placeholder as if the content were final: the box's
 // first line showed the element's own text and its pending text never registered to be corrected.
