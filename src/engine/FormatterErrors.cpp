@@ -29,6 +29,13 @@ bool isLayoutWarning(std::uint32_t code)
     return (code & 0xFC00) == 0x2800;
 }
 
+// What the image library says of an image (0x4A.. warnings, 0x4B.. errors) is said again each time the image is
+// asked for, and so by every layout of the object that shows it.
+bool isImageReport(std::uint32_t code)
+{
+    return (code & 0xFE00) == 0x4A00;
+}
+
 // The error as read: an error tied to an area names its page.
 ZuError withPageSuffix(const Formatter::ErrorWithArea& record)
 {
@@ -78,8 +85,8 @@ void Formatter::issueError(const ZuError& error, Area* area, bool force)
     completed.throwFatalError();
 
     std::uint32_t code = completed.getCode();
-    const bool repeatedLater =
-        m_context && !m_context->m_refining && !SourceReport::isActive() && isLayoutWarning(code);
+    const bool repeatedLater = m_context && !m_context->m_refining && !SourceReport::isActive() &&
+                               (isLayoutWarning(code) || isImageReport(code));
     // A placeholder laid out to be measured repeats what the real layout says, but a duplicate id it meets is real.
     if (repeatedLater && m_context->m_dummyMode && code != toCode(QmEngineErrorCode::DuplicateId))
         return;

@@ -72,6 +72,27 @@ TEST(GraphicAreas, AnImageThatFailsIsReportedAndReplacedByTheBrokenImage)
     }
 }
 
+TEST(GraphicAreas, AnImageThatFailsInNestedTablesIsReportedOncePerImage)
+{
+    // Each automatic table measures its cells by trial layouts before it lays them out, and so do the tables
+    // around it: only the layout that stays says what failed.
+    std::string content = graphic("file:///nowhere/deep.png") + graphic("file:///nowhere/other.png");
+    for (int depth = 0; depth < 3; ++depth)
+        content = "<fo:table table-layout=\"auto\"><fo:table-body><fo:table-row><fo:table-cell><fo:block>cell " +
+                  content + "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    const auto f = formatGraphics(content);
+    ASSERT_EQ(f.graphics().size(), 2u);
+    for (const char* name : {"deep.png", "other.png"}) {
+        SCOPED_TRACE(name);
+        int reports = 0;
+        for (const ZuError& error : f.errors)
+            if (error.getCode() == code(GyrGraphic::QmGraphicError::CannotRead) &&
+                error.getMessage().indexOf(UnicodeString::fromUTF8(name)) >= 0)
+                ++reports;
+        EXPECT_EQ(reports, 1);
+    }
+}
+
 TEST(GraphicAreas, AGraphicThatNeverLoadedIsNotBroken)
 {
     ZuPtr<AreaTree> tree(new AreaTree(nullptr));
