@@ -53,13 +53,17 @@ bool continuesLater(const Area* area)
     return area->hasFlag(AreaFlag::HasNext);
 }
 
-// An area a break cut is joined with its rest again; a flow takes the extent of all its content then.
+// An area a break cut is joined with its rest again; a flow takes the extent of all its content then. A flow inside
+// a side float that its content sizes (its own extent is auto) stays so: given the extent of all it held when
+// joined, each later cut of the float handed that extent on to the rest, however few lines the rest kept.
 void joinWithItsRest(Area& area)
 {
     area.unsplitArea();
     if (auto* flow = zu_cast<FlowReferenceArea>(&area)) {
         flow->recalcContentPosition();
-        if (!flow->isBPDimFixed())
+        const bool sizedToItsContent =
+            std::isnan(flow->getStoredBPDimRange().value) && rewind::ancestorNamed(flow, name::RelativeFloat, false);
+        if (!flow->isBPDimFixed() && !sizedToItsContent)
             flow->setBPDimRange(flow->getContentAmount());
     }
     area.refinish();

@@ -1847,5 +1847,34 @@ TEST_F(CssWordsOnce, ALineSentOnPageAfterPageWithAFloatTallerThanThePageEnds)
     EXPECT_EQ(shown, words);
 }
 
+// Mended: a side float cut over pages beside the text of two columns, whose cut a re-layout took back, was joined
+// with its rest and given the extent of all it held then. Each later cut of it handed that extent on to the rest,
+// however few lines the rest kept: on the page of its last lines the end float stood 741pt tall in a body of 172pt,
+// and the last word of a left float below it stood past the page's foot.
+TEST_F(CssWordsOnce, ASideFloatJoinedAgainByAReLayoutKeepsOnlyTheExtentOfItsLinesInItsLastPiece)
+{
+    const std::string style =
+        "@page { size: 420pt 240pt; margin: 34pt 56pt } @page :first { margin-top: 50pt }"
+        " @page :left { margin-left: 66pt } body { margin: 0; font: 10pt/1.3 'Liberation Sans'; column-count: 2;"
+        " column-gap: 6pt } .fn { float: footnote } .kt { break-inside: avoid }"
+        " .side { display: block; border: 0.5pt solid gray }";
+    std::map<std::string, int> words;
+    const auto run = [&words](const std::string& kind, int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            const std::string word = "w" + kind + std::to_string(i) + "x";
+            words[word] = 1;
+            text += word + " ";
+        }
+        return text;
+    };
+    const std::string body = "<p style=\"break-before: column\">" + run("b", 28, 84) +
+                             "<span class=\"side\" style=\"float: end; width: 30%\">" + run("s", 85, 174) + "</span>" +
+                             run("b", 175, 238) + "<span class=\"side\" style=\"float: left; width: 50%\">" +
+                             run("s", 239, 253) + "</span></p><p class=\"kt\">" + run("b", 254, 279) + "</p><p>" +
+                             run("b", 280, 423) + "<span class=\"fn\">" + run("f", 424, 463) + "</span></p>";
+    EXPECT_EQ(wordsAsDrawn(body, style), words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
