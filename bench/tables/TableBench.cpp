@@ -32,6 +32,15 @@ using namespace GyrBench;
 
 namespace {
 
+// The XSL-FO document up to its flow: A4 pages, 10pt type.
+constexpr const char* kFoHead = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                                R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" language="en">)"
+                                R"(<fo:layout-master-set><fo:simple-page-master master-name="page")"
+                                R"( page-width="210mm" page-height="297mm" margin="20mm"><fo:region-body/>)"
+                                R"(</fo:simple-page-master></fo:layout-master-set>)"
+                                R"(<fo:page-sequence master-reference="page">)"
+                                R"(<fo:flow flow-name="xsl-region-body" font-size="10pt">)";
+
 // What the table is like besides its size.
 struct Shape
 {
@@ -68,13 +77,7 @@ private:
                      R"(<col style="width: 20%"/><col style="width: 50%"/><col style="width: 30%"/>)"
                      R"(<thead><tr><td>Number</td><td>Item</td><td>Amount</td></tr></thead><tbody>)";
         } else if (m_written < 0) {
-            m_part = R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                     R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" language="en">)"
-                     R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="210mm")"
-                     R"( page-height="297mm" margin="20mm"><fo:region-body/></fo:simple-page-master>)"
-                     R"(</fo:layout-master-set><fo:page-sequence master-reference="page">)"
-                     R"(<fo:flow flow-name="xsl-region-body" font-size="10pt">)"
-                     R"(<fo:table table-layout="fixed" width="100%" border-collapse=")" +
+            m_part = std::string(kFoHead) + R"(<fo:table table-layout="fixed" width="100%" border-collapse=")" +
                      std::string(m_ruled ? "collapse" : "separate") +
                      R"("><fo:table-column column-width="20%"/><fo:table-column column-width="50%"/>)"
                      R"(<fo:table-column column-width="30%"/><fo:table-header><fo:table-row>)" +
@@ -108,12 +111,7 @@ private:
             m_part = R"(<!DOCTYPE html><html lang="en"><head><style>@page { size: 210mm 297mm; margin: 20mm })"
                      R"( body { margin: 0; font-size: 10pt }</style></head><body>)";
         } else if (m_written < 0) {
-            m_part = R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                     R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" language="en">)"
-                     R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="210mm")"
-                     R"( page-height="297mm" margin="20mm"><fo:region-body/></fo:simple-page-master>)"
-                     R"(</fo:layout-master-set><fo:page-sequence master-reference="page">)"
-                     R"(<fo:flow flow-name="xsl-region-body" font-size="10pt">)";
+            m_part = kFoHead;
         } else if (m_written < m_rows) {
             m_part = html ? "<table><tr><td>a"
                           : "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block>";
