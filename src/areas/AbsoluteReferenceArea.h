@@ -292,6 +292,8 @@ private:
     ZuLength roomBelowAnchor(FloatReferenceArea* notes, const Area* last, ZuLength available) const;
     // The footnote room up to `stop`, the first area that does not fit.
     ZuLength firstStopBreak(const Area* stop) const;
+    // The amount at which the break search of `notes` cuts `footnote` inside a box its line walk steps over whole.
+    ZuLength cutInsideBox(FloatReferenceArea* notes, const Area* footnote, float room) const;
     // Shrinks each page footnote float to the footnotes cited before a break tried at `breakArea`, splitting the
     // last one that does not end in the room below its citation; true when a float changed. The floats to be
     // finished again are appended to `refinish`, in order.
@@ -332,6 +334,9 @@ protected:
     // Set while the flow citing a footnote cut at the break is laid out again: the footnote floats stand as the break
     // left them, and a query made then measures them instead of fitting them to the area that asks.
     bool m_notesCutAtBreak = false;
+    // Set while the note's break search measures a cut inside a box of a footnote: the search finishes the notes
+    // again, whose sizing asks the room once more, and then takes the walk of lines alone.
+    mutable bool m_cuttingInsideBox = false;
     // Tells the flow that the footnote floats fitted to a break are finished again, with `m_finishingFittedNotes` set.
     void notifyFittedNotesFinished();
 };

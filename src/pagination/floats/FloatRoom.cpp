@@ -12,6 +12,7 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
@@ -354,6 +355,8 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
         // A break inside the footnote, at the last opening edge that fits and is not kept.
         if (Area* breakAt = breakWithin(last, room))
             return firstStopBreak(breakAt);
+        if (const float cut = cutInsideBox(notes, last, room); isNumber(cut))
+            return cut;
         if (getFootnoteKeep(last) == name::always)
             break;
         Area* previous = previousArea(last);
@@ -378,6 +381,36 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
     space.suppressed = space.discard;
     last->setBlockSpace(QmSide_after, space);
     return BlockProgressItem(last, Item::Close).getItemAmount().value;
+}
+
+// Where the note's break search cuts `footnote` inside a box that the walk of its lines steps over whole, such as a
+// table between two of its rows, within `room`: the amount at that break, or auto where the search finds none
+// inside the footnote. Without it a footnote whose rest is such a box had no break in any room, and the page held
+// the whole rest past its foot.
+ZuLength AbsoluteReferenceArea::cutInsideBox(FloatReferenceArea* notes, const Area* footnote, float room) const
+{
+    if (m_cuttingInsideBox)
+        return ZuLength::autoLength();
+    bool holdsBox = false;
+    for (BlockProgressItem item(footnote, Item::Open); !holdsBox && !item.isNone() && item.getArea(); item.nextItem()) {
+        if (item.getType() == Item::Close && item.getArea() == footnote)
+            break;
+        holdsBox = item.getType() == Item::Special && item.getArea() != footnote;
+    }
+    if (!holdsBox)
+        return ZuLength::autoLength();
+    const ZuCommonNS::ZuScopedValue measuring(m_cuttingInsideBox, true);
+    const QmLengthRange kept = notes->getBPDimRange();
+    notes->setBPDim(room);
+    BreakCondition condition;
+    Area* found = notes->findBreakPosArea(nullptr, condition, {false, true, false, false}, KeepStrength::Always);
+    notes->setBPDimRange(kept);
+    if (!found || found == footnote || !found->isDescendantOf(footnote))
+        return ZuLength::autoLength();
+    const float amount = BlockProgressItem(found, Item::Open).getAmountAtBreak().value;
+    return isNumber(amount) && amount > ZuLength::tolerance() && ZuLength::fitsWithin(amount, room)
+               ? ZuLength(amount)
+               : ZuLength::autoLength();
 }
 
 // The room up to `stop`, the first area that does not fit; inline-stacked footnotes may reach further beside it.

@@ -1732,6 +1732,37 @@ TEST_F(CssWordsOnce, TheRestOfAFootnoteCutOnAWideFirstPageIsLaidOutAtTheNarrower
     }
 }
 
+// Mended: a footnote whose rest is a table stood whole on the next page, past its foot, and no page came after it:
+// the walk of the footnote's lines steps over a table whole, so no room was short of the rest and nothing cut it.
+TEST_F(CssWordsOnce, TheRestOfAFootnoteThatIsATableIsCutBetweenItsRowsAtEachPageFoot)
+{
+    const std::string style = "@page { size: 300pt 400pt; margin: 20pt }"
+                              " body { margin: 0; font: 10pt/12pt 'Liberation Serif' } .fn { float: footnote }";
+    std::map<std::string, int> words;
+    const Words run{words};
+    std::string table = "<table style='width: 100%'>";
+    for (int row = 0; row < 20; ++row) {
+        const int first = 101 + row * 20;
+        table += "<tr><td>" + run(first, first + 5) + "</td><td>" + run(first + 6, first + 19) + "</td></tr>";
+    }
+    table += "</table>";
+    const std::string body = "<div>" + run(1, 40) + " <span class='fn'><div>" + run(81, 85) + "</div>" + table +
+                             "</span> " + run(41, 60) + "</div>";
+    std::map<std::string, int> shown;
+    ASSERT_TRUE(
+        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
+    formatter->startFormatting();
+    const int pages = pullPages(*formatter, 20, [&](Area& page) {
+        countWordsInSight(page, shown);
+        const float foot = page.getBPDimRange().value;
+        for (Area* line : areasNamed(&page, name::Line))
+            EXPECT_LE(float(line->getPageRect().top) + float(line->getPageRect().bottom), foot + 0.01f)
+                << "page " << page.getAbsPageNumber();
+    });
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(shown, words);
+}
+
 // Mended: a table in the body's two columns whose first row runs on over pages, the second row citing a footnote. The
 // whole table is laid out before it is cut, so the footnote stood on the first page while the row was cut there:
 // its room was kept free below both columns of every page the row passed, each cut two thirds down, until the row
