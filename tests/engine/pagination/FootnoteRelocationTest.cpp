@@ -2973,15 +2973,7 @@ TEST(FootnoteRelocation, AFootnoteMovedOnFromItsCitationsPageIsNotMadeAgainByARe
 TEST(FootnoteRelocation, AFootnoteWhoseCitationGoesOnIsNotDrawnOnThePageBefore)
 {
     std::map<std::string, int> expected;
-    const auto run = [&expected](char kind, int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i) {
-            const std::string word = std::string("w") + kind + std::to_string(i) + "x";
-            expected[word] = 1;
-            text += (i > first ? " " : "") + word;
-        }
-        return text;
-    };
+    const KindWords run{expected};
     const std::string master = R"(<fo:region-body margin-top="30pt" margin-bottom="20pt" column-count="2"/>)"
                                R"(<fo:region-before/><fo:region-after/></fo:simple-page-master>)";
     const std::string xml =
