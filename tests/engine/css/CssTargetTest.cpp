@@ -25,6 +25,21 @@ protected:
                 lines.push_back(lineText(line));
         return lines;
     }
+
+    // The lines of a page between its first, "before", and its last, "between", their words from the left and the
+    // lines one after the other, all joined by "|"; empty, and a failure, where the page has no such lines.
+    static std::string visualBetweenBeforeAndBetween(const Area* page)
+    {
+        const std::vector<std::string> lines = visualLinesOf(page);
+        if (lines.size() < 3 || lines.front() != "before" || lines.back() != "between") {
+            ADD_FAILURE() << "the page's lines do not stand between \"before\" and \"between\"";
+            return {};
+        }
+        std::string visual;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+            visual += (visual.empty() ? "" : "|") + lines[i];
+        return visual;
+    }
 };
 
 TEST_F(CssTargets, ACrossReferenceShowsTheTextAndThePageOfItsTarget)
@@ -545,14 +560,7 @@ TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
                  c.target + "</h1></body></html>");
         const std::vector<ZuPtr<Area>> pages = formatHeldPages();
         ASSERT_EQ(pages.size(), 2U);
-        const std::vector<std::string> lines = visualLinesOf(pages.front().get());
-        ASSERT_GE(lines.size(), 3U);
-        EXPECT_EQ(lines.front(), "before");
-        EXPECT_EQ(lines.back(), "between");
-        std::string visual;
-        for (std::size_t i = 1; i + 1 < lines.size(); ++i)
-            visual += (visual.empty() ? "" : "|") + lines[i];
-        EXPECT_EQ(visual, c.visual);
+        EXPECT_EQ(visualBetweenBeforeAndBetween(pages.front().get()), c.visual);
         EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
     }
 }
@@ -617,16 +625,10 @@ TEST_F(CssTargets, APendingTextLongerThanItsFirstLineShowsItsWordsOnceWhenItsTar
              "id='omega'>t</h1><p style='page-break-before: always'>last</p></body></html>");
     const std::vector<ZuPtr<Area>> pages = formatHeldPages();
     ASSERT_EQ(pages.size(), 3U);
-    const std::vector<std::string> lines = visualLinesOf(pages.front().get());
-    ASSERT_EQ(lines.size(), 5U);
-    EXPECT_EQ(lines.front(), "before");
-    EXPECT_EQ(lines.back(), "between");
-    std::string visual;
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
-        visual += (visual.empty() ? "" : "|") + lines[i];
+    EXPECT_EQ(visualLinesOf(pages.front().get()).size(), 5U);
     std::string expected = "Hello|עולם|שלום|" + words + "|3";
     std::replace(expected.begin(), expected.end(), ' ', '|');
-    EXPECT_EQ(visual, expected);
+    EXPECT_EQ(visualBetweenBeforeAndBetween(pages.front().get()), expected);
     EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
 }
 
@@ -666,14 +668,7 @@ TEST_F(CssTargets, APendingTextShowsItsTargetsLastTextWhenTheTargetChangesAgain)
                  "id='omega'>t</h1><p style='page-break-before: always'>last</p></body></html>");
         const std::vector<ZuPtr<Area>> pages = formatHeldPages();
         ASSERT_EQ(pages.size(), 3U);
-        const std::vector<std::string> lines = visualLinesOf(pages.front().get());
-        ASSERT_GE(lines.size(), 3U);
-        EXPECT_EQ(lines.front(), "before");
-        EXPECT_EQ(lines.back(), "between");
-        std::string visual;
-        for (std::size_t i = 1; i + 1 < lines.size(); ++i)
-            visual += (visual.empty() ? "" : "|") + lines[i];
-        EXPECT_EQ(visual, c.visual);
+        EXPECT_EQ(visualBetweenBeforeAndBetween(pages.front().get()), c.visual);
         EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
     }
 }
