@@ -278,6 +278,7 @@ private:
     void keepAnchorBlockOffsets();
     bool besideRelativeFloats();
     bool intrudes(RelativeFloatArea& f, const std::pair<float, float>& spaces);
+    float endBesideRelativeFloats() const;
     bool verdict(ZuLength& start, ZuLength& end);
 
     const Area& m_area;
@@ -466,7 +467,7 @@ bool SideFloatSpace::intrudes(RelativeFloatArea& f, const std::pair<float, float
     if (anchor && anchor->isDescendantOf(&m_flow) && m_pos < fS &&
         (m_selfIsFloat || (!m_area.isLineArea() && !isInlineSide(side.side) && precedes(anchor, &m_area))))
         return false;
-    if (!(fS + kOverlapSlack < m_q && m_pos + kOverlapSlack < fE))
+    if (!(fS + kOverlapSlack < endBesideRelativeFloats() && m_pos + kOverlapSlack < fE))
         return true;
     if (side.side == m_clear || m_clear == name::both || side.side == name::center || side.side == name::none)
         return false;
@@ -491,6 +492,19 @@ bool SideFloatSpace::intrudes(RelativeFloatArea& f, const std::pair<float, float
         }
     }
     return true;
+}
+
+// Where the band ends for the side floats: a line whose space after is negative (its line height less than its
+// font's) reaches past its pitch into the next line, and so into a float that stands below it, whose top is the
+// line's position, height and space after (SideFloatWalk::findAnchorBlock). Measured to its box's end, the line was
+// beside that float, narrowed for it to the room it leaves: a word too wide for that room went on to the next line
+// with the float's anchor, the float below that line, and so on down the column and from page to page.
+float SideFloatSpace::endBesideRelativeFloats() const
+{
+    if (!m_area.isLineArea())
+        return m_q;
+    const float after = m_area.getSpace(QmSide_after).getLengthRange().value;
+    return after < 0.0f ? std::max(m_pos + epsilon(), m_q + after) : m_q;
 }
 
 // The intrusions found, and whether the area may stand there: not where the room between them is less than a

@@ -126,6 +126,51 @@ TEST(SideFloatDocument, AFloatWiderThanItsBoxGoesBelowTheLineOfItsAnchor)
     }
 }
 
+// Mended: in text set solid (10pt lines of a face whose glyphs reach further, a negative half-leading), a float
+// anchored inside a line stands below that line, where the next line begins, inside the line's box: the line was
+// taken to stand beside it and was narrowed for it. A word that no longer fitted went on with the anchor, and the
+// float below the next line, and so on, each line of the paragraph narrowed beside a float that stood lower. The line
+// of the anchor, and every line before it, keep the full measure; the lines beside the float are narrowed.
+TEST(SideFloatDocument, AFloatBelowTheLineOfItsAnchorInTextSetSolidLeavesThatLineItsMeasure)
+{
+    struct Case
+    {
+        const char* name;
+        std::string before;     // the words of the paragraph before the anchor
+        std::string anchorWord; // the word the anchor follows, on the anchor's line
+    };
+    const std::string wide(15, 'w'); // 90pt, wider than the 80pt the float leaves
+    for (const Case& c : {Case{"the anchor inside the second line", "aaaa bbbb cccc dddd eeee ffff gggg", "gggg"},
+                          Case{"a word too wide beside the float first", wide, wide}}) {
+        SCOPED_TRACE(c.name);
+        auto formatted = formatFloats(floatDocument("<fo:block line-height=\"10pt\">" + c.before +
+                                                    floatBox("float=\"start\"", 80, 20, "Box") +
+                                                    " hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp</fo:block>"));
+        ASSERT_EQ(formatted.pages.size(), 1u);
+        const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const float floatTop = floats[0]->getPosition(QmSide_before);
+        const auto lines = flowLines(formatted.pages[0]);
+        ASSERT_GE(lines.size(), 3u);
+        // The lines are 10pt apart; the one right above the float holds the anchor.
+        int anchorLines = 0;
+        for (const PlacedLine& line : lines) {
+            const bool beside = line.before + 5.0f > floatTop && line.before + 5.0f < floatTop + 20.0f;
+            EXPECT_FLOAT_EQ(line.startIntrusion, beside ? 80.0f : 0.0f) << line.text << " at " << line.before;
+            if (line.text.find(c.anchorWord) != std::string::npos) {
+                ++anchorLines;
+                EXPECT_NEAR(line.before + 5.0f, floatTop - 5.0f, 1.0f) << line.text;
+            }
+        }
+        EXPECT_EQ(anchorLines, 1);
+        std::vector<std::string> words = allWords(formatted);
+        std::sort(words.begin(), words.end());
+        EXPECT_EQ(std::adjacent_find(words.begin(), words.end()), words.end()) << "a word is shown twice";
+        EXPECT_EQ(std::count(words.begin(), words.end(), c.anchorWord), 1);
+        EXPECT_EQ(std::count(words.begin(), words.end(), "pppp"), 1);
+    }
+}
+
 TEST(SideFloatDocument, TheFloatMarginWidensTheIntrusion)
 {
     auto formatted = formatFloats(floatDocument(

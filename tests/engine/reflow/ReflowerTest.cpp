@@ -405,9 +405,11 @@ TEST(Reflower, ARowRunningOnOverPagesOfOtherSizesIsLaidOutAgainOnEachToItsEnd)
 // Mended: words parked in a column past the count of the page's set, waiting for the next page, counted as words
 // the page held, so a line that carried itself and its side float on from page to page, laid out again each time from
 // the page before, was progress on every page, and the pages went on without end (a word wider than the room beside
-// the float it anchors, in the first of two columns). Such pages hold nothing: the stall guard gives the chain up and
-// reports it, every word still shown once.
-TEST(Reflower, WordsWaitingPastThePagesColumnsAreNoProgressForTheStallGuard)
+// the float it anchors, in the first of two columns). The stall guard then gave the chain up after seventeen empty
+// pages. The line never had to go on: the float stands below it, where its next line begins, and the line was only
+// measured as beside it by the part of its box that its negative half-leading takes past that point. The line keeps
+// the column's measure, the float stands below it, and all of it is on the first page, with no overflow.
+TEST(Reflower, AWordTooWideBesideTheStartFloatItAnchorsLeavesNoEmptyPages)
 {
     ParsedFO parsed = parseFO(
         std::string("<fo:root") + foNamespaces +
@@ -419,8 +421,8 @@ TEST(Reflower, WordsWaitingPastThePagesColumnsAreNoProgressForTheStallGuard)
         R"(</fo:block></fo:flow></fo:page-sequence></fo:root>)");
     parsed.formatter->startFormatting();
     std::vector<std::uint32_t> codes;
-    EXPECT_LT(pullPages(*parsed.formatter, 100, &codes), 30);
-    EXPECT_GE(std::count(codes.begin(), codes.end(), toCode(QmEngineErrorCode::AreaOverflow)), 1);
+    EXPECT_EQ(pullPages(*parsed.formatter, 100, &codes), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), toCode(QmEngineErrorCode::AreaOverflow)), 0);
     const std::map<std::string, int> expected{{"wb0xwb20xwb21x", 1}, {"wb22x", 1}, {"ws0x", 1}, {"ws1x", 1}};
     EXPECT_EQ(lineWords(parsed.formatter->getAreaTree()->getAreaRoot()), expected);
 }
