@@ -7,6 +7,11 @@
 //     column_paragraph_bench 6400 ...         the sizes given
 //     column_paragraph_bench --one-column     the same paragraph in a body without columns, for comparison
 //     column_paragraph_bench --paragraphs     the same words in paragraphs of 40 words
+//     column_paragraph_bench --block-container
+//                                             XSL-FO: the paragraph in a block container, in a body of two columns
+//                                             on pages of the same size, cut into the page's columns as they fill
+//     column_paragraph_bench --block-container --two-heights
+//                                             the same on pages 240pt and 280pt high by turns
 //
 // Each size runs in a child process of its own. For each it prints the words, the pages made, the wall time and the
 // time per thousand words, which a layout that grows linearly keeps flat as the paragraph grows.
@@ -39,14 +44,48 @@ std::string document(int words, bool columns, bool paragraphs)
            "</p></body></html>";
 }
 
+// The paragraph in an XSL-FO block container, in a body of two columns; the even pages `evenHeight` high.
+std::string containerDocument(int words, const std::string& evenHeight)
+{
+    std::string text;
+    for (int i = 1; i <= words; ++i)
+        text += (i == 1 ? "w" : " w") + std::to_string(i);
+    auto pageMaster = [](const char* name, const std::string& height) {
+        return std::string("<fo:simple-page-master master-name=\"") + name + "\" page-width=\"360pt\" page-height=\"" +
+               height +
+               "\" margin=\"34pt 56pt\"><fo:region-body column-count=\"2\" column-gap=\"6pt\"/>"
+               "</fo:simple-page-master>";
+    };
+    return std::string("<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" font-family=\"Liberation Serif\""
+                       " font-size=\"10pt\" line-height=\"1.3\"><fo:layout-master-set>") +
+           pageMaster("odd", "240pt") + pageMaster("even", evenHeight) +
+           "<fo:page-sequence-master master-name=\"pages\"><fo:repeatable-page-master-alternatives>"
+           "<fo:conditional-page-master-reference master-reference=\"odd\" odd-or-even=\"odd\"/>"
+           "<fo:conditional-page-master-reference master-reference=\"even\" odd-or-even=\"even\"/>"
+           "</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>"
+           "<fo:page-sequence master-reference=\"pages\"><fo:flow flow-name=\"xsl-region-body\">"
+           "<fo:block-container><fo:block>" +
+           text + "</fo:block></fo:block-container></fo:flow></fo:page-sequence></fo:root>";
+}
+
+struct Shape
+{
+    bool columns = true;
+    bool paragraphs = false;
+    bool blockContainer = false;
+    bool twoHeights = false;
+};
+
 // Formats one size and prints its line; the exit status says whether it got through.
-int measure(int words, bool columns, bool paragraphs)
+int measure(int words, const Shape& shape)
 {
     try {
-        const std::string source = document(words, columns, paragraphs);
+        const std::string source = shape.blockContainer ? containerDocument(words, shape.twoHeights ? "280pt" : "240pt")
+                                                        : document(words, shape.columns, shape.paragraphs);
         std::istringstream firstRead(source);
         std::istringstream load(source);
-        const RunFigures figures = loadAndPullEveryPage(firstRead, load, Family::Html, u"paragraph", Clock::now());
+        const RunFigures figures = loadAndPullEveryPage(
+            firstRead, load, shape.blockContainer ? Family::XslFo : Family::Html, u"paragraph", Clock::now());
         std::printf("%6d | %6d | %10.1f | %11.1f | %d\n", words, figures.pages, figures.totalMs,
                     figures.totalMs * 1000.0 / words, figures.messages);
     } catch (const ZuCommonNS::ZuError& error) {
@@ -61,18 +100,21 @@ int measure(int words, bool columns, bool paragraphs)
 int main(int argc, char** argv)
 {
     std::vector<int> sizes;
-    bool columns = true;
-    bool paragraphs = false;
+    Shape shape;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--one-column")
-            columns = false;
+            shape.columns = false;
         else if (std::string_view(argv[i]) == "--paragraphs")
-            paragraphs = true;
+            shape.paragraphs = true;
+        else if (std::string_view(argv[i]) == "--block-container")
+            shape.blockContainer = true;
+        else if (std::string_view(argv[i]) == "--two-heights")
+            shape.twoHeights = true;
         else if (const int words = std::atoi(argv[i]); words > 0)
             sizes.push_back(words);
     }
     if (sizes.empty())
         sizes = {800, 1600, 3200};
     std::printf(" words |  pages |    wall ms | ms per 1000 | messages\n");
-    return measureEachInItsOwnProcess(sizes, 6, [&](int words) { return measure(words, columns, paragraphs); });
+    return measureEachInItsOwnProcess(sizes, 6, [&](int words) { return measure(words, shape); });
 }

@@ -7,6 +7,7 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/NormalFlowReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -45,6 +46,22 @@ template <typename Visit> void forEachFlowBelow(const Area* area, Visit&& visit)
             visit(flow);
         forEachFlowBelow(child, visit);
     }
+}
+
+// Whether the content of `viewport`, an open XSL-FO block container of no extent of its own standing in the flow
+// of a page's column, passes the room left below it there and a column beyond. Its whole content then counts, and
+// the column's overflow check cuts the container as the page fills, the column beyond letting a paragraph that runs
+// over the foot be weighed for widows and keeps as at the container's end. Held to the room, the container stood
+// whole in its column until it ended; its end then cut the rest column by column, each cut moving all that was left.
+bool passesTheColumnAndOneBeyond(const FlowReferenceArea& flow, const Area& viewport, const QmLengthRange& content)
+{
+    if (flow.isCSS() || !zu_cast<NormalFlowReferenceArea>(&flow) || viewport.isFinished() ||
+        viewport.getAreaName() != name::BlockViewport || !std::isnan(viewport.getStoredBPDimRange().maximum))
+        return false;
+    const auto* block = zu_cast<BlockArea>(&viewport);
+    const float limit = flow.getAmountLimit(nullptr);
+    const float left = limit - (block ? float(block->getPositionRange().value) : 0.0f);
+    return float(content.value) > left + limit + float(ZuLength::tolerance());
 }
 
 } // namespace
@@ -97,8 +114,8 @@ QmLengthRange FlowReferenceArea::contentAmount(const Area* open, bool sideFloatA
 }
 
 // The amount of a flow whose last block is an open viewport: the viewport's own content, held to its dimension,
-// at the viewport's position. A viewport held to its dimension is asked for it first, and the content's amount is
-// asked knowing it; a table viewport is not held to it.
+// at the viewport's position, unless an XSL-FO block container runs past the page. A viewport held to its dimension is
+// asked for it first, and the content's amount is asked knowing it; a table viewport is not held to it.
 QmLengthRange FlowReferenceArea::viewportAmount(const Area* viewport) const
 {
     QmLengthRange r;
@@ -122,15 +139,15 @@ QmLengthRange FlowReferenceArea::viewportAmount(const Area* viewport) const
             const ViewportExtentScope known(viewport, bp);
             r = viewport->getContentAmount();
         }
-        if (!viewport->hasFlag(AreaFlag::FixedBPDim)) {
+        if (viewport->hasFlag(AreaFlag::FixedBPDim)) {
+            QmLengthRange given = bp;
+            given.intersectRange(r);
+            r = given;
+        } else if (!passesTheColumnAndOneBeyond(*this, *viewport, r)) {
             QmLengthRange bounds = bp;
             if (std::isnan(viewport->getStoredBPDimRange().value))
                 bounds.minimum = viewport->getStoredBPDimRange().minimum;
             r.limitMinMaxValue(bounds);
-        } else {
-            QmLengthRange given = bp;
-            given.intersectRange(r);
-            r = given;
         }
     }
     if (const auto* block = zu_cast<BlockArea>(viewport))

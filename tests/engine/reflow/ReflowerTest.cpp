@@ -455,5 +455,64 @@ TEST(Reflower, ARowRunningOnOverSeventyPagesOfOtherSizesFillsEachPageToItsEnd)
         EXPECT_EQ(lines[page].size(), lines[page - 2].size()) << "page " << page + 1;
 }
 
+// A block container holding the words cwd1 to cwd<words> in one block, in a body of two columns on pages 160pt and
+// `evenHeight` high by turns: seven lines in each column of the shorter page.
+ParsedFO containerOverPagesOfColumns(int words, const std::string& evenHeight)
+{
+    std::string content;
+    for (int i = 1; i <= words; ++i)
+        content += " cwd" + std::to_string(i);
+    auto pageMaster = [](const std::string& name, const std::string& height) {
+        return "<fo:simple-page-master master-name=\"" + name + "\" page-width=\"300pt\" page-height=\"" + height +
+               "\" margin=\"10pt\"><fo:region-body column-count=\"2\" column-gap=\"10pt\"/></fo:simple-page-master>";
+    };
+    return parseFO(
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)" +
+        pageMaster("odd", "160pt") + pageMaster("even", evenHeight) +
+        R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body"><fo:block-container>)"
+        R"(<fo:block>)" +
+        content + "</fo:block></fo:block-container></fo:flow></fo:page-sequence></fo:root>");
+}
+
+// Mended: a block container running on over many pages was held to the room left in its column until it ended, so
+// the whole of it was laid out before its first page was made; its end then cut it column by column, each cut moving
+// all that was left, and on pages of two heights each page laid the whole rest out again: the time grew with the
+// square of its length (6,000 words over 77 pages took 13 s). It is now cut as each page fills, and the first page
+// is handed out while the container is still open. The pages are as they were: every word once, and the pages of
+// each master alike full, on pages of one height and of two.
+TEST(Reflower, ABlockContainerOverManyPagesIsCutAsEachPageFills)
+{
+    const int words = 1200;
+    for (const std::string evenHeight : {"160pt", "200pt"}) {
+        SCOPED_TRACE(evenHeight);
+        ParsedFO parsed = containerOverPagesOfColumns(words, evenHeight);
+        parsed.formatter->startFormatting();
+        // Held to its room, the whole container was laid out, and some thirty pages made, before the first came out.
+        ASSERT_NE(parsed.formatter->nextPage(), nullptr);
+        EXPECT_LE(parsed.formatter->getTotalPages(false), 8);
+
+        std::vector<std::uint32_t> codes;
+        const int pages = pullPages(*parsed.formatter, 200, &codes) + 1;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), toCode(QmEngineErrorCode::AreaOverflow)), 0);
+        const Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
+        std::map<std::string, int> expected;
+        for (int i = 1; i <= words; ++i)
+            expected["cwd" + std::to_string(i)] = 1;
+        EXPECT_EQ(lineWords(root), expected);
+        const std::vector<std::vector<std::string>> lines = linesByPage(root);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(pages));
+        ASSERT_GT(pages, 20);
+        EXPECT_EQ(lines[0].size(), 14U);
+        EXPECT_EQ(lines[1].size(), evenHeight == "160pt" ? 14U : 18U);
+        for (std::size_t page = 2; page + 1 < lines.size(); ++page)
+            EXPECT_EQ(lines[page].size(), lines[page - 2].size()) << "page " << page + 1;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
