@@ -79,6 +79,9 @@ private:
     // Whether the flow holds, beside its floats, what stands before the first place after `from` where it may break
     // (where no such place is found, whether `floatsAtStart`, the floats' room at `from`, leave it any room).
     bool roomBeforeTheFirstBreak(const ProgressItem& from, ZuLength floatsAtStart) const;
+    // Whether `at` opens a block kept together that is taller than the room of a column, which the next piece, in a
+    // later column of the same set on this page, gets again.
+    bool keptTallerThanTheColumnsOfThePage(const Area& at) const;
     Step accept(const ProgressItem& item, KeepStrength keep, const QmLengthRange& range, ZuLength floats);
     Step atItemThatDoesNotFit(const ProgressItem& item, const QmLengthRange& range, ZuLength floats);
     Step atCloseItem(const ProgressItem& item);

@@ -541,9 +541,14 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
             const bool footnotesOnly = m_css && onlyFootnotesShape(m_flow);
             const bool footnotesKeepTheTopBreak =
                 footnotesOnly && (hasRelativeFloats() || !shapedOnlyByFloatsGoingOnFrom(m_flow, a));
+            // Nor where a block kept together that the flow opens with is taller than the column itself and the
+            // next piece is a later column of the same set on this page: it fits there no better, and the break at
+            // the top would only leave this column empty, the block standing past the foot of the next one or
+            // going on to the page after. Its keep gives way here.
             bool floatAtTop = m_flow.hasOverlappingAbsoluteFloatArea(a) &&
                               !(footnotesOnly && roomBeforeTheFirstBreak(item, floats)) &&
-                              (footnotesKeepTheTopBreak || !leavesFreshPieceEmpty(m_flow, a));
+                              (footnotesKeepTheTopBreak || !leavesFreshPieceEmpty(m_flow, a)) &&
+                              !(m_css && keptTallerThanTheColumnsOfThePage(*a));
             for (Area* child = firstChildNamed(&m_flow, name::RelativeFloat); child && !floatAtTop;
                  child = nextSiblingNamed(child, name::RelativeFloat)) {
                 auto* floatArea = zu_cast<RelativeFloatArea>(child);
@@ -560,6 +565,23 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
     }
     if (m_carriedFootnote)
         takeAsCandidate();
+}
+
+bool BreakPositionSearch::keptTallerThanTheColumnsOfThePage(const Area& at) const
+{
+    if (!enclosingColumn(&m_flow) || m_flow.isLastColumn() || !isNumber(float(m_limit)))
+        return false;
+    for (const Area* a = &at; a && !a->isLineArea(); a = a->getFirstChildNormalArea()) {
+        if (KeepCondition(a->getTrait(fp::keep_together)).atBlockBreak() <= KeepStrength::Breakable)
+            continue;
+        // From its first line on: a float at the top may have pushed that line down.
+        const Area* line = a->getFirstChildNormalArea();
+        while (line && !line->isLineArea())
+            line = line->getFirstChildNormalArea();
+        const float pushed = line ? float(pageExtent(*line).top) - float(pageExtent(*a).top) : 0.0f;
+        return float(a->getBPDimValue()) - pushed > float(m_limit) + float(kEps);
+    }
+    return false;
 }
 
 bool BreakPositionSearch::roomBeforeTheFirstBreak(const ProgressItem& from, ZuLength floatsAtStart) const

@@ -1681,6 +1681,27 @@ TEST_F(CssWordsOnce, AParagraphWithASideFloatAfterAKeptParagraphTallerThanAColum
     expectWordsOnceUnreported(body, style, words);
 }
 
+// A box of columns whose piece on the second page begins with a paragraph kept together and taller than the page,
+// with a top page float anchored after it: the paragraph gives way below the float in the first column and goes on
+// in the second. Mended: the float, which covers nearly all of the second column (the box keeps the width of the
+// wider first page), took the break at the top of the first column as one that gives the text room elsewhere: the
+// first column stayed empty and the paragraph stood whole in the second, past the page's foot.
+TEST_F(CssWordsOnce, AKeptParagraphTallerThanThePageAtTheTopOfAPieceOfColumnsGivesWayInTheFirstColumn)
+{
+    const std::string style = "@page { size: 360pt 300pt; margin: 34pt 56pt } @page :left { margin-left: 66pt }"
+                              " body { margin: 0; font-family: 'Liberation Sans'; font-size: 8pt; line-height: 1.3 }";
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string body = "<div style='columns: 2; column-gap: 12pt; column-fill: balance'><p>" + run('c', 1, 174) +
+                             "</p><p style='break-inside: avoid'>" + run('c', 470, 597) +
+                             "</p><div style='float: top page; border: 0.5pt solid gray'>" + run('p', 601, 625) +
+                             "</div></div>";
+    std::vector<ZuCommonNS::ZuError> reports;
+    EXPECT_EQ(wordsAsDrawnWithReports(body, style, reports), words);
+    for (const ZuCommonNS::ZuError& report : reports)
+        EXPECT_THAT(utf8(report.getMessage()), ::testing::Not(::testing::HasSubstr("(block"))); // only the box's width
+}
+
 // The rest of a footnote cut at the foot of a wide first page is laid out again from its cut at the width of the
 // narrower pages after it, whether the cut falls in a paragraph, a list or a box: each word stands once, and none
 // past the page's edge. Mended: the rest kept the lines of the first page, and its words ran off the narrow ones.
