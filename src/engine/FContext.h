@@ -376,7 +376,14 @@ public:
     // The areas that the reports of a float or note past its room were tied to, one for each page, by the object
     // reported (floats::isOverflowReported): a report is read once its area's page is finished, so one tied to an
     // area that a re-layout took off its page is never read, and the object is reported again where it stands.
-    std::map<const FObject*, std::vector<ZuPtr<Area>>> m_overflowReportAreas;
+    // A record holds its object, whose address no other object can then take: an object made later is reported
+    // itself, never taken for one reported and freed before it.
+    struct OverflowReports
+    {
+        ZuPtr<FObject> object;
+        std::vector<ZuPtr<Area>> areas;
+    };
+    std::map<const FObject*, OverflowReports> m_overflowReportAreas;
 
     // The reserved re-layout: its start area, and the flag handed to the reflower.
     ZuPtr<Area> m_reservedReflow;

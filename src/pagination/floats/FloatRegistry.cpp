@@ -531,7 +531,8 @@ bool isOverflowReported(const FObject* fo, const Area& where)
     if (found == context->m_overflowReportAreas.end())
         return true;
     const Area* page = where.getContainingPage();
-    return std::any_of(found->second.begin(), found->second.end(), [page](const ZuPtr<Area>& reported) {
+    const std::vector<ZuPtr<Area>>& areas = found->second.areas;
+    return std::any_of(areas.begin(), areas.end(), [page](const ZuPtr<Area>& reported) {
         const Area* reportedPage = reported->getContainingPage();
         return reportedPage && (!page || reportedPage == page);
     });
@@ -540,8 +541,11 @@ bool isOverflowReported(const FObject* fo, const Area& where)
 void reportOverflow(FObject* fo, Area* area, float excess)
 {
     fo->setFlag(FOFlag::FloatOverflowReported);
-    if (FContext* context = fo->getFContext())
-        context->m_overflowReportAreas[fo].emplace_back(area);
+    if (FContext* context = fo->getFContext()) {
+        FContext::OverflowReports& reports = context->m_overflowReportAreas[fo];
+        reports.object = fo;
+        reports.areas.emplace_back(area);
+    }
     fo->issueAreaOverflow(fo, 0.0f, excess, area, {});
 }
 
