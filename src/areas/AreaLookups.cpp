@@ -9,6 +9,7 @@
 #include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
 #include "areas/ColumnReferenceArea.h"
+#include "areas/LineArea.h"
 #include "areas/RegionViewportArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -386,7 +387,7 @@ Area* Area::getContainingBlockArea() const
 
 LineArea* Area::getContainingLineArea() const
 {
-    return reinterpret_cast<LineArea*>(ancestorArea(this, [](const Area* a) { return a->isLineArea(); }));
+    return static_cast<LineArea*>(ancestorArea(this, [](const Area* a) { return a->isLineArea(); }));
 }
 
 Area* Area::getParentArea() const
