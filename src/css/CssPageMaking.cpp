@@ -835,6 +835,19 @@ ColumnReferenceArea* columnFilledPastThePage(const FlowReferenceArea& pageFlow, 
     return float(column->getContentAmount().value) > left + float(ZuLength::tolerance()) ? column : nullptr;
 }
 
+// The blocks cut at the foot of the columns of `box`, a box of columns cut as the page filled, reach that foot, as
+// they do when the box's end cuts them: the page's flow, which the box fills to its foot, leaves them their own extent.
+void expandCutColumns(BlockViewportArea& box)
+{
+    auto* columns = zu_cast<MultiColumnReferenceArea>(childNamed(&box, name::MultiColumnRef));
+    if (!columns)
+        return;
+    for (ColumnReferenceArea* column = columns->getFirstColumnInLastSpan(nullptr);
+         column && column->hasFlag(AreaFlag::HasNext); column = MultiColumnReferenceArea::getNextColumn(column))
+        if (FlowReferenceArea* columnFlow = column->getFlowReferenceArea())
+            columnFlow->expandSplitEdge();
+}
+
 } // namespace
 
 // An open box of columns is cut as the page fills, as its end cuts it (with its column-fill): the columns of the
@@ -887,8 +900,11 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
     options.forceSplit = force;
     const float room = flow->getAmountLimit(nullptr);
     PageRegionReferenceArea* next = nullptr;
-    if (BlockViewportArea* piece = cutColumnsAsThePageFills(*context, *flow, fo))
+    BlockViewportArea* cutBox = nullptr;
+    if (BlockViewportArea* piece = cutColumnsAsThePageFills(*context, *flow, fo)) {
         next = zu_cast<PageRegionReferenceArea>(flow->splitFlowReferenceAreaBefore(piece));
+        cutBox = next ? zu_cast<BlockViewportArea>(piece->getPreviousContinued()) : nullptr;
+    }
     if (!next)
         next = zu_cast<PageRegionReferenceArea>(
             flow->splitFlowReferenceArea(fo, options, KeepStrength(KeepStrength::Always)));
@@ -912,6 +928,8 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
                     owner->issueAreaOverflow(owner, ZuLength(0.0f), ZuLength(excess), flow, UnicodeString());
         }
         flow->expandSplitEdge();
+        if (cutBox)
+            expandCutColumns(*cutBox);
         const BreakCondition breakValue = next->getBreakCondition();
         const bool even = context->m_absolutePageNumber % 2 == 0;
         if ((even && breakValue.value == name::even_page) || (!even && breakValue.value == name::odd_page)) {

@@ -9,6 +9,7 @@
 #include "CssDocumentFixture.h"
 #include "areas/AreaChildren.h"
 #include "areas/AreaFlags.h"
+#include "areas/ColumnReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
 #include "engine/Errors.h"
@@ -1568,7 +1569,7 @@ TEST_F(CssWordsOnce, ABodyOfColumnsOverSeventyPagesIsLaidOutWithoutAnOverflow)
                               "'Liberation Serif'; font-size: 10pt; line-height: 1.3; column-count: 2; "
                               "column-gap: 6pt } p { margin: 0; orphans: 1; widows: 1 }";
     std::string body;
-    for (int first = 1; first < 1200; first += 40)
+    for (int first = 1; first < 2400; first += 40)
         body += "<p>" + run(first, first + 39) + "</p>";
     std::map<std::string, int> shown;
     const std::vector<int> lines = linesByPage(body, style, shown);
@@ -1613,6 +1614,44 @@ TEST_F(CssWordsOnce, ABodyOfColumnsIsCutAsEachPageFills)
         ASSERT_NE(formatter->nextPage(), nullptr);
         EXPECT_LE(formatter->getTotalPages(false), 3);
     }
+}
+
+// Mended: a paragraph cut at the foot of a column of a body cut as each page fills kept the extent of its lines,
+// short of the foot, where the body's end, cutting its columns, lets it reach the foot: the body leaves its margin
+// after it free on every page it goes on to, and a column that reached past that room was not stretched. The lines
+// of 12pt leave some pieces a line short of the foot between paragraphs of default margins.
+TEST_F(CssWordsOnce, AParagraphCutAtTheFootOfAColumnCutAsThePageFillsReachesTheFoot)
+{
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string style = "@page { size: 360pt 240pt; margin: 20pt } body { font-family: 'Liberation Serif'; "
+                              "font-size: 10pt; line-height: 12pt; column-count: 2 }";
+    std::string body;
+    for (int first = 1; first < 2400; first += 40)
+        body += "<p>" + run(first, first + 39) + "</p>";
+    ASSERT_TRUE(
+        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
+    formatter->startFormatting();
+    std::map<std::string, int> shown;
+    int cutPieces = 0;
+    const int pages = pullPages(*formatter, 100, [&](Area& page) {
+        countWordsInSight(page, shown);
+        for (Area* flow : areasNamed(&page, name::FlowRef)) {
+            if (!zu_cast<ColumnReferenceArea>(flow->getParentArea()) || !flow->hasFlag(AreaFlag::HasNext))
+                continue;
+            Area* last = flow->getLastChildArea();
+            if (!last || !last->hasFlag(AreaFlag::HasNext))
+                continue;
+            ++cutPieces;
+            const ZuAreaRect column = flow->getPageRect();
+            const ZuAreaRect piece = last->getPageRect();
+            EXPECT_NEAR(float(piece.top) + float(piece.bottom), float(column.top) + float(column.bottom), 0.01f)
+                << "page " << page.getAbsPageNumber() << ", column at " << float(column.left);
+        }
+    });
+    EXPECT_GT(pages, 10);
+    EXPECT_GT(cutPieces, pages);
+    EXPECT_EQ(shown, words);
 }
 
 // Mended: a balanced box of two columns running over pages of a body without columns, a top page float at its end.
