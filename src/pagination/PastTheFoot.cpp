@@ -1,5 +1,6 @@
 #include "pagination/PastTheFoot.h"
 
+#include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaPageExtent.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
@@ -13,6 +14,7 @@
 #include "tables/TableViewportArea.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace GyrEngine {
@@ -139,6 +141,75 @@ void reportFlowPastTheFoot(Area& flow)
         fo->issueAreaOverflow(fo, 0.0f, passes, line->getParentArea(), {});
 }
 
+// The page's region that `area` stands in; null outside one.
+const PageRegionReferenceArea* regionOf(const Area& area)
+{
+    for (const Area* a = area.getParentArea(); a; a = a->getParentArea())
+        if (const auto* region = zu_cast<PageRegionReferenceArea>(a))
+            return region;
+    return nullptr;
+}
+
+// The reference area whose registry places `piece` at its after edge; null for any other float.
+AbsoluteReferenceArea* afterFloatRegistryOf(AbsoluteFloatArea& piece)
+{
+    for (Area* a = piece.getParentArea(); a; a = a->getParentArea())
+        if (auto* registry = zu_cast<AbsoluteReferenceArea>(a)) {
+            const auto& afterFloats = registry->getAfterFloats();
+            if (std::ranges::find(afterFloats, &piece) != afterFloats.end())
+                return registry;
+            if (registry->getAreaName() == name::ColumnRef)
+                return nullptr;
+        }
+    return nullptr;
+}
+
+// Whether a line or another float of `room` reaches below `top` across the inline extent of `piece`.
+bool standsBelow(Area& room, const AbsoluteFloatArea& piece, float top)
+{
+    const ZuAreaRect extent = pageExtent(piece);
+    std::vector<Area*> pending{&room};
+    while (!pending.empty()) {
+        Area* a = pending.back();
+        pending.pop_back();
+        if (a == &piece)
+            continue;
+        if (a->isLineArea() || (a != &room && zu_cast<FloatReferenceArea>(a))) {
+            const ZuAreaRect o = pageExtent(*a);
+            if (float(o.bottom) > float(o.top) && float(o.bottom) - top > tolerance() &&
+                float(o.left) < float(extent.right) && float(extent.left) < float(o.right))
+                return true;
+            continue;
+        }
+        for (Area* child = a->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            pending.push_back(child);
+    }
+    return false;
+}
+
+// Lifts an after float of a column to the foot of the page's region where the column reaches past it. Balanced
+// columns are as tall as the tallest of them, and beside a float taller than the page that no break cuts they pass
+// the region's foot: an after float of another column stood at that column's foot, below the page, where nothing of
+// it is seen. The float goes up as far as its column passes the region, unless a line or float of the column stands
+// in the way; then it stays, and is reported.
+void liftAfterFloatToTheRegionFoot(AbsoluteFloatArea& piece)
+{
+    AbsoluteReferenceArea* room = afterFloatRegistryOf(piece);
+    const PageRegionReferenceArea* region = regionOf(piece);
+    if (!room || !region || !piece.isPlaced() || Floater::isNote(piece.getFObject()))
+        return;
+    const QmSide after = afterSideOf(*room);
+    const float afterPosition = piece.getPosition(QmSide_after);
+    if (after.getIndex() != QmSide_bottom || std::isnan(afterPosition))
+        return;
+    const ZuAreaRect extent = pageExtent(piece);
+    const float lift = reachPast(extent, pageExtent(*region), after);
+    if (!(lift > tolerance()) || reachPast(extent, pageExtent(*room), after) > tolerance() ||
+        standsBelow(*room, piece, float(extent.top) - lift))
+        return;
+    piece.setPosition(QmSide_after, afterPosition + lift);
+}
+
 // A float of a column or region that reaches past the area it stands in; one taller than the room was reported when
 // it was placed.
 void reportFloatPastTheFoot(AbsoluteFloatArea& piece)
@@ -150,11 +221,8 @@ void reportFloatPastTheFoot(AbsoluteFloatArea& piece)
     float reach = reachPast(pageExtent(piece), pageExtent(*room), afterSideOf(*room));
     // Columns balanced to a taller neighbour may themselves reach past the page's region: a float at their foot is
     // then past the region's foot, off the page, though within its column.
-    for (const Area* a = room; a; a = a->getParentArea())
-        if (zu_cast<PageRegionReferenceArea>(a)) {
-            reach = std::max(reach, reachPast(pageExtent(piece), pageExtent(*a), afterSideOf(*a)));
-            break;
-        }
+    if (const PageRegionReferenceArea* region = regionOf(piece))
+        reach = std::max(reach, reachPast(pageExtent(piece), pageExtent(*region), afterSideOf(*region)));
     if (reach > tolerance())
         floats::reportOverflow(fo, &piece, reach);
 }
@@ -192,6 +260,7 @@ void reportAreasPastTheFoot(Area* area)
         if (isPageFlow(*a)) {
             reportFlowPastTheFoot(*a);
         } else if (auto* piece = zu_cast<AbsoluteFloatArea>(a)) {
+            liftAfterFloatToTheRegionFoot(*piece);
             reportFloatPastTheFoot(*piece);
             reportTablesPastTheEdge(*piece);
             continue;

@@ -12,7 +12,9 @@ class Area;
 // else the first line of open content in such a flow that stands past the foot, and each float of a column or region
 // that reaches past its reference area, unless the float was reported already, and each table that runs past the
 // edge of a room narrower than its columns were fitted to, where the table has not reported this page. A flow whose
-// overflow is an error was reported when it was broken, and is left out.
+// overflow is an error was reported when it was broken, and is left out. An after float of a column that stands
+// within its column but below the foot of the page's region is first lifted to that foot where nothing of its column
+// stands in the way.
 void reportAreasPastTheFoot(Area* page);
 
 } // namespace GyrEngine

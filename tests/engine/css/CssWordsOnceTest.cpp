@@ -1345,10 +1345,10 @@ TEST_F(CssWordsOnce, ABottomFloatGoingOnToTheBalancedColumnsOfTheLastPageStandsI
 }
 
 // Mended: a foot float in the first column of a balanced body, beside a float taller than the page in the second.
-// Both columns are as tall as the tall float, so the foot float stands below the page, within its column, and was
-// reported by nothing: its words were gone without a word said. A float past the foot of its page's region is now
-// reported, as one past its column is.
-TEST_F(CssWordsOnce, AFootFloatOfColumnsTallerThanThePageIsReportedWhereItIsNotShown)
+// Both columns were as tall as the tall float, so the foot float stood below the page, within its column, where
+// nothing of it is seen; reporting it was all that was done. The foot float now stands at the page's foot, and only
+// the tall float runs past it, reported.
+TEST_F(CssWordsOnce, AFootFloatOfColumnsBesideAFloatTallerThanThePageStandsAtThePageFoot)
 {
     std::map<std::string, int> words;
     const KindWords run{words};
@@ -1360,16 +1360,28 @@ TEST_F(CssWordsOnce, AFootFloatOfColumnsTallerThanThePageIsReportedWhereItIsNotS
         " <span style='float: right; width: 40%; height: 400pt; display: block; border: 0.5pt solid gray'>" +
         run('s', 1, 4) + "</span> " + run('b', 61, 100) + "</p>";
     std::vector<ZuCommonNS::ZuError> reports;
-    const std::map<std::string, int> shown = wordsAsDrawnWithReports(body, style, reports);
-    const bool footFloatReported = std::ranges::any_of(reports, [](const ZuCommonNS::ZuError& report) {
-        return report.getCode() == unsigned(QmEngineErrorCode::AreaOverflow) &&
-               utf8(report.getMessage()).find("Area overflow: div@") != std::string::npos;
-    });
-    for (const auto& [word, count] : words)
-        if (word.rfind("wp", 0) == 0)
-            EXPECT_TRUE(shown.count(word) == 1 || (shown.count(word) == 0 && footFloatReported)) << word;
-        else
-            EXPECT_EQ(shown.count(word) ? shown.at(word) : 0, 1) << word;
+    EXPECT_EQ(wordsAsDrawnWithReports(body, style, reports), words);
+    std::vector<std::string> overflowing;
+    for (const ZuCommonNS::ZuError& report : reports)
+        if (report.getCode() == unsigned(QmEngineErrorCode::AreaOverflow))
+            overflowing.push_back(utf8(report.getMessage()).substr(0, 20));
+    EXPECT_THAT(overflowing, ::testing::ElementsAre("Area overflow: span@"));
+}
+
+// The same on the last page of a body of columns under a span: the tall float's rest stands in the first column,
+// and the column float anchored after it at the foot of the second, which held nothing else.
+TEST_F(CssWordsOnce, AFootFloatBesideTheRestOfAFloatTallerThanThePageStandsAtThePageFoot)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style = "@page { size: 420pt 842pt; margin: 24pt 56pt } @page :first { margin-top: 40pt }"
+                              " body { margin: 0; font: 11pt/1.3 'Liberation Sans'; column-count: 2; column-gap: 6pt }";
+    const std::string body =
+        "<div style='column-span: all'>" + run('b', 1361, 1607) + "</div><p>" + run('b', 1620, 1687) +
+        " <span style='float: left; width: 30%; height: 1200pt; display: block; border: 0.5pt solid gray'>" +
+        run('s', 1688, 1696) + "</span></p><div style='float: bottom column; border: 0.5pt solid gray'>" +
+        run('p', 1697, 1711) + "</div>";
+    EXPECT_EQ(wordsAsDrawn(body, style), words);
 }
 
 // Mended: left pages whose region is 10pt narrower than the right pages' took on footnotes made while the flow they
