@@ -82,6 +82,10 @@ private:
     // Whether `at` opens a block kept together that is taller than the room of a column, which the next piece, in a
     // later column of the same set on this page, gets again.
     bool keptTallerThanTheColumnsOfThePage(const Area& at) const;
+    // Whether `at` opens the flow's text beside a float of the page, with only the rest of floats carried over from the
+    // piece before standing ahead of it: a break there leaves the piece no text of its own, as one at its very start
+    // does.
+    bool followsOnlyCarriedFloats(const Area& at) const;
     Step accept(const ProgressItem& item, KeepStrength keep, const QmLengthRange& range, ZuLength floats);
     Step atItemThatDoesNotFit(const ProgressItem& item, const QmLengthRange& range, ZuLength floats);
     Step atCloseItem(const ProgressItem& item);

@@ -454,7 +454,7 @@ BreakPositionSearch::Step BreakPositionSearch::atOpenItem(ProgressItem& item)
     }
 
     Area* first = m_flow.getFirstChildNormalArea();
-    if (std::fabs(m_flowStart - range.minimum) <= kEps &&
+    if ((std::fabs(m_flowStart - range.minimum) <= kEps || followsOnlyCarriedFloats(*a)) &&
         (m_options.balance || m_pageRegionFlow || (spanCandidate && parentBeforePosition() == 0.0f) || a == first ||
          a->isPrecedingOf(first))) {
         applyEmptyBreakRules(item, range, floats, spanCandidate);
@@ -565,6 +565,21 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
     }
     if (m_carriedFootnote)
         takeAsCandidate();
+}
+
+bool BreakPositionSearch::followsOnlyCarriedFloats(const Area& at) const
+{
+    Area* first = m_flow.getFirstChildNormalArea();
+    if (!m_css || !first || !(&at == first || at.isLeadingIn(first)) || !m_flow.hasOverlappingAbsoluteFloatArea(&at))
+        return false;
+    bool carried = false;
+    for (Area* child = zu_cast<Area>(m_flow.getFirstChild()); child && child != first;
+         child = child->getNextSiblingArea()) {
+        if (child->isNormalArea())
+            return false;
+        carried = carried || (child->getAreaName() == name::RelativeFloat && child->hasFlag(AreaFlag::HasPrevious));
+    }
+    return carried;
 }
 
 bool BreakPositionSearch::keptTallerThanTheColumnsOfThePage(const Area& at) const

@@ -1753,6 +1753,30 @@ TEST_F(CssWordsOnce, AKeptParagraphTallerThanThePageAtTheTopOfAPieceOfColumnsGiv
         EXPECT_THAT(utf8(report.getMessage()), ::testing::Not(::testing::HasSubstr("(block"))); // only the box's width
 }
 
+// A bottom column float taller than the page, waiting from the page before, takes all of the first column of the
+// body's columns; that column's piece holds the rest of a side note cited on the page before, then the rest of a
+// paragraph: the paragraph goes on in the second column. Mended: the note's rest standing before the text made the
+// break before the paragraph count as one below content of the piece, where a float at the top does not make it
+// a candidate, and the paragraph's first line was left at the column's foot, over the float, past the room.
+TEST_F(CssWordsOnce, TextAfterTheRestOfASideNoteGoesOnBesideABottomFloatThatTakesTheColumn)
+{
+    const std::string style = "@page { size: 360pt 300pt; margin: 24pt 56pt } body { margin: 0; font-family: 'DejaVu "
+                              "Sans'; font-size: 10pt; line-height: 1.3; column-count: 2; column-gap: 6pt }"
+                              " .sn { float: sidenote; font-size: 6pt }";
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string body = "<p>" + run('b', 2488, 2508) + "</p><div style='column-span: all'>" +
+                             run('b', 2602, 2774) +
+                             "</div><div style='float: bottom column; border: 0.5pt solid gray'>" +
+                             run('p', 2775, 2815) + "</div><p>" + run('b', 3268, 3288) + " <span class='sn'>" +
+                             run('n', 3289, 3302) + "</span></p><p>" + run('b', 3303, 3350) + "</p>";
+    std::vector<ZuCommonNS::ZuError> reports;
+    EXPECT_EQ(wordsAsDrawnWithReports(body, style, reports), words);
+    // Only the float, taller than the page, runs past its foot.
+    for (const ZuCommonNS::ZuError& report : reports)
+        EXPECT_THAT(utf8(report.getMessage()), ::testing::Not(::testing::HasSubstr("Area overflow: p@")));
+}
+
 // The rest of a footnote cut at the foot of a wide first page is laid out again from its cut at the width of the
 // narrower pages after it, whether the cut falls in a paragraph, a list or a box: each word stands once, and none
 // past the page's edge. Mended: the rest kept the lines of the first page, and its words ran off the narrow ones.
