@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -127,6 +129,134 @@ bool citedInTheBodysColumns(const Area& notes, const Area& page)
         column = column->getParentArea();
     const FObject* box = column ? column->getFObject() : nullptr;
     return box && (box->isBody() || box->isRoot());
+}
+
+// The content amount `flow` holds as it was last stacked; measured again, the floats of a column are laid out again.
+float storedContentAmount(const Area& flow)
+{
+    auto* reference = zu_cast<FlowReferenceArea>(const_cast<Area*>(&flow));
+    return reference ? float(reference->contentAmount().value) : NAN;
+}
+
+// The amounts at which `flow` may break, in order, from its start down to the first break at or below `end`.
+std::vector<float> legalBreaksDownTo(const Area& flow, float end)
+{
+    std::vector<float> breaks;
+    for (BlockProgressItem item(&flow, Item::Open); !item.isNone(); item.nextItem()) {
+        if (item.getType() != Item::Open || !isLegalBreak(item))
+            continue;
+        const float at = float(item.getAmountAtBreak().value);
+        if (!isNumber(at) || (!breaks.empty() && at <= breaks.back()))
+            continue;
+        breaks.push_back(at);
+        if (at >= end - float(ZuLength::tolerance()))
+            break;
+    }
+    return breaks;
+}
+
+// Whether `columns` columns of extent `extent`, each cut at the last of `breaks` it reaches, hold the content down
+// to `end`.
+bool columnsHold(const std::vector<float>& breaks, float end, int columns, float extent)
+{
+    const float eps = float(ZuLength::tolerance());
+    float start = 0.0f;
+    for (int column = 0; column < columns; ++column) {
+        if (end <= start + extent + eps)
+            return true;
+        const auto past = std::upper_bound(breaks.begin(), breaks.end(), start + extent + eps);
+        if (past == breaks.begin() || *(past - 1) <= start + eps)
+            return false;
+        start = *(past - 1);
+    }
+    return false;
+}
+
+// The least extent of `columns` columns that hold the content down to `end` (the content laid out in one column
+// before the set is cut); NaN where no extent does.
+float leastColumnsExtent(const std::vector<float>& breaks, float end, int columns)
+{
+    if (!isNumber(end))
+        return NAN;
+    float low = end / float(columns);
+    float high = end;
+    if (!columnsHold(breaks, end, columns, high))
+        return NAN;
+    while (high - low > 0.05f) {
+        const float middle = 0.5f * (low + high);
+        (columnsHold(breaks, end, columns, middle) ? high : low) = middle;
+    }
+    return high;
+}
+
+// The tallest piece of content between two of `breaks`, or after the last one down to `end`.
+float tallestPiece(const std::vector<float>& breaks, float end)
+{
+    float tallest = 0.0f;
+    float start = 0.0f;
+    for (const float at : breaks) {
+        tallest = std::max(tallest, std::min(at, end) - start);
+        start = at;
+    }
+    return std::max(tallest, end - start);
+}
+
+// How far below the before edge of `flow` the first break after the line of `anchor` (or the block anchor itself)
+// lies, and the breaks of `flow` down to it: the text a page must hold to keep that call. The end of the flow's
+// content where no break follows.
+float firstBreakAfterCall(const Area& anchor, const Area& flow, const AbsoluteReferenceArea& page,
+                          std::vector<float>& breaks)
+{
+    const Area* line = anchor.isInline() ? anchor.getContainingLineArea() : nullptr;
+    const CallPlace place = callPlace(anchor, flow, page);
+    const ZuAreaRect call = pageExtent(line ? *line : anchor);
+    const bool acrossLines = page.isVerticalWritingMode();
+    const float bottom = place.offset + float(acrossLines ? call.getWidth() : call.getHeight());
+    if (!isNumber(bottom))
+        return NAN;
+    breaks = legalBreaksDownTo(flow, bottom);
+    if (!breaks.empty() && breaks.back() >= bottom - float(ZuLength::tolerance()))
+        return breaks.back();
+    return storedContentAmount(flow);
+}
+
+// The room of a page's footnote area `notes` whose footnotes are all cited in `flow`, the first column left on the
+// page of the set of the page's body while that set is still laid out in it, before it is cut into its columns: the
+// page must keep the text down to each call, spread over the columns left, and the footnotes whose calls it keeps
+// take the rest of the page (`roomBelow` gives it for the extent of those columns). A footnote that does not begin
+// within the room left by the text down to its own call goes on with its call, and those after it too. NaN where
+// the area is not such an area.
+float roomBelowCallsInOpenColumns(const Area& notes, const Area& flow, const AbsoluteReferenceArea& page,
+                                  const std::function<float(float)>& roomBelow)
+{
+    const auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
+    if (!column || !citedInTheBodysColumns(notes, page))
+        return NAN;
+    const int columns = column->getColumnCount() - column->getColumnNumber() + 1;
+    if (columns < 2 ||
+        !(storedContentAmount(flow) > float(column->getBPDimRange().value) + float(ZuLength::tolerance())))
+        return NAN;
+    float room = NAN;
+    for (const Area* note = notes.getFirstChildArea(); note; note = note->getNextSiblingArea()) {
+        const Area* anchor = note->getAreaName() == name::Footnote ? note->getAnchorArea() : nullptr;
+        if (!anchor || !anchor->isDescendantOf(&flow))
+            return NAN;
+        std::vector<float> breaks;
+        const float end = firstBreakAfterCall(*anchor, flow, page, breaks);
+        const float text = leastColumnsExtent(breaks, end, columns);
+        const float below = roomBelow(text);
+        // Content taller than a column that no break cuts is cut where it overflows, and the call it holds may stay
+        // whatever its column: it is weighed as before.
+        if (!isNumber(below) || tallestPiece(breaks, end) > roomBelow(0.0f))
+            return NAN;
+        // A first call beyond all the columns left hold is weighed as before: its footnotes go on whatever the cut.
+        if (!isNumber(room) && !(below > 0.0f))
+            return NAN;
+        if (const float start = float(note->getPosition(QmSide(QmSide_before))); start > below)
+            return isNumber(room) ? std::min(room, start) : NAN;
+        room = below;
+    }
+    return room;
 }
 
 // The height of a page's footnote area, of content `amount`, where none of its footnotes may start on the page
@@ -379,9 +509,10 @@ void FlowReferenceArea::resizeNoteArea()
             reference->notifyAddFloatReferenceArea(nullptr);
 }
 
-// The room a page footnote area spanning the page's width may take below the first line that can break after its
-// first note's anchor: what is left of the page under the amount at that break and the footnote spacing. NaN when
-// the note area is not such an area or the room cannot be known.
+// The room a page footnote area spanning the page's width may take below the first line that can break in the
+// flow of its first note's anchor: what is left of the page under the amount at that break and the footnote spacing;
+// in the body's columns before they are cut, below the text down to the notes' calls (roomBelowCallsInOpenColumns).
+// NaN when the note area is not such an area or the room cannot be known.
 ZuLength FlowReferenceArea::getRoomBelowNoteAnchor(ZuLength amount) const
 {
     const auto* parent = zu_cast<AbsoluteReferenceArea>(getParentArea());
@@ -417,6 +548,26 @@ ZuLength FlowReferenceArea::getRoomBelowNoteAnchor(ZuLength amount) const
         flow = outer;
     }
 
+    // The room below `text` of the flow: the reference areas between the flow and the page add their offsets.
+    const auto roomBelow = [&](ZuLength text) {
+        ZuLength total = text;
+        for (const Area* a = flow->getContainingReferenceArea(); a && a != parent; a = a->getContainingReferenceArea())
+            total += a->getPosition(before);
+        total += parent->getFootnoteSpace(this, after) + parent->getFootnoteSpace(this, before);
+        ZuLength room = parent->getBPDimRange().value - total;
+        for (const Area* a = parent; a; a = a->getParentArea())
+            if (a->getAreaName() == name::ColumnRef) {
+                room += a->getPosition(after);
+                break;
+            }
+        return room;
+    };
+    if (flow == anchorFlow)
+        if (const float room =
+                roomBelowCallsInOpenColumns(*this, *flow, *parent, [&](float text) { return float(roomBelow(text)); });
+            isNumber(room))
+            return room;
+
     // The first place after the flow begins where a break is allowed.
     ZuLength total = flow->getPosition(before);
     for (BlockProgressItem item(flow, Item::Open); !item.isNone(); item.nextItem()) {
@@ -425,17 +576,7 @@ ZuLength FlowReferenceArea::getRoomBelowNoteAnchor(ZuLength amount) const
             break;
         }
     }
-    // The reference areas between that flow and the page add their offsets.
-    for (const Area* a = flow->getContainingReferenceArea(); a && a != parent; a = a->getContainingReferenceArea())
-        total += a->getPosition(before);
-    total += parent->getFootnoteSpace(this, after) + parent->getFootnoteSpace(this, before);
-    ZuLength room = parent->getBPDimRange().value - total;
-    for (const Area* a = parent; a; a = a->getParentArea())
-        if (a->getAreaName() == name::ColumnRef) {
-            room += a->getPosition(after);
-            break;
-        }
-    return room;
+    return roomBelow(total);
 }
 
 void RegionReferenceArea::finish()

@@ -2003,5 +2003,31 @@ TEST_F(CssWordsOnce, ASideFloatJoinedAgainByAReLayoutKeepsOnlyTheExtentOfItsLine
     EXPECT_EQ(wordsAsDrawn(body, style), words);
 }
 
+// Mended: a short paragraph, then a list whose items cite a footnote of a line and, at the end of the last item, a
+// footnote longer than the page. Both footnotes are made while the body's set still stands in its first column,
+// before it is cut, the first call seventeen lines down. The room of the footnotes was measured below the first
+// break of that column's text, two lines from its top, far above the calls: the page's columns were cut there, two
+// lines each, and both footnotes went on with the list to the next page. The room is now what the text down to
+// each call leaves, spread over the columns: the page keeps the list, both calls and the first lines of the long
+// footnote.
+TEST_F(CssWordsOnce, FootnotesCitedInTheBodysColumnsBeforeTheyAreCutTakeTheRoomBelowTheTextOfTheirCalls)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style = "@page { size: 420pt 240pt; margin: 24pt 56pt } body { margin: 0; font-family: "
+                              "'Liberation Serif'; font-size: 8pt; line-height: 1.3; column-count: 2; "
+                              "column-gap: 20pt } .fn { float: footnote }";
+    const std::string body = "<p>" + run('b', 1, 20) + "</p><ul><li>" + run('l', 367, 389) + "</li><li>" +
+                             run('l', 390, 416) + " <span class='fn'>" + run('f', 417, 427) + "</span></li><li>" +
+                             run('l', 428, 466) + " <span class='fn'>" + run('f', 467, 717) + "</span></li></ul><p>" +
+                             run('b', 718, 741) + "</p>";
+    std::map<std::string, int> shown;
+    const std::vector<int> lines = linesByPage(body, style, shown);
+    EXPECT_EQ(shown, words);
+    // Fourteen lines in each column and four of footnotes; the long footnote's rest fills the next two pages.
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_GE(lines[0], 30);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
