@@ -7,6 +7,9 @@
 //     column_paragraph_bench 6400 ...         the sizes given
 //     column_paragraph_bench --one-column     the same paragraph in a body without columns, for comparison
 //     column_paragraph_bench --paragraphs     the same words in paragraphs of 40 words
+//     column_paragraph_bench --tables         paragraphs of 40 words, a table of two rows of two cells after every
+//                                             tenth, cut between its rows or inside one as the columns fill
+//     column_paragraph_bench --floats         paragraphs of 40 words, every tenth beginning with a side float
 //     column_paragraph_bench --block-container
 //                                             XSL-FO: the paragraph in a block container, in a body of two columns
 //                                             on pages of the same size, cut into the page's columns as they fill
@@ -31,17 +34,39 @@ using namespace GyrBench;
 
 namespace {
 
-std::string document(int words, bool columns, bool paragraphs)
+// What every tenth paragraph brings besides its words.
+enum class Tenth
+{
+    Nothing,
+    Table,
+    Float
+};
+
+std::string document(int words, bool columns, bool paragraphs, Tenth tenth)
 {
     std::string text;
     for (int i = 1; i <= words; ++i) {
-        const char* before = i == 1 ? "w" : paragraphs && i % 40 == 1 ? "</p><p>w" : " w";
+        std::string before = i == 1 ? "w" : " w";
+        if (i > 1 && paragraphs && i % 40 == 1) {
+            const int paragraph = i / 40;
+            const std::string n = std::to_string(paragraph);
+            before = "</p>";
+            if (tenth == Tenth::Table && paragraph % 10 == 0)
+                before += "<table><tr><td>a" + n + "</td><td>b" + n + "</td></tr><tr><td>c" + n + "</td><td>d" + n +
+                          "</td></tr></table>";
+            before += "<p>";
+            if (tenth == Tenth::Float && paragraph % 10 == 9)
+                before += "<span class='side'>f" + n + "</span>";
+            before += "w";
+        }
         text += before + std::to_string(i);
     }
     return std::string("<!DOCTYPE html><html><head><style>@page { size: 360pt 240pt; margin: 34pt 56pt }"
                        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 10pt; line-height: 1.3") +
-           (columns ? "; column-count: 2; column-gap: 6pt" : "") + " }</style></head><body><p>" + text +
-           "</p></body></html>";
+           (columns ? "; column-count: 2; column-gap: 6pt" : "") +
+           " } table { border-collapse: collapse } td { border: 0.5pt solid black; padding: 1pt }"
+           " .side { float: left; width: 40pt; height: 20pt; border: 0.5pt solid black }</style></head><body><p>" +
+           text + "</p></body></html>";
 }
 
 // The paragraph in an XSL-FO block container, in a body of two columns; the even pages `evenHeight` high.
@@ -72,6 +97,7 @@ struct Shape
 {
     bool columns = true;
     bool paragraphs = false;
+    Tenth tenth = Tenth::Nothing;
     bool blockContainer = false;
     bool twoHeights = false;
 };
@@ -81,7 +107,7 @@ int measure(int words, const Shape& shape)
 {
     try {
         const std::string source = shape.blockContainer ? containerDocument(words, shape.twoHeights ? "280pt" : "240pt")
-                                                        : document(words, shape.columns, shape.paragraphs);
+                                                        : document(words, shape.columns, shape.paragraphs, shape.tenth);
         std::istringstream firstRead(source);
         std::istringstream load(source);
         const RunFigures figures = loadAndPullEveryPage(
@@ -106,7 +132,10 @@ int main(int argc, char** argv)
             shape.columns = false;
         else if (std::string_view(argv[i]) == "--paragraphs")
             shape.paragraphs = true;
-        else if (std::string_view(argv[i]) == "--block-container")
+        else if (std::string_view(argv[i]) == "--tables" || std::string_view(argv[i]) == "--floats") {
+            shape.paragraphs = true;
+            shape.tenth = std::string_view(argv[i]) == "--tables" ? Tenth::Table : Tenth::Float;
+        } else if (std::string_view(argv[i]) == "--block-container")
             shape.blockContainer = true;
         else if (std::string_view(argv[i]) == "--two-heights")
             shape.twoHeights = true;

@@ -789,15 +789,16 @@ private:
     bool m_wasHeld;
 };
 
-// Whether `area` holds, at any depth, more than blocks and lines: a float, a note or the anchor of one, a table or
-// a block-level box of its own. An image or inline box stands whole in its line, which the cut keeps or moves on
-// whole: what it holds counts.
+// Whether `area` holds, at any depth, more than blocks and lines: a float, a note or the anchor of one, or a
+// block-level box of its own. An image or inline box stands whole in its line, which the cut keeps or moves on
+// whole, and a table is cut between its rows, or inside a row, as the columns' cut meets it: what they hold counts.
 bool holdsMoreThanBlocksAndLines(const Area& area)
 {
     for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
         if (zu_cast<FloatReferenceArea>(child) || child->hasFlag(AreaFlag::AnchorsFloat) ||
             child->getAreaName() == name::BlockAnchor || child->getAreaName() == name::InlineAnchor ||
-            (child->isViewportArea() && !child->isInline()) || holdsMoreThanBlocksAndLines(*child))
+            (child->isViewportArea() && !child->isInline() && child->getAreaName() != name::TableViewport) ||
+            holdsMoreThanBlocksAndLines(*child))
             return true;
     return false;
 }
@@ -854,8 +855,8 @@ void expandCutColumns(BlockViewportArea& box)
 // page are filled, and what passes them goes on in a piece of the box for the next page, which the page's split then
 // moves on, and where the content that follows is laid out. Cut only as it ended, the box held the whole rest of its
 // content in the first column of each page it went on to, all laid out again on each of them. A set holding more than
-// blocks and lines, or on a page holding floats or notes, is left whole for the box's end, which cuts tables and
-// places floats as it cuts the columns; the column filled is looked through once.
+// blocks, lines and tables, or on a page holding floats or notes, is left whole for the box's end, which places
+// floats as it cuts the columns; the column filled is looked through once.
 BlockViewportArea* RootManager::cutColumnsAsThePageFills(FContext& context, const FlowReferenceArea& pageFlow,
                                                          FObject* fo)
 {

@@ -1628,6 +1628,42 @@ TEST_F(CssWordsOnce, ABodyOfColumnsIsCutAsEachPageFills)
     }
 }
 
+// Mended: a body of columns holding tables was left whole for its end, which cut it into the columns of one page
+// at a time, and laid the whole rest out again in the first column of each page it went on to. It is now cut as
+// each page fills, its tables cut between rows, or inside a row, as the page's columns cut them: the first page is
+// handed out while the later paragraphs wait, and each word stands once on a page, in the page's columns.
+TEST_F(CssWordsOnce, ABodyOfColumnsHoldingTablesIsCutAsEachPageFills)
+{
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string style = "@page { size: 300pt 120pt; margin: 20pt 30pt } body { margin: 0; font-family: "
+                              "'Liberation Serif'; font-size: 10pt; line-height: 1.3; column-count: 2; "
+                              "column-gap: 6pt } p { margin: 0 } td { border: 0.5pt solid black; padding: 1pt }";
+    std::string body;
+    for (int first = 1; first < 1800; first += 60) {
+        body += "<p>" + run(first, first + 29) + "</p><table><tr><td>" + run(first + 30, first + 34) + "</td><td>" +
+                run(first + 35, first + 39) + "</td></tr><tr><td>" + run(first + 40, first + 59) + "</td></tr></table>";
+    }
+    const std::string document = "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>";
+    ASSERT_TRUE(load("doc/page.html", document));
+    formatter->startFormatting();
+    std::map<std::string, int> shown;
+    const int pages = pullPages(*formatter, 200, [&](Area& page) {
+        countWordsInSight(page, shown);
+        const float foot = page.getBPDimRange().value - 20.0f;
+        for (Area* line : areasNamed(&page, name::Line))
+            EXPECT_LE(float(line->getPageRect().top) + float(line->getPageRect().bottom), foot + 0.01f)
+                << "page " << page.getAbsPageNumber() << ": " << lineText(line);
+    });
+    EXPECT_GT(pages, 20);
+    EXPECT_EQ(shown, words);
+
+    ASSERT_TRUE(load("doc/page.html", document));
+    formatter->startFormatting();
+    ASSERT_NE(formatter->nextPage(), nullptr);
+    EXPECT_LE(formatter->getTotalPages(false), 3);
+}
+
 // Mended: a paragraph cut at the foot of a column of a body cut as each page fills kept the extent of its lines,
 // short of the foot, where the body's end, cutting its columns, lets it reach the foot: the body leaves its margin
 // after it free on every page it goes on to, and a column that reached past that room was not stretched. The lines
