@@ -30,7 +30,7 @@ enum class Basis
     FontSize,          // sizes and offsets that scale with the font: the own font size
     ParentLineHeight,  // baseline-shift: the parent's line height
     InheritedVolume,   // volume: the inherited value
-    ReferenceInline,   // start- and end-indent: the inline size of the reference area (a CSS box's own)
+    ReferenceInline,   // start- and end-indent: the inline size of the reference area around (a CSS box's own)
     CssBoxInline,      // space-before and -after: the inline size of a CSS box, nothing in XSL
     LeaderInline,      // leader lengths: the first inline size known of any area upward
     InlineAxis,        // inline-progression-dimension and its kind: the inline axis, turned with the object
@@ -38,10 +38,10 @@ enum class Basis
     Width,             // width, min-, max-width, left and right
     Height,            // height, min-, max-height, top and bottom
     BoxInline,         // margins, paddings, inline spaces and indents: the inline size
-    ColumnWidth,       // the current area's inline size
-    ColumnGap,         // the region body's inline size
+    ColumnWidth,       // the inline size of the table's area being laid out
+    ColumnGap,         // the inline size of the region's own body
     RegionExtent,      // the page's size across the region
-    FootnoteMaxHeight, // the region body's block size, in XSL
+    FootnoteMaxHeight, // the block size of the region's own body, in XSL
 };
 
 Basis basisOf(ZuName key)
@@ -182,6 +182,37 @@ ZuValue parentLineHeight(const FObject& fo)
     return lineHeight.isLength() ? ZuValue(lineHeight).normalizeUnit() : ZuValue();
 }
 
+// A reference taken from where the layout stands holds only while it stands in the object's own place: a value
+// read after the layout has gone on (a page drawn, or written to an area-tree file, while a later one is made) must
+// not measure against the later place, as the length it resolves to is kept for every later read. Read elsewhere,
+// such a percentage has no reference and is resolved at the next read in its place.
+
+// Whether the layout stands at `fo` or inside it.
+bool standsIn(const FObject& fo, const FContext& context)
+{
+    for (const FObject* at = context.m_currentFO; at; at = at->getParentFO())
+        if (at == &fo)
+            return true;
+    return false;
+}
+
+// The area the layout stands in, when it is an area of the table that `column` belongs to.
+const Area* ownTableArea(const FObject& column, const FContext& context)
+{
+    const Area* current = context.m_currentArea.get();
+    return current && current->getFObject() == column.getParentFO() ? current : nullptr;
+}
+
+// The body region of the page being made, when it is the page of `region`: the region itself, or the body that
+// holds it (a footnote region).
+const Area* ownPageBody(const FObject& region, const FContext& context)
+{
+    const FObject* current = context.m_currentRegion;
+    if (!current || (current != &region && current != region.getParentFO()))
+        return nullptr;
+    return context.getCurrentRegionBodyArea();
+}
+
 } // namespace
 
 // A percentage the evaluator turns into a length here is measured against the area the context stands in, as one
@@ -225,7 +256,8 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
     case Basis::InheritedVolume:
         return inheritedPropertyValue(property, nullptr, nullptr, 0);
     case Basis::ReferenceInline: {
-        const Area* reference = isCSS() ? working : (context ? context->getCurrentReferenceArea() : nullptr);
+        const Area* reference =
+            isCSS() ? working : (context && standsIn(*this, *context) ? context->getCurrentReferenceArea() : nullptr);
         return reference ? lengthOrNull(reference->getReferenceIPDim(false, false)) : ZuValue();
     }
     case Basis::CssBoxInline:
@@ -254,10 +286,12 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
         return lengthOrNull(working->getReferenceHeight(rotated, false));
     case Basis::BoxInline:
         return working ? lengthOrNull(working->getReferenceIPDim(false, false)) : ZuValue();
-    case Basis::ColumnWidth:
-        return context && context->m_currentArea ? lengthOrNull(context->m_currentArea->getIPDimValue()) : ZuValue();
+    case Basis::ColumnWidth: {
+        const Area* table = context ? ownTableArea(*this, *context) : nullptr;
+        return table ? lengthOrNull(table->getIPDimValue()) : ZuValue();
+    }
     case Basis::ColumnGap: {
-        const Area* body = context ? context->getCurrentRegionBodyArea() : nullptr;
+        const Area* body = context ? ownPageBody(*this, *context) : nullptr;
         return body ? lengthOrNull(body->getIPDimValue()) : ZuValue();
     }
     case Basis::RegionExtent: {
@@ -269,11 +303,7 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
         return lengthOrNull(blockAxis ? page->getBPDimValue() : page->getIPDimValue());
     }
     case Basis::FootnoteMaxHeight: {
-        // The body of this region's own page: a page read after the layout has gone on to a page of another
-        // master (drawn, or written to an area-tree file) must not measure against that page's body, as the length
-        // it resolves to stays for the later pages of the master.
-        const bool ownRegion = context && context->m_currentRegion == this;
-        const Area* body = !isCSS() && ownRegion ? context->getCurrentRegionBodyArea() : nullptr;
+        const Area* body = !isCSS() && context ? ownPageBody(*this, *context) : nullptr;
         return body ? lengthOrNull(body->getBPDimValue()) : ZuValue();
     }
     }
