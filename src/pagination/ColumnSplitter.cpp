@@ -55,6 +55,19 @@ Area* enclosingViewport(const Area* area)
     return ancestorNamed(area, name::BlockViewport);
 }
 
+// Whether the break before `item` follows the close edge of an earlier piece of `viewport`: the break its pieces
+// were cut at, made already, not one that could send the block on instead of breaking it.
+bool followsEarlierPieceOf(const ProgressItem& item, const Area* viewport)
+{
+    const ProgressItem before = item.getPreviousItem();
+    if (before.getType() != ProgressItem::ItemType::Close || !before.getArea())
+        return false;
+    for (const Area* piece = viewport->getPreviousContinued(); piece; piece = piece->getPreviousContinued())
+        if (before.getArea() == piece)
+            return true;
+    return false;
+}
+
 // Whether floats of the column wait for a later column or page: its registered floats and footnotes, and the side
 // floats of its flow, which no registry holds.
 bool hasPendingFloat(const AbsoluteReferenceArea* flow, const AbsoluteReferenceArea* column)
@@ -295,6 +308,8 @@ void ColumnSplitter::lowerKeepBeforeViewport()
     for (Area* viewport = m_viewport; viewport && !m_keep.isAuto(); viewport = enclosingViewport(viewport)) {
         BlockProgressItem item(viewport, ProgressItem::ItemType::Open);
         for (; !item.isNone() && item.getArea() && !m_keep.isAuto(); item.previousItem()) {
+            if (followsEarlierPieceOf(item, viewport))
+                break;
             const KeepStrength strength = item.getKeepStrengthWithPrevious(nullptr);
             if (strength < m_keep)
                 m_keep = strength;

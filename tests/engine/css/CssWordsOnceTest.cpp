@@ -1813,6 +1813,28 @@ TEST_F(CssWordsOnce, TextAfterTheRestOfASideNoteGoesOnBesideABottomFloatThatTake
         EXPECT_THAT(utf8(report.getMessage()), ::testing::Not(::testing::HasSubstr("Area overflow: p@")));
 }
 
+// A paragraph kept together, taller than a column, whose side note is cut at a page's foot: the paragraph gives way
+// in the columns of the page the note's rest goes on to, and the paragraph after it follows. Mended: the columns of
+// that page were cut last with no keep allowed to give way, for the break before the piece of their box there, the
+// one between the box's pieces on the two pages, was taken for a free break that could send the box on instead; the
+// kept paragraph stood whole past the foot, and in the body's columns the paragraph after it was on no page.
+TEST_F(CssWordsOnce, AKeptParagraphWhoseSideNoteGoesOnGivesWayOnTheNotesNextPage)
+{
+    const std::string style = "@page { size: 300pt 200pt; margin: 40pt } body { margin: 0; font-size: 10pt; "
+                              "line-height: 12pt } .cols { column-count: 2; column-gap: 12pt } "
+                              ".sn { float: sidenote; font-size: 6pt }";
+    for (const bool body : {true, false}) {
+        SCOPED_TRACE(body ? "the body's columns" : "a box of columns");
+        std::map<std::string, int> words;
+        const KindWords run{words};
+        const std::string kept = "<p style='break-inside: avoid'>" + run('b', 209, 259) + " <span class='sn'>" +
+                                 run('n', 260, 266) + "</span> " + run('b', 370, 439) + "</p>";
+        const std::string after = "<p>" + run('b', 500, 519) + "</p>";
+        expectWordsOnceUnreported(body ? kept + after : "<div class='cols'>" + kept + "</div>" + after,
+                                  body ? style + " body { column-count: 2; column-gap: 12pt }" : style, words);
+    }
+}
+
 // The rest of a footnote cut at the foot of a wide first page is laid out again from its cut at the width of the
 // narrower pages after it, whether the cut falls in a paragraph, a list or a box: each word stands once, and none
 // past the page's edge. Mended: the rest kept the lines of the first page, and its words ran off the narrow ones.
