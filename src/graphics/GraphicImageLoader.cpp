@@ -67,6 +67,16 @@ UnicodeString lookupNamespace(const ZuNode* node, const UnicodeString& prefix)
 
 const char16_t s_namespacePrefix[] = u"namespace-prefix:";
 
+// The element whose source position a report about `object`'s image names: a generated object, a ::marker showing
+// its list-style-image or a ::before its image, has no position of its own and names the element it was made for.
+const ZuElement* reportedElement(const FObject* object)
+{
+    for (const ZuNode* node = object; node; node = node->getParentNode())
+        if (const auto* element = zu_cast<ZuElement>(node); element && element->getSourceLineNumber() > 0)
+            return element;
+    return object;
+}
+
 } // namespace
 
 GyrGraphic::QmGraphicLoader* GraphicImageLoader::rootLoader(const Area* area)
@@ -263,9 +273,9 @@ void ImageLoad::load()
         afterLoad();
     } catch (const ZuError& error) {
         m_error = error;
-        const FObject* object = m_area->getFObject();
-        int line = object ? object->getSourceLineNumber() : 0;
-        int column = object ? object->getSourceColumnNumber() : 0;
+        const ZuElement* element = reportedElement(m_area->getFObject());
+        const int line = element ? element->getSourceLineNumber() : 0;
+        const int column = element ? element->getSourceColumnNumber() : 0;
         m_error.setPosition(line < 0 ? 0 : line, column < 0 ? 0 : column);
         if (m_graphic)
             m_image = m_loader->getBrokenImage(&m_parameters);

@@ -153,6 +153,37 @@ TEST_F(CssDocumentFolder, AMissingLinkedSheetIsReportedAtTheLinkInTheDocument)
     EXPECT_NE(utf8(errors[0].getMessage()).find("gone.css"), std::string::npos);
 }
 
+TEST_F(CssDocumentFolder, AMissingImageIsReportedAtTheElementItIsShownFor)
+{
+    // A marker's list-style-image, a ::before's or a ::marker's image is generated: the report names the element
+    // it is made for, as an <img> names its own tag.
+    struct Case
+    {
+        const char* css;
+        const char* body;
+        int column;
+    };
+    const Case cases[] = {
+        {"", "<img src=gone.png>", 1},
+        {"ul{list-style-image:url(gone.png)}", "<ul><li>item</li></ul>", 5},
+        {"ul{list-style-image:url(gone.png);list-style-position:inside}", "<ul><li>item</li></ul>", 5},
+        {"li::marker{content:url(gone.png)}", "<ul><li>item</li></ul>", 5},
+        {"p::before{content:url(gone.png)}", "<p>text</p>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.css) + " " + c.body);
+        make();
+        load("doc/page.html",
+             std::string("<html><head><style>") + c.css + "</style></head><body>\n\n" + c.body + "</body></html>");
+        formatHeldPages();
+        const std::vector<ZuCommonNS::ZuError> errors = takeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(utf8(errors[0].getMessage()).find("Cannot read image"), 0u);
+        EXPECT_EQ(errors[0].getLineNumber(), 3);
+        EXPECT_EQ(errors[0].getColumnNumber(), c.column);
+    }
+}
+
 TEST_F(CssDocumentFolder, SheetsADocumentNamesPassTheFileAccessLimit)
 {
     write("outside.css", "p{color:red}");
