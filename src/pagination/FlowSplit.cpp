@@ -182,6 +182,7 @@ public:
 
 private:
     FlowReferenceArea* splitEmptyFlow();
+    bool isRestOfFloatAnchoredBefore(const Area& reserved) const;
     bool refusedWhileReflowing() const;
     void takeParityBreakOfFirstBlock();
     bool forcedSplitAtEnd();
@@ -320,6 +321,23 @@ FlowReferenceArea* FlowSplit::splitEmptyFlow()
     return piece;
 }
 
+// Whether this flow is, or lies in, the rest of a side float cut in a piece of a flow before, standing in `reserved`,
+// which holds nothing else: its text went on, and the float's anchor lies outside it. Laying `reserved` out again
+// makes nothing of such a float again: held for that re-layout, its cut never came, and where the text of its flow
+// had ended, nothing cut the float on its page either, so its lines ran past the foot and the float after it was below
+// the page.
+bool FlowSplit::isRestOfFloatAnchoredBefore(const Area& reserved) const
+{
+    const RelativeFloatArea* floatArea = nullptr;
+    for (const Area* a = &m_flow; a && a != &reserved && !floatArea; a = a->getParentArea())
+        floatArea = zu_cast<RelativeFloatArea>(a);
+    if (!floatArea || !floatArea->hasFlag(AreaFlag::HasPrevious) || !floatArea->isDescendantOf(&reserved) ||
+        reserved.getFirstChildNormalArea())
+        return false;
+    const Area* anchor = floatArea->getAnchorArea();
+    return anchor && !anchor->isDescendantOf(&reserved);
+}
+
 bool FlowSplit::refusedWhileReflowing() const
 {
     if (!isForced(m_options) && isReflowing()) {
@@ -339,7 +357,7 @@ bool FlowSplit::refusedWhileReflowing() const
         if (Area* reserved = m_context->getReservedReflow()) {
             if (reserved->isDescendantOf(&m_flow) && reserved->getFirstChildNormalArea())
                 return true;
-            if (reserved->isPrecedingOf(&m_flow))
+            if (reserved->isPrecedingOf(&m_flow) && !isRestOfFloatAnchoredBefore(*reserved))
                 return true;
         }
     }

@@ -2087,5 +2087,28 @@ TEST_F(CssWordsOnce, FootnotesCitedInTheBodysColumnsBeforeTheyAreCutTakeTheRoomB
     EXPECT_GE(lines[0], 30);
 }
 
+// Mended: an end float cut over pages beside the text of two columns and a left float at the end of its paragraph,
+// which ends on the page the left float begins, below a column float. Cut at the foot of the next page's first column,
+// whose text had all gone on to the second, the rests of both floats were held for a re-layout reserved for that
+// column, which makes no float anchored before it again: on their next page nothing cut them, the end float's rest
+// stood whole past the foot and the left float's rest below it, off the page.
+TEST_F(CssWordsOnce, TheRestsOfSideFloatsInAColumnWhoseTextWentOnAreCutAtItsFoot)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style =
+        "@page { size: 420pt 240pt; margin: 34pt 56pt } @page :first { margin-top: 50pt }"
+        " @page :left { margin-left: 66pt } body { margin: 0; font: 10pt/1.3 'Liberation Sans'; column-count: 2;"
+        " column-gap: 6pt; column-fill: balance } .fn { float: footnote }"
+        " .side { display: block; border: 0.5pt solid gray }";
+    const std::string body = "<div style='float: bottom column; border: 0.5pt solid gray'>" + run('p', 15, 27) +
+                             "</div><p style='break-before: column'>" + run('b', 28, 84) +
+                             "<span class='side' style='float: end; width: 30%'>" + run('s', 85, 174) + "</span> " +
+                             run('b', 175, 238) + "<span class='side' style='float: left; width: 50%'>" +
+                             run('s', 239, 253) + "</span></p><p>" + run('b', 280, 423) + " <span class='fn'>" +
+                             run('f', 424, 463) + "</span></p>";
+    EXPECT_EQ(wordsAsDrawn(body, style), words);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
