@@ -417,6 +417,23 @@ public:
     // box of columns over many pages makes each page from the re-layout of the page before, all stopping at the
     // box's end). A step made further in clears it.
     FormattingAgain* m_joinableReflow = nullptr;
+    // The re-layouts formatting again, the innermost last: where each was asked for, and how many turns of a round
+    // it ends, one that repeats the re-layout it is formatted within (the same start area, place and page count)
+    // with another request made between the two being a turn (0: none). A round on one page (a float's end asks for
+    // its page to be laid out again, the split at the end of the block after it sends the float, made anew, on and
+    // asks for the page once more) that has turned eight times changes nothing from one turn to the next: a request
+    // caught in it is refused, and so is every one asked for at its depth or deeper until formatting is back above
+    // it (`m_roundDepth`, -1 outside a round), as the nesting cap would refuse them 64 deep, without a report.
+    struct RunningReflow
+    {
+        const Area* start;
+        const FObject* cursor;
+        bool cursorAtEnd;
+        std::int32_t pageCount;
+        int roundTurns;
+    };
+    std::vector<RunningReflow> m_runningReflows;
+    std::int32_t m_roundDepth = -1;
     // The furthest the cursor stood at a re-layout request, the page count when it first stood there and the pages
     // made since: pages made while the requests keep standing behind it carried nothing further, and their count is
     // capped too. A re-layout takes pages back, so the pages made are the rises of the page count from one request

@@ -232,6 +232,29 @@ bool isRepeatedReflow(FContext& context, Area* start)
     return true;
 }
 
+// A re-layout asked for in a round of re-layouts on one XSL-FO page (see FContext::m_runningReflows): the request
+// caught in the round is refused, and so is every one asked for at its depth or deeper until formatting is back above
+// it. A round may settle after a turn or two (a cell spanning rows beside floats is laid out again so), and is
+// taken to be one that changes nothing after this many turns. The rounds of CSS pages change the state they leave
+// from one turn to the next, and run to the nesting cap.
+constexpr int kMaxRoundTurns = 8;
+
+bool isCaughtInRound(FContext& context, const Area* start)
+{
+    if (context.m_roundDepth >= 0 && context.m_nestedReflows < context.m_roundDepth)
+        context.m_roundDepth = -1;
+    if (context.m_roundDepth >= 0)
+        return true;
+    if (context.m_runningReflows.empty())
+        return false;
+    const FContext::RunningReflow& innermost = context.m_runningReflows.back();
+    if (innermost.roundTurns < kMaxRoundTurns || innermost.start != start || start->isCSS() ||
+        innermost.pageCount != context.m_absolutePageNumber)
+        return false;
+    context.m_roundDepth = context.m_nestedReflows;
+    return true;
+}
+
 // A re-layout asked for while `FContext::kMaxNestedReflows` are formatting again, one inside the other, is refused:
 // the layout reached stays (reported once in the run). Each re-layout is formatted within the one that asked for it,
 // so a chain of them that never ends would otherwise end only when the stack ran out.
@@ -366,13 +389,15 @@ bool FContext::prepareReflow(Area* area, bool flag)
             : nullptr;
     const bool laterFlag = m_reservedFlag;
     clearReservedReflow();
-    if (!isReflowableFlow() || isRepeatedReflow(*this, start.get()) || isStalledReflow(*this, start.get()) ||
-        isNestedTooDeep(*this, start.get())) {
+    const bool followsAnother = m_reflowCursor != m_currentFO;
+    if (!isReflowableFlow() || isCaughtInRound(*this, start.get()) || isRepeatedReflow(*this, start.get()) ||
+        isStalledReflow(*this, start.get()) || isNestedTooDeep(*this, start.get())) {
         restoreAwaitedFloats(m_piecesAwaitingFloats, nullptr);
         relocateFloatsLeftToReflow();
         return false;
     }
     Reflower reflower(start.get(), flag);
+    reflower.setFollowsAnother(followsAnother);
     if (reflower.rewind()) {
         restoreAwaitedFloats(m_piecesAwaitingFloats, nullptr);
         forgetFloatsLaidOutAgain(start.get());
@@ -416,7 +441,7 @@ bool FContext::isReflowableFlow() const
 
 bool FContext::refusesReflow() const
 {
-    if (m_nestedReflows >= kMaxNestedReflows)
+    if (m_nestedReflows >= kMaxNestedReflows || (m_roundDepth >= 0 && m_nestedReflows >= m_roundDepth))
         return true;
     return m_reflowCursor == m_currentFO && m_reflowPageCount == m_absolutePageNumber &&
            m_repeatedReflows >= kMaxRepeatedReflows;

@@ -55,6 +55,9 @@ public:
     bool isPostponed() const { return m_postponed; }
     // The pages made in the run when the request was made.
     std::int32_t getPageCount() const { return m_pageCount; }
+    // Whether the request before this one was made at another place (see FContext::m_runningReflows).
+    bool followsAnother() const { return m_followsAnother; }
+    void setFollowsAnother(bool follows) { m_followsAnother = follows; }
 
     // Takes back the layout from the first place that must change and queues the cursor there; false when
     // nothing was taken back.
@@ -91,6 +94,8 @@ private:
     bool m_pagesRemoved = false;
     bool m_postponed = false;
     std::int32_t m_pageCount = 0;
+    // Whether the request before this one was made at another place.
+    bool m_followsAnother = false;
 };
 
 } // namespace GyrEngine

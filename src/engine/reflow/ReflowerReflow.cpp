@@ -191,6 +191,29 @@ private:
     std::vector<FContextSave*> m_openBefore;
 };
 
+// A re-layout on the context's list of those formatting again while it runs (FContext::m_runningReflows).
+class RunningReflowScope
+{
+public:
+    RunningReflowScope(FContext& context, const Reflower& request) : m_context(context)
+    {
+        std::vector<FContext::RunningReflow>& running = context.m_runningReflows;
+        const FContext::RunningReflow* within = running.empty() ? nullptr : &running.back();
+        const bool repeats =
+            within && within->start == request.getStartArea() && within->cursor == request.getCursorFO() &&
+            within->cursorAtEnd == request.isCursorAtEnd() && within->pageCount == request.getPageCount();
+        const int turns = repeats && (request.followsAnother() || within->roundTurns > 0) ? within->roundTurns + 1 : 0;
+        running.push_back(
+            {request.getStartArea(), request.getCursorFO(), request.isCursorAtEnd(), request.getPageCount(), turns});
+    }
+    ~RunningReflowScope() { m_context.m_runningReflows.pop_back(); }
+    RunningReflowScope(const RunningReflowScope&) = delete;
+    RunningReflowScope& operator=(const RunningReflowScope&) = delete;
+
+private:
+    FContext& m_context;
+};
+
 } // namespace
 
 // Formatting forward again after a rewind, one step of the main loop at a time, until it is back where the request
@@ -436,7 +459,10 @@ bool Reflower::reflow()
     context->m_currentTextArea = nullptr;
     context->m_inReflow = true;
     beginFormattingAgain(*context);
-    FormattingAgain(*context, *this, flow).run();
+    {
+        const RunningReflowScope running(*context, *this);
+        FormattingAgain(*context, *this, flow).run();
+    }
     endFormattingAgain(*context);
     return true;
 }

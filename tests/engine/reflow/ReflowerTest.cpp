@@ -17,6 +17,7 @@
 #include "fotree/TextFO.h"
 
 #include <algorithm>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -512,6 +513,55 @@ TEST(Reflower, ABlockContainerOverManyPagesIsCutAsEachPageFills)
         for (std::size_t page = 2; page + 1 < lines.size(); ++page)
             EXPECT_EQ(lines[page].size(), lines[page - 2].size()) << "page " << page + 1;
     }
+}
+
+// Mended: a before float taller than any page, at the end of a paragraph on the first page, left a round of
+// re-layouts of that page: the float's end asked for the page to be laid out again around it, and the split at the
+// paragraph's end, the float made anew, asked for it again, one re-layout inside the other, the page standing still.
+// Each turn reset the cap on repeats, which counts requests made at one place, so the round ran to the nesting cap,
+// which reported an overflow of the page sequence that nothing had. The round now ends at its eighth turn with the
+// same page; only the float and the paragraph it stands over report their overflow.
+TEST(Reflower, ARoundOfReLayoutsOnOnePageEndsWithoutAReportOnThePageSequence)
+{
+    auto words = [](const char* prefix, int count) {
+        std::string text;
+        for (int i = 1; i <= count; ++i)
+            text += std::string(i == 1 ? "" : " ") + prefix + std::to_string(i) + "x";
+        return text;
+    };
+    auto pageMaster = [](const char* name, const char* height, const char* margin, const char* body) {
+        return std::string("<fo:simple-page-master master-name=\"") + name + "\" page-width=\"300pt\" page-height=\"" +
+               height + "\" margin=\"" + margin + "\"><fo:region-body " + body + "/></fo:simple-page-master>";
+    };
+    ParsedFO parsed =
+        parseFO(std::string("<fo:root") + foNamespaces +
+                R"( font-family="DejaVu Sans" font-size="11pt" line-height="1.3"><fo:layout-master-set>)" +
+                pageMaster("first", "842pt", "20pt", R"(margin-top="20pt" margin-bottom="20pt")") +
+                pageMaster("odd", "420pt", "36pt",
+                           R"(margin-top="30pt" margin-bottom="30pt" column-count="2" column-gap="6pt")") +
+                pageMaster("even", "240pt", "10pt",
+                           R"(margin-top="30pt" margin-bottom="20pt" column-count="2" column-gap="20pt")") +
+                R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
+                R"(<fo:conditional-page-master-reference master-reference="first" page-position="first"/>)"
+                R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
+                R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
+                R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+                R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)"
+                R"(<fo:block space-before="6pt">)" +
+                words("wb", 172) + R"( <fo:float kzn:float-y="before"><fo:block>)" + words("wp", 326) +
+                "</fo:block></fo:float></fo:block></fo:flow></fo:page-sequence></fo:root>");
+    parsed.formatter->startFormatting();
+    std::vector<ZuError> errors;
+    parsed.pullEveryPage(&errors);
+    std::vector<std::string> overflows;
+    for (const ZuError& error : errors) {
+        std::string message;
+        error.getMessage().toUTF8String(message);
+        EXPECT_EQ(error.getCode(), toCode(QmEngineErrorCode::AreaOverflow)) << message;
+        overflows.push_back(message);
+    }
+    EXPECT_THAT(overflows, ::testing::Contains(::testing::HasSubstr("fo:float")));
+    EXPECT_THAT(overflows, ::testing::Each(::testing::Not(::testing::HasSubstr("fo:page-sequence"))));
 }
 
 } // namespace
