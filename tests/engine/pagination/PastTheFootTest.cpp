@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -66,8 +67,10 @@ const std::string s_threeColumnMasters =
 <fo:conditional-page-master-reference master-reference="cols"/></fo:repeatable-page-master-alternatives>
 </fo:page-sequence-master>)";
 
-// The messages of a document formatted as a host formats it, each page asked for rendering and then output.
-std::vector<std::string> messagesOf(Formatter::FormatterType type, const std::string& text)
+// The messages of a document formatted as a host formats it, each page asked for rendering and then output; each
+// page goes to `onPage` before it is output.
+std::vector<std::string> messagesOf(Formatter::FormatterType type, const std::string& text,
+                                    const std::function<void(const Area&)>& onPage = {})
 {
     HostDocument document = loadHostDocument(type, text, u"file:///foot.doc");
     Formatter& formatter = *document.formatter;
@@ -85,6 +88,8 @@ std::vector<std::string> messagesOf(Formatter::FormatterType type, const std::st
     const auto handOut = [&] {
         const int ready = formatter.getTotalPagesForRenderer(false);
         for (Area* page; handedOut < ready && (page = formatter.getPageForRender(handedOut + 1)); ++handedOut) {
+            if (onPage)
+                onPage(*page);
             formatter.setDoneOutput(page);
             take();
         }
@@ -178,6 +183,57 @@ TEST(PastTheFoot, EachBoxPastThePageFootIsReportedOnceWithHowFarItPasses)
             EXPECT_NEAR(std::stof(match[2].str()), c.passes, 0.01f) << reports.front();
         else
             EXPECT_GT(std::stof(match[2].str()), 100.0f) << reports.front();
+    }
+}
+
+int linesIn(const Area& area)
+{
+    int lines = area.isLineArea() ? 1 : 0;
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        lines += linesIn(*child);
+    return lines;
+}
+
+// Mended: lines whose line height is less than their font's height, filling a body exactly, were reported past the
+// foot by their half-leading (0.81pt for 10pt Noto Serif on 12pt lines), though they fit as the breaking weighs
+// them: the glyphs of the last line reached into the leading below it. Bodies of 132pt and 180pt by turns hold 11
+// and 15 lines with nothing reported.
+TEST(PastTheFoot, LinesFillingTheBodyExactlyAreNotPastItsFoot)
+{
+    const std::string text = words("wb", 400);
+    const std::string fo = R"(<?xml version="1.0"?>
+<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format"><fo:layout-master-set>
+<fo:simple-page-master master-name="odd" page-width="300pt" page-height="152pt" margin="10pt"><fo:region-body/>
+</fo:simple-page-master>
+<fo:simple-page-master master-name="even" page-width="300pt" page-height="200pt" margin="10pt"><fo:region-body/>
+</fo:simple-page-master>
+<fo:page-sequence-master master-name="p"><fo:repeatable-page-master-alternatives>
+<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>
+<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>
+</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>
+<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body" font-family="Noto Serif" font-size="10pt"
+line-height="12pt"><fo:block>)" +
+                           text + "</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    const std::string html = "<html><head><style>@page{size:300pt 200pt;margin:10pt} @page:left{size:300pt 152pt} "
+                             "body{margin:0;font-family:'Noto Serif';font-size:10pt;line-height:12pt}</style></head>"
+                             "<body><p style=\"margin:0\">" +
+                             text + "</p></body></html>";
+    using Type = Formatter::FormatterType;
+    const std::pair<Type, std::string> cases[] = {{Type::XslFo, fo}, {Type::Html, html}};
+    for (const auto& [type, document] : cases) {
+        SCOPED_TRACE(type == Type::XslFo ? "fo" : "html");
+        std::vector<int> lines;
+        std::vector<std::string> reports;
+        for (const std::string& message :
+             messagesOf(type, document, [&](const Area& page) { lines.push_back(linesIn(page)); }))
+            if (message.rfind("14850 ", 0) == 0)
+                reports.push_back(message);
+        EXPECT_TRUE(reports.empty()) << reports.front();
+        ASSERT_GE(lines.size(), 4u);
+        // CSS pages are right pages first: the first page is the taller.
+        const int first = type == Type::XslFo ? 11 : 15;
+        EXPECT_EQ(std::vector<int>(lines.begin(), lines.begin() + 4),
+                  (std::vector<int>{first, 26 - first, first, 26 - first}));
     }
 }
 
