@@ -325,14 +325,15 @@ FlowReferenceArea* FlowSplit::splitEmptyFlow()
 // which holds nothing else: its text went on, and the float's anchor lies outside it. Laying `reserved` out again
 // makes nothing of such a float again: held for that re-layout, its cut never came, and where the text of its flow
 // had ended, nothing cut the float on its page either, so its lines ran past the foot and the float after it was below
-// the page.
+// the page. A side note's float still waits for that re-layout: cut there, its rest went on from a page that then
+// held no word.
 bool FlowSplit::isRestOfFloatAnchoredBefore(const Area& reserved) const
 {
     const RelativeFloatArea* floatArea = nullptr;
     for (const Area* a = &m_flow; a && a != &reserved && !floatArea; a = a->getParentArea())
         floatArea = zu_cast<RelativeFloatArea>(a);
-    if (!floatArea || !floatArea->hasFlag(AreaFlag::HasPrevious) || !floatArea->isDescendantOf(&reserved) ||
-        reserved.getFirstChildNormalArea())
+    if (!floatArea || Floater::isNote(floatArea->getFObject()) || !floatArea->hasFlag(AreaFlag::HasPrevious) ||
+        !floatArea->isDescendantOf(&reserved) || reserved.getFirstChildNormalArea())
         return false;
     const Area* anchor = floatArea->getAnchorArea();
     return anchor && !anchor->isDescendantOf(&reserved);

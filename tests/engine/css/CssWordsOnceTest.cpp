@@ -2110,5 +2110,24 @@ TEST_F(CssWordsOnce, TheRestsOfSideFloatsInAColumnWhoseTextWentOnAreCutAtItsFoot
     EXPECT_EQ(wordsAsDrawn(body, style), words);
 }
 
+// The rest of a side note in the same place, a column whose text all went on, still waits for the re-layout
+// reserved there: cut at the column's foot, its rest went on from the page, which then held no word.
+TEST_F(CssWordsOnce, TheRestOfASideNoteInAColumnWhoseTextWentOnLeavesNoPageEmpty)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style = "@page { size: 420pt 240pt; margin: 50pt 56pt } body { margin: 0; font: 10pt/1.3"
+                              " 'Liberation Sans'; column-count: 2; column-gap: 12pt } .fn { float: footnote }"
+                              " .sn { float: sidenote; font-size: 6pt }";
+    const std::string body =
+        "<p style='break-before: column'>" + run('b', 1, 9) + "</p><div style='column-span: all'>" + run('b', 10, 30) +
+        " <span class='fn'>" + run('f', 31, 214) + "</span> " + run('b', 215, 237) + " <span class='sn'>" +
+        run('n', 238, 256) + "</span> " + run('b', 257, 271) + "</div><div style='column-span: all'>" +
+        run('b', 925, 947) + " <span class='fn'>" + run('f', 948, 982) + "</span> " + run('b', 983, 1006) +
+        " <span class='fn'>" + run('f', 1007, 1044) + "</span></div>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+    EXPECT_EQ(pagesShowingNoWord, 0);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
