@@ -572,14 +572,11 @@ bool BreakPositionSearch::followsOnlyCarriedFloats(const Area& at) const
     Area* first = m_flow.getFirstChildNormalArea();
     if (!m_css || !first || !(&at == first || at.isLeadingIn(first)) || !m_flow.hasOverlappingAbsoluteFloatArea(&at))
         return false;
-    bool carried = false;
-    for (Area* child = zu_cast<Area>(m_flow.getFirstChild()); child && child != first;
-         child = child->getNextSiblingArea()) {
-        if (child->isNormalArea())
-            return false;
-        carried = carried || (child->getAreaName() == name::RelativeFloat && child->hasFlag(AreaFlag::HasPrevious));
-    }
-    return carried;
+    // Only floats and the like stand before the first normal area.
+    for (const Area* child = m_flow.getFirstChildArea(); child && child != first; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::RelativeFloat && child->hasFlag(AreaFlag::HasPrevious))
+            return true;
+    return false;
 }
 
 bool BreakPositionSearch::keptTallerThanTheColumnsOfThePage(const Area& at) const
