@@ -200,6 +200,22 @@ protected:
         return lines;
     }
 
+    // How many pages the engine has made when it hands out the first page of `body` laid out in `style`: a body
+    // cut as each page fills hands its first page out while the text after that page still waits.
+    int pagesMadeForTheFirstPage(const std::string& body, const std::string& style)
+    {
+        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>")) {
+            ADD_FAILURE() << "the document did not load";
+            return 0;
+        }
+        formatter->startFormatting();
+        if (!formatter->nextPage()) {
+            ADD_FAILURE() << "no page was handed out";
+            return 0;
+        }
+        return formatter->getTotalPages(false);
+    }
+
     int pagesHandedOut = 0;
     // Of the pages wordsAsHandedOut took, those that showed no word.
     int pagesShowingNoWord = 0;
@@ -1619,12 +1635,7 @@ TEST_F(CssWordsOnce, ABodyOfColumnsIsCutAsEachPageFills)
         for (std::size_t page = 0; page + 1 < lines.size(); ++page)
             EXPECT_EQ(lines[page], 4) << "page " << page + 1;
         EXPECT_GT(lines.back(), 0);
-
-        ASSERT_TRUE(
-            load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
-        formatter->startFormatting();
-        ASSERT_NE(formatter->nextPage(), nullptr);
-        EXPECT_LE(formatter->getTotalPages(false), 3);
+        EXPECT_LE(pagesMadeForTheFirstPage(body, style), 3);
     }
 }
 
@@ -1644,8 +1655,8 @@ TEST_F(CssWordsOnce, ABodyOfColumnsHoldingTablesIsCutAsEachPageFills)
         body += "<p>" + run(first, first + 29) + "</p><table><tr><td>" + run(first + 30, first + 34) + "</td><td>" +
                 run(first + 35, first + 39) + "</td></tr><tr><td>" + run(first + 40, first + 59) + "</td></tr></table>";
     }
-    const std::string document = "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>";
-    ASSERT_TRUE(load("doc/page.html", document));
+    ASSERT_TRUE(
+        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
     formatter->startFormatting();
     std::map<std::string, int> shown;
     const int pages = pullPages(*formatter, 200, [&](Area& page) {
@@ -1657,11 +1668,7 @@ TEST_F(CssWordsOnce, ABodyOfColumnsHoldingTablesIsCutAsEachPageFills)
     });
     EXPECT_GT(pages, 20);
     EXPECT_EQ(shown, words);
-
-    ASSERT_TRUE(load("doc/page.html", document));
-    formatter->startFormatting();
-    ASSERT_NE(formatter->nextPage(), nullptr);
-    EXPECT_LE(formatter->getTotalPages(false), 3);
+    EXPECT_LE(pagesMadeForTheFirstPage(body, style), 3);
 }
 
 // Mended: a paragraph cut at the foot of a column of a body cut as each page fills kept the extent of its lines,
