@@ -193,8 +193,9 @@ void FirstLetterPseudoElement::redeployFirstLetterPseudoElement(XcssElement* own
 void FirstLetterPseudoElement::refine_firstLetter(bool placeholder, bool redo)
 {
     // A piece that bidi restructuring cut off the letter holds the part of the letter that went on at another
-    // level: it splits none of its own.
-    if (!placed || hasFlag(FOFlag::BidiContinuation))
+    // level: it splits none of its own. Nor does the piece before such a cut, outside a correction that makes the
+    // letter again: the letter, or its rest, went on after the cut.
+    if (!placed || hasFlag(FOFlag::BidiContinuation) || (!redo && hasFlag(FOFlag::BidiCutAtEnd)))
         return;
     if (settled && !redo && (placeholder || !hasContentProperty()))
         return;

@@ -272,15 +272,39 @@ FObject* insertOverride(ZuNode* before, ZuName unicodeBidi, int level)
     return wrapper;
 }
 
-// Wraps `node` and the siblings after it in a new override of `level`, up to what stops the run: a block, or an
-// element whose content starts with one.
+// Whether an earlier walk resolved the text of `node`, and placed it for its levels: every text inside it is read
+// and levelled, and it holds one at least. A walk that resumes before it reads nothing of it again.
+bool resolvedEarlier(ZuNode* node)
+{
+    bool anyText = false;
+    std::vector<ZuNode*> open{node};
+    while (!open.empty()) {
+        ZuNode* at = open.back();
+        open.pop_back();
+        if (auto* text = zu_cast<TextFO>(at)) {
+            BidiProcIF* adapter = text->asBidiProcIF(false);
+            if (!text->isBidiDone() || !adapter || !adapter->isAllRead())
+                return false;
+            anyText = true;
+            continue;
+        }
+        for (ZuNode* child = at->getFirstChild(); child; child = child->getNextSibling())
+            open.push_back(child);
+    }
+    return anyText;
+}
+
+// Wraps `node` and the siblings after it in a new override of `level`, up to what stops the run: a block, an
+// element whose content starts with one, or content an earlier walk resolved, which keeps the levels and the
+// place it was given (a walk resuming at a ::first-letter made again reads the letter alone: swept into the
+// letter's run, the rest of its line took the letter's level).
 FObject* wrap(FObject* node, int level, BidiElement*& pending)
 {
     FObject* wrapper = insertOverride(node, name::embed, level);
     if (!wrapper)
         return nullptr;
     finishPending(pending, wrapper);
-    for (ZuNode* at = node; at && !isBlockFromBrother(at);) {
+    for (ZuNode* at = node; at && !isBlockFromBrother(at) && (at == node || !resolvedEarlier(at));) {
         ZuNode* next = at->getNextSibling();
         const ZuPtr<ZuNode> keep(at);
         wrapper->appendChild(at);

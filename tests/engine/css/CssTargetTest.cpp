@@ -526,7 +526,10 @@ TEST_F(CssTargets, APendingRightToLeftTextInALeftToRightBoxReadsRightToLeft)
 // it so, and the source showed the rest of a longer text in reverse on the lines after. The source is levelled
 // from its text when its copy is laid out again through the bidi manager, and its copy takes the levels and the
 // pieces of that. Mended too: the ::first-letter of an English text in a right-to-left box stood at the right of the
-// rest of its word, the re-layout of the line resuming in the box's flow at level 0.
+// rest of its word, the re-layout of the line resuming in the box's flow at level 0. Mended as well: with a
+// ::first-letter, a text of both directions in a right-to-left box read from the left in logical order, with or
+// without a ::first-line: the re-layout from the letter made again took the rest of the line into the letter's run,
+// and in a ::first-line the piece left before the letter's cut split a letter of its own off the Hebrew words.
 TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
 {
     struct Case
@@ -535,6 +538,7 @@ TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
         const char* target;
         const char* visual; // the box's lines, each one's words from the left
         bool firstLetter = false;
+        bool firstLine = true;
     };
     const std::vector<Case> cases = {
         {"ltr", "שלום עולם", "עולם|שלום"},
@@ -545,15 +549,19 @@ TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
          "Hello|world|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen"},
         {"ltr", "שלום עולם", "עולם|לום|ש", true},
         {"rtl", "Hello world", "H|ello|world", true},
+        {"ltr", "Hello שלום עולם world", "H|ello|עולם|שלום|world", true},
+        {"rtl", "Hello שלום עולם world", "world|עולם|שלום|H|ello", true},
+        {"rtl", "Hello שלום עולם world", "world|עולם|שלום|H|ello", true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.direction) + " " + c.target);
+        SCOPED_TRACE(std::string(c.direction) + " " + c.target + (c.firstLetter ? " letter" : "") +
+                     (c.firstLine ? " line" : ""));
         formatter = nullptr;
         load("doc/page.html",
              std::string("<html><head><style>@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: "
                          "10pt/20pt serif } p, h1, div { margin: 0 } h1 { font-size: 10pt; page-break-before: always "
                          "} div { content: target-text(attr(href url)); direction: ") +
-                 c.direction + " } div::first-line { color: blue }" +
+                 c.direction + " }" + (c.firstLine ? " div::first-line { color: blue }" : "") +
                  (c.firstLetter ? " div::first-letter { color: red }" : "") +
                  "</style></head><body><p>before</p><div "
                  "href='#omega'>x</div><p>between</p><h1 id='omega'>" +
