@@ -2018,9 +2018,13 @@ TEST_F(CssWordsOnce, AFloatCutInACellIsMadeOnceWhereItsAnchorGoesOn)
 // Mended: a line sent on with a side float taller than the page, in a box of columns whose paragraph after it cites
 // a footnote, above a bottom column float taller than the room the side float leaves. Each page made for them again
 // was left holding only the empty pieces of the box, and such a page counted as one keeping something, so the guard
-// on re-layouts that make pages without getting further never stopped them, and pages were made without end. The
-// guard now gives up, and the text and its footnote stand on the last page.
-TEST_F(CssWordsOnce, ALineSentOnPageAfterPageWithAFloatTallerThanThePageEnds)
+// on re-layouts that make pages without getting further never stopped them, and pages were made without end. Once
+// the guard gave up, forty pages were empty before the text, and the column float's words stood on none. The cause
+// was the break before the line at the top of the first column: the footnote cited below it, which goes on with
+// what that break sends on, made the break a candidate there, as the column float waiting for the next column was
+// taken for a float that stays. A float waiting for the next column or page goes on whatever the break: the line
+// stays at the top of the first column, overflowing, and the column float, as tall as it is, heads the next page.
+TEST_F(CssWordsOnce, ALineWithAFloatTallerThanThePageStaysAtTheTopOfTheFirstColumn)
 {
     std::map<std::string, int> words;
     const KindWords run{words};
@@ -2034,9 +2038,22 @@ TEST_F(CssWordsOnce, ALineSentOnPageAfterPageWithAFloatTallerThanThePageEnds)
                              run('f', 1, 1) + "</span></p><div style='float: bottom column'>" +
                              floatRun('p', 1046, 1345) + "</div></div>";
     std::map<std::string, int> shown = wordsAsHandedOut(body, style);
-    EXPECT_LT(pagesHandedOut, 100);
-    std::erase_if(shown, [&](const auto& entry) { return floatWords.contains(entry.first); });
+    EXPECT_EQ(pagesHandedOut, 2);
+    EXPECT_EQ(pagesShowingNoWord, 0);
+    std::map<std::string, int> floatShown;
+    for (auto entry = shown.begin(); entry != shown.end();)
+        if (floatWords.contains(entry->first)) {
+            floatShown.insert(*entry);
+            entry = shown.erase(entry);
+        } else {
+            ++entry;
+        }
     EXPECT_EQ(shown, words);
+    // The float's words in sight are its first ones, each once; the rest run past the foot of the page.
+    for (int i = 1046; i < 1246; ++i)
+        EXPECT_EQ(floatShown["wp" + std::to_string(i) + "x"], 1) << i;
+    for (const auto& [word, count] : floatShown)
+        EXPECT_EQ(count, 1) << word;
 }
 
 // Mended: a side float cut over pages beside the text of two columns, whose cut a re-layout took back, was joined
