@@ -475,6 +475,8 @@ public:
     {
         XcssElement* element = nullptr;
         std::uint8_t flags = 0;
+        // The item read a text whose value is not known yet: it waits for it.
+        bool readsUnknown = false;
         // Adds the bits of one recorded call.
         void checkFunctionInfo(ZuName function, const std::vector<ZuValue>& arguments);
         void check(std::vector<ZuValue>* values);
@@ -506,9 +508,10 @@ public:
     // whole.
     static std::vector<ZuValue> splitContentItems(const ZuValue& value);
     // The texts of the element's own text children; of its whole subtree (::before and ::after left out with
-    // `skipBeforeAfter`).
+    // `skipBeforeAfter`). Given `unknown`, the texts whose value is not known yet are left out, and it says whether
+    // there were any.
     UnicodeString getSelfOnlyText() const;
-    UnicodeString getSelfText(bool skipBeforeAfter) const;
+    UnicodeString getSelfText(bool skipBeforeAfter, bool* unknown = nullptr) const;
     // The element was made from a content value and does not resolve content itself.
     bool generatedContent = false;
     // The element belongs to a placed copy of the running element of that name (empty otherwise).
@@ -554,6 +557,9 @@ public:
     bool pendingNeedsLastPage = false;
     bool pendingAnchorSuppressed = false;
     bool pendingInCallOrMarker = false;
+    // target-text() found a part of what it read not known yet while the element's content was evaluated: it
+    // left that part out, and the item that called it waits.
+    mutable bool readUnknownValue = false;
     // A page-number citation: the element's content is the page number of a citation (`mergePageNumbers`: it may
     // merge with the citation before it on the line, as the options say), and the three texts a merge shows in its
     // place (range separator, suffix of one following page, suffix of several), empty until noted.

@@ -19,6 +19,8 @@
 #include "properties/FPNames.h"
 #include "properties/WideKeyword.h"
 
+#include <utility>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -299,7 +301,9 @@ void XcssElement::resolveContentPropertySub(std::vector<ZuValue>* items, std::ve
         for (const CSSEvaluator::FunctionInfo& info : recorder.getFunctionInfo())
             record.checkFunctionInfo(info.function, info.arguments);
         FPEvaluator evaluator(this);
+        readUnknownValue = false;
         results->push_back(evaluator.evalProperty(item, fp::content, nullptr));
+        record.readsUnknown = std::exchange(readUnknownValue, false);
         flags->push_back(record);
     }
 }
@@ -354,7 +358,8 @@ public:
             ZuValue r = m_results[i];
             if (m_apply)
                 keepAsWritten(i, r);
-            const bool pending = settle(r, f);
+            const bool readsUnknown = m_flags[i].readsUnknown;
+            const bool pending = settle(r, f, readsUnknown);
             UnicodeString text;
             const ItemKind kind = textOf(r, text);
             if (kind == ItemKind::Last)
@@ -368,7 +373,7 @@ public:
             if (placement.last)
                 break;
             if (placement.node)
-                mark(placement.node, f, pending, m_items[i]);
+                mark(placement.node, f, pending, m_items[i], readsUnknown || (pending && before.isEmpty()));
         }
         finish();
         return m_resolved;
@@ -397,9 +402,9 @@ private:
         m_remaining.addItem(plainString ? original : r);
     }
 
-    // Whether the item waits for later layout; a final number laid out only to be measured shows the number the
-    // element assumes, when it gives one.
-    bool settle(ZuValue& r, std::uint8_t f)
+    // Whether the item waits for later layout, or for the rest of a text it read in part (`readsUnknown`); a final
+    // number laid out only to be measured shows the number the element assumes, when it gives one.
+    bool settle(ZuValue& r, std::uint8_t f, bool readsUnknown)
     {
         if ((f & kLaterLayout) == 0) {
             if (m_context && m_context->m_dummyMode && (f & kNumber))
@@ -412,7 +417,7 @@ private:
             r = ZuValue(UnicodeString(), ZuUnitType::quotedString);
             pending = true;
         } else {
-            pending = (f & (m_inMarginBox ? kLastPage : (kLastPage | kPage))) != 0;
+            pending = readsUnknown || (f & (m_inMarginBox ? kLastPage : (kLastPage | kPage))) != 0;
         }
         if (pending) {
             m_resolved = false;
@@ -495,10 +500,12 @@ private:
         return {node};
     }
 
-    // A text that shows a leader makes its block a leader block; one that waits names its element and item.
-    void mark(XcssText* node, std::uint8_t f, bool pending, const ZuValue& item)
+    // A text that shows a leader makes its block a leader block; one that waits names its element and item, and
+    // whether its value is known yet.
+    void mark(XcssText* node, std::uint8_t f, bool pending, const ZuValue& item, bool unknown)
     {
         node->leader = (f & kLeader) != 0;
+        node->valueUnknown = unknown;
         if (pending && m_apply) {
             node->pendingElement = &m_element;
             node->pendingValue = item;
@@ -764,7 +771,7 @@ UnicodeString XcssElement::getSelfOnlyText() const
     return text;
 }
 
-UnicodeString XcssElement::getSelfText(bool skipBeforeAfter) const
+UnicodeString XcssElement::getSelfText(bool skipBeforeAfter, bool* unknown) const
 {
     // A walk in document order, without recursion, so that no depth exhausts the stack; the flag applies to this
     // element's own children only.
@@ -773,7 +780,10 @@ UnicodeString XcssElement::getSelfText(bool skipBeforeAfter) const
     while (node) {
         bool descend = false;
         if (node->isText()) {
-            text += node->getText();
+            if (const auto* shown = zu_cast<XcssText>(node); unknown && shown && shown->valueUnknown)
+                *unknown = true;
+            else
+                text += node->getText();
         } else if (const auto* element = zu_cast<XcssElement>(node)) {
             const bool skippedPseudo = skipBeforeAfter && node->getParentNode() == this &&
                                        (isPseudoChild(node, name::before) || isPseudoChild(node, name::after));

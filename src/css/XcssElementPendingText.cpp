@@ -39,6 +39,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace GyrEngine {
@@ -225,6 +226,9 @@ bool XcssElement::resolveContentPropertyGetText(const ZuValue& value, UnicodeStr
     for (std::size_t i = 0; i < results.size(); ++i) {
         const std::uint8_t f = flags[i].flags;
         ZuValue r = results[i];
+        // Read in part (from the last page on, what is known), the text still waits for the rest.
+        if (flags[i].readsUnknown)
+            readUnknownValue = true;
         if ((f & kLaterLayout) != 0) {
             const bool bogus = r.isString() && r.getStringValue().isBogus();
             if (bogus) {
@@ -260,11 +264,17 @@ bool XcssElement::resolvePendingText(XcssText* text, bool* needsLastPage)
     }
     UnicodeString value;
     bool last = false;
-    const bool resolved =
-        text->pendingElement->resolveContentPropertyGetText(text->pendingValue, &value, nullptr, &last);
+    XcssElement& owner = *text->pendingElement;
+    owner.readUnknownValue = false;
+    const bool resolved = owner.resolveContentPropertyGetText(text->pendingValue, &value, nullptr, &last);
+    const bool readUnknown = std::exchange(owner.readUnknownValue, false);
     text->refineTextWhiteSpace(text->calcWhiteSpaceEtcTreatment(), value);
     text->transformText(value);
     text->setText(value);
+    // A page count is known once the last page is; any other item that is not final has no value yet, nor has a
+    // text read in part.
+    const FContext* context = getFContext();
+    text->valueUnknown = readUnknown || (!resolved && !(last && context && context->m_lastPage));
     if (needsLastPage)
         *needsLastPage = last;
     return resolved;
@@ -593,6 +603,7 @@ XcssText& waitingText(XcssText& text)
         return text;
     const ZuPtr<XcssText> first = text.bidiPieces.front();
     first->pendingValue = text.pendingValue;
+    first->valueUnknown = std::exchange(text.valueUnknown, false);
     first->pendingSource = std::move(text.pendingSource);
     first->bidiPieces.assign(text.bidiPieces.begin() + 1, text.bidiPieces.end());
     first->levelledFromText = true;
@@ -762,7 +773,9 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         return false;
     }
     removeChildAreas(area);
-    ++context->m_pendingTextChanges;
+    // A reference still unresolved at the end of the run keeps its empty text: no pass is made again for it.
+    if (ok || correction.newText != correction.oldText)
+        ++context->m_pendingTextChanges;
     // Laid out again, the text stands in new areas and the area has left the line: a re-layout starts from theirs.
     // Given its new text in place, the area shows all of it, and the pieces an earlier cut left after it go.
     if (relaid)

@@ -9,6 +9,7 @@
 #include "css/CSSCounter.h"
 #include "css/XcssElement.h"
 #include "css/XcssPseudoElement.h"
+#include "css/XcssText.h"
 #include "engine/FContext.h"
 #include "engine/QmIdAreaMap.h"
 #include "properties/FPName.h"
@@ -38,18 +39,20 @@ bool isFragment(const UnicodeString& text)
     return !text.isEmpty() && text[0] == u'#';
 }
 
-// Appends the text of the element's pseudo-elements of that name. Bidirectional restructuring may have moved them
-// into the overrides it inserted among the element's children: those are searched in the same way.
-void traversePseudoElement(const XcssElement& element, ZuName pseudoName, UnicodeString& out)
+// Appends the text of the element's pseudo-elements of that name, without the parts not known yet, and says whether
+// there were any. Bidirectional restructuring may have moved them into the overrides it inserted among the
+// element's children: those are searched in the same way.
+void traversePseudoElement(const XcssElement& element, ZuName pseudoName, UnicodeString& out, bool& unknown)
 {
     for (ZuCommonNS::ZuNode* child = element.getFirstChild(); child; child = child->getNextSibling()) {
         const auto* pseudo = zu_cast<XcssPseudoElement>(child);
         if (!pseudo)
             continue;
-        if (pseudo->getLocalName() == pseudoName)
-            out += pseudo->getSelfText(false);
-        else if (pseudo->isBidiOverride())
-            traversePseudoElement(*pseudo, pseudoName, out);
+        if (pseudo->getLocalName() == pseudoName) {
+            out += pseudo->getSelfText(false, &unknown);
+        } else if (pseudo->isBidiOverride()) {
+            traversePseudoElement(*pseudo, pseudoName, out, unknown);
+        }
     }
 }
 
@@ -215,7 +218,18 @@ ZuValue XcssElement::target_text(const ZuValue& url, const ZuValue& which) const
     const ZuName part = which.isName() ? which.getNameValue() : ZuName();
     UnicodeString result;
     if (part == name::before || part == name::after) {
-        traversePseudoElement(*target, part, result);
+        // A pseudo-element whose own content waits is not known yet either: read whole, its placeholders would stay
+        // in this text for good. Until the last page the text waits as for a target not laid out; from then on it
+        // shows the parts known and still waits for the rest, which the last corrections may give it. A text that
+        // reads itself round a cycle of targets leaves itself out and settles.
+        bool unknown = false;
+        traversePseudoElement(*target, part, result, unknown);
+        if (unknown) {
+            readUnknownValue = true;
+            const FContext* context = getFContext();
+            if (!context || !context->m_lastPage)
+                return ZuValue(bogusText());
+        }
     } else if (part == name::first_letter) {
         result = getFirstLetter(target->getSelfText(true), ZuCommonNS::QmLang(getSpecifiedLanguage(nullptr))).first;
     } else {

@@ -82,6 +82,7 @@ void XcssText::handPendingTo(TextFO& copy, const CopyOf& copyOf) const
         return;
     text->pendingElement = pendingElement;
     text->pendingValue = pendingValue;
+    text->valueUnknown = valueUnknown;
     text->pendingSource = pendingSource ? pendingSource : ZuPtr<XcssText>(const_cast<XcssText*>(this));
     // A text levelled from its own text hands its copy the levels and the pieces it was cut into, which the
     // copies of those pieces show.
@@ -160,9 +161,11 @@ GyrText::BidiElement* XcssText::prepareBidiCssPendingElement(ZuCommonNS::ZuNode*
     if (!keep && receiver) {
         receiver->pendingElement = pendingElement;
         receiver->pendingValue = pendingValue.clone();
+        receiver->valueUnknown = valueUnknown;
     }
     if (moving) {
         pendingElement = nullptr;
+        valueUnknown = false;
         if (leader && receiver) {
             receiver->leader = true;
             leader = false;

@@ -51,6 +51,10 @@ public:
     XcssElement* pendingElement = nullptr;
     // A value that travels with the pending element when the text is split.
     ZuValue pendingValue;
+    // The value of the item is not known yet: the text shows a placeholder, the empty text of a reference that never
+    // resolved, or the part of a target's text that `target-text()` could read. A `target-text()` that reads the
+    // text leaves it out and waits.
+    bool valueUnknown = false;
     // The text that this copy is formatted in place of (in the first line of a block), which takes each text that
     // a correction gives the copy: the line laid out again formats a new copy of it.
     ZuPtr<XcssText> pendingSource;

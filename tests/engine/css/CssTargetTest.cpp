@@ -2,6 +2,7 @@
 #include "../bidi/BidiFixture.h"
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
+#include "engine/FContext.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -592,10 +593,11 @@ TEST_F(CssTargets, APendingTextCutIntoRunsShowsItsWordsOnceWhenItsTargetChangesA
         {"div { content: target-text(attr(href url), before) } h1::before { content: 'Hello שלום עולם world ' "
          "counter(pages) }",
          "Hello|עולם|שלום|world|3"},
-        // Its new text holds no right-to-left letter: the text takes it in place.
+        // Its new text holds no right-to-left letter: the text takes it in place. The placeholder of the page count
+        // is not read into it: the text waits for the count.
         {"div { content: target-text(attr(href url), before) } h1::before { content: 'Hello ' counter(pages); "
          "-zu-placeholder-number: 'שלום' }",
-         "Hello|3"},
+         "Hello 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
@@ -707,6 +709,62 @@ TEST_F(CssTargets, AChainOfTargetsThatReadEachOtherShowsTheLastTextThroughout)
         EXPECT_EQ(lines[i - 1], expected + "p" + std::to_string(i));
     }
     EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+}
+
+// Mended: a ::before read while it still showed a placeholder, its own page count or the text of a target not laid
+// out yet, gave the text that read it for good: "p501" where the count was 2, and two texts that read each other
+// kept the placeholders of the first one laid out (".x501 y2 x2"). The reading leaves out what is not known yet and
+// waits for it; a text that reads itself round a cycle of targets is never known, and leaves itself out.
+TEST_F(CssTargets, ATextThatReadsAPlaceholderWaitsForItsValue)
+{
+    struct Case
+    {
+        const char* name;
+        const char* css;
+        const char* body;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"an earlier target whose ::before waits for the page count",
+         "#d::before { content: 'p' counter(pages) '/' }",
+         "<p id=d>d</p><p id=c href='#d'>c</p>",
+         {"p2/d", "[p2/]c"}},
+        {"a later one",
+         "#d::before { content: 'p' counter(pages) '/' }",
+         "<p id=c href='#d'>c</p><p id=d>d</p>",
+         {"[p2/]c", "p2/d"}},
+        {"two texts that read each other",
+         "#a::before { content: target-text(attr(href url), before) 'x' counter(pages) '/' } "
+         "#b::before { content: target-text(attr(href url), before) 'y' counter(pages) '/' }",
+         "<p id=a href='#b'>a</p><p id=b href='#a'>b</p>",
+         {"y2/x2/a", "x2/y2/b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter = nullptr;
+        std::vector<std::string> lines = formatLines(
+            std::string("@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p { "
+                        "margin: 0 } #c::before { content: '[' target-text(attr(href url), before) ']' } ") +
+                c.css,
+            std::string(c.body) + "<p style='page-break-before: always'>end</p>");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "end");
+        lines.pop_back();
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    }
+}
+
+// A reference never resolved shows nothing from its first correction at the end on, and the passes over the pending
+// texts end there: counted as a new text at each, it held the run for every pass allowed.
+TEST_F(CssTargets, AReferenceNeverResolvedEndsTheLastCorrections)
+{
+    const std::vector<std::string> lines =
+        formatLines("p { margin: 0 } p::before { content: target-text(attr(href url), before) 'x ' }",
+                    "<p href='#nowhere'>a</p><p href='#nowhere'>b</p>");
+    EXPECT_EQ(lines, (std::vector<std::string>{"x a", "x b"}));
+    ASSERT_TRUE(formatter->getContext());
+    EXPECT_EQ(formatter->getContext()->m_pendingTextChanges, 2U) << "one change for each text, from its placeholder";
 }
 
 // Mended: in a right-to-left box with a ::first-line and a ::first-letter, the letter stands in the override that
