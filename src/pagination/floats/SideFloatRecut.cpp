@@ -76,13 +76,32 @@ private:
     bool m_flag = false;
 };
 
+// A flow measured by its own extent alone, without the room the floats around it take, while this lives.
+class PlainLimitScope
+{
+public:
+    PlainLimitScope(FlowReferenceArea& flow, bool plain) : m_flow(flow), m_saved(flow.isPlainAmountLimit())
+    {
+        m_flow.setPlainAmountLimit(m_saved || plain);
+    }
+    ~PlainLimitScope() { m_flow.setPlainAmountLimit(m_saved); }
+    PlainLimitScope(const PlainLimitScope&) = delete;
+    PlainLimitScope& operator=(const PlainLimitScope&) = delete;
+
+private:
+    FlowReferenceArea& m_flow;
+    bool m_saved;
+};
+
 // Cuts the float piece against the room of the flow that holds it, as a split of that flow cuts it; the rest
 // comes out as the piece's next sibling, or null when the piece cannot be cut there. A room given (not NaN) is the
-// piece's in place of the one its holder leaves it now.
+// piece's in place of the one its holder leaves it now, and all of it: the holder waits for its page on the page
+// before, whose floats are not on the page the piece goes to.
 RelativeFloatArea* cutAgainstItsRoom(FlowReferenceArea& holder, RelativeFloatArea& piece, ZuLength room)
 {
     ReservationSetAside aside(holder.getFContext());
     SavedBPDimRange range(&holder);
+    const PlainLimitScope plain(holder, !std::isnan(room));
     holder.setBPDimRange(std::isnan(room) ? QmLengthRange::allAuto()
                                           : QmLengthRange::fixed(room + piece.getPosition(QmSide_before)));
     const QmLengthRange content = holder.getColumnContentAmount(false, true);

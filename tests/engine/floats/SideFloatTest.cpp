@@ -1135,6 +1135,53 @@ TEST(SideFloatDocument, AFloatCutBeforeWhatTakesTheRoomOfItsPageCameIsCutAgainBe
                 }
 }
 
+// The masters of `xml` made those of floatOverOddAndEvenPages: odd bodies of 40pt and even ones of 125pt.
+std::string overOddAndEvenPages(std::string xml)
+{
+    const auto mastersOf = [](const std::string& document) {
+        const std::string open = "<fo:layout-master-set>", close = "</fo:layout-master-set>";
+        const std::size_t from = document.find(open);
+        return std::pair(from, document.find(close) + close.size() - from);
+    };
+    const std::string alternating = floatOverOddAndEvenPages("20pt 20pt 85pt", 10);
+    const auto [from, size] = mastersOf(alternating);
+    const auto [at, length] = mastersOf(xml);
+    xml.replace(at, length, alternating.substr(from, size));
+    const std::string reference = "master-reference=\"page\"";
+    xml.replace(xml.find(reference), reference.size(), "master-reference=\"pages\"");
+    return xml;
+}
+
+// Mended: a side float sent on past its flow's text to the next page, an after page float cited beside it, is cut
+// against the room of each page it runs on over. The pieces made for the pages to come wait past the count of the
+// page being made until their own pages are made, and their room is the one of the page the split ran on; but cut
+// again there, each was measured with the floats of the page it waited on, an odd page of 40pt: every even page took
+// four lines of its 125pt.
+TEST(SideFloatDocument, AFloatSentOnPastItsTextBesideAnAfterFloatFillsEachPage)
+{
+    for (const char* move : {"next", "auto-next", "auto-move"}) {
+        SCOPED_TRACE(move);
+        const auto formatted =
+            formatFloats(overOddAndEvenPages(floatGoingOnWith(move, "start", 90, pageFloat("after"))));
+        std::vector<int> floatWords;
+        for (const Area* page : formatted.pages) {
+            const auto shown = pageWords(page);
+            floatWords.push_back(int(std::count_if(shown.begin(), shown.end(), [](const std::string& word) {
+                return word.size() > 1 && word[0] == 's' && std::isdigit(static_cast<unsigned char>(word[1]));
+            })));
+        }
+        // Two words a line: four lines on each odd page, twelve on each even one, from the third page on.
+        EXPECT_EQ(floatWords, (std::vector<int>{0, 0, 8, 24, 8, 24, 8, 9}));
+        const auto shown = allWords(formatted);
+        for (int i = 10; i <= 90; ++i) {
+            const std::string word = "s" + std::to_string(i);
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+        }
+        for (const char* word : {"w1", "w30", "n1", "n12"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    }
+}
+
 // Mended: the piece of a side float carried on to the second of two columns stands below a page float cited in that
 // column, and the break at the column's foot cuts it there. The piece, too tall to stand whole below the page float,
 // kept the top of the column, under the page float.
