@@ -232,11 +232,10 @@ bool isRepeatedReflow(FContext& context, Area* start)
     return true;
 }
 
-// A re-layout asked for in a round of re-layouts on one XSL-FO page (see FContext::m_runningReflows): the request
-// caught in the round is refused, and so is every one asked for at its depth or deeper until formatting is back above
-// it. A round may settle after a turn or two (a cell spanning rows beside floats is laid out again so), and is
-// taken to be one that changes nothing after this many turns. The rounds of CSS pages change the state they leave
-// from one turn to the next, and run to the nesting cap.
+// A re-layout asked for in a round of re-layouts on one page (see FContext::m_runningReflows): the request caught in
+// the round is refused, and so is every one asked for at its depth or deeper until formatting is back above it. A
+// round may settle after a turn or two (a cell spanning rows beside floats is laid out again so), and is taken to be
+// one that changes nothing after this many turns, on XSL-FO and CSS pages alike.
 constexpr int kMaxRoundTurns = 8;
 
 bool isCaughtInRound(FContext& context, const Area* start)
@@ -248,7 +247,7 @@ bool isCaughtInRound(FContext& context, const Area* start)
     if (context.m_runningReflows.empty())
         return false;
     const FContext::RunningReflow& innermost = context.m_runningReflows.back();
-    if (innermost.roundTurns < kMaxRoundTurns || innermost.start != start || start->isCSS() ||
+    if (innermost.roundTurns < kMaxRoundTurns || innermost.start != start ||
         innermost.pageCount != context.m_absolutePageNumber)
         return false;
     context.m_roundDepth = context.m_nestedReflows;

@@ -2153,5 +2153,32 @@ TEST_F(CssWordsOnce, TheRestOfASideNoteInAColumnWhoseTextWentOnLeavesNoPageEmpty
     EXPECT_EQ(pagesShowingNoWord, 0);
 }
 
+// Mended: a box of columns whose paragraph kept together holds a side note and a footnote, and whose next paragraph,
+// after a page break, anchors a side float taller than the page before a top float of the box. A page was asked for
+// again at the end of one object, inside the re-layout of the same page, each turn alike, until the nesting cap
+// refused the next request and reported an overflow of the box that nothing had. The
+// round now ends at its eighth turn with the same pages: only the areas that run past the foot are reported, each by
+// its extent.
+TEST_F(CssWordsOnce, ARoundOfReLayoutsOnOnePageEndsWithoutAReportOnTheBox)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style = "@page { size: 360pt 300pt; margin: 50pt 56pt } body { margin: 0; font: 10pt/1.3"
+                              " 'Liberation Serif' } .fn { float: footnote } .sn { float: sidenote; font-size: 6pt }";
+    const std::string body =
+        "<div style='columns: 2; column-gap: 12pt'><p style='break-inside: avoid'>" + run('c', 995, 1130) +
+        " <span class='sn'>" + run('n', 1131, 1144) + "</span> " + run('c', 1145, 1152) + " <span class='fn'>" +
+        run('f', 1153, 1157) + "</span> " + run('c', 1158, 1179) + "</p><p style='break-before: page'>" +
+        run('c', 1180, 1197) +
+        " <span style='float: right; width: 30%; height: 1200pt; display: block; border: 0.5pt solid gray'>" +
+        run('s', 1198, 1206) + "</span> " + run('c', 1207, 1211) +
+        "</p><div style='float: top; border: 0.5pt solid gray'>" + run('p', 1212, 1228) + "</div></div>";
+    std::vector<ZuCommonNS::ZuError> reports;
+    EXPECT_EQ(wordsAsDrawnWithReports(body, style, reports), words);
+    EXPECT_GT(overflowCount(reports), 0);
+    for (const ZuCommonNS::ZuError& report : reports)
+        EXPECT_NE(utf8(report.getMessage()).find("pt)"), std::string::npos) << utf8(report.getMessage());
+}
+
 } // namespace
 } // namespace GyrEngine::testing
