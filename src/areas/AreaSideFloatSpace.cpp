@@ -448,7 +448,8 @@ bool SideFloatSpace::besideRelativeFloats()
 }
 
 // Takes the intrusion of one float on the band: false when the float forbids it (it is still to come below an area
-// that precedes its anchor, it stands on a side that is to be cleared, or it takes the whole width).
+// that precedes its anchor, it stands on a side that is to be cleared, reaching into the flow where the area is a
+// line, or it takes the whole width).
 bool SideFloatSpace::intrudes(RelativeFloatArea& f, const std::pair<float, float>& spaces)
 {
     const SideFloat side(&f, m_selfIsFloat, spaces);
@@ -469,7 +470,7 @@ bool SideFloatSpace::intrudes(RelativeFloatArea& f, const std::pair<float, float
         return false;
     if (!(fS + kOverlapSlack < endBesideRelativeFloats() && m_pos + kOverlapSlack < fE))
         return true;
-    if (side.side == m_clear || m_clear == name::both || side.side == name::center || side.side == name::none)
+    if (side.side == name::center || side.side == name::none)
         return false;
     const Floater floater(&f);
     const float wrap = floater.getFloatMinWrapX();
@@ -478,18 +479,22 @@ bool SideFloatSpace::intrudes(RelativeFloatArea& f, const std::pair<float, float
     const float marginEnd =
         m_selfIsFloat ? floater.getFloatFloatMarginX(name::end) : floater.getFloatMarginX(name::end);
     const float width = f.getIPDimRange().value;
-    if (side.side == name::start) {
-        const float v = width + float(f.getPosition(QmSide_start)) + marginEnd;
-        if (std::isnan(m_s) || m_s < v) {
-            m_s = v;
-            m_minWrapStart = wrap;
-        }
-    } else if (side.side == name::end) {
-        const float v = marginStart + width + float(f.getPosition(QmSide_end));
-        if (std::isnan(m_e) || m_e < v) {
-            m_e = v;
-            m_minWrapEnd = wrap;
-        }
+    float reach = ZuLength::autoLength(); // how far into the flow the float reaches from its side
+    if (side.side == name::start)
+        reach = width + float(f.getPosition(QmSide_start)) + marginEnd;
+    else if (side.side == name::end)
+        reach = marginStart + width + float(f.getPosition(QmSide_end));
+    // A line clears floats only in the probe that a line moved past floats before makes first; a float standing
+    // wholly outside the flow (a side note in the page margin) never moved it, and clearing it sent the line below
+    // the whole rest of a note carried on from page to page, past the column's foot.
+    if (side.side == m_clear || m_clear == name::both)
+        return m_area.isLineArea() && reach <= 0.0f;
+    if (side.side == name::start && (std::isnan(m_s) || m_s < reach)) {
+        m_s = reach;
+        m_minWrapStart = wrap;
+    } else if (side.side == name::end && (std::isnan(m_e) || m_e < reach)) {
+        m_e = reach;
+        m_minWrapEnd = wrap;
     }
     return true;
 }

@@ -2180,5 +2180,22 @@ TEST_F(CssWordsOnce, ARoundOfReLayoutsOnOnePageEndsWithoutAReportOnTheBox)
         EXPECT_NE(utf8(report.getMessage()).find("pt)"), std::string::npos) << utf8(report.getMessage());
 }
 
+// Mended: a right-to-left box first in a body of two columns, its paragraph citing a side note and then a long
+// footnote. The note stands in the box's own flow, in the page margin at the box's end side, and goes on from page to
+// page; the lines beside its pieces, once moved past floats, probed first for a place clear of both sides, which the
+// note's piece refused though it takes no room from them: each page's first column sent its one line below the whole
+// rest of the note, far past the foot, and those words stood on no page.
+TEST_F(CssWordsOnce, ALineBesideASideNoteGoingOnInTheMarginIsNotSentBelowItsRest)
+{
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string style = "@page { size: 360pt 240pt; margin: 24pt 56pt } body { margin: 0; font-family:"
+                              " 'Liberation Sans'; font-size: 10pt; line-height: 1.3; column-count: 2; column-gap:"
+                              " 6pt } .fn { float: footnote } .sn { float: sidenote; font-size: 6pt }";
+    const std::string body = "<div style='direction: rtl'><p>" + run('r', 1153, 1259) + " <span class='sn'>" +
+                             run('n', 1260, 1400) + "</span> " + run('r', 1401, 1512) + " <span class='fn'>" +
+                             run('f', 1513, 1765) + "</span> " + run('r', 1766, 1810) + "</p></div>";
+    EXPECT_EQ(wordsAsDrawn(body, style), words);
+}
 } // namespace
 } // namespace GyrEngine::testing
