@@ -642,7 +642,8 @@ struct LettersSplitOff
 // The letter is made again only from the text it is split off, the first text of the element it stands in. A
 // ::first-line box formatting the element's first line holds copies of the letter and of that text, which a
 // re-layout copies afresh from the letter and text after the box: those are made again too. The original letter
-// tells which text it was split off, which its copy does not keep.
+// tells which text it was split off, which its copy does not keep. A ::before that the box holds a copy of holds
+// the copies of its letter and text, whose originals stand in the ::before after the box.
 LettersSplitOff lettersSplitOff(XcssElement& element, XcssText& text)
 {
     LettersSplitOff letters;
@@ -653,6 +654,11 @@ LettersSplitOff lettersSplitOff(XcssElement& element, XcssText& text)
             letters = {leadingFirstLetter(firstLine->getFirstChild()), original};
     } else {
         letters.shown = leadingFirstLetter(first);
+        if (XcssText* source = text.pendingSource.get(); source && source->getParentNode()) {
+            FirstLetterPseudoElement* original = leadingFirstLetter(source->getParentNode()->getFirstChild());
+            if (original && firstLetterOf(*original) == source)
+                letters.original = original;
+        }
     }
     if (!letters.shown || firstLetterOf(*letters.shown) != &text)
         return {};

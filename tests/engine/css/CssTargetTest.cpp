@@ -574,6 +574,36 @@ TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
     }
 }
 
+// Mended: a ::before whose content starts with a text that waits for a later target, in a box with a ::first-line
+// and a ::first-letter, kept the letter's placeholder: the letter made again from the corrected text in the box's
+// copy was copied afresh from the ::before after the box at the next re-layout, whose letter still showed "#" and
+// took the text's first character ("# x y", "#mega x y"), with an overflow reported for the line.
+TEST_F(CssTargets, ALetterOfABeforeInAFirstLineShowsTheCorrectedText)
+{
+    struct Case
+    {
+        const char* content;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"target-counter(attr(href url), page) ' '", "2 x y"},
+        {"target-text(attr(href url)) ' '", "Omega x y"},
+        {"'p' target-counter(attr(href url), page) ' '", "p2 x y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        formatter = nullptr;
+        const std::vector<std::string> lines = formatLines(
+            std::string("@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p, "
+                        "h1, div { margin: 0 } h1 { font-size: 10pt; page-break-before: always } div::first-line { "
+                        "color: blue } div::first-letter { color: red } div::before { content: ") +
+                c.content + " }",
+            "<div href='#omega'>x y</div><h1 id='omega'>Omega</h1>");
+        EXPECT_EQ(lines, (std::vector<std::string>{c.line, "Omega"}));
+        EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    }
+}
+
 // Mended: a pending text of both directions that the bidi manager cut into runs at one correction, whose target's
 // text changed again (a target whose own text waits, a page count in its ::before), was laid out again whole while
 // the pieces of the first cut stayed in the line, its words twice. The pieces leave with their areas first. So they
