@@ -506,10 +506,9 @@ bool SideFloatSpace::intrudes(RelativeFloatArea& f, const std::pair<float, float
 // with the float's anchor, the float below that line, and so on down the column and from page to page.
 float SideFloatSpace::endBesideRelativeFloats() const
 {
-    if (!m_area.isLineArea())
-        return m_q;
-    const float after = m_area.getSpace(QmSide_after).getLengthRange().value;
-    return after < 0.0f ? std::max(m_pos + epsilon(), m_q + after) : m_q;
+    const auto* line = zu_cast<const LineArea>(&m_area);
+    const float inside = line ? float(line->getLeadingInsideTheBox()) : 0.0f;
+    return inside > 0.0f ? std::max(m_pos + epsilon(), m_q - inside) : m_q;
 }
 
 // The intrusions found, and whether the area may stand there: not where the room between them is less than a

@@ -193,6 +193,10 @@ public:
     ZuLength getIndentHerePosition() const { return m_indentHerePosition; }
     void setIndentHerePosition(ZuLength position) { m_indentHerePosition = position; }
     int getPieceIndex() const { return m_pieceIndex; }
+    // How far the line's box reaches past its pitch on the after side: the half-leading after the line where its
+    // line height is less than its font's height (text set solid), else 0. Its block stacks the next line, and the
+    // breaking meets the foot, that far inside the box.
+    ZuLength getLeadingInsideTheBox() const;
     // The least inline room the line needs beside floats: the width of its first unbreakable piece, known once its
     // content could not begin beside them (splitLineArea); NaN before.
     ZuLength getFirstPieceWidth() const { return m_firstPieceWidth; }

@@ -108,6 +108,12 @@ void LineArea::begin()
     }
 }
 
+ZuLength LineArea::getLeadingInsideTheBox() const
+{
+    const float after = float(getSpace(QmSide_after).getLengthRange().value);
+    return after < 0.0f ? ZuLength(-after) : ZuLength(0.0f);
+}
+
 bool LineArea::isUnbreakableLine(const FObject* fo, const Area* parent)
 {
     if (!fo)

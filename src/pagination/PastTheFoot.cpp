@@ -3,6 +3,7 @@
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaPageExtent.h"
 #include "areas/FloatReferenceArea.h"
+#include "areas/LineArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/PageViewportArea.h"
@@ -87,16 +88,6 @@ bool keepsItsOwnLines(const Area& area)
            area.getAreaName() == name::FixedViewport || area.isBPDimFixed();
 }
 
-// How far inside its box a line's own room ends on the after side: a line height below the height of the line's
-// font makes the half-leading after the line negative, and its block stacks the next line, or meets the foot, that
-// far inside the box. The breaking weighs that room, so a line whose box passes the foot by no more than this
-// fits; one that passes further (holding a box taller than the page) passes by all of its reach.
-float leadingInsideTheBox(const Area& line)
-{
-    const float after = float(line.getSpace(QmSide(QmSide_after)).getLengthRange().value);
-    return after < 0.0f ? -after : 0.0f;
-}
-
 // The first line of `flow`'s content, in the page's order, that reaches past the foot of the flow's room by more
 // than the tolerance, and how far the lines reach past the foot: the furthest of them, not only that first one. A
 // box inside the flow whose column no break cut (beside a float taller than the page, say) ends within the room
@@ -118,7 +109,10 @@ std::pair<Area*, float> linePastTheFoot(Area& flow)
             continue;
         if (a->isLineArea()) {
             const float reach = reachPast(pageExtent(*a), room, after) + shortOfExtent;
-            if (reach - leadingInsideTheBox(*a) > tolerance()) {
+            // The line's pitch passes the foot, not only the glyphs in the leading below it, which the breaking
+            // lets reach there; one that passes further (holding a box taller than the page) passes by all its reach.
+            const auto* line = zu_cast<LineArea>(a);
+            if (reach - (line ? float(line->getLeadingInsideTheBox()) : 0.0f) > tolerance()) {
                 if (!first)
                     first = a;
                 furthest = std::max(furthest, reach);
