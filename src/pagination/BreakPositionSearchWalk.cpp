@@ -231,13 +231,15 @@ bool breaksearch::shapedOnlyByFloatsGoingOnFrom(const FlowReferenceArea& flow, c
         if (const auto* holder = zu_cast<const AbsoluteReferenceArea>(a)) {
             for (const auto& registered : holder->getFloats()) {
                 any = true;
+                if (!flow.isCSS())
+                    return false;
                 // One waiting for the next column or page goes on whatever the break, and takes its room there: it
                 // makes none here (mended: a column float taller than the room, waiting, kept the break at the top
                 // of the first column a candidate beside the footnote cited below it, and the line heading that
                 // column went on with its side float from page to page, each page left empty).
-                if (!registered->isPlaced() && flow.isCSS())
+                if (!registered->isPlaced())
                     continue;
-                if (!flow.isCSS() || !followsItsAnchorOn(*registered, at) ||
+                if (!followsItsAnchorOn(*registered, at) ||
                     !(nextPieceBeginsAPage || coversTheColumnsAfter(*registered, *column, *at, flow)))
                     return false;
             }
