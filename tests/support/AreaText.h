@@ -26,6 +26,15 @@ inline std::string lineText(const Area* line)
     return text;
 }
 
+// The number of lines inside an area, the area itself counted where it is one.
+inline int linesIn(const Area* area)
+{
+    int lines = area->isLineArea() ? 1 : 0;
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        lines += linesIn(child);
+    return lines;
+}
+
 // Whether an area stands inside a float.
 inline bool standsInFloat(const Area* area)
 {

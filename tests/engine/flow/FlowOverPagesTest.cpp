@@ -13,14 +13,6 @@
 namespace GyrEngine::testing {
 namespace {
 
-int linesIn(const Area* area)
-{
-    int lines = area->isLineArea() ? 1 : 0;
-    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
-        lines += linesIn(child);
-    return lines;
-}
-
 TEST(FlowOverPages, EachPageTakesTheLinesThatFitAndNoPageIsLeftEmpty)
 {
     std::string blocks;

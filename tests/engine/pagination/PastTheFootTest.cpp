@@ -2,6 +2,7 @@
 // each such area is reported once as an area overflow, naming its object and how far it passes (a line that stands
 // past the foot, holding such a box, is named by its block), while a page on which nothing passes the foot reports
 // nothing.
+#include "../../support/AreaText.h"
 #include "../../support/HostPulling.h"
 #include "areas/Area.h"
 #include "common/ZuError.h"
@@ -186,14 +187,6 @@ TEST(PastTheFoot, EachBoxPastThePageFootIsReportedOnceWithHowFarItPasses)
     }
 }
 
-int linesIn(const Area& area)
-{
-    int lines = area.isLineArea() ? 1 : 0;
-    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
-        lines += linesIn(*child);
-    return lines;
-}
-
 // Mended: lines whose line height is less than their font's height, filling a body exactly, were reported past the
 // foot by their half-leading (0.81pt for 10pt Noto Serif on 12pt lines), though they fit as the breaking weighs
 // them: the glyphs of the last line reached into the leading below it. Bodies of 132pt and 180pt by turns hold 11
@@ -225,7 +218,7 @@ line-height="12pt"><fo:block>)" +
         std::vector<int> lines;
         std::vector<std::string> reports;
         for (const std::string& message :
-             messagesOf(type, document, [&](const Area& page) { lines.push_back(linesIn(page)); }))
+             messagesOf(type, document, [&](const Area& page) { lines.push_back(linesIn(&page)); }))
             if (message.rfind("14850 ", 0) == 0)
                 reports.push_back(message);
         EXPECT_TRUE(reports.empty()) << reports.front();
