@@ -8,10 +8,12 @@
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "areas/text/Bidi.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
@@ -27,6 +29,7 @@
 #include "engine/ProgressItem.h"
 #include "engine/Reflower.h"
 #include "fotree/FOFlags.h"
+#include "pagination/Floater.h"
 #include "properties/FPNames.h"
 #include "properties/FPRefinerPass.h"
 #include "properties/TrueKeyword.h"
@@ -792,15 +795,77 @@ private:
 // Whether `area` holds, at any depth, more than blocks and lines: a float, a note or the anchor of one, or a
 // block-level box of its own. An image or inline box stands whole in its line, which the cut keeps or moves on
 // whole, and a table is cut between its rows, or inside a row, as the columns' cut meets it: what they hold counts.
-bool holdsMoreThanBlocksAndLines(const Area& area)
+// The side floats of the columns that `sideFloatsFitTheCut` weighed are `weighed`, with their anchors and the lines
+// holding those: the cut takes them as it takes lines, and what such a line holds besides still counts.
+bool holdsMoreThanBlocksAndLines(const Area& area, const std::vector<const Area*>& weighed)
 {
-    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (zu_cast<FloatReferenceArea>(child) || child->hasFlag(AreaFlag::AnchorsFloat) ||
-            child->getAreaName() == name::BlockAnchor || child->getAreaName() == name::InlineAnchor ||
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        const bool weighedHere = std::find(weighed.begin(), weighed.end(), child) != weighed.end();
+        if (weighedHere && zu_cast<RelativeFloatArea>(child))
+            continue;
+        const bool anchors = child->hasFlag(AreaFlag::AnchorsFloat) || child->getAreaName() == name::BlockAnchor ||
+                             child->getAreaName() == name::InlineAnchor;
+        if (zu_cast<FloatReferenceArea>(child) || (anchors && !weighedHere) ||
             (child->isViewportArea() && !child->isInline() && child->getAreaName() != name::TableViewport) ||
-            holdsMoreThanBlocksAndLines(*child))
+            holdsMoreThanBlocksAndLines(*child, weighed))
             return true;
+    }
     return false;
+}
+
+// The lines `area` holds at any depth, counted up to `enough`.
+int countLines(const Area& area, int enough)
+{
+    int lines = 0;
+    for (const Area* child = area.getFirstChildArea(); child && lines < enough; child = child->getNextSiblingArea())
+        lines += child->isLineArea() ? 1 : countLines(*child, enough - lines);
+    return lines;
+}
+
+// Whether the side floats standing in the columns of `columns` let the cut take them with the columns, as it takes
+// lines; if so, each is added to `weighed` with its anchor and the line holding that. None does where the page's cut
+// left a column of the set whole before (`leftWholeBefore`): the columns after it stand beside floats as the box's
+// end or a column break left them (a column of a balanced box so cut went on with one line). A float of a column
+// filled before `filled` ends within its room, or goes on in a piece cut at the foot. One of `filled`, the column
+// being cut, is placed, no taller than the `room` that column has on the page, and holds one line at most, which no
+// break cuts: the cut sets it whole in one column beside the lines laid out beside it, or sends it on with them. The
+// others are cut at the foot only by the box's end: cut as the page filled, a float taller than the room stood past
+// the foot with the text after it, and the lines beside the rest of a float cut at a column's foot kept the room
+// they had beside the whole float. A note, or a float measured against an area outside its column, goes where page
+// making places it.
+bool sideFloatsFitTheCut(const MultiColumnReferenceArea& columns, const ColumnReferenceArea& filled, float room,
+                         bool leftWholeBefore, std::vector<const Area*>& weighed)
+{
+    for (ColumnReferenceArea* column = columns.getFirstColumn(); column;
+         column = MultiColumnReferenceArea::getNextColumn(column)) {
+        const FlowReferenceArea* flow = column->getFlowReferenceArea();
+        for (Area* child = flow ? flow->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea()) {
+            auto* side = zu_cast<RelativeFloatArea>(child);
+            if (!side)
+                continue;
+            const Floater floater(side);
+            const ZuName reference = floater.getFloatReference();
+            if (leftWholeBefore || !side->isPlaced() || floater.isNote() ||
+                (reference != name::auto_ && reference != name::normal))
+                return false;
+            if (column == &filled) {
+                const float extent = std::max(float(side->getBPDimValue()), float(side->getContentAmount().value));
+                if (extent > room + float(ZuLength::tolerance()) || countLines(*side, 2) > 1)
+                    return false;
+            } else if (side->runsPastItsRoom() && !side->getNextContinued()) {
+                return false;
+            }
+            weighed.push_back(side);
+            if (const Area* anchor = side->getAnchorArea()) {
+                weighed.push_back(anchor);
+                if (const Area* line = anchor->isInline() ? anchor->getContainingLineArea() : nullptr)
+                    weighed.push_back(line);
+            }
+        }
+        if (column == &filled)
+            break;
+    }
+    return true;
 }
 
 // A piece of a box standing on the page of the piece before it, below it, until page making moves it on.
@@ -808,6 +873,12 @@ bool isHeldBelowPieceBefore(const Area& box)
 {
     const Area* before = box.getPreviousContinued();
     return before && before->getContainingPage() == box.getContainingPage();
+}
+
+// The room `column` of `columns` has on the page, below where it stands.
+float roomOnThePage(const MultiColumnReferenceArea& columns, const ColumnReferenceArea& column)
+{
+    return float(columns.getAmountLimit(nullptr)) - float(column.getPosition(QmSide(QmSide_before)));
 }
 
 // The column being filled of an open box of columns in the page's flow itself, once it holds more than the columns
@@ -829,7 +900,7 @@ ColumnReferenceArea* columnFilledPastThePage(const FlowReferenceArea& pageFlow, 
     if (count < 2)
         return nullptr;
     const int onPage = (column->getColumnNumber() - 1) % count + 1;
-    const float room = float(columns->getAmountLimit(nullptr)) - float(column->getPosition(QmSide(QmSide_before)));
+    const float room = roomOnThePage(*columns, *column);
     if (!(room > ZuLength::tolerance()))
         return nullptr;
     const float left = room * float(count - onPage + 2);
@@ -855,8 +926,9 @@ void expandCutColumns(BlockViewportArea& box)
 // page are filled, and what passes them goes on in a piece of the box for the next page, which the page's split then
 // moves on, and where the content that follows is laid out. Cut only as it ended, the box held the whole rest of its
 // content in the first column of each page it went on to, all laid out again on each of them. A set holding more than
-// blocks, lines and tables, or on a page holding floats or notes, is left whole for the box's end, which places
-// floats as it cuts the columns; the column filled is looked through once.
+// blocks, lines, tables and the side floats that the cut takes as it takes lines (`sideFloatsFitTheCut`), or on a
+// page holding floats or notes, is left whole for the box's end, which places floats as it cuts the columns; the
+// column filled is looked through once.
 BlockViewportArea* RootManager::cutColumnsAsThePageFills(FContext& context, const FlowReferenceArea& pageFlow,
                                                          FObject* fo)
 {
@@ -865,9 +937,14 @@ BlockViewportArea* RootManager::cutColumnsAsThePageFills(FContext& context, cons
     if (!column || column == m_columnLeftWhole.get())
         return nullptr;
     auto* columns = zu_cast<MultiColumnReferenceArea>(column->getParentArea());
+    const Area* leftWhole = m_columnLeftWhole.get();
+    const bool leftWholeBefore = leftWhole && leftWhole->getParentArea() == columns;
+    std::vector<const Area*> weighed;
     if (!pageFlow.getFloats().empty() || !pageFlow.getFootnoteFloats().empty() ||
         childNamed(&pageFlow, name::RelativeFloat) || columns->hasAbsoluteFloatArea(nullptr) ||
-        columns->hasPendingFloatReferenceArea() || holdsMoreThanBlocksAndLines(*columns)) {
+        columns->hasPendingFloatReferenceArea() ||
+        !sideFloatsFitTheCut(*columns, *column, roomOnThePage(*columns, *column), leftWholeBefore, weighed) ||
+        holdsMoreThanBlocksAndLines(*columns, weighed)) {
         m_columnLeftWhole = column;
         return nullptr;
     }

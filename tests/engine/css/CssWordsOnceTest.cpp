@@ -1671,6 +1671,45 @@ TEST_F(CssWordsOnce, ABodyOfColumnsHoldingTablesIsCutAsEachPageFills)
     EXPECT_LE(pagesMadeForTheFirstPage(body, style), 3);
 }
 
+// A body of columns holding side floats of a line, no taller than a column, is cut as each page fills, as one of
+// text is: a float stands whole in a column beside the lines around its anchor, or goes on with them. Left whole,
+// the rest of the body was laid out again on every page. Floats at the start of a paragraph, on either side, some
+// too tall for the room a column has left below their anchor.
+TEST_F(CssWordsOnce, ABodyOfColumnsHoldingSideFloatsIsCutAsEachPageFills)
+{
+    std::map<std::string, int> words;
+    const Words run{words};
+    const std::string style = "@page { size: 300pt 160pt; margin: 20pt 30pt } body { margin: 0; font-family: "
+                              "'Liberation Serif'; font-size: 10pt; line-height: 1.3; column-count: 2; "
+                              "column-gap: 6pt } p { margin: 0 0 4pt 0 } .l { float: left; width: 40%; border: "
+                              "0.5pt solid black } .r { float: right; width: 50%; height: 70pt; border: 0.5pt solid "
+                              "black }";
+    std::string body;
+    for (int first = 1, paragraph = 0; first < 2400; first += 40, ++paragraph) {
+        const std::string left = paragraph % 4 == 1 ? "<span class='l'>" + run(first, first) + "</span>" : "";
+        const std::string right = paragraph % 7 == 3 ? "<span class='r'>" + run(first + 1, first + 2) + "</span>" : "";
+        body += "<p>" + left + right + run(first + 3, first + 39) + "</p>";
+    }
+    ASSERT_TRUE(
+        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
+    formatter->startFormatting();
+    std::map<std::string, int> shown;
+    const int pages = pullPages(*formatter, 200, [&](Area& page) {
+        countWordsInSight(page, shown);
+        const float foot = page.getBPDimRange().value - 20.0f;
+        for (Area* line : areasNamed(&page, name::Line))
+            EXPECT_LE(float(line->getPageRect().top) + float(line->getPageRect().bottom), foot + 0.01f)
+                << "page " << page.getAbsPageNumber() << ": " << lineText(line);
+        for (Area* side : areasNamed(&page, name::RelativeFloat))
+            EXPECT_LE(float(side->getPageRect().top) + float(side->getPageRect().bottom), foot + 0.01f)
+                << "page " << page.getAbsPageNumber() << ": " << lineText(side);
+        EXPECT_THAT(linesOverFloats(&page), ::testing::IsEmpty()) << "page " << page.getAbsPageNumber();
+    });
+    EXPECT_GT(pages, 20);
+    EXPECT_EQ(shown, words);
+    EXPECT_LE(pagesMadeForTheFirstPage(body, style), 3);
+}
+
 // Mended: a paragraph cut at the foot of a column of a body cut as each page fills kept the extent of its lines,
 // short of the foot, where the body's end, cutting its columns, lets it reach the foot: the body leaves its margin
 // after it free on every page it goes on to, and a column that reached past that room was not stretched. The lines
