@@ -696,12 +696,18 @@ bool AbsoluteReferenceArea::reflowFloat()
             continue;
         }
         const ZuAreaRect before = area->getContentRect();
+        const std::size_t registered = m_floats.size();
         area->reflow();
+        // Laid out again to no effect (its object made no area anew), the float still stands here: it stays
+        // registered, or the flow's shape would leave it out and what is placed after it would stand over it.
+        const bool remade = m_floats.size() > registered;
+        if (!remade && area->getParentArea() == this && area->isPlaced())
+            addFloatReferenceArea(area);
         // The float made again is registered last; when laying it out again registered nothing, there is no
         // new rectangle to compare, and the float counts as changed.
         if (changed)
             continue;
-        if (m_floats.empty()) {
+        if (!remade) {
             changed = true;
             continue;
         }

@@ -692,6 +692,85 @@ TEST(SideFloatDocument, ACarriedPieceStandsBelowABeforeFloatOfItsPage)
         EXPECT_GE(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
+std::string tableCell(const std::string& attributes, const std::string& text)
+{
+    return "<fo:table-cell" + attributes + "><fo:block>" + text + "</fo:block></fo:table-cell>";
+}
+
+// Mended: a column float cited on a narrow first page went on to a wider page, and was laid out again at its width
+// in the re-layout of that page's flow, which holds nothing but the float and the rest of a side float whose text
+// ended on the page before. The rest was cut at the flow's foot before that re-layout; the float laid out again
+// there made no area anew, and the flow, no longer counting it, set the rest at its top, over the float's lines.
+TEST(SideFloatDocument, ARestCutBesideAColumnFloatLaidOutAgainStandsBelowIt)
+{
+    std::vector<std::string> expected;
+    // The words w<kind><from>x up to w<kind><to>x: tokens of the widths of the document this was reduced from.
+    auto tokens = [&expected](char kind, int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i) {
+            expected.push_back(std::string("w") + kind + std::to_string(i) + "x");
+            text += expected.back() + " ";
+        }
+        return text;
+    };
+    const std::string body = " margin-top=\"30pt\" margin-bottom=\"20pt\"";
+    const std::string padded = " padding=\"2pt\"";
+    const std::string table =
+        "<fo:table table-layout=\"fixed\" width=\"100%\"><fo:table-column "
+        "column-width=\"proportional-column-width(1)\"/><fo:table-column "
+        "column-width=\"proportional-column-width(1)\"/>"
+        "<fo:table-body><fo:table-row>" +
+        tableCell("", tokens('t', 524, 532)) + tableCell("", tokens('t', 533, 534)) + "</fo:table-row><fo:table-row>" +
+        tableCell("", tokens('t', 535, 536)) + tableCell(padded, tokens('t', 537, 542)) +
+        "</fo:table-row><fo:table-row>" + tableCell(padded, tokens('t', 543, 545)) +
+        tableCell(padded + " number-rows-spanned=\"2\"", tokens('t', 546, 616)) + "</fo:table-row><fo:table-row>" +
+        tableCell(padded, tokens('t', 617, 627)) + "</fo:table-row></fo:table-body></fo:table>";
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        " font-family=\"Liberation Serif\" font-size=\"10pt\" line-height=\"1.3\"><fo:layout-master-set>"
+        "<fo:simple-page-master master-name=\"narrow\" page-width=\"240pt\" page-height=\"420pt\" margin=\"20pt\">"
+        "<fo:region-body" +
+        body +
+        "/></fo:simple-page-master><fo:simple-page-master master-name=\"wide\" page-width=\"300pt\" "
+        "page-height=\"842pt\" margin=\"36pt\"><fo:region-body" +
+        body +
+        " column-count=\"2\" column-gap=\"6pt\"/></fo:simple-page-master><fo:page-sequence-master master-name=\"seq\">"
+        "<fo:repeatable-page-master-alternatives><fo:conditional-page-master-reference master-reference=\"narrow\" "
+        "page-position=\"first\"/><fo:conditional-page-master-reference master-reference=\"wide\"/>"
+        "</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>"
+        "<fo:page-sequence master-reference=\"seq\"><fo:flow flow-name=\"xsl-region-body\"><fo:block>" +
+        tokens('b', 1, 194) +
+        "<fo:footnote><fo:inline baseline-shift=\"super\" font-size=\"6pt\">*</fo:inline>"
+        "<fo:footnote-body><fo:block>" +
+        tokens('f', 195, 212) + "</fo:block></fo:footnote-body></fo:footnote> " + tokens('b', 213, 335) +
+        "</fo:block><fo:block>" + tokens('b', 336, 422) + "<fo:float kzn:float-y=\"after\"><fo:block>" +
+        tokens('p', 423, 446) + "</fo:block></fo:float> " + tokens('b', 447, 519) +
+        "</fo:block><fo:block font-size=\"12pt\" space-before=\"8pt\">" + tokens('h', 520, 523) + "</fo:block>" +
+        table + "<fo:block span=\"all\" space-before=\"6pt\">" + tokens('b', 628, 639) +
+        "<fo:float kzn:float-y=\"before\"><fo:block>" + tokens('p', 640, 669) + "</fo:block></fo:float> " +
+        tokens('b', 670, 770) + tokens('b', 796, 799) + tokens('b', 1193, 1270) +
+        "<fo:float float=\"right\"><fo:block-container width=\"61pt\"><fo:block>" + tokens('s', 1271, 1353) +
+        "</fo:block></fo:block-container></fo:float></fo:block></fo:flow></fo:page-sequence></fo:root>";
+    const auto formatted = formatFloats(xml);
+    int shared = 0;
+    for (const Area* page : formatted.pages)
+        for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
+            if (!piece->hasFlag(AreaFlag::HasPrevious))
+                continue;
+            for (const Area* columnFloat : areasNamed(page, name::AbsoluteFloat)) {
+                ++shared;
+                const ZuAreaRect a = pageExtent(piece), b = pageExtent(columnFloat);
+                EXPECT_FALSE(float(a.top) + 0.01f < float(b.bottom) && float(b.top) + 0.01f < float(a.bottom))
+                    << "a rest from " << float(a.top) << " to " << float(a.bottom) << " over a float to "
+                    << float(b.bottom);
+            }
+        }
+    EXPECT_GE(shared, 1) << "a page holds a rest of the side float and the column float";
+    const auto shown = allWords(formatted);
+    for (const std::string& word : expected)
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // Mended: the piece of a side float carried on to a page whose before float leaves no room for the piece's first
 // line (the float taller than the page, or 90pt of the body's 105pt) was cut after that line there, or kept whole at
 // the top, and the break kept the line of text beside it: they stood under the float, or past the foot. The page
