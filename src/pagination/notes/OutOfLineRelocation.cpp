@@ -305,6 +305,10 @@ private:
     bool lastToTakePageFootnotes() const { return m_force || m_columnNumber == m_columnCount || m_pageClosed; }
     // How far down the main area the text of the page's columns reaches, with the after floats below it.
     float pageTextExtent() const;
+    bool tallSideFloatStands(const Area* holder) const;
+    float textExtentBesideTallSideFloats(const Area* holder) const;
+    template <typename Visit> void forEachColumnFlow(Visit&& visit) const;
+    template <typename Visit> void forEachTallSideFloat(const Area* holder, Visit&& visit) const;
     static float footnoteExtent(const FootnoteArea* footnote);
     static float lastAreaEnd(const Area* flow);
     void closing();
@@ -709,10 +713,13 @@ void Relocation::relocateFootnotes(int level, Area* holder)
         // The footnotes of a page being closed stand below the text of its columns: where a piece laid out
         // beside them reached below what they left it (a row's line carried onto a page its footnotes fill), the
         // footnotes are cut at the room the text leaves. Where the text leaves none (a side float taller than its
-        // column reaches the foot), none of them stays: the whole body is no room for them beside that text.
+        // column reaches the foot), none of them stays: the whole body is no room for them beside that text. A side
+        // float taller than the body is past the foot of any page, and only its lines take room from them.
         if (level == 1 && pieceCount == 1 && !m_breakArea && !m_fromIntrusion && lastToTakePageFootnotes() &&
             !std::isnan(maxHeight)) {
-            const float room = roomBelow(holder, pageTextExtent());
+            float room = roomBelow(holder, pageTextExtent());
+            if (!(room > s_eps) && tallSideFloatStands(holder))
+                room = roomBelow(holder, textExtentBesideTallSideFloats(holder));
             if (room < maxHeight && (room > s_eps || textLeavesNoRoom(holder))) {
                 maxHeight = std::max(room, 0.0f);
                 cutAtTheText = true;
@@ -1204,15 +1211,72 @@ float Relocation::pageTextExtent() const
     reach(floatsFromTheHead(columns));
     // A column cut under an area that goes on in the next column or page leaves that area out of its content
     // amount; where the area's extent is settled, it reaches that far down all the same.
+    forEachColumnFlow([&reach](const ColumnReferenceArea& column, const FlowReferenceArea& flow) {
+        reach(float(column.getPosition(s_before)) + lastAreaEnd(&flow));
+    });
+    return extent;
+}
+
+// Whether a side float taller than the page's body stands in a column of its last run. It reaches past the foot
+// of every page it could stand on: sending the page's footnotes on gives it no room.
+bool Relocation::tallSideFloatStands(const Area* holder) const
+{
+    bool found = false;
+    forEachTallSideFloat(holder, [&found](const Area&) { found = true; });
+    return found;
+}
+
+// How far down the body the text of the page's columns reaches where their side floats taller than the body are
+// weighed by their lines, not by their extent: the floats standing from the head of the body, the last area of each
+// column's flow and the lines of those side floats.
+float Relocation::textExtentBesideTallSideFloats(const Area* holder) const
+{
+    float extent = floatsFromTheHead(lastRunColumnCount());
+    forEachColumnFlow([&extent](const ColumnReferenceArea& column, const FlowReferenceArea& flow) {
+        extent = std::max(extent, float(column.getPosition(s_before)) + lastAreaEnd(&flow));
+    });
+    const ZuAreaRect main = pageExtent(*m_main);
+    const QmSide after = QmSide(QmSide_after).toAbsolute(m_main->getWritingMode());
+    const float mainExtent = m_main->getBPDimValue();
+    forEachTallSideFloat(holder, [&](const Area& sideFloat) {
+        std::vector<const Area*> pending{&sideFloat};
+        while (!pending.empty()) {
+            const Area* area = pending.back();
+            pending.pop_back();
+            if (area->getAreaName() == name::Line) {
+                extent = std::max(extent, mainExtent + reachPast(pageExtent(*area), main, after));
+                continue;
+            }
+            for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                pending.push_back(child);
+        }
+    });
+    return extent;
+}
+
+// Calls `visit` with each column of the main area's last run up to the flow's and the flow it holds.
+template <typename Visit> void Relocation::forEachColumnFlow(Visit&& visit) const
+{
     for (ColumnReferenceArea* column = m_main->getLastColumn(); column;
          column = MultiColumnReferenceArea::getPreviousColumn(column)) {
         if (column->getColumnNumber() <= m_columnCount)
-            if (FlowReferenceArea* flow = column->getFlowReferenceArea())
-                reach(float(column->getPosition(s_before)) + lastAreaEnd(flow));
+            if (const FlowReferenceArea* flow = column->getFlowReferenceArea())
+                visit(*column, *flow);
         if (column->getColumnNumber() <= 1)
             break;
     }
-    return extent;
+}
+
+// Calls `visit` with each side float of those flows taller than the body of `holder`.
+template <typename Visit> void Relocation::forEachTallSideFloat(const Area* holder, Visit&& visit) const
+{
+    const float body = roomBelow(holder, 0.0f);
+    forEachColumnFlow([&](const ColumnReferenceArea&, const FlowReferenceArea& flow) {
+        for (const Area* f = childNamed(&flow, name::RelativeFloat); f && f->getAreaName() == name::RelativeFloat;
+             f = f->getNextSiblingArea())
+            if (float(f->getBPDimValue()) > body + s_eps)
+                visit(*f);
+    });
 }
 
 // Where the last area of a flow ends in it, with all that it holds (a viewport held to less room than its content

@@ -1504,6 +1504,42 @@ TEST(FootnoteRelocation, AFootnoteGivenNoRoomBelowTheTextOfTheColumnsStandsOverN
     }
 }
 
+// Mended: a side float taller than the body, standing alone in the last column, took the room below the columns'
+// text, and the footnote cited beside it went to the next page; the column of the float went with it, and that page
+// began with an empty column. The float overflows every page it could stand on, so the footnote is weighed against
+// the text beside it and the float's lines, and stays with its citation below them.
+TEST(FootnoteRelocation, AFootnoteBesideASideFloatTallerThanTheBodyStandsBelowItsLines)
+{
+    struct Case
+    {
+        const char* side;
+        int floatWords; // three words a line in the float, ten lines at most
+    };
+    for (const Case& c : {Case{"end", 1}, Case{"start", 1}, Case{"end", 30}}) {
+        const std::string what = std::string(c.side) + " float of " + std::to_string(c.floatWords) + " words";
+        const std::string flow = std::string("<fo:block> w1 w2 <fo:float float=\"") + c.side +
+                                 R"("><fo:block-container inline-progression-dimension="60pt" )"
+                                 R"(block-progression-dimension="200pt"><fo:block>)" +
+                                 numberedWords(100, 99 + c.floatWords) +
+                                 "</fo:block></fo:block-container></fo:float></fo:block><fo:block> w4 <fo:footnote>"
+                                 "<fo:inline>*</fo:inline><fo:footnote-body><fo:block> w5</fo:block>"
+                                 "</fo:footnote-body></fo:footnote></fo:block>";
+        const std::string xml = columnsDocument(flow, "2");
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        expectEveryWordOnce(xml, pages, what);
+        ASSERT_EQ(pages.size(), 1u) << what;
+        EXPECT_EQ(areasNamed(pages[0], name::ColumnRef).size(), 2u) << what << ": the float heads the second column";
+        EXPECT_THAT(footnoteWords(pages).at("w5"), ::testing::ElementsAre(1)) << what;
+        const float notesTop = firstAreaNamed(pages[0], name::FootnoteRef)->getPageRect().top;
+        for (const Area* line : areasNamed(pages[0], name::Line))
+            if (standsInFloat(line) && !lineText(line).empty()) {
+                const ZuAreaRect rect = line->getPageRect();
+                EXPECT_LE(float(rect.top) + float(rect.bottom), notesTop + 0.01f) << what << ": " << lineText(line);
+            }
+    }
+}
+
 // Mended: a page's footnote cited in any of the page's columns, too tall to stand whole beside the text down to its
 // citation, went whole to the next page, and its citation stayed behind, since the text then fitted again. It is cut
 // below its citation as in one column: its first part stands on the citation's page. Cited in the last of two or
