@@ -57,6 +57,18 @@ std::string tableWith(const std::string& group)
 </fo:table>)";
 }
 
+// A paragraph of text set solid, 10pt Noto Serif on 12pt lines, one of whose lines holds a box `height` tall.
+std::string setSolidLineHolding(Formatter::FormatterType type, const std::string& height)
+{
+    if (type == Formatter::FormatterType::XslFo)
+        return R"(<fo:block font-family="Noto Serif" font-size="10pt" line-height="12pt">lead )"
+               R"(<fo:inline-container width="50pt" height=")" +
+               height + R"("><fo:block>tall</fo:block></fo:inline-container> after</fo:block>)";
+    return R"(<p style="font-family:'Noto Serif';font-size:10pt;line-height:12pt">lead )"
+           R"(<span style="display:inline-block;width:50pt;height:)" +
+           height + R"(">tall</span> after</p>)";
+}
+
 // The first page is one column as wide as the page, the others three narrow ones: a column float whose anchor's
 // line ends the first page is carried to the second page and laid out again at its column's width, where it is far
 // taller than the column.
@@ -148,6 +160,14 @@ TEST(PastTheFoot, EachBoxPastThePageFootIsReportedOnceWithHowFarItPasses)
         {"line holding an inline-block", Type::Html,
          htmlDocument(R"(<p>lead <span style="display:inline-block;height:400pt;width:50pt">tall</span> after</p>)"),
          "p", 140.0f},
+        // Text set solid, 10pt Noto Serif on 12pt lines: an XSL-FO line's box reaches 0.81pt past its pitch, where
+        // the breaking lets it meet the foot. Past that the line is reported by all its box passes; a CSS line box
+        // is its pitch and passes by all of its reach.
+        {"line past the foot beyond its leading", Type::XslFo, foDocument(setSolidLineHolding(Type::XslFo, "261.2pt")),
+         "fo:block", 1.2f},
+        {"line past the foot within its leading", Type::XslFo, foDocument(setSolidLineHolding(Type::XslFo, "260.5pt")),
+         "", 0.0f},
+        {"css line past the foot", Type::Html, htmlDocument(setSolidLineHolding(Type::Html, "260.5pt")), "p", 0.5f},
         {"line in a column of the body", Type::Html,
          "<html><head><style>@page{size:300pt 300pt;margin:20pt} body{column-count:2}</style></head><body>"
          "<p>before</p><p>lead <span style=\"display:inline-block;height:400pt;width:50pt\">tall</span> after</p>"
