@@ -199,6 +199,10 @@ void FirstLetterPseudoElement::refine_firstLetter(bool placeholder, bool redo)
         return;
     if (settled && !redo && (placeholder || !hasContentProperty()))
         return;
+    // The letter stands split off a text still in place that it left empty, bidi restructuring having moved its rest
+    // into pieces after it: the next text is not the letter's.
+    if (!redo && splitFrom && splitFrom->getParentNode() && splitFrom->getText().isEmpty())
+        return;
     auto* parent = zu_cast<XcssElement>(getParentNode());
     if (!parent)
         return;

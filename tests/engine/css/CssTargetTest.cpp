@@ -553,6 +553,10 @@ TEST_F(CssTargets, APendingTextInAFirstLineReadsInItsOwnDirection)
         {"ltr", "Hello שלום עולם world", "H|ello|עולם|שלום|world", true},
         {"rtl", "Hello שלום עולם world", "world|עולם|שלום|H|ello", true},
         {"rtl", "Hello שלום עולם world", "world|עולם|שלום|H|ello", true, false},
+        // The letter stands before the empty head of the text, whose rest the bidi manager moved into the pieces
+        // after it: a re-layout splits no second letter off the Latin piece.
+        {"ltr", "שלום עולם Hello", "עולם|לום|ש|Hello", true},
+        {"ltr", "שלום עולם Hello", "עולם|לום|ש|Hello", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.direction) + " " + c.target + (c.firstLetter ? " letter" : "") +
