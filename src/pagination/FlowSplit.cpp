@@ -41,6 +41,35 @@ using namespace breaksearch;
 
 namespace {
 
+// Whether `flow` holds nothing but floats and stands on a later page than the piece it goes on from: a column of a
+// box that kept nothing on the page before, carried to this page whole with the floats that waited in it there.
+bool holdsOnlyFloatsCarriedFromAnEarlierPage(const FlowReferenceArea& flow)
+{
+    const Area* previous = flow.getPreviousContinued();
+    const Area* page = flow.getContainingPage();
+    return !flow.getFirstChildNormalArea() && !flow.getFloats().empty() && previous && page &&
+           previous->getContainingPage() != page;
+}
+
+// The floats waiting in `registry` that were sent on for the room it had where it stood are placed afresh: the room
+// where it stands now decides. A float sent on by its own float move waits still.
+void placeWaitingFloatsAfresh(AbsoluteReferenceArea& registry)
+{
+    bool waiting = false;
+    for (const ZuNPtr<FloatReferenceArea>& registered : registry.getFloats()) {
+        FloatReferenceArea* floatArea = registered.get();
+        const int state = floatArea->getFloatMove();
+        if (state > FloatReferenceArea::ToNext)
+            break;
+        if (state == FloatReferenceArea::ToNext && Floater(floatArea).getFloatMoveOrg() != name::next) {
+            floatArea->setFloatMove(FloatReferenceArea::InPlace);
+            waiting = true;
+        }
+    }
+    if (waiting)
+        registry.notifyAddFloatReferenceArea(nullptr);
+}
+
 // A flow asks for the same re-layout at a split at most this often; a layout that keeps asking would never end.
 constexpr int kMaxSplitReflows = 16;
 
@@ -245,6 +274,10 @@ private:
 
 FlowReferenceArea* FlowSplit::run()
 {
+    // Passed on as they wait, such floats went to the next column, and a float taller than the page, sent on for the
+    // notes of the page before, left the first column of its page empty.
+    if (holdsOnlyFloatsCarriedFromAnEarlierPage(m_flow))
+        placeWaitingFloatsAfresh(m_flow);
     if (!m_flow.hasChildNodes())
         return splitEmptyFlow();
     if (refusedWhileReflowing())

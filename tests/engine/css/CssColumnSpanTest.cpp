@@ -874,5 +874,41 @@ TEST_F(CssColumnSpan, ABoxOfItsOwnLaidOutAgainAboveASpanIsCutInEachColumn)
     }
 }
 
+// Mended: a bottom float taller than the page, sent on from a page of columns whose footnote took room from it, then
+// the rest of a paragraph and a heading over both columns. The column the float waited in went on whole to the next
+// page, still holding the float as sent on, and the row's cut above the heading passed it to the second column: the
+// first stood empty and the float ran down over the page number in the bottom right margin box. Carried to a page
+// without notes, the float stands at the head of the first column, past the foot as it must.
+TEST_F(CssColumnSpan, AFloatTallerThanThePageCarriedToAPageWithoutNotesStandsInTheFirstColumn)
+{
+    for (const int after : {20, 60}) {
+        SCOPED_TRACE(after);
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words);
+        std::string body = "<p>" + take(59) + "<span class='fn'>" + take(10) + "</span></p>";
+        const std::string floatText = take(300);
+        body += "<div class='f'>" + floatText + "</div><p>" + take(after) + "</p>";
+        body += "<div class='s'>" + take(40) + "</div>";
+        const std::vector<PageViewportArea*> pages = formatHtmlPastMessages(
+            "@page { size: 300pt 400pt; margin: 30pt; @bottom-right { content: counter(page) } }"
+            " body { margin: 0; font-size: 10pt; line-height: 12pt; columns: 2; column-gap: 10pt }"
+            " .fn { float: footnote } div.f { float: bottom } div.s { column-span: all }",
+            body);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), words);
+        const std::string first = floatText.substr(0, floatText.find(' '));
+        int found = 0;
+        for (const PageViewportArea* page : pages)
+            for (const Area* line : linesOf(page))
+                if (lineText(line).rfind(first + " ", 0) == 0) {
+                    ++found;
+                    EXPECT_EQ(page->getAbsPageNumber(), 2);
+                    EXPECT_LT(float(onPage(line, page).left), 150.0f) << "the float stands in the second column";
+                }
+        EXPECT_EQ(found, 1);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
