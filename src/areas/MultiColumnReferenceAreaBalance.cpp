@@ -126,7 +126,7 @@ void MultiColumnReferenceArea::reportNarrowerRoom()
     const float excess = box->getIPDimRange().value - room;
     const float tolerance = ZuLength::tolerance();
     if (!(room < startRoom - tolerance) || !(excess > tolerance) ||
-        !manager->takeNarrowerRoomReport(getAbsPageNumber(), this))
+        !manager->takeNarrowerRoomReport(getAbsPageNumber()))
         return;
     if (const FObject* setup = flow->getSetupBy())
         setup->issueAreaOverflow(getFObject(), excess, 0.0f, this, UnicodeString());

@@ -6,12 +6,12 @@
 // width. The area owns the manager (its clones and pieces share it); the manager only names the area it serves.
 #pragma once
 
-#include "areas/PageReports.h"
 #include "common/ZuLength.h"
 #include "common/ZuRCObject.h"
 
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace GyrEngine {
 
@@ -42,10 +42,10 @@ public:
             m_startRoom = room;
         return m_startRoom;
     }
-    // True when the page `absPage` (its absolute number) has no report that will be read and `piece` none that goes
-    // with it: the pieces of a set that stand on a page narrower than the room its columns were fitted to are
-    // reported once for each page, however often the page is laid out again; `piece` is the one reported.
-    bool takeNarrowerRoomReport(int absPage, Area* piece) { return m_narrowerRoomReports.take(absPage, piece); }
+    // True the first time for a page only: the pieces of a set that stand on a page narrower than the room its
+    // columns were fitted to are reported once for each page (`absPage`, the page's absolute number), however often
+    // the page is laid out again.
+    bool takeNarrowerRoomReport(int absPage) { return m_narrowerRoomPages.insert(absPage).second; }
 
     // Opens or closes a span when `fo`, about to start, needs another span state than the flow is in.
     void checkMultiColumnSpan(FObject* fo);
@@ -69,7 +69,7 @@ private:
     int m_columnCount = 0;
     ZuCommonNS::ZuLength m_columnWidth = 0.0f;
     float m_startRoom = std::numeric_limits<float>::quiet_NaN();
-    PageReports m_narrowerRoomReports;
+    std::unordered_set<int> m_narrowerRoomPages;
     MultiColumnReferenceArea* m_multiColumnArea = nullptr;
 };
 

@@ -7,7 +7,6 @@
 // before the bodies is numbered before them), while the layout order is header, body, footer.
 #pragma once
 
-#include "areas/PageReports.h"
 #include "common/ZuMutex.h"
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
@@ -20,6 +19,7 @@
 #include <limits>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -97,10 +97,10 @@ public:
 
     // The width of the room the table's columns were fitted to at its start; NaN before.
     float fittedRoom() const { return m_fittedRoom; }
-    // True when the page `absPage` (its absolute number) has no report that will be read and `piece` none that goes
-    // with it: the pieces that go on to a narrower room than the table was fitted to are reported once for each page
-    // they stand on, however often a page is laid out again; `piece` is the one reported.
-    bool takeNarrowerRoomReport(int absPage, Area* piece) { return m_narrowerRoomReports.take(absPage, piece); }
+    // True the first time for a page only: the pieces that go on to a narrower room than the table was fitted to are
+    // reported once for each page they stand on (`absPage`, the page's absolute number), however often a page is
+    // laid out again.
+    bool takeNarrowerRoomReport(int absPage) { return m_narrowerRoomPages.insert(absPage).second; }
 
     // Gives every CSS element below `node` its display model before the table is counted.
     static void fakeFormatting(FObject* node);
@@ -374,7 +374,7 @@ private:
     int m_firstBodyRow = 0;
     bool m_savedFooterDeferral = false;
     float m_fittedRoom = std::numeric_limits<float>::quiet_NaN();
-    PageReports m_narrowerRoomReports;
+    std::unordered_set<int> m_narrowerRoomPages;
     float m_proportionalUnit = 0.0f;
     float m_proportionalSum = 0.0f;
     float m_proportionalTotal = 0.0f;

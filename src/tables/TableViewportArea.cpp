@@ -87,7 +87,7 @@ void TableViewportArea::reportNarrowerRoom()
     const float excess = getIPDimRange().value - room;
     const float tolerance = ZuLength::tolerance();
     if (!(room < impl->fittedRoom() - tolerance) || !(excess > tolerance) ||
-        !impl->takeNarrowerRoomReport(getAbsPageNumber(), this))
+        !impl->takeNarrowerRoomReport(getAbsPageNumber()))
         return;
     if (const FObject* setup = flow->getSetupBy())
         setup->issueAreaOverflow(fo, excess, 0.0f, this, UnicodeString());
