@@ -311,57 +311,7 @@ QmLengthRange TableCellArea::getBPDimRange() const
     return subtractFromKnown(reach, bpRange);
 }
 
-namespace {
-
-// What a cell's searched room is kept for: the thread that keeps it.
-thread_local const char t_searchingThread = 0;
-
-} // namespace
-
-TableCellArea::BreakSearchScope::BreakSearchScope(FlowReferenceArea& flow) : m_cell(zu_cast<TableCellArea>(&flow))
-{
-    if (!m_cell)
-        return;
-    SearchedRoom& room = m_cell->m_searchedRoom;
-    if (room.searches == 0) {
-        room = SearchedRoom{};
-        room.owner = &t_searchingThread;
-    } else if (room.owner != &t_searchingThread) {
-        // Searched on another thread already: that search keeps the answer.
-        m_cell = nullptr;
-        return;
-    }
-    ++room.searches;
-}
-
-TableCellArea::BreakSearchScope::~BreakSearchScope()
-{
-    if (!m_cell)
-        return;
-    SearchedRoom& room = m_cell->m_searchedRoom;
-    if (--room.searches == 0)
-        room = SearchedRoom{};
-}
-
 ZuLength TableCellArea::getAmountLimit(Area* child) const
-{
-    SearchedRoom& room = m_searchedRoom;
-    if (child || room.searches == 0 || room.owner != &t_searchingThread || !ViewportExtentScope::namesNone())
-        return measureAmountLimit(child);
-    const std::uint64_t changes = DerivedRangeMemo::changes();
-    if (room.known && room.changes == changes)
-        return room.limit;
-    const ZuLength limit = measureAmountLimit(nullptr);
-    // A measure that changed a range on its way (a trial range) is not kept.
-    if (DerivedRangeMemo::changes() == changes) {
-        room.known = true;
-        room.changes = changes;
-        room.limit = limit;
-    }
-    return limit;
-}
-
-ZuLength TableCellArea::measureAmountLimit(Area* child) const
 {
     const float amount =
         float(getBorder2PlusPaddingAfterConditional(false)) + float(getBorder2PlusPadding(QmSide(QmSide_before)));

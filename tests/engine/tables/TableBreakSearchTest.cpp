@@ -93,22 +93,6 @@ TEST(TableBreakSearch, BreaksBeforeTheRowThatCrossesTheRoomUnlessThatRowCanBeCut
     EXPECT_FLOAT_EQ(continuation->getBPDimRange().value, 60.0f);
 }
 
-TEST(TableBreakSearch, ACellSearchedForABreakMeasuresItsRoomAgainOnceTheRoomAroundItChanges)
-{
-    // The second row starts 100pt down the flow's 250pt.
-    Search search = tableOf(fixedRow() + fixedRow());
-    ASSERT_NE(search.table, nullptr);
-    auto* cell = zu_cast<TableCellArea>(firstAreaNamed(search.rows()[1], name::TableCell));
-    Area* flow = firstAreaNamed(search.pages[0], name::NormalFlowRef);
-    ASSERT_NE(cell, nullptr);
-    ASSERT_NE(flow, nullptr);
-    const float unsearched = cell->getAmountLimit(nullptr);
-    const TableCellArea::BreakSearchScope searched(*cell);
-    EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched);
-    flow->setBPDim(210.0f);
-    EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched - 40.0f);
-}
-
 TEST(TableBreakSearch, ATableThatFitsBreaksOnlyWhenABreakInsideIsAsked)
 {
     Search fits = tableOf(fixedRow() + fixedRow(), "", 300.0f);
