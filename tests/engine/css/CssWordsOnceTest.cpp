@@ -2107,20 +2107,14 @@ TEST_F(CssWordsOnce, ASideFloatJoinedAgainByAReLayoutKeepsOnlyTheExtentOfItsLine
         " column-gap: 6pt } .fn { float: footnote } .kt { break-inside: avoid }"
         " .side { display: block; border: 0.5pt solid gray }";
     std::map<std::string, int> words;
-    const auto run = [&words](const std::string& kind, int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i) {
-            const std::string word = "w" + kind + std::to_string(i) + "x";
-            words[word] = 1;
-            text += word + " ";
-        }
-        return text;
-    };
-    const std::string body = "<p style=\"break-before: column\">" + run("b", 28, 84) +
-                             "<span class=\"side\" style=\"float: end; width: 30%\">" + run("s", 85, 174) + "</span>" +
-                             run("b", 175, 238) + "<span class=\"side\" style=\"float: left; width: 50%\">" +
-                             run("s", 239, 253) + "</span></p><p class=\"kt\">" + run("b", 254, 279) + "</p><p>" +
-                             run("b", 280, 423) + "<span class=\"fn\">" + run("f", 424, 463) + "</span></p>";
+    const KindWords kindWords{words};
+    // Each run ends with a space, as the generated document that showed it had one after every word.
+    const auto run = [&kindWords](char kind, int first, int last) { return kindWords(kind, first, last) + " "; };
+    const std::string body = "<p style=\"break-before: column\">" + run('b', 28, 84) +
+                             "<span class=\"side\" style=\"float: end; width: 30%\">" + run('s', 85, 174) + "</span>" +
+                             run('b', 175, 238) + "<span class=\"side\" style=\"float: left; width: 50%\">" +
+                             run('s', 239, 253) + "</span></p><p class=\"kt\">" + run('b', 254, 279) + "</p><p>" +
+                             run('b', 280, 423) + "<span class=\"fn\">" + run('f', 424, 463) + "</span></p>";
     EXPECT_EQ(wordsAsDrawn(body, style), words);
 }
 
