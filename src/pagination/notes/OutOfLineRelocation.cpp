@@ -375,14 +375,23 @@ bool Relocation::run()
 // ----- The room beside the text, which before floats and the page's footnotes weigh alike.
 
 // Where the break search fills the first column, an out-of-line area anchored `offset` down the flow goes on when
-// its anchor lies past the last column the page fills.
+// its anchor lies past the last column the page fills. A flow in a later column holds more than its column too: an
+// open block container is cut only once it passes its column and a column beyond, and an area cited in what passes
+// the page's last column took the page's room while the cut was searched, leaving the column a line or more short.
+// There the anchor must lie past the columns left on the page even with the room of the area, and of those after
+// it, given back to the text: the line that overflows a plain block's column by the area's own room would fit
+// again once the area went on, and would stand apart from it.
 bool Relocation::anchorPastTheColumns(const Area* outOfLine, const NormalFlowReferenceArea* anchorFlow,
                                       float offset) const
 {
-    if (!m_breakArea || m_fromIntrusion || anchorFlow != &m_flow || m_columnNumber != 1)
+    if (!m_breakArea || m_fromIntrusion || anchorFlow != &m_flow || m_columnNumber < 1 ||
+        m_columnNumber > m_columnCount)
         return false;
-    const float columnExtent = float(m_flow.getAmountLimit(nullptr)) + float(outOfLine->getPosition(s_after));
-    return !(columnExtent > s_eps) || notes::reachesPastColumns(offset, columnExtent, m_columnCount);
+    float columnExtent = float(m_flow.getAmountLimit(nullptr)) + float(outOfLine->getPosition(s_after));
+    if (m_columnNumber == 1)
+        return !(columnExtent > s_eps) || notes::reachesPastColumns(offset, columnExtent, m_columnCount);
+    columnExtent += notes::heightWithSpace(outOfLine);
+    return columnExtent > s_eps && notes::reachesPastColumns(offset, columnExtent, m_columnCount - m_columnNumber + 1);
 }
 
 // The columns of the main area's last run on this page. A run's pieces past its own count stand in the next
@@ -915,7 +924,8 @@ bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* no
 std::optional<float> Relocation::textAboveTheCut(int level, const Area* holder, FootnoteArea* footnote, bool firstPiece,
                                                  float maxHeight, float amount) const
 {
-    if (level != 1 || !firstPiece || std::isnan(maxHeight) || !(maxHeight > s_eps) || footnote->isSeparator())
+    if (level != 1 || !firstPiece || m_columnNumber != 1 || std::isnan(maxHeight) || !(maxHeight > s_eps) ||
+        footnote->isSeparator())
         return std::nullopt;
     auto* anchorFlow = zu_cast<NormalFlowReferenceArea>(ancestorNamed(footnote->getAnchorArea(), name::NormalFlowRef));
     if (!anchorFlow || !anchorPastTheColumns(footnote, anchorFlow, amount))

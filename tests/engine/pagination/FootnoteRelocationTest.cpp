@@ -1540,6 +1540,96 @@ TEST(FootnoteRelocation, AFootnoteBesideASideFloatTallerThanTheBodyStandsBelowIt
     }
 }
 
+// Paragraphs of 20 to 32 words in a body of two columns, in an XSL-FO block container or not, a footnote cited in
+// the middle of every `every`th.
+std::string paragraphsWithFootnotes(int paragraphs, int every, int words, const std::string& height, bool container)
+{
+    std::string flow;
+    int word = 0;
+    for (int p = 0; p < paragraphs; ++p) {
+        const int count = words + (p * 7) % 13;
+        flow += "<fo:block>";
+        for (int i = 0; i < count; ++i) {
+            flow += " w" + std::to_string(++word);
+            if (p % every == every - 1 && i == count / 2)
+                flow += R"( <fo:footnote><fo:inline font-size="7pt" baseline-shift="super">)" + std::to_string(p) +
+                        R"(</fo:inline><fo:footnote-body><fo:block font-size="8pt" line-height="10pt">Note )" +
+                        std::to_string(p) +
+                        " of the text here and there and a few more terms.</fo:block>"
+                        "</fo:footnote-body></fo:footnote>";
+        }
+        flow += "</fo:block>";
+    }
+    if (container)
+        flow = "<fo:block-container>" + flow + "</fo:block-container>";
+    PageSettings page;
+    page.font = "Liberation Serif";
+    page.lineHeight = "12pt";
+    page.width = "400pt";
+    page.height = height;
+    std::string xml = document(flow, page);
+    const std::string body = "<fo:region-body/>";
+    return xml.replace(xml.find(body), body.size(), R"(<fo:region-body column-count="2" column-gap="12pt"/>)");
+}
+
+// The lines of each column of the pages, in order.
+std::vector<std::size_t> linesOfEachColumn(const std::vector<PageViewportArea*>& pages)
+{
+    std::vector<std::size_t> lines;
+    for (PageViewportArea* page : pages)
+        for (Area* column : areasNamed(page, name::ColumnRef))
+            lines.push_back(areasNamed(column, name::Line).size());
+    return lines;
+}
+
+// Mended: an XSL-FO block container running on over the columns of the pages, cut as each page fills once its text
+// passes its column and a column beyond, left the last column of a page a line or more short where a footnote was
+// cited in what passed the page: that footnote took the page's room while the cut was searched, and went on only
+// once the cut was made. A plain block's column was left short so too where a footnote cited in the line running
+// past the foot took the room of more lines than that one (on the fourth page of the second document). Each column
+// but the last now leaves less than two lines below its text (orphans and widows of two may leave one), the
+// container's columns hold the lines the plain text's do, and each footnote stands on its citation's page.
+TEST(FootnoteRelocation, FootnotesCitedPastThePageTakeNoRoomFromItsLastColumn)
+{
+    struct Case
+    {
+        int paragraphs, every, words;
+        const char* height;
+    };
+    for (const Case& c : {Case{12, 3, 20, "250pt"}, Case{60, 2, 30, "300pt"}}) {
+        std::vector<std::size_t> plainLines;
+        for (const bool container : {false, true}) {
+            const std::string what =
+                std::to_string(c.paragraphs) + " paragraphs, " + (container ? "in a block container" : "plain");
+            const std::string xml = paragraphsWithFootnotes(c.paragraphs, c.every, c.words, c.height, container);
+            ParsedFO parsed = parseFO(xml);
+            std::vector<ZuError> errors;
+            const auto pages = formatPages(parsed, &errors);
+            EXPECT_TRUE(errors.empty()) << what;
+            expectEveryWordOnce(xml, pages, what);
+            ASSERT_GE(pages.size(), 2u) << what;
+            std::vector<const FlowReferenceArea*> flows;
+            for (PageViewportArea* page : pages)
+                for (Area* flow : areasNamed(page, name::NormalFlowRef))
+                    flows.push_back(ZuCommonNS::zu_cast<FlowReferenceArea>(flow));
+            for (std::size_t i = 0; i + 1 < flows.size(); ++i) {
+                const float left = float(flows[i]->getBPDimValue()) - float(flows[i]->getContentAmount().value);
+                EXPECT_LT(left, 24.0f) << what << ": column " << i + 1;
+            }
+            for (PageViewportArea* page : pages)
+                for (Area* note : areasNamed(page, name::Footnote))
+                    if (const Area* anchor = note->hasFlag(AreaFlag::HasPrevious) ? nullptr : note->getAnchorArea()) {
+                        EXPECT_EQ(anchor->getContainingPage(), page) << what << ": " << lineText(note);
+                    }
+            if (container) {
+                EXPECT_EQ(linesOfEachColumn(pages), plainLines) << what;
+            } else {
+                plainLines = linesOfEachColumn(pages);
+            }
+        }
+    }
+}
+
 // Mended: a page's footnote cited in any of the page's columns, too tall to stand whole beside the text down to its
 // citation, went whole to the next page, and its citation stayed behind, since the text then fitted again. It is cut
 // below its citation as in one column: its first part stands on the citation's page. Cited in the last of two or
