@@ -348,8 +348,10 @@ public:
             return true;
         m_inMarginBox = m_context && s_isInPageMarginBox(m_context->m_currentArea.get());
         const bool bidiAffected = m_element.isBidiAffected();
-        // Texts that the bidi restructuring moved or split are found again by the item they show, in order.
-        m_match = bidiAffected && !m_texts.empty();
+        // Texts that the bidi restructuring moved or split are found again by the item they show, in order. A piece
+        // cut at its end whose texts all went on into the pieces after it shows none of its own: made anew, they
+        // stood twice, and laid out unresolved inside a ::first-line box they carried it out of the line.
+        m_match = bidiAffected && (!m_texts.empty() || m_element.hasFlag(FOFlag::BidiCutAtEnd));
         m_reuse = m_texts.size() == m_items.size() && !bidiAffected;
         m_written = m_value.isList() ? m_value.getArrayCount() : 1;
 

@@ -17,6 +17,8 @@
 #include "common/ZuScopedValue.h"
 #include "common/ZuTreeIterator.h"
 #include "css/CssNames.h"
+#include "css/XcssElement.h"
+#include "css/XcssText.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/DirectionalMarks.h"
@@ -130,6 +132,30 @@ bool isDirectionalMark(UChar32 c)
         return true;
     default:
         return false;
+    }
+}
+
+// Generated content is made as its element is refined, which the elements of the content are only as they are
+// formatted: a ::before of the block, met after the first-line object, has no text yet. Its text decides whether the
+// content is restructured, and is restructured with it, so it is made first, with the context put back after, as
+// bringing the source up to date does, so that nothing it counts counts twice.
+void makeGeneratedContent(FContext& context, FObject* from)
+{
+    for (FObject* sibling = from; sibling; sibling = sibling->getNextSiblingFO()) {
+        ZuTreeIterator walk(sibling, ZuTreeIterator::MODE_ENTERING);
+        for (ZuNode* node = walk.nextNode(); node; node = walk.nextNode()) {
+            auto* element = zu_cast<XcssElement>(node);
+            if (!element || element->generatedContent || element->getExplicitContentProperty().isNull())
+                continue;
+            bool made = false;
+            for (ZuNode* child = element->getFirstChild(); child && !made; child = child->getNextSibling())
+                made = zu_cast<XcssText>(child) != nullptr;
+            if (made)
+                continue;
+            FContextSave save(&context, true);
+            element->refine();
+            save.restore(&context);
+        }
     }
 }
 
@@ -423,6 +449,7 @@ bool FirstLineFormatter::copyFollowingContent()
     if (!m_firstSource || !m_parent)
         return false;
     const std::vector<AwaitedObject> awaited = objectsAwaitedByReflow(m_object);
+    makeGeneratedContent(m_context, m_firstSource);
     const bool resolved = needsBidiRestructuring(m_parent, m_firstSource);
     if (resolved) {
         m_object.removeAllChildNodes();

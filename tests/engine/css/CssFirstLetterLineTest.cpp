@@ -8,6 +8,7 @@
 #include "css/FirstLinePseudoElement.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -183,6 +184,48 @@ TEST_F(CssFirstLineLayout, ABlankTextBeforeTheLettersTextStaysBeforeTheLetter)
 {
     EXPECT_THAT(lines("p::first-letter { color: red } p { content: ' ' 'aaaa bbbb' }", "<p>x</p>"),
                 ::testing::ElementsAre("aaaa bbbb"));
+}
+
+// Mended: a ::before of the other direction in a box with a ::first-line was restructured only inside the first
+// line's copy of it, whose text it made as it was formatted, too late for the copy to be resolved beforehand: the
+// restructuring carried the copy out of the first line, which began again without end in a left-to-right box and
+// showed nothing of the box in a right-to-left one. With a ::first-letter the piece before the letter's cut made the
+// content's text anew, and the box's line was empty in both. The line holds every word once, the letter split off.
+TEST_F(CssFirstLineLayout, ABeforeOfTheOtherDirectionShowsInTheFirstLineWithItsLetter)
+{
+    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD";
+    struct Case
+    {
+        const char* box; // the box's attributes
+        std::string before;
+    };
+    const Case cases[] = {
+        {"", hebrew},           {"style='direction: ltr'", hebrew},
+        {"dir='rtl'", hebrew},  {"style='direction: rtl'", hebrew},
+        {"dir='rtl'", "ab cd"},
+    };
+    for (const Case& c : cases) {
+        for (const bool firstLetter : {false, true}) {
+            SCOPED_TRACE(std::string(c.box) + " " + c.before + (firstLetter ? " letter" : ""));
+            formatter = nullptr;
+            const auto pages = formatHtml(
+                "@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p, div { "
+                "margin: 0 } div::first-line { color: blue } div::before { content: '" +
+                    c.before + " ' }" + (firstLetter ? " div::first-letter { color: red }" : ""),
+                std::string("<p>before</p><div ") + c.box + ">x y</div><p>after</p>");
+            ASSERT_EQ(pages.size(), 1U);
+            std::vector<std::string> texts;
+            for (Area* line : areasNamed(pages[0], name::Line))
+                texts.push_back(lineText(line));
+            EXPECT_EQ(texts, (std::vector<std::string>{"before", c.before + " x y", "after"}));
+            const std::vector<Area*> letters = areasNamed(pages[0], name::Inline);
+            const bool letterShown = std::any_of(letters.begin(), letters.end(), [](const Area* area) {
+                return zu_cast<FirstLetterPseudoElement>(area->getFObject()) && !lineText(area).empty();
+            });
+            EXPECT_EQ(letterShown, firstLetter);
+            EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+        }
+    }
 }
 
 // A first letter larger than its paragraph, whose line-height the first-letter option set, stands within its line
