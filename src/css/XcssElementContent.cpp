@@ -8,6 +8,7 @@
 #include "common/ZuTreeIterator.h"
 #include "css/CSSEvaluator.h"
 #include "css/CssNames.h"
+#include "css/FirstLetterPseudoElement.h"
 #include "css/XcssDocument.h"
 #include "css/XcssElement.h"
 #include "css/XcssPseudoElement.h"
@@ -459,6 +460,16 @@ private:
         return ItemKind::Text;
     }
 
+    // Whether a ::first-letter of the element took the whole of a text: emptied so, the text shows its value
+    // through the letter, and is no text never given one.
+    bool givenToLetter(const XcssText& node) const
+    {
+        for (const ZuNode* child = m_element.getFirstChild(); child; child = child->getNextSibling())
+            if (const auto* letter = zu_cast<FirstLetterPseudoElement>(child); letter && letter->splitFrom == &node)
+                return true;
+        return false;
+    }
+
     // The text child that shows item `i`: the one bidi restructuring left for it, the one in its place, or a new
     // one (a URL among other items gets an anonymous box of its own instead).
     Placement place(std::size_t i, const ZuValue& r, const UnicodeString& text, const UnicodeString& before, bool isUrl,
@@ -479,7 +490,8 @@ private:
         }
         if (m_reuse) {
             XcssText* node = m_texts[i];
-            if (node->getText() != before && (node->getText().isEmpty() || !m_apply || !pending))
+            if (node->getText() != before &&
+                ((node->getText().isEmpty() && !givenToLetter(*node)) || !m_apply || !pending))
                 node->setText(text);
             return {node};
         }

@@ -17,6 +17,7 @@
 #include "common/ZuScopedValue.h"
 #include "common/ZuTreeIterator.h"
 #include "css/CssNames.h"
+#include "css/FirstLetterPseudoElement.h"
 #include "css/XcssElement.h"
 #include "css/XcssText.h"
 #include "engine/FContext.h"
@@ -226,6 +227,24 @@ void pairTexts(const FObject& from, FObject& to, TextCopies& pairs)
         if (const auto* original = zu_cast<FObject>(a))
             if (auto* copied = zu_cast<FObject>(b))
                 pairTexts(*original, *copied, pairs);
+}
+
+// Each ::first-letter of the copy names the copy of the text its original was split off, which the copy does not
+// know of itself: a letter that took a text whole, which waits for later layout, leaves it empty, and a letter
+// that did not know it was split off that text split another letter off the next one, a refinement of the copy
+// writing the letter's text back into the empty one beside it ("11" for a page count of 1).
+void nameSplitTexts(const FObject& from, FObject& to, const TextCopies& texts)
+{
+    if (const auto* letter = zu_cast<FirstLetterPseudoElement>(&from))
+        if (auto* copy = zu_cast<FirstLetterPseudoElement>(&to); copy && letter->splitFrom)
+            for (const auto& [original, copied] : texts)
+                if (original == letter->splitFrom.get())
+                    copy->splitFrom = copied;
+    ZuNode* b = to.getFirstChild();
+    for (const ZuNode* a = from.getFirstChild(); a && b; a = a->getNextSibling(), b = b->getNextSibling())
+        if (const auto* original = zu_cast<FObject>(a))
+            if (auto* copied = zu_cast<FObject>(b))
+                nameSplitTexts(*original, *copied, texts);
 }
 
 // The texts of the copy take over what the texts of the content wait for (a page reference, a target's text).
@@ -470,6 +489,9 @@ bool FirstLineFormatter::copyFollowingContent()
             pairTexts(*source, *copy, texts);
         }
     }
+    for (FObject *source = m_firstSource, *copy = m_object.getFirstChildFO(); source && copy;
+         source = source->getNextSiblingFO(), copy = copy->getNextSiblingFO())
+        nameSplitTexts(*source, *copy, texts);
     handPendingTexts(texts);
     putBackAwaitedObjects(m_object, awaited);
     return true;

@@ -66,6 +66,38 @@ TEST_F(CssPendingText, PageCountsAndPageNumbersAreCorrectedOnceThePagesAreKnown)
     EXPECT_THAT(pages.back(), HasSubstr("Here on " + total));
 }
 
+// Mended: a page count or page reference of one figure that a ::first-letter took whole, the text left empty, was
+// written back whole by each re-layout, beside the letter that still showed it: each correction found "11" where
+// "1" was meant, laid it out again and reserved a re-layout, until re-layout was given up and an overflow reported
+// for a page that was right. In a ::first-line the letter's copy split a second letter off the text after it, and
+// the figure was lost ("pages x y").
+TEST_F(CssPendingText, AFigureThatItsFirstLetterTakesWholeIsCorrectedOnce)
+{
+    struct Case
+    {
+        const char* content;
+        const char* body;
+        const char* firstPage;
+    };
+    const Case cases[] = {
+        {"counter(pages) \" pages \"", "<p class=\"count\">x y</p>", "1 pages x y"},
+        {"target-counter(attr(href url), page) \" see \"",
+         "<p class=\"count\" href=\"#t\">x y</p><p>a</p><p>b</p><p id=\"t\">t</p>", "2 see x yab"},
+    };
+    for (const Case& c : cases) {
+        for (const char* firstLine : {"", " .count::first-line { color: blue }"}) {
+            SCOPED_TRACE(std::string(c.content) + firstLine);
+            formatter = nullptr;
+            const std::vector<std::string> pages = format(std::string(".count::before { content: ") + c.content +
+                                                              " } .count::first-letter { color: red }" + firstLine,
+                                                          c.body);
+            ASSERT_FALSE(pages.empty());
+            EXPECT_EQ(pages.front(), c.firstPage);
+            EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+        }
+    }
+}
+
 // Before the last page is known, a text that needs it keeps its placeholder and stays registered.
 TEST_F(CssPendingText, ATextThatNeedsTheLastPageWaitsForIt)
 {
