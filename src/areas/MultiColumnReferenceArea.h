@@ -3,6 +3,7 @@
 #pragma once
 
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/PageReports.h"
 #include "traits/QmCompoundRect.h"
 
 #include <vector>
@@ -63,6 +64,9 @@ public:
 
 private:
     ZuPtr<MultiColumnManager> m_multiColumnManager;
+    // Whether this piece reports its page as narrower than the set's columns were fitted to; a copy reports on its
+    // own.
+    PageReport m_narrowerRoomReport;
 
     // The column manager when the set was made by CSS; null otherwise.
     const MultiColumnManager* cssManager() const;

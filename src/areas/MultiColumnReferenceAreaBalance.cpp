@@ -126,7 +126,12 @@ void MultiColumnReferenceArea::reportNarrowerRoom()
     const float excess = box->getIPDimRange().value - room;
     const float tolerance = ZuLength::tolerance();
     if (!(room < startRoom - tolerance) || !(excess > tolerance) ||
-        !manager->takeNarrowerRoomReport(getAbsPageNumber()))
+        !m_narrowerRoomReport.take(*this, [manager](const Area& area) -> const PageReport* {
+            if (!area.isA<MultiColumnReferenceArea>())
+                return nullptr;
+            const auto& set = static_cast<const MultiColumnReferenceArea&>(area);
+            return set.getMultiColumnManager() == manager ? &set.m_narrowerRoomReport : nullptr;
+        }))
         return;
     if (const FObject* setup = flow->getSetupBy())
         setup->issueAreaOverflow(getFObject(), excess, 0.0f, this, UnicodeString());

@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace GyrEngine {
 
@@ -42,10 +41,6 @@ public:
             m_startRoom = room;
         return m_startRoom;
     }
-    // True the first time for a page only: the pieces of a set that stand on a page narrower than the room its
-    // columns were fitted to are reported once for each page (`absPage`, the page's absolute number), however often
-    // the page is laid out again.
-    bool takeNarrowerRoomReport(int absPage) { return m_narrowerRoomPages.insert(absPage).second; }
 
     // Opens or closes a span when `fo`, about to start, needs another span state than the flow is in.
     void checkMultiColumnSpan(FObject* fo);
@@ -69,7 +64,6 @@ private:
     int m_columnCount = 0;
     ZuCommonNS::ZuLength m_columnWidth = 0.0f;
     float m_startRoom = std::numeric_limits<float>::quiet_NaN();
-    std::unordered_set<int> m_narrowerRoomPages;
     MultiColumnReferenceArea* m_multiColumnArea = nullptr;
 };
 

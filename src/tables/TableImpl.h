@@ -19,7 +19,6 @@
 #include <limits>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -97,10 +96,6 @@ public:
 
     // The width of the room the table's columns were fitted to at its start; NaN before.
     float fittedRoom() const { return m_fittedRoom; }
-    // True the first time for a page only: the pieces that go on to a narrower room than the table was fitted to are
-    // reported once for each page they stand on (`absPage`, the page's absolute number), however often a page is
-    // laid out again.
-    bool takeNarrowerRoomReport(int absPage) { return m_narrowerRoomPages.insert(absPage).second; }
 
     // Gives every CSS element below `node` its display model before the table is counted.
     static void fakeFormatting(FObject* node);
@@ -374,7 +369,6 @@ private:
     int m_firstBodyRow = 0;
     bool m_savedFooterDeferral = false;
     float m_fittedRoom = std::numeric_limits<float>::quiet_NaN();
-    std::unordered_set<int> m_narrowerRoomPages;
     float m_proportionalUnit = 0.0f;
     float m_proportionalSum = 0.0f;
     float m_proportionalTotal = 0.0f;

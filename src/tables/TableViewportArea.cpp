@@ -87,7 +87,11 @@ void TableViewportArea::reportNarrowerRoom()
     const float excess = getIPDimRange().value - room;
     const float tolerance = ZuLength::tolerance();
     if (!(room < impl->fittedRoom() - tolerance) || !(excess > tolerance) ||
-        !impl->takeNarrowerRoomReport(getAbsPageNumber()))
+        !m_narrowerRoomReport.take(*this, [fo](const Area& area) -> const PageReport* {
+            if (!area.isA<TableViewportArea>() || area.getGeneratedByNode() != fo)
+                return nullptr;
+            return &static_cast<const TableViewportArea&>(area).m_narrowerRoomReport;
+        }))
         return;
     if (const FObject* setup = flow->getSetupBy())
         setup->issueAreaOverflow(fo, excess, 0.0f, this, UnicodeString());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "areas/BlockViewportArea.h"
+#include "areas/PageReports.h"
 
 namespace GyrEngine {
 
@@ -44,6 +45,8 @@ public:
 private:
     ZuName m_borderCollapse;
     ZuName m_tableLayout;
+    // Whether this piece reports its page as narrower than the columns were fitted to; a copy reports on its own.
+    PageReport m_narrowerRoomReport;
 };
 
 } // namespace GyrEngine

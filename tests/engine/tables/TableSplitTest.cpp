@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
+#include <set>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -504,6 +506,79 @@ TEST(TableSplit, APieceOnANarrowerPageThanItsColumnsWereFittedToIsReportedOnItsP
         }
         EXPECT_THAT(reports, ::testing::ElementsAre(::testing::HasSubstr("(inline 140pt) Page 2 (2)."),
                                                     ::testing::HasSubstr("(inline 140pt) Page 3 (3).")));
+    }
+}
+
+// A report is read once its piece's page is finished and names the page the piece stands on then. A page laid out
+// again drops the pieces it had, and their reports are never read: the piece laid out there in its place reports the
+// page again (a footnote cited in a cell spanning two rows lays the pages out again as the rows go on, and pages
+// between the first and the last reported ones, each with a piece of the table, went unreported, their words out of
+// sight). A piece pushed on whole from page to page takes its report with it (the rest of a long footnote cited in
+// the last row pushed the last piece on, and it was reported on the page it came to rest on once for every page it
+// had passed). Every page a piece stands on is reported once.
+TEST(TableSplit, EveryNarrowerPageAPieceStandsOnIsReportedOnceHoweverOftenItIsLaidOut)
+{
+    const auto words = [](const char* prefix, int first, int last, const char* suffix = "") {
+        std::string text;
+        for (int i = first; i <= last; ++i)
+            text += std::string(i > first ? " " : "") + prefix + std::to_string(i) + suffix;
+        return text;
+    };
+    const auto note = [](const std::string& text) {
+        return "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" + text +
+               "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    const auto columns = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += R"x(<fo:table-column column-width="proportional-column-width(1)"/>)x";
+        return text;
+    };
+    const struct
+    {
+        const char* what;
+        std::string table;
+        int firstWidth;
+        int laterWidth;
+        int height;
+        const char* excess;
+    } cases[] = {
+        {"pages laid out again",
+         R"(<fo:table table-layout="fixed" width="100%">)" + columns(4) +
+             body({{cell(words("a", 1000, 1004))},
+                   {cell("b0 " + note(words("n", 1000, 1039)), R"(number-rows-spanned="2")")},
+                   {cell("c0"), cell("c1"), cell(words("d", 1000, 1039))}}) +
+             "</fo:table>",
+         300, 160, 62, "140pt"},
+        {"a piece pushed on from page to page",
+         R"(<fo:table table-layout="fixed" width="100%" line-height="1.3">)" + columns(3) +
+             body({{cell(words("wt", 593, 770, "x"))},
+                   {cell("wt1000x " + note(words("wf", 1004, 1100, "x"))), cell(words("wt", 1216, 1222, "x"))}}) +
+             "</fo:table>",
+         380, 168, 128, "212pt"},
+    };
+    for (const auto& c : cases) {
+        FormattedTables formatted = formatOnPagesOfTwoWidths(c.table, c.firstWidth, c.laterWidth, c.height);
+        // A renderer asks for each page, which the formatting is done with.
+        for (int n = 1; n <= int(formatted.pages.size()); ++n)
+            formatted.parsed.formatter->getPageForRender(n);
+        for (ZuError& error : formatted.parsed.takeErrors())
+            formatted.errors.push_back(error);
+        std::multiset<int> piecePages;
+        for (const TableArea* piece : piecesOf(formatted))
+            if (piece->getAbsPageNumber() > 1)
+                piecePages.insert(piece->getAbsPageNumber());
+        ASSERT_GE(piecePages.size(), 3u) << c.what;
+        std::multiset<int> reported;
+        const std::regex page(std::string(R"(\(inline )") + c.excess + R"(\) Page [0-9]+ \(([0-9]+)\))");
+        for (const ZuError& error : formatted.errors) {
+            std::smatch match;
+            const std::string message = utf8(error.getMessage());
+            if (error.getCode() == static_cast<std::uint32_t>(QmEngineErrorCode::AreaOverflow) &&
+                std::regex_search(message, match, page))
+                reported.insert(std::stoi(match[1]));
+        }
+        EXPECT_EQ(reported, piecePages) << c.what;
     }
 }
 
