@@ -299,14 +299,16 @@ public:
     void checkRequiredVersion() const;
 
     // --- Ancestors and children.
-    Area* getFirstChildArea() const;
-    Area* getLastChildArea() const;
-    Area* getNextSiblingArea() const;
-    Area* getPreviousSiblingArea() const;
+    // The neighbours in the tree that are areas. Layout takes these steps millions of times a document (the walks up
+    // to the reference area or the page, along a line's items), so they are read here, where the callers see them.
+    Area* getFirstChildArea() const { return asArea(getFirstChild()); }
+    Area* getLastChildArea() const { return asArea(getLastChild()); }
+    Area* getNextSiblingArea() const { return asArea(getNextSibling()); }
+    Area* getPreviousSiblingArea() const { return asArea(getPreviousSibling()); }
     Area* getFirstChildNormalArea() const;
     Area* getLastChildNormalArea() const;
     Area* getPreviousSiblingNormalArea() const;
-    Area* getParentArea() const;
+    Area* getParentArea() const { return asArea(getParentNode()); }
     // The nearest proper ancestor that is a page viewport area; null when the area is on no page.
     Area* getContainingPage() const;
     RegionViewportArea* getContainingRegion() const;
@@ -751,6 +753,7 @@ protected:
     QmBackground m_background{this};
 
 private:
+    static Area* asArea(ZuCommonNS::ZuNode* node) { return node ? ZuCommonNS::zu_cast<Area>(node) : nullptr; }
     // The part of setFlagsAttribute that links the area to its other pieces and a float to its anchor.
     void setPieceAttributes();
     void setAnchorAttribute();

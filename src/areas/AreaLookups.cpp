@@ -390,12 +390,6 @@ LineArea* Area::getContainingLineArea() const
     return static_cast<LineArea*>(ancestorArea(this, [](const Area* a) { return a->isLineArea(); }));
 }
 
-Area* Area::getParentArea() const
-{
-    ZuCommonNS::ZuNode* parent = getParentNode();
-    return parent ? ZuCommonNS::zu_cast<Area>(parent) : nullptr;
-}
-
 ZuWritingMode Area::getReferenceWritingMode() const
 {
     const Area* reference = getContainingReferenceArea();
@@ -403,30 +397,6 @@ ZuWritingMode Area::getReferenceWritingMode() const
 }
 
 // --- Children and siblings.
-
-Area* Area::getFirstChildArea() const
-{
-    ZuCommonNS::ZuNode* child = getFirstChild();
-    return child ? ZuCommonNS::zu_cast<Area>(child) : nullptr;
-}
-
-Area* Area::getLastChildArea() const
-{
-    ZuCommonNS::ZuNode* child = getLastChild();
-    return child ? ZuCommonNS::zu_cast<Area>(child) : nullptr;
-}
-
-Area* Area::getNextSiblingArea() const
-{
-    ZuCommonNS::ZuNode* next = getNextSibling();
-    return next ? ZuCommonNS::zu_cast<Area>(next) : nullptr;
-}
-
-Area* Area::getPreviousSiblingArea() const
-{
-    ZuCommonNS::ZuNode* previous = getPreviousSibling();
-    return previous ? ZuCommonNS::zu_cast<Area>(previous) : nullptr;
-}
 
 Area* Area::getFirstChildNormalArea() const
 {
