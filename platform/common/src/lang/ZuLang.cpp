@@ -192,6 +192,10 @@ bool ZuLang::isTypicalScript(const ZuLang& language, const ZuScript& script)
 
 int ZuLang::compare(const ZuLang& a, const ZuLang& b)
 {
+    // Copies share their locale: a run's language compared with the one it was copied from, as each text area's
+    // is, is the same without reading the codes.
+    if (a.m_locale == b.m_locale)
+        return 0;
     if (int c = std::strcmp(a.m_locale->getLanguage(), b.m_locale->getLanguage()))
         return c;
     return std::strcmp(a.m_locale->getCountry(), b.m_locale->getCountry());
