@@ -312,12 +312,21 @@ float belowNotesOfEarlierColumns(const RelativeFloatArea& floatArea, const FlowR
     return y;
 }
 
+// The foot of the room whose amount limit is `limit`: the limit holds the tolerance on top, so that what reaches
+// the foot exactly fits when weighed against it. A float that goes down to the limit ends at the foot: ended at the
+// limit itself, it stood the tolerance past the foot, and the page's report of what passes the foot, which weighs
+// the tolerance again, found it past by rounding alone (0.0028pt).
+float footOf(float limit)
+{
+    return limit > tolerance() ? limit - tolerance() : limit;
+}
+
 // One walk over the flow's side floats, in child order. The fields are what one float leaves for the next.
 class SideFloatWalk
 {
 public:
     SideFloatWalk(FlowReferenceArea& flow, bool updateMove)
-        : m_flow(flow), m_updateMove(updateMove), m_limit(flow.getAmountLimit(nullptr)),
+        : m_flow(flow), m_updateMove(updateMove), m_limit(flow.getAmountLimit(nullptr)), m_foot(footOf(m_limit)),
           m_sendOnLimit(sendOnLimit(flow, m_limit)), m_cutColumnOfABox(flow.isCutColumnOfABox())
     {
     }
@@ -359,6 +368,7 @@ private:
     FlowReferenceArea& m_flow;
     const bool m_updateMove;
     const float m_limit;
+    const float m_foot;        // where a float that goes down to the limit ends (footOf)
     const float m_sendOnLimit; // past it a float in place goes on (sendOnLimit)
     const bool m_cutColumnOfABox;
     float m_previousBottom = 0.0f;
@@ -572,7 +582,7 @@ void SideFloatWalk::snapToLineGrid(Placement& f) const
         break;
     }
     if (f.anchorPosition + f.dy + f.height > m_limit)
-        f.dy = m_limit - (f.anchorPosition + f.height);
+        f.dy = m_foot - (f.anchorPosition + f.height);
 }
 
 // The position by the float's float-move state.
@@ -655,7 +665,7 @@ void SideFloatWalk::keepNearNeighbours(Placement& f) const
     } else if (f.state == FloatReferenceArea::InPlace && (f.move == name::auto_move || f.move == name::auto_next)) {
         const float end = f.y + f.height;
         if (end < m_limit && m_limit - end < f.reading.marginAfter + f.reading.minWrapY)
-            f.y = m_limit - f.height;
+            f.y = m_foot - f.height;
     }
 }
 

@@ -250,6 +250,82 @@ line-height="12pt"><fo:block>)" +
     }
 }
 
+// Where the float of a document stands on the page, and where the foot of the flow that holds it lies, as edges on
+// the page.
+std::pair<float, float> floatEndAndFoot(const Area& area, const Area* flow = nullptr)
+{
+    if (area.getAreaName() == ZuCommonNS::name::RelativeFloat && flow) {
+        const ZuAreaRect own = area.getPageRect();
+        const ZuAreaRect room = flow->getPageRect();
+        return {float(own.top) + float(own.bottom), float(room.top) + float(room.bottom)};
+    }
+    if (area.getAreaName() == ZuCommonNS::name::NormalFlowRef || area.getAreaName() == ZuCommonNS::name::PageRegionRef)
+        flow = &area;
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (const auto found = floatEndAndFoot(*child, flow); !std::isnan(found.first))
+            return found;
+    return {NAN, NAN};
+}
+
+// Mended: a side float that may go on to the next page (float-move auto-next) and stands nearer the foot than its
+// minimum wrap is moved down to the foot, but it was moved to the flow's amount limit, which holds the length
+// tolerance on top of the foot: the float stood the tolerance past the foot, and the page's report, weighing the
+// tolerance again, found it past by rounding alone and reported an area overflow of 0.0028pt. Its last line now
+// stands at the foot, with nothing reported, for lines of 12pt, 13.7pt and 14.4pt and in both families.
+TEST(PastTheFoot, ASideFloatMovedDownToTheFootIsNotPastIt)
+{
+    const auto fo = [](const std::string& lineHeight, int lines) {
+        std::string flow = "<fo:block>w1</fo:block><fo:block><fo:float float=\"start\" kzn:float-move=\"auto-next\" "
+                           "kzn:float-min-wrap-y=\"36pt\"><fo:block-container width=\"80pt\">";
+        for (int i = 1; i <= lines - 3; ++i)
+            flow += "<fo:block>f" + std::to_string(i) + "</fo:block>";
+        return R"(<?xml version="1.0"?><fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" )"
+               R"(xmlns:kzn="urn:gyr:extensions" font-family="Liberation Serif" font-size="10pt" line-height=")" +
+               lineHeight +
+               R"("><fo:layout-master-set><fo:simple-page-master master-name="p" page-width="300pt" )"
+               R"(page-height="400pt" margin="20pt"><fo:region-body/></fo:simple-page-master>)"
+               R"(</fo:layout-master-set><fo:page-sequence master-reference="p"><fo:flow )"
+               R"(flow-name="xsl-region-body">)" +
+               flow + "</fo:block-container></fo:float>" + words("wb", 60) +
+               "</fo:block></fo:flow></fo:page-sequence></fo:root>";
+    };
+    const auto html = [](const std::string& lineHeight, int lines) {
+        std::string floated;
+        for (int i = 1; i <= lines - 3; ++i)
+            floated += "<p>f" + std::to_string(i) + "</p>";
+        return "<html><head><style>@page{size:300pt 400pt;margin:20pt} body{margin:0;font-family:'Liberation Serif';"
+               "font-size:10pt;line-height:" +
+               lineHeight +
+               "} p{margin:0} .f{float:left;width:80pt;-zu-float-move:auto-next;-zu-float-min-wrap-y:36pt}"
+               "</style></head><body><p>w1</p><div class=\"f\">" +
+               floated + "</div><p>" + words("wb", 60) + "</p></body></html>";
+    };
+    using Type = Formatter::FormatterType;
+    // The body of 360pt holds 30 lines of 12pt, 26 of 13.7pt (356.2pt) and 25 of 14.4pt: the float of all but three
+    // stands two lines above the foot beside the first line's block and goes down to the foot.
+    const std::pair<const char*, int> heights[] = {{"12pt", 30}, {"13.7pt", 26}, {"14.4pt", 25}};
+    for (const Type type : {Type::XslFo, Type::Html})
+        for (const auto& [lineHeight, lines] : heights) {
+            SCOPED_TRACE(std::string(type == Type::XslFo ? "fo " : "html ") + lineHeight);
+            std::string document = type == Type::XslFo ? fo(lineHeight, lines) : html(lineHeight, lines);
+            if (std::string(lineHeight) == "13.7pt") {
+                // The page's body is as tall as its 26 lines.
+                const std::string tall = type == Type::XslFo ? "page-height=\"400pt\"" : "size:300pt 400pt";
+                document.replace(document.find(tall), tall.size(),
+                                 type == Type::XslFo ? "page-height=\"396.2pt\"" : "size:300pt 396.2pt");
+            }
+            std::vector<std::pair<float, float>> floats;
+            std::vector<std::string> reports;
+            for (const std::string& message :
+                 messagesOf(type, document, [&](const Area& page) { floats.push_back(floatEndAndFoot(page)); }))
+                if (message.rfind("14850 ", 0) == 0)
+                    reports.push_back(message);
+            EXPECT_TRUE(reports.empty()) << reports.front();
+            ASSERT_FALSE(floats.empty());
+            EXPECT_NEAR(floats[0].first, floats[0].second, 0.001f) << "the float ends at the foot";
+        }
+}
+
 // Mended: a side float begun on a page and left standing past its foot was reported only where it stood at the top
 // of its flow. In a paragraph that avoids breaks inside, moved whole to the next page, a float of fixed height
 // taller than the page stood halfway down beside its line, and a float anchored after it was set below the foot:
