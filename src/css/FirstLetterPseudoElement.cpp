@@ -307,7 +307,12 @@ void XcssElement::refine_firstLetterPseudoElement()
             content = around;
         else
             break;
-    firstLetter->refine_firstLetter(!content->rare().pendingContentValues.empty() && textPending, false);
+    // A letter split off a text that evaluating the content again has made anew (an item that gives no text keeps
+    // the texts from being written in place) is split again off the new text, which shows the whole value: kept,
+    // the letter stood beside it, its character twice ("22 of").
+    const bool madeAnew = firstLetter->settled && firstLetter->splitFrom && !firstLetter->splitFrom->getParentNode();
+    firstLetter->refine_firstLetter(!madeAnew && !content->rare().pendingContentValues.empty() && textPending,
+                                    madeAnew);
 }
 
 } // namespace GyrEngine

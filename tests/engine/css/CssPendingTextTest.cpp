@@ -70,7 +70,8 @@ TEST_F(CssPendingText, PageCountsAndPageNumbersAreCorrectedOnceThePagesAreKnown)
 // written back whole by each re-layout, beside the letter that still showed it: each correction found "11" where
 // "1" was meant, laid it out again and reserved a re-layout, until re-layout was given up and an overflow reported
 // for a page that was right. In a ::first-line the letter's copy split a second letter off the text after it, and
-// the figure was lost ("pages x y").
+// the figure was lost ("pages x y"). And where evaluating the content again made its texts anew, the letter kept
+// what it was split off the text gone and stood beside the new one ("22 of z").
 TEST_F(CssPendingText, AFigureThatItsFirstLetterTakesWholeIsCorrectedOnce)
 {
     struct Case
@@ -78,14 +79,21 @@ TEST_F(CssPendingText, AFigureThatItsFirstLetterTakesWholeIsCorrectedOnce)
         const char* content;
         const char* body;
         const char* firstPage;
+        bool firstLineToo = true;
     };
     const Case cases[] = {
         {"counter(pages) \" pages \"", "<p class=\"count\">x y</p>", "1 pages x y"},
         {"target-counter(attr(href url), page) \" see \"",
          "<p class=\"count\" href=\"#t\">x y</p><p>a</p><p>b</p><p id=\"t\">t</p>", "2 see x yab"},
+        // An item that gives no text (a reference to no target) has the texts made anew at each evaluation. In a
+        // ::first-line the copy's texts made anew wait for nothing of the source, which keeps its placeholder.
+        {"counter(pages) \" of \" target-counter(attr(href url), page) \" \"",
+         "<p class=\"count\">x y</p><p class=\"count\">z</p><p>a</p><p>b</p>", "2 of x y2 of za", false},
     };
     for (const Case& c : cases) {
         for (const char* firstLine : {"", " .count::first-line { color: blue }"}) {
+            if (*firstLine && !c.firstLineToo)
+                continue;
             SCOPED_TRACE(std::string(c.content) + firstLine);
             formatter = nullptr;
             const std::vector<std::string> pages = format(std::string(".count::before { content: ") + c.content +
