@@ -1710,6 +1710,70 @@ TEST_F(CssWordsOnce, ABodyOfColumnsHoldingSideFloatsIsCutAsEachPageFills)
     EXPECT_LE(pagesMadeForTheFirstPage(body, style), 3);
 }
 
+// A box of columns holding side floats of several lines, some taller than a column, is cut as each page fills: a
+// float cut at a column's foot goes on in the next column with the text laid out beside it, as the box's end cuts
+// it. Left whole, the rest of the box was laid out again on every page. Floats of three to eight lines anchored
+// inside every fifth paragraph, whose lines are broken again round the anchor, and one taller than a column at the
+// start of every tenth, on the other side; in a box of two and of three columns.
+TEST_F(CssWordsOnce, ABoxOfColumnsHoldingSideFloatsOfSeveralLinesIsCutAsEachPageFills)
+{
+    for (const int count : {2, 3}) {
+        SCOPED_TRACE(count);
+        std::map<std::string, int> words;
+        const Words run{words};
+        const std::string style = "@page { size: 360pt 160pt; margin: 20pt 30pt } body { margin: 0; font-family: "
+                                  "'Liberation Serif'; font-size: 10pt; line-height: 1.3 } .box { column-count: " +
+                                  std::to_string(count) +
+                                  "; column-gap: 6pt } p { margin: 0 0 4pt 0 } .l { float: left; width: 45%; "
+                                  "border: 0.5pt solid black } .r { float: right; width: 40%; border: 0.5pt solid "
+                                  "black }";
+        // Taller than a column, which holds nine lines: twelve lines in two columns, eleven in three.
+        const int tall = count == 2 ? 24 : 11;
+        std::string body = "<div class='box'>";
+        int first = 1;
+        for (int paragraph = 0; paragraph < 40; ++paragraph) {
+            body += "<p>";
+            if (paragraph % 10 == 4) {
+                body += "<span class='r'>" + run(first, first + tall - 1) + "</span>";
+                first += tall;
+            } else if (paragraph % 5 == 2) {
+                const int lines = 3 + paragraph / 5 % 6;
+                body +=
+                    run(first, first + 8) + " <span class='l'>" + run(first + 9, first + 8 + 2 * lines) + "</span> ";
+                first += 9 + 2 * lines;
+            }
+            body += run(first, first + 29) + "</p>";
+            first += 30;
+        }
+        body += "</div><p>" + run(first, first + 9) + "</p>";
+        ASSERT_TRUE(
+            load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
+        formatter->startFormatting();
+        std::map<std::string, int> shown;
+        std::vector<std::uint32_t> codes;
+        const int pages = pullPages(
+            *formatter, 200,
+            [&](Area& page) {
+                countWordsInSight(page, shown);
+                const float foot = page.getBPDimRange().value - 20.0f;
+                for (Area* line : areasNamed(&page, name::Line))
+                    EXPECT_LE(float(line->getPageRect().top) + float(line->getPageRect().bottom), foot + 0.01f)
+                        << "page " << page.getAbsPageNumber() << ": " << lineText(line);
+                for (Area* side : areasNamed(&page, name::RelativeFloat))
+                    EXPECT_LE(float(side->getPageRect().top) + float(side->getPageRect().bottom), foot + 0.01f)
+                        << "page " << page.getAbsPageNumber() << ": " << lineText(side);
+                EXPECT_THAT(linesOverFloats(&page), ::testing::IsEmpty()) << "page " << page.getAbsPageNumber();
+                // Each page is handed out while the text after the next still waits.
+                EXPECT_LE(formatter->getTotalPages(false), page.getAbsPageNumber() + 2)
+                    << "page " << page.getAbsPageNumber();
+            },
+            &codes);
+        EXPECT_GT(pages, 15);
+        EXPECT_EQ(shown, words);
+        EXPECT_THAT(codes, ::testing::Not(::testing::Contains(unsigned(QmEngineErrorCode::AreaOverflow))));
+    }
+}
+
 // Mended: a paragraph cut at the foot of a column of a body cut as each page fills kept the extent of its lines,
 // short of the foot, where the body's end, cutting its columns, lets it reach the foot: the body leaves its margin
 // after it free on every page it goes on to, and a column that reached past that room was not stretched. The lines
