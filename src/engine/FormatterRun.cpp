@@ -223,6 +223,7 @@ Area* Formatter::getPageForRender(int n)
     if (m_renderPage) {
         SideNoteReferenceArea::reportOverflow(m_renderPage.get());
         floats::reportSideFloatsPastThePage(m_renderPage.get());
+        liftAfterFloatsToTheRegionFoot(m_renderPage.get());
         reportAreasPastTheFoot(m_renderPage.get());
     }
     return m_renderPage.get();
@@ -360,6 +361,7 @@ void Formatter::setDoneOutput(Area* area)
     // A host that pulls its pages with nextPage hands them out here, once it has output them.
     SideNoteReferenceArea::reportOverflow(page);
     floats::reportSideFloatsPastThePage(page);
+    liftAfterFloatsToTheRegionFoot(page);
     reportAreasPastTheFoot(page);
     if (!m_keepOutput && isDoneFormatting())
         freeDomTreeDoneOutput();

@@ -251,6 +251,28 @@ void reportTablesPastTheEdge(Area& area)
 
 } // namespace
 
+void liftAfterFloatsToTheRegionFoot(Area* area)
+{
+    auto* page = zu_cast<PageViewportArea>(area);
+    if (!page || page->isPastTheFootWeighed())
+        return;
+    std::vector<Area*> pending{page};
+    while (!pending.empty()) {
+        Area* a = pending.back();
+        pending.pop_back();
+        if (auto* piece = zu_cast<AbsoluteFloatArea>(a)) {
+            liftAfterFloatToTheRegionFoot(*piece);
+            continue;
+        }
+        if (a->isLineArea())
+            continue;
+        // Last child first, so that a float lifted earlier in the page's order stands lifted when the next is
+        // weighed.
+        for (Area* child = a->getLastChildArea(); child; child = child->getPreviousSiblingArea())
+            pending.push_back(child);
+    }
+}
+
 void reportAreasPastTheFoot(Area* area)
 {
     auto* page = zu_cast<PageViewportArea>(area);
@@ -264,7 +286,6 @@ void reportAreasPastTheFoot(Area* area)
         if (isPageFlow(*a)) {
             reportFlowPastTheFoot(*a);
         } else if (auto* piece = zu_cast<AbsoluteFloatArea>(a)) {
-            liftAfterFloatToTheRegionFoot(*piece);
             reportFloatPastTheFoot(*piece);
             reportTablesPastTheEdge(*piece);
             continue;
