@@ -253,6 +253,14 @@ void FContext::dropCarriedColumnsInside(const ZuCommonNS::ZuNode* node)
             m_carryingFlows[i]->dropCarriedColumn();
 }
 
+void FContext::forgetOverflowReportsInside(const ZuCommonNS::ZuNode* node)
+{
+    if (!node || m_overflowReportAreas.empty())
+        return;
+    std::erase_if(m_overflowReportAreas,
+                  [node](const auto& entry) { return entry.second.object->isDescendantOrSelfOf(node); });
+}
+
 FContextSave::FContextSave(FContext* context, bool noPageBreak)
 {
     if (context)

@@ -192,6 +192,9 @@ public:
     // holds the flow: whoever ends the run, or frees the flow's objects, lets go of the columns.
     void dropCarriedColumns();
     void dropCarriedColumnsInside(const ZuCommonNS::ZuNode* node);
+    // Forgets the reports of floats past their room (m_overflowReportAreas) of `node` and the objects below it,
+    // which are freed: no area of theirs is weighed again, and the areas and objects the records held go with them.
+    void forgetOverflowReportsInside(const ZuCommonNS::ZuNode* node);
     // The text splitter and bidi manager a run makes for the options of `fo` (made when first asked for).
     void chooseTextState(const FObject* fo);
 
@@ -377,7 +380,10 @@ public:
     // reported (floats::isOverflowReported): a report is read once its area's page is finished, so one tied to an
     // area that a re-layout took off its page is never read, and the object is reported again where it stands.
     // A record holds its object, whose address no other object can then take: an object made later is reported
-    // itself, never taken for one reported and freed before it.
+    // itself, never taken for one reported and freed before it. It holds the areas too, so that none it names is
+    // freed while it is kept: an area that left its tree stands on no page, and counts for nothing. A record lives
+    // as long as its object is in the tree (forgetOverflowReportsInside, as the object is freed) and at most as
+    // long as this context, which the formatter lets go of at the end of the pass or the run.
     struct OverflowReports
     {
         ZuPtr<FObject> object;

@@ -523,6 +523,7 @@ void Formatter::freeDomTree(ZuNode* node)
         // A saved context that would bring the cursor back into the freed objects is no use any more.
         m_context->discardSavesInside(node);
         m_context->dropCarriedColumnsInside(node);
+        m_context->forgetOverflowReportsInside(node);
         if (zu_cast<FOTable>(node) && m_context->m_markers) {
             FObject* enclosing = zu_cast<FObject>(node)->getAncestorByFOName(name::table);
             m_context->m_markers->forEach([&](FOMarker* marker) {

@@ -6,6 +6,8 @@
 #include "areas/PageViewportArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "engine/Errors.h"
+#include "engine/FContext.h"
 #include "fotree/FOTree.h"
 #include "properties/FPNames.h"
 
@@ -151,6 +153,39 @@ TEST(FreedPages, IdsCitedForwardsAndBackwardsLeaveFewPagesHeldAndCiteTheRightPag
             ++citations;
         }
     EXPECT_EQ(citations, 2 * blocks);
+}
+
+// A float taller than the page is reported once for each page it passes the foot of, and the context keeps the
+// area of each report, with its object, to tell the pages apart. Freed with its page, the object takes its record
+// with it: the records held every such float and its content to the end of the run, long after its page was gone.
+TEST(FreedPages, TheReportsOfFloatsTallerThanThePageGoWithTheirObjects)
+{
+    constexpr int blocks = 30;
+    std::string flow;
+    for (int i = 0; i < blocks; ++i)
+        flow += "<fo:block>Block " + std::to_string(i) +
+                R"( <fo:float float="start"><fo:block-container width="40pt" height="80pt"><fo:block>Tall)" +
+                std::to_string(i) + "</fo:block></fo:block-container></fo:float> beside it.</fo:block>";
+    HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, smallPages(flow), u"file:///tall.fo");
+    Formatter& formatter = *document.formatter;
+    std::size_t mostKept = 0;
+    int reported = 0;
+    const int handedOut = pullPages(
+        formatter,
+        [&](Area& page) {
+            handBack(formatter, page);
+            if (const FContext* context = formatter.getContext())
+                mostKept = std::max(mostKept, context->m_overflowReportAreas.size());
+        },
+        [&] {
+            while (formatter.hasError())
+                reported += formatter.popError().getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow) ? 1 : 0;
+        });
+    ASSERT_GE(handedOut, blocks);
+    EXPECT_GE(reported, blocks) << "every float is reported";
+    ASSERT_NE(formatter.getContext(), nullptr);
+    EXPECT_LE(mostKept, 6u) << "the records go with the pages of their floats";
+    EXPECT_LE(formatter.getContext()->m_overflowReportAreas.size(), 3u);
 }
 
 // An odd-page break after a block with an id makes a blank page, which the id's last area moves to: once that page
