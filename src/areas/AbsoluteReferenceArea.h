@@ -196,8 +196,13 @@ public:
     bool hasOverlappingAbsoluteFloatArea(const Area* area) const;
     // A page footnote area is registered here whose footnote is anchored before `area` (null: any).
     bool hasFootNoteArea(const Area* area) const;
-    // The largest height a page footnote area may take here; NaN when none is set.
-    ZuLength getFootnoteMaxHeight(bool measure) const;
+    // The room the page footnote area may take here, its spaces left out: its largest height (its maximum height
+    // within the room, or the whole room), or with `withAnchors` the extent of the footnotes that fit in it below
+    // their citations, up to a break inside the last of them; NaN where the footnotes here cannot be split. Asking
+    // changes no answer given later: the absolute-float state of this area is forgotten where floats or the
+    // footnotes' extent change (notifyAddFloatReferenceArea), and the space after the last footnote that fits is
+    // left as it was.
+    ZuLength getFootnoteMaxHeight(bool withAnchors) const;
     // The space a page footnote area keeps on a side: its space there and its border and padding; and the sum of
     // both block sides.
     ZuLength getFootnoteSpace(const Area* note, QmSide side) const;

@@ -289,7 +289,6 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
     if (!isFootnoteSplittable())
         return ZuLength::autoLength();
     FloatReferenceArea* notes = m_footnoteFloats.front().get();
-    m_absoluteFloatState = AbsoluteFloatState::Unknown;
 
     float available = getBPDimRange().value;
     if (auto* column = zu_cast<ColumnReferenceArea>(const_cast<AbsoluteReferenceArea*>(this)))
@@ -377,10 +376,13 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
     if (stop)
         return firstStopBreak(stop);
     // Everything up to the last footnote fits: its conditional space after counts nothing at the break.
-    QmSpace space = last->getSpace(QmSide_after);
+    const QmSpace kept = last->getSpace(QmSide_after);
+    QmSpace space = kept;
     space.suppressed = space.discard;
     last->setBlockSpace(QmSide_after, space);
-    return BlockProgressItem(last, Item::Close).getItemAmount().value;
+    const float fitted = BlockProgressItem(last, Item::Close).getItemAmount().value;
+    last->setBlockSpace(QmSide_after, kept);
+    return fitted;
 }
 
 // Where the note's break search cuts `footnote` inside a box that the walk of its lines steps over whole, such as a
