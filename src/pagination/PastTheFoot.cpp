@@ -48,6 +48,22 @@ bool reportsItsOwnOverflow(const Area& flow)
            (column && zu_cast<NormalFlowReferenceArea>(&flow) && column->isErrorIfOverflow());
 }
 
+// Visits `area` and the areas inside it in the page's order, each before those it holds: `visit(a)` answers whether
+// the walk goes on into the areas `a` holds. The inside of a line is never gone into.
+template <class Visit> void inPageOrder(Area& area, Visit&& visit)
+{
+    std::vector<Area*> pending{&area};
+    while (!pending.empty()) {
+        Area* a = pending.back();
+        pending.pop_back();
+        if (!visit(*a) || a->isLineArea())
+            continue;
+        // Last child first, so that the areas are visited in the page's order.
+        for (Area* child = a->getLastChildArea(); child; child = child->getPreviousSiblingArea())
+            pending.push_back(child);
+    }
+}
+
 // The area that passes the foot of `flow`'s room by more than the tolerance, and by how much: descending from the
 // flow into the first child that passes, down to a box of fixed height, which no break cuts, or to the deepest area
 // that passes. Lines are weighed as the block that holds them (their leading may reach a little past it), floats by
@@ -236,17 +252,11 @@ void reportFloatPastTheFoot(AbsoluteFloatArea& piece)
 // against this page's room; the table reports each page once.
 void reportTablesPastTheEdge(Area& area)
 {
-    std::vector<Area*> pending{&area};
-    while (!pending.empty()) {
-        Area* a = pending.back();
-        pending.pop_back();
-        if (a->isLineArea())
-            continue;
-        if (auto* table = zu_cast<TableViewportArea>(a))
+    inPageOrder(area, [](Area& a) {
+        if (auto* table = zu_cast<TableViewportArea>(&a))
             table->reportNarrowerRoom();
-        for (Area* child = a->getLastChildArea(); child; child = child->getPreviousSiblingArea())
-            pending.push_back(child);
-    }
+        return true;
+    });
 }
 
 } // namespace
@@ -256,21 +266,13 @@ void liftAfterFloatsToTheRegionFoot(Area* area)
     auto* page = zu_cast<PageViewportArea>(area);
     if (!page || page->isPastTheFootWeighed())
         return;
-    std::vector<Area*> pending{page};
-    while (!pending.empty()) {
-        Area* a = pending.back();
-        pending.pop_back();
-        if (auto* piece = zu_cast<AbsoluteFloatArea>(a)) {
+    // A float lifted earlier in the page's order stands lifted when the next is weighed.
+    inPageOrder(*page, [](Area& a) {
+        auto* piece = zu_cast<AbsoluteFloatArea>(&a);
+        if (piece)
             liftAfterFloatToTheRegionFoot(*piece);
-            continue;
-        }
-        if (a->isLineArea())
-            continue;
-        // Last child first, so that a float lifted earlier in the page's order stands lifted when the next is
-        // weighed.
-        for (Area* child = a->getLastChildArea(); child; child = child->getPreviousSiblingArea())
-            pending.push_back(child);
-    }
+        return !piece;
+    });
 }
 
 void reportAreasPastTheFoot(Area* area)
@@ -279,25 +281,18 @@ void reportAreasPastTheFoot(Area* area)
     if (!page || page->isPastTheFootWeighed())
         return;
     page->setPastTheFootWeighed();
-    std::vector<Area*> pending{page};
-    while (!pending.empty()) {
-        Area* a = pending.back();
-        pending.pop_back();
-        if (isPageFlow(*a)) {
-            reportFlowPastTheFoot(*a);
-        } else if (auto* piece = zu_cast<AbsoluteFloatArea>(a)) {
+    inPageOrder(*page, [](Area& a) {
+        if (isPageFlow(a)) {
+            reportFlowPastTheFoot(a);
+        } else if (auto* piece = zu_cast<AbsoluteFloatArea>(&a)) {
             reportFloatPastTheFoot(*piece);
             reportTablesPastTheEdge(*piece);
-            continue;
-        } else if (auto* table = zu_cast<TableViewportArea>(a)) {
+            return false;
+        } else if (auto* table = zu_cast<TableViewportArea>(&a)) {
             table->reportNarrowerRoom();
         }
-        if (a->isLineArea())
-            continue;
-        // Last child first, so that the areas are weighed in the page's order.
-        for (Area* child = a->getLastChildArea(); child; child = child->getPreviousSiblingArea())
-            pending.push_back(child);
-    }
+        return true;
+    });
 }
 
 } // namespace GyrEngine
