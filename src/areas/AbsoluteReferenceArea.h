@@ -293,6 +293,11 @@ private:
     void computeAbsoluteFloatState() const;
     ZuLength absoluteFloatOffset(const Area* area, bool beforeSide) const;
     ZuLength pendingFloatHeight(bool afterSide) const;
+    // The steps of getFootnoteMaxHeight: the room the footnotes stand in here, whether the maximum height of the
+    // footnote area `notes` holds, and the extent of its footnotes that fit in `within` below their citations.
+    float footnoteRoomHere() const;
+    bool keepsFootnoteLimit(const FloatReferenceArea* notes) const;
+    ZuLength footnotesThatFit(FloatReferenceArea* notes, float within, float available) const;
     // The room below the anchor of the footnote `last` of the page footnote area `notes`, in room `available`.
     ZuLength roomBelowAnchor(FloatReferenceArea* notes, const Area* last, ZuLength available) const;
     // The footnote room up to `stop`, the first area that does not fit.

@@ -284,18 +284,40 @@ ZuLength AbsoluteReferenceArea::roomBelowAnchor(FloatReferenceArea* notes, const
     return room;
 }
 
-ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
+// The room the footnotes of this area may stand in: the area's extent, or in a column of a box of columns the room
+// below the column's top in the box's viewport.
+float AbsoluteReferenceArea::footnoteRoomHere() const
 {
-    if (!isFootnoteSplittable())
-        return ZuLength::autoLength();
-    FloatReferenceArea* notes = m_footnoteFloats.front().get();
-
     float available = getBPDimRange().value;
     if (auto* column = zu_cast<ColumnReferenceArea>(const_cast<AbsoluteReferenceArea*>(this)))
         if (isNumber(Area::getBPDimRange().value))
             if (Area* columns = column->getParentArea())
                 if (auto* viewport = zu_cast<BlockViewportArea>(columns->getParentArea()))
                     available = float(viewport->getBPDimRange().value) - float(getPosition(QmSide_before));
+    return available;
+}
+
+// Where the footnotes of `notes` start: their maximum height holds only while the first one is cited in this
+// area's content.
+bool AbsoluteReferenceArea::keepsFootnoteLimit(const FloatReferenceArea* notes) const
+{
+    Area* first = notes->getFirstChildArea();
+    if (!first)
+        return false;
+    Area* anchor = first->getAnchorArea();
+    FlowReferenceArea* piece = asFlow(anchor ? anchor->getContainingReferenceArea() : nullptr);
+    while (piece && !piece->isDescendantOrSelfOf(this))
+        piece = asFlow(piece->getNextContinued());
+    return piece && hasNormalChild(firstColumnFlow(piece));
+}
+
+ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
+{
+    if (!isFootnoteSplittable())
+        return ZuLength::autoLength();
+    FloatReferenceArea* notes = m_footnoteFloats.front().get();
+
+    const float available = footnoteRoomHere();
     const ZuValue maxHeight = notes->getTrait(fp::footnote_max_height);
     const float limit = maxHeight.isPercent()
                             ? available * float(maxHeight.getRealValue(ZuCommonNS::ZuUnitType::number))
@@ -303,42 +325,34 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
     float most = isNumber(limit) && limit > ZuLength::tolerance() && limit <= available ? limit : available;
     if (most > ZuLength::tolerance())
         most -= float(getFootnoteBlockProgressSpace(notes));
-    float result = most;
     if (!withAnchors || !isNumber(most) || most <= ZuLength::tolerance())
-        return result;
+        return most;
     if (!firstNormalChild(notes))
         return 0.0f;
+    const float room = keepsFootnoteLimit(notes) ? most : available - float(getFootnoteBlockProgressSpace(notes));
+    return footnotesThatFit(notes, room, available);
+}
 
-    // Where the footnotes start: the limit holds only while the first one is cited in this area's content.
-    bool keepsLimit = false;
-    if (Area* first = notes->getFirstChildArea()) {
-        Area* anchor = first->getAnchorArea();
-        FlowReferenceArea* piece = asFlow(anchor ? anchor->getContainingReferenceArea() : nullptr);
-        while (piece && !piece->isDescendantOrSelfOf(this))
-            piece = asFlow(piece->getNextContinued());
-        if (piece)
-            keepsLimit = hasNormalChild(firstColumnFlow(piece));
-    }
-    if (!keepsLimit)
-        result = available - float(getFootnoteBlockProgressSpace(notes));
-
-    // The footnotes that fit.
+// The extent of the footnotes of `notes` that fit in `within` below their citations, in the area's room
+// `available`: up to the first that does not, or to a break inside the last one that fits in part.
+ZuLength AbsoluteReferenceArea::footnotesThatFit(FloatReferenceArea* notes, float within, float available) const
+{
     Area* stop = nullptr;
     Area* last = nullptr;
     for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
         Area* anchor = child->getAnchorArea();
-        if (float(child->getPosition(QmSide_before)) > result || !anchor || !anchor->getParentArea()) {
+        if (float(child->getPosition(QmSide_before)) > within || !anchor || !anchor->getParentArea()) {
             stop = child;
             break;
         }
         last = child;
     }
     if (!last)
-        return stop ? firstStopBreak(stop) : ZuLength(result);
+        return stop ? firstStopBreak(stop) : ZuLength(within);
 
     for (;;) {
         const float below = roomBelowAnchor(notes, last, available);
-        const float room = !isNumber(below) || !isNumber(result) || below <= result ? below : result;
+        const float room = !isNumber(below) || !isNumber(within) || below <= within ? below : within;
         // The room may be measured as the footnotes' own extent, which their amounts reach along another path.
         const float opening = amountAt(last, Item::Open);
         if (!ZuLength::fitsWithin(opening, room)) {
@@ -362,7 +376,7 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
         // A first footnote taller than the room of a whole page, of which nothing fits below its anchor, cannot
         // start here: taken whole, it would leave the columns beside it no room at all, and its anchor would go on
         // with it from page to page. Where a page holds a piece of it, it starts on a later page with its anchor.
-        if (!previous && amountAt(last, Item::Close) > result && breakWithin(last, result))
+        if (!previous && amountAt(last, Item::Close) > within && breakWithin(last, within))
             return 0.0f;
         if (!previous)
             break;
