@@ -55,6 +55,10 @@ void moveFloatsBefore(Area* first)
 
 void cutNextLink(Area* area)
 {
+    // Both sides: a piece that stays (a later column of the page, say) and still names this area as its previous
+    // one would name a freed area once this one goes with its page.
+    if (Area* next = area->getNextContinued(); next && next->getPreviousContinued() == area)
+        next->setPreviousContinued(nullptr);
     area->setNextContinued(nullptr);
     if (auto* row = zu_cast<TableRowArea>(area))
         row->setSplitPending(false);

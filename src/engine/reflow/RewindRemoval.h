@@ -31,8 +31,8 @@ void removeUnanchoredPageFootnotes(Area* container, FContext* context);
 // Removes from `container` the absolutely positioned areas generated from `at` on.
 void removeOutOfLineAreas(Area* at, Area* container, FContext* context);
 
-// Cuts the area's link to the piece it goes on in. A table row piece that goes on no more is split no more: a row
-// piece split pending leaves its height for its last piece to settle, and none is left to do it.
+// Cuts the area's link to the piece it goes on in, on both sides. A table row piece that goes on no more is split
+// no more: a row piece split pending leaves its height for its last piece to settle, and none is left to do it.
 void cutNextLink(Area* area);
 
 // Moves the float reference areas that follow `first` among its siblings before it, in order.

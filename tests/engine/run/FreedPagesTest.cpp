@@ -418,5 +418,72 @@ TEST(FreedPages, PiecesAfterAFreedPageStillGoOnFromEarlierContent)
     EXPECT_GT(pieces, handedOut) << "pieces were looked at";
 }
 
+// A table whose rows cite footnotes, then a list, a float and a box of side floats: a re-layout there takes the flow
+// back as far as the page and cuts its links to later pieces. Each piece a re-layout leaves standing is cut on both
+// sides, so no piece names as its neighbour one that no longer names it back, and would name a freed area once the
+// page of the other one went (the tree of pages done was then freed through such a dangling link, and the run died).
+TEST(FreedPages, APieceARelayoutCutsOffNamesNoNeighbourThatLeftIt)
+{
+    const std::string document =
+        R"fo(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions" font-family="DejaVu Sans">)fo"
+        R"fo(<fo:layout-master-set><fo:simple-page-master master-name="m0" margin="34pt"><fo:region-body/>)fo"
+        R"fo(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="m0">)fo"
+        R"fo(<fo:flow flow-name="xsl-region-body"><fo:table table-layout="fixed" width="100%" space-after="6pt">)fo"
+        R"fo(<fo:table-header><fo:table-cell><fo:block>th4w2</fo:block></fo:table-cell></fo:table-header>)fo"
+        R"fo(<fo:table-body><fo:table-row><fo:table-cell><fo:block>tc4w8 <fo:block-container width="85pt">)fo"
+        R"fo(<fo:block>sf4w2 sf4w3 sf4w4 sf4w5 sf4w6 sf4w7 sf4w8 sf4w9 sf4w10 sf4w11 sf4w12 sf4w13 sf4w14 sf4w15 sf4w16 sf4w17 sf4w18</fo:block>)fo"
+        R"fo(</fo:block-container> tc4w13</fo:block></fo:table-cell></fo:table-row><fo:table-row><fo:table-cell>)fo"
+        R"fo(<fo:block> <fo:footnote><fo:inline> </fo:inline><fo:footnote-body><fo:block>fn6w12</fo:block>)fo"
+        R"fo(</fo:footnote-body></fo:footnote> </fo:block></fo:table-cell><fo:table-cell><fo:block> <fo:footnote>)fo"
+        R"fo(<fo:inline> </fo:inline><fo:footnote-body><fo:block>fn7w10</fo:block></fo:footnote-body>)fo"
+        R"fo(</fo:footnote> tc10w3 tc10w4 tc10w5 tc10w6 tc10w7 tc10w8 tc10w9 tc10w10 tc10w11 tc10w12 tc10w13 fl5w2 fl5w3 fl5w4 fl5w5 fl5w6 fl5w7 fl5w8 fl5w9 fl5w10 fl5w11 fl5w12 fl5w13 fl5w14 fl5w15 fl5w16 tc10w14</fo:block>)fo"
+        R"fo(</fo:table-cell></fo:table-row></fo:table-body></fo:table><fo:block>p6w2</fo:block>)fo"
+        R"fo(<fo:list-block space-after="4pt"><fo:list-item><fo:list-item-label></fo:list-item-label>)fo"
+        R"fo(<fo:list-item-body start-indent="body-start()">)fo"
+        R"fo(<fo:block>p7w4 p7w5 p7w6 p7w7 p7w8 p7w9 p7w10 p7w11 p7w12 <fo:float float="before">)fo"
+        R"fo(<fo:block>fl7w12</fo:block></fo:float> p7w13 p7w14 p7w15 p7w16 p7w17 p7w18</fo:block>)fo"
+        R"fo(</fo:list-item-body></fo:list-item><fo:list-item><fo:list-item-label></fo:list-item-label>)fo"
+        R"fo(<fo:list-item-body start-indent="body-start()">)fo"
+        R"fo(<fo:block font-size="14pt">li2w1 li2w2 li2w3 li2w4 li2w5 li2w6 li2w7 li2w8 li2w9 li2w10 li2w11 li2w12</fo:block>)fo"
+        R"fo(</fo:list-item-body></fo:list-item></fo:list-block><fo:block-container>)fo"
+        R"fo(<fo:block>bc1w1 bc1w2 bc1w3 bc1w4 bc1w5 bc1w6  bc1w7 bc1w8 bc1w9 bc1w10 bc1w11 bc1w12 bc1w13 <fo:float float="end">)fo"
+        R"fo(<fo:block-container width="92pt" height="97pt"></fo:block-container></fo:float> bc1w26</fo:block>)fo"
+        R"fo(<fo:block>  <fo:float float="start" kzn:float-move="next"></fo:float> <fo:footnote>)fo"
+        R"fo(<fo:inline> </fo:inline><fo:footnote-body></fo:footnote-body></fo:footnote> </fo:block>)fo"
+        R"fo(</fo:block-container><fo:block break-before="page"> </fo:block></fo:flow></fo:page-sequence>)fo"
+        R"fo(<fo:page-sequence master-reference="m0"><fo:flow flow-name="xsl-region-body">)fo"
+        R"fo(<fo:table space-after="6pt"><fo:table-body><fo:table-cell padding="2pt">)fo"
+        R"fo(<fo:block>   <fo:inline> </fo:inline>   </fo:block></fo:table-cell></fo:table-body></fo:table>)fo"
+        R"fo(<fo:table table-layout="fixed" width="100%" border-collapse="separate"><fo:table-body><fo:table-row>)fo"
+        R"fo(<fo:table-cell border="0.5pt solid black" padding="2pt"><fo:block> <fo:inline> </fo:inline> </fo:block>)fo"
+        R"fo(</fo:table-cell></fo:table-row><fo:table-row><fo:table-cell border="0.5pt solid black" padding="2pt">)fo"
+        R"fo(</fo:table-cell></fo:table-row><fo:table-row><fo:table-cell border="0.5pt solid black" padding="2pt">)fo"
+        R"fo(<fo:block>     <fo:inline> </fo:inline> </fo:block></fo:table-cell></fo:table-row><fo:table-row>)fo"
+        R"fo(<fo:table-cell></fo:table-cell><fo:table-cell border="0.5pt solid black" padding="2pt">)fo"
+        R"fo(<fo:block>  16 tc45w4 tc45w5 tc45w6 tc45w7 tc45w8 tc45w9 tc45w10 tc45w11 tc45w12</fo:block>)fo"
+        R"fo(</fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>)fo";
+    HostDocument host = loadHostDocument(Formatter::FormatterType::XslFo, document, u"file:///relayout-cut.fo");
+    int links = 0;
+    std::function<void(const Area&)> check = [&](const Area& area) {
+        if (const Area* previous = area.getPreviousContinued()) {
+            EXPECT_EQ(previous->getNextContinued(), &area) << "area " << area.getAreaId() << "'s previous piece";
+            ++links;
+        }
+        if (const Area* next = area.getNextContinued()) {
+            EXPECT_EQ(next->getPreviousContinued(), &area) << "area " << area.getAreaId() << "'s next piece";
+        }
+        for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+            check(*child);
+    };
+    Formatter& formatter = *host.formatter;
+    const int handedOut = pullAsHost(formatter, [&](Area&) {
+        for (Area* page = formatter.getAreaTree()->getAreaRoot()->getFirstChildArea(); page;
+             page = page->getNextSiblingArea())
+            check(*page);
+    });
+    EXPECT_GE(handedOut, 3);
+    EXPECT_GT(links, 0) << "pieces were looked at";
+}
+
 } // namespace
 } // namespace GyrEngine
