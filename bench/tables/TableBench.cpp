@@ -12,6 +12,9 @@
 //     table_bench --nested ...     in place of rows, tables nested that many levels deep (100 and 200 when none
 //                                  is given), a word in each cell before the table nested in it: every table
 //                                  measures its cell by trial layouts that hold all the levels below it
+//     table_bench --short-pages ...
+//                                  pages of 200pt by 400pt: HTML tables nested 120 deep end in more cell padding
+//                                  and spacing than a page holds, and each break is searched through every level
 //
 // Each size runs in a child process of its own, so that its peak resident size is its own. For each it prints the
 // pages made, the wall time, rows per second, the peak resident size and the messages reported.
@@ -32,29 +35,41 @@ using namespace GyrBench;
 
 namespace {
 
-// The XSL-FO document up to its flow: A4 pages, 10pt type.
-constexpr const char* kFoHead = R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                                R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" language="en">)"
-                                R"(<fo:layout-master-set><fo:simple-page-master master-name="page")"
-                                R"( page-width="210mm" page-height="297mm" margin="20mm"><fo:region-body/>)"
-                                R"(</fo:simple-page-master></fo:layout-master-set>)"
-                                R"(<fo:page-sequence master-reference="page">)"
-                                R"(<fo:flow flow-name="xsl-region-body" font-size="10pt">)";
-
 // What the table is like besides its size.
 struct Shape
 {
     bool tall = false;
     bool ruled = false;
     bool nested = false; // the size counts levels of tables nested in each other's cell, not rows
+    bool shortPages = false;
 };
+
+// The XSL-FO document up to its flow: A4 pages (or short ones), 10pt type.
+std::string foHead(bool shortPages)
+{
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                       R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" language="en">)"
+                       R"(<fo:layout-master-set><fo:simple-page-master master-name="page")") +
+           (shortPages ? R"( page-width="200pt" page-height="400pt" margin="10pt">)"
+                       : R"( page-width="210mm" page-height="297mm" margin="20mm">)") +
+           R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+           R"(<fo:page-sequence master-reference="page">)"
+           R"(<fo:flow flow-name="xsl-region-body" font-size="10pt">)";
+}
+
+// The page rule of the HTML documents.
+std::string htmlPage(bool shortPages)
+{
+    return shortPages ? "@page { size: 200pt 400pt; margin: 10pt }" : "@page { size: 210mm 297mm; margin: 20mm }";
+}
 
 // The table, written as it is read, a row a call: the source stays out of the peak memory, as a file would.
 class TableSource : public PartSource
 {
 public:
     TableSource(int rows, Family family, const Shape& shape)
-        : m_rows(rows), m_family(family), m_tall(shape.tall), m_ruled(shape.ruled), m_nested(shape.nested)
+        : m_rows(rows), m_family(family), m_tall(shape.tall), m_ruled(shape.ruled), m_nested(shape.nested),
+          m_shortPages(shape.shortPages)
     {
     }
 
@@ -66,7 +81,7 @@ private:
         if (m_nested)
             return writeNextLevel(html);
         if (m_written < 0 && html) {
-            m_part = R"(<!DOCTYPE html><html lang="en"><head><style>@page { size: 210mm 297mm; margin: 20mm })"
+            m_part = R"(<!DOCTYPE html><html lang="en"><head><style>)" + htmlPage(m_shortPages) +
                      R"( body { margin: 0; font-size: 10pt })"
                      R"( table { width: 100%; table-layout: fixed; border-collapse: separate })"
                      R"( td { padding: 0; text-align: start; vertical-align: top })" +
@@ -77,7 +92,7 @@ private:
                      R"(<col style="width: 20%"/><col style="width: 50%"/><col style="width: 30%"/>)"
                      R"(<thead><tr><td>Number</td><td>Item</td><td>Amount</td></tr></thead><tbody>)";
         } else if (m_written < 0) {
-            m_part = std::string(kFoHead) + R"(<fo:table table-layout="fixed" width="100%" border-collapse=")" +
+            m_part = foHead(m_shortPages) + R"(<fo:table table-layout="fixed" width="100%" border-collapse=")" +
                      std::string(m_ruled ? "collapse" : "separate") +
                      R"("><fo:table-column column-width="20%"/><fo:table-column column-width="50%"/>)"
                      R"(<fo:table-column column-width="30%"/><fo:table-header><fo:table-row>)" +
@@ -108,10 +123,10 @@ private:
     bool writeNextLevel(bool html)
     {
         if (m_written < 0 && html) {
-            m_part = R"(<!DOCTYPE html><html lang="en"><head><style>@page { size: 210mm 297mm; margin: 20mm })"
+            m_part = R"(<!DOCTYPE html><html lang="en"><head><style>)" + htmlPage(m_shortPages) +
                      R"( body { margin: 0; font-size: 10pt }</style></head><body>)";
         } else if (m_written < 0) {
-            m_part = kFoHead;
+            m_part = foHead(m_shortPages);
         } else if (m_written < m_rows) {
             m_part = html ? "<table><tr><td>a"
                           : "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>a</fo:block>";
@@ -147,6 +162,7 @@ private:
     const bool m_tall;
     const bool m_ruled;
     const bool m_nested;
+    const bool m_shortPages;
     int m_written = -1; // rows written so far; -1 before the head
 };
 
@@ -180,7 +196,8 @@ int measure(int rows, Family family, const Shape& shape)
 
 int main(int argc, char** argv)
 {
-    // --tall, --ruled and --nested are this benchmark's own; the shared arguments are read from the rest.
+    // --tall, --ruled, --nested and --short-pages are this benchmark's own; the shared arguments are read from the
+    // rest.
     std::vector<char*> rest(argv, argv + argc);
     const auto takeFlag = [&rest](std::string_view flag) {
         const auto found = std::find_if(rest.begin() + 1, rest.end(),
@@ -194,6 +211,7 @@ int main(int argc, char** argv)
     shape.tall = takeFlag("--tall");
     shape.ruled = takeFlag("--ruled");
     shape.nested = takeFlag("--nested");
+    shape.shortPages = takeFlag("--short-pages");
     const std::vector<int> defaults = shape.nested ? std::vector<int>{100, 200}
                                       : shape.tall ? std::vector<int>{100, 400}
                                                    : std::vector<int>{2000, 20000};

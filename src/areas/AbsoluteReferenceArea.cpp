@@ -146,6 +146,7 @@ thread_local const AbsoluteReferenceArea::ViewportExtentScope* t_innermostExtent
 // Every span of a derived-range memo, and every forgetting in one, takes a stamp no thread took before; 0: none open.
 std::atomic<std::uint64_t> s_nextRangeStamp{1};
 thread_local std::uint64_t t_rangeStamp [[gnu::tls_model("initial-exec")]] = 0;
+thread_local std::uint64_t t_rangeChanges [[gnu::tls_model("initial-exec")]] = 0;
 
 std::uint64_t takeRangeStamp()
 {
@@ -168,8 +169,14 @@ AbsoluteReferenceArea::DerivedRangeMemo::~DerivedRangeMemo()
 
 void AbsoluteReferenceArea::DerivedRangeMemo::forget()
 {
+    ++t_rangeChanges;
     if (t_rangeStamp != 0)
         t_rangeStamp = takeRangeStamp();
+}
+
+std::uint64_t AbsoluteReferenceArea::DerivedRangeMemo::changes()
+{
+    return t_rangeChanges;
 }
 
 AbsoluteReferenceArea::ViewportExtentScope::ViewportExtentScope(const Area* viewport, const QmLengthRange& range)

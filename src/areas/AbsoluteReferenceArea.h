@@ -114,6 +114,9 @@ public:
         DerivedRangeMemo& operator=(const DerivedRangeMemo&) = delete;
         // Drops every range kept so far.
         static void forget();
+        // Moves with every `forget`, in a span or not: a measure taken from the ranges, offsets and floats of the
+        // reference areas under one count holds while the count stands.
+        static std::uint64_t changes();
 
     private:
         bool m_outermost;

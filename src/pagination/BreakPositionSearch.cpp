@@ -19,6 +19,7 @@
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
+#include "tables/TableCellArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,7 @@ Area* BreakPositionSearch::run()
             m_bc = BreakCondition(m_fo->getComputedProperty(fp::break_before));
         return nullptr;
     }
+    const TableCellArea::BreakSearchScope searched(m_flow);
     measureLimit();
     classifyFlow();
     measureContent();

@@ -20,8 +20,10 @@
 #include "traits/QmLengthConditional.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -311,7 +313,63 @@ QmLengthRange TableCellArea::getBPDimRange() const
     return subtractFromKnown(reach, bpRange);
 }
 
+namespace {
+
+// The serials of the break search scopes open on this thread, outermost first. A serial is taken from a count
+// that every thread shares, so that a record made on one thread never names a scope open on another.
+thread_local std::vector<std::uint64_t> t_openSearches;
+std::atomic<std::uint64_t> s_nextSearchSerial{1};
+
+} // namespace
+
+TableCellArea::BreakSearchScope::BreakSearchScope(FlowReferenceArea& flow)
+{
+    auto* cell = zu_cast<TableCellArea>(&flow);
+    if (!cell)
+        return;
+    SearchedRoom& room = cell->m_searchedRoom;
+    // A search of the cell under way on this thread already keeps its room for this one.
+    if (isOpen(room.depth, room.serial))
+        return;
+    room = SearchedRoom{};
+    room.serial = s_nextSearchSerial.fetch_add(1, std::memory_order_relaxed);
+    room.depth = t_openSearches.size();
+    t_openSearches.push_back(room.serial);
+    m_opened = true;
+}
+
+TableCellArea::BreakSearchScope::~BreakSearchScope()
+{
+    // The cell may be gone: its record lapses with the serial, unread.
+    if (m_opened)
+        t_openSearches.pop_back();
+}
+
+bool TableCellArea::BreakSearchScope::isOpen(std::size_t depth, std::uint64_t serial)
+{
+    const std::vector<std::uint64_t>& open = t_openSearches;
+    return serial != 0 && depth < open.size() && open[depth] == serial;
+}
+
 ZuLength TableCellArea::getAmountLimit(Area* child) const
+{
+    SearchedRoom& room = m_searchedRoom;
+    if (child || !BreakSearchScope::isOpen(room.depth, room.serial) || !ViewportExtentScope::namesNone())
+        return measureAmountLimit(child);
+    const std::uint64_t changes = DerivedRangeMemo::changes();
+    if (room.known && room.changes == changes)
+        return room.limit;
+    const ZuLength limit = measureAmountLimit(nullptr);
+    // A measure that changed a range on its way (a trial range) is not kept.
+    if (DerivedRangeMemo::changes() == changes) {
+        room.known = true;
+        room.changes = changes;
+        room.limit = limit;
+    }
+    return limit;
+}
+
+ZuLength TableCellArea::measureAmountLimit(Area* child) const
 {
     const float amount =
         float(getBorder2PlusPaddingAfterConditional(false)) + float(getBorder2PlusPadding(QmSide(QmSide_before)));

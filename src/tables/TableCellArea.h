@@ -7,6 +7,7 @@
 #include "fotree/FObject.h"
 #include "tables/BorderPadding.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -76,6 +77,29 @@ public:
     FObject* getRepeatedMarker() const { return m_repeatedMarker.get(); }
     void setRepeatedMarker(FObject* marker);
 
+    // Marks the cell as searched for a break while it lives, on the thread that opened it. Every level nested in
+    // the cell asks the cell's room on the way to its own, and each ask walked up through every level to the page:
+    // a search of tables nested n deep took some n^2 steps of that walk at each break it weighed. While the cell is
+    // searched its room is measured once and answered again until a reference area takes another range or offset
+    // (`DerivedRangeMemo::changes`); the levels around the cell stand as they are until its search ends, and the
+    // room is neither kept nor answered while a scope names a viewport's extent. The search may free the cell: the
+    // scope touches it only as it opens, and the cell's record names the scope by a serial that no other scope, on
+    // any thread, takes, which holds only while that scope stands open.
+    class BreakSearchScope
+    {
+    public:
+        explicit BreakSearchScope(FlowReferenceArea& flow);
+        ~BreakSearchScope();
+        BreakSearchScope(const BreakSearchScope&) = delete;
+        BreakSearchScope& operator=(const BreakSearchScope&) = delete;
+
+        // Whether the scope of `serial`, opened `depth` scopes deep on this thread, stands open.
+        static bool isOpen(std::size_t depth, std::uint64_t serial);
+
+    private:
+        bool m_opened = false;
+    };
+
     // A cell cut at a split edge reaches that edge: its content counts as filling `dim`.
     void markSplitEdgeExpanded(ZuLength dim)
     {
@@ -111,6 +135,18 @@ private:
     };
     ResolvedBorders bordersResolvedNow() const;
     ResolvedBorders m_resolvedBorders;
+    // The room kept while the cell is searched for a break (BreakSearchScope): the serial and depth of the scope
+    // that keeps it (serial 0: none), and the room with the count of range changes it was measured under.
+    struct SearchedRoom
+    {
+        std::uint64_t serial = 0;
+        std::size_t depth = 0;
+        bool known = false;
+        std::uint64_t changes = 0;
+        ZuLength limit = 0.0f;
+    };
+    ZuLength measureAmountLimit(Area* child) const;
+    mutable SearchedRoom m_searchedRoom;
 };
 
 } // namespace GyrEngine

@@ -3,6 +3,7 @@
 // is then cut down, so that the search runs on a finished table with the room the test gives it.
 #include "TableFixture.h"
 #include "areas/AreaFlags.h"
+#include "areas/AreaTree.h"
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
 #include "tables/TableArea.h"
@@ -91,6 +92,59 @@ TEST(TableBreakSearch, BreaksBeforeTheRowThatCrossesTheRoomUnlessThatRowCanBeCut
     EXPECT_TRUE(areasNamed(pieces[1], name::Block).empty());
     // The continuation, standing beside the first piece, is as tall as its own pieces need.
     EXPECT_FLOAT_EQ(continuation->getBPDimRange().value, 60.0f);
+}
+
+TEST(TableBreakSearch, ACellSearchedForABreakMeasuresItsRoomAgainOnceTheRoomAroundItChanges)
+{
+    // The second row starts 100pt down the flow's 250pt.
+    Search search = tableOf(fixedRow() + fixedRow());
+    ASSERT_NE(search.table, nullptr);
+    auto* cell = zu_cast<TableCellArea>(firstAreaNamed(search.rows()[1], name::TableCell));
+    Area* flow = firstAreaNamed(search.pages[0], name::NormalFlowRef);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(flow, nullptr);
+    const float unsearched = cell->getAmountLimit(nullptr);
+    {
+        const TableCellArea::BreakSearchScope searched(*cell);
+        EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched);
+        flow->setBPDim(210.0f);
+        EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched - 40.0f);
+        {
+            // A search of the same cell within its search goes on with the room kept.
+            const TableCellArea::BreakSearchScope again(*cell);
+            flow->setBPDim(200.0f);
+            EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched - 50.0f);
+        }
+        flow->setBPDim(190.0f);
+        EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched - 60.0f);
+    }
+    // Its search ended, the cell keeps nothing: a wider padding, which changes no range around it, counts at once.
+    cell->setFlag(AreaFlag::Padding);
+    cell->borderPadding().setPadding(QmSide_before, 15.0f);
+    EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched - 75.0f);
+}
+
+TEST(TableBreakSearch, ACellFreedWhileItIsSearchedLeavesItsSearchToEndUntouched)
+{
+    ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(nullptr);
+    {
+        ZuPtr<TableCellArea> freed = ZuCommonNS::makeZu<TableCellArea>(tree.get(), nullptr);
+        const TableCellArea::BreakSearchScope searched(*freed);
+        freed->getAmountLimit(nullptr);
+        freed.reset(); // the only reference: the cell goes while its search is under way
+    }
+    // The scope ended without reaching the freed cell, and the next search of a cell keeps its room afresh.
+    Search search = tableOf(fixedRow() + fixedRow());
+    ASSERT_NE(search.table, nullptr);
+    auto* cell = zu_cast<TableCellArea>(firstAreaNamed(search.rows()[0], name::TableCell));
+    Area* flow = firstAreaNamed(search.pages[0], name::NormalFlowRef);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(flow, nullptr);
+    const float unsearched = cell->getAmountLimit(nullptr);
+    const TableCellArea::BreakSearchScope searched(*cell);
+    EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched);
+    flow->setBPDim(210.0f);
+    EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched - 40.0f);
 }
 
 TEST(TableBreakSearch, ATableThatFitsBreaksOnlyWhenABreakInsideIsAsked)
