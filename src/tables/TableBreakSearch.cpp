@@ -468,9 +468,11 @@ private:
     void findBalanceTarget()
     {
         m_target = NAN;
-        m_firstColumn = m_table.getColumnNumber() == 1;
+        // Read only while balancing: the walk up to the column crosses every level the table is nested in.
+        m_firstColumn = false;
         if (!m_balancing)
             return;
+        m_firstColumn = m_table.getColumnNumber() == 1;
         const auto* viewport = zu_cast<TableViewportArea>(m_table.getParentArea());
         auto* flow = viewport ? zu_cast<FlowReferenceArea>(viewport->getContainingReferenceArea()) : nullptr;
         Area* column = flow ? flow->getParentArea() : nullptr;
