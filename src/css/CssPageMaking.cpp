@@ -296,7 +296,7 @@ bool holdsContent(const Area& area)
 {
     const ZuName kind = area.getAreaName();
     if (kind != name::Block && kind != name::BlockViewport && kind != name::MultiColumnRef && kind != name::ColumnRef &&
-        kind != name::FlowRef)
+        kind != name::SpanRef && kind != name::FlowRef)
         return true;
     for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
         if (holdsContent(*child))

@@ -653,6 +653,32 @@ TEST_F(CssFloats, APageFloatWhoseAnchorWasTakenBackDoesNotTakeTheFlowOnFromPageT
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
 }
 
+// A paragraph spanning the columns holds a column float taller than a column, and an empty page float after it.
+// The float goes on from page to page, each page keeping only the empty piece of the span it leaves. Mended: the cap
+// on pages that keep nothing took such a span for content, as it does not a column, so each new page split the span
+// again, one level deeper, until the stack ran out. Now the cap ends it and reports it; every word stands once.
+TEST_F(CssFloats, AColumnFloatTallerThanAColumnInASpanningParagraphEnds)
+{
+    std::map<std::string, int> words;
+    NumberedWords take(words, 14, "fl6w");
+    const std::string body = "<p style='font-size: 11pt; column-span: all'><span style='-zu-float: top column'>" +
+                             take(73) + "</span> <span style='-zu-float: bottom page'> </span></p>" + take(1);
+    const std::vector<PageViewportArea*> pages =
+        formatHtml("@page { size: 300pt 400pt; margin: 55pt 57pt } body { font: 10pt/1.4 'DejaVu Sans';"
+                   " column-count: 2 }",
+                   body);
+    EXPECT_LE(pages.size(), 20u);
+    std::map<std::string, int> shown;
+    for (const PageViewportArea* page : pages)
+        for (Area* line : areasNamed(page, name::Line)) {
+            std::istringstream text(lineText(line));
+            for (std::string word; text >> word;)
+                ++shown[word];
+        }
+    EXPECT_EQ(shown, words);
+    EXPECT_THAT(takeCodes(), ::testing::Contains(unsigned(QmEngineErrorCode::AreaOverflow)));
+}
+
 // Page floats that each fill a page, all anchored on the first: the pages made for them one by one, while the
 // cursor stands at the end of the document, each keep their float. That is no stall of the re-layouts their
 // placing asks for, which gave up on page 19 and reported an overflow of the root though every float stood.
