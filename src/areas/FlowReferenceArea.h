@@ -217,25 +217,6 @@ public:
         std::int32_t m_flowId;
         std::vector<Cut> m_cuts;
     };
-    // While one lives, a side float taller than the room whose anchor leads this piece, where no break can send it
-    // on, is weighed by the amounts at break only down to the foot: it stands in this piece whatever break follows.
-    // A break search asks so only where a keep must give way and nothing fits with the float weighed whole.
-    class TallFloatsToTheFootScope
-    {
-    public:
-        explicit TallFloatsToTheFootScope(const FlowReferenceArea& flow)
-            : m_flow(flow), m_was(flow.m_tallFloatsToTheFoot)
-        {
-            m_flow.m_tallFloatsToTheFoot = true;
-        }
-        ~TallFloatsToTheFootScope() { m_flow.m_tallFloatsToTheFoot = m_was; }
-        TallFloatsToTheFootScope(const TallFloatsToTheFootScope&) = delete;
-        TallFloatsToTheFootScope& operator=(const TallFloatsToTheFootScope&) = delete;
-
-    private:
-        const FlowReferenceArea& m_flow;
-        bool m_was;
-    };
     Area* findFootnoteKeepAnchorOnNextColumnOrPage();
     // At a split: the line-number record and the boxes positioned against content that went into `piece`.
     void handOverSplitRecords(FlowReferenceArea& piece);
@@ -328,8 +309,6 @@ protected:
     bool m_bpDimUnset = false;
     bool m_reflowColumnPending = false;
     mutable bool m_plainAmountLimit = false;
-    // See TallFloatsToTheFootScope.
-    mutable bool m_tallFloatsToTheFoot = false;
     // The plain limit while the rectangles of one full ask of the limit are measured (see getAmountLimit).
     mutable std::optional<ZuLength> m_heldPlainAmountLimit;
     bool m_reflowSplit = true;

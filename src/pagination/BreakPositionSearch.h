@@ -156,20 +156,11 @@ private:
         void offer(const ProgressItem& at, KeepStrength strength, const QmLengthRange& amount, ZuLength floatAmount);
     };
     // Where a keep that cannot be satisfied gives way: the weakest position that leaves the side floats anchored
-    // before it within the piece, else the weakest one whose content alone fits, else the weakest one that fits
-    // beside a float taller than the room that stands at the piece's head.
-    const KeptPosition& weakestKept() const
-    {
-        if (m_weakest.item.getArea())
-            return m_weakest;
-        return m_weakestPastFloats.item.getArea() ? m_weakestPastFloats : m_weakestBesideTallFloats;
-    }
+    // before it within the piece, else the weakest one whose content alone fits.
+    const KeptPosition& weakestKept() const { return m_weakest.item.getArea() ? m_weakest : m_weakestPastFloats; }
     void forgetKeptPositions();
-    bool offerBesideTallFloats(const ProgressItem& item, ZuLength floats);
-    bool contentFitsBesideTallFloats() const;
     KeptPosition m_weakest;
     KeptPosition m_weakestPastFloats;
-    KeptPosition m_weakestBesideTallFloats;
     bool m_sideFloats = false; // the flow holds side floats (read once a walk: the walk places none)
 
     // A forced break at the end of the finished content, deferred to the end of the walk.

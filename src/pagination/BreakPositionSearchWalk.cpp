@@ -477,11 +477,8 @@ BreakPositionSearch::Step BreakPositionSearch::atOpenItem(ProgressItem& item)
             return Step::Advance;
     }
 
-    if (!(range.minimum <= m_limit && range.minimum + floats <= m_limit2)) {
-        if (offerBesideTallFloats(item, floats))
-            return Step::Advance;
+    if (!(range.minimum <= m_limit && range.minimum + floats <= m_limit2))
         return atItemThatDoesNotFit(item, range, floats);
-    }
 
     KeepStrength keep = item.getKeepStrengthWithPrevious(nullptr);
     if (std::fabs(item.getItemPos().value) <= kEps) {
@@ -898,42 +895,6 @@ void BreakPositionSearch::forgetKeptPositions()
 {
     m_weakest = KeptPosition();
     m_weakestPastFloats = KeptPosition();
-    m_weakestBesideTallFloats = KeptPosition();
-}
-
-// A position kept always that does not fit where the keep must give way and no kept position fits: weighed whole, a
-// float taller than the room at the head of the piece makes every position after its anchor too late, though no
-// break can send it on and it stands here whatever break follows, and the content kept together would run on past
-// the foot. Weighed down to the foot, a position beside it that fits is one where the keep may give way. True when
-// the position is so kept and the walk goes on to the next. A position that is not kept always breaks as the first
-// such position past the room does, unless one of these fits before it.
-bool BreakPositionSearch::offerBesideTallFloats(const ProgressItem& item, ZuLength floats)
-{
-    if (m_ks != KeepStrength::Always || m_candidate || !m_sideFloats || m_options.balance || m_weakest.item.getArea() ||
-        m_weakestPastFloats.item.getArea())
-        return false;
-    if (item.getKeepStrengthWithPrevious(nullptr) != KeepStrength::Always)
-        return false;
-    QmLengthRange range;
-    {
-        const FlowReferenceArea::TallFloatsToTheFootScope toTheFoot(m_flow);
-        range = item.getAmountAtBreak();
-    }
-    if (!(range.minimum <= m_limit && range.minimum + floats <= m_limit2))
-        return false;
-    m_weakestBesideTallFloats.offer(item, KeepStrength::Always, range, floats);
-    return true;
-}
-
-// Whether the content fits the room with the floats taller than the room at the head of the piece weighed down to
-// the foot.
-bool BreakPositionSearch::contentFitsBesideTallFloats() const
-{
-    const bool includeTrailing = m_ks == KeepStrength::Always && m_last && m_mainFlow && countsTrailingSideFloats();
-    const FlowReferenceArea::TallFloatsToTheFootScope toTheFoot(m_flow);
-    const QmLengthRange content =
-        m_flow.getOpenContentAmount(m_flow.isFinished() ? nullptr : m_last, !m_flow.isBPDimUnset(), includeTrailing);
-    return !((content.value - m_moving) - m_limit > kEps);
 }
 
 // --- The end of the walk.
@@ -941,12 +902,6 @@ bool BreakPositionSearch::contentFitsBesideTallFloats() const
 BreakPositionSearch::Outcome BreakPositionSearch::endOfWalk(bool& rerun)
 {
     const KeptPosition& weakest = weakestKept();
-    if (!m_candidate && !m_overflowForced && &weakest == &m_weakestBesideTallFloats && weakest.item.getArea() &&
-        m_pendingViewports.empty() && contentFitsBesideTallFloats()) {
-        // Every position fits beside the float taller than the room at the head of the piece, and so does the
-        // content: nothing passes the foot but the float, which no break sends on.
-        return nullptr;
-    }
     if (!m_candidate && !m_overflowForced && m_ks == KeepStrength::Always && !m_options.balance &&
         weakest.item.getArea() && !weakest.item.getArea()->isLeadingIn(&m_flow) && m_content.minimum > m_limit &&
         m_pendingViewports.empty()) {

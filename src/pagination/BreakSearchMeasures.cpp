@@ -204,7 +204,11 @@ ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloa
             if (pos >= flowExt) {
                 // as found
             } else if (ext > flowExt) {
-                ext = m_tallFloatsToTheFoot && anchorLeadsThePiece(anchor) ? ZuLength(flowExt - pos) : flowExt;
+                // One whose anchor leads the piece stands here whatever break follows, since no break can send it
+                // on: it reaches down to the foot, and the text beside it fills the room beside it. Another weighs
+                // as filling the room from where it stands, which sends its anchor on where a break before it can be
+                // taken.
+                ext = anchorLeadsThePiece(anchor) ? ZuLength(flowExt - pos) : flowExt;
             } else if (!(anchor && anchor->getContainingReferenceArea() == this &&
                          hasBreakableOpenItemBefore(anchor)) &&
                        pos + ext > flowExt) {

@@ -527,6 +527,10 @@ void FlowSplit::letKeptSideFloatsGoOn()
             continue;
         if (!reachesPast(*floatArea, limit))
             continue;
+        // One taller than all the room of the piece, which begins its page, is past the foot of a fresh page or
+        // column too: going on alone gives it nothing, and it stands with its anchor, overflowing.
+        if (float(floatArea->getBPDimRange().value) > limit + float(ZuLength::tolerance()))
+            continue;
         Area* line = anchor->isInline() ? anchor->getContainingLineArea() : anchor;
         if (!line || anchorLineMayGoOn(*line))
             continue;

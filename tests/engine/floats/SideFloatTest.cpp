@@ -265,16 +265,17 @@ TEST(SideFloatDocument, AFloatTallerThanThePageMadeAgainByAReLayoutIsReportedOnc
 // A float at the top of the first column of a row that a span below balances is cut at the row's target first,
 // which is lower than the float, and the columns are laid out again at a height that holds it. Mended: a float
 // taller than the page there was reported by that first layout only, whose float area the second made again, and
-// the report, tied to an area that stood on no page, was never given. It is now given once, by the float's excess
-// over the room of its page (the body is 276pt high); a float that the balanced row holds is not reported, though
-// the target it was first cut at is lower.
+// the report, tied to an area that stood on no page, was never given. It is now given once, by how far the float
+// reaches past the room of its page (the body is 276pt high): it goes on with its anchor's line to the head of the
+// second column and stands below that line, 12pt down. A float that the balanced row holds is not reported, though
+// the target it was first cut at is lower. The pages are handed to a renderer, which weighs what they hold.
 TEST(SideFloatDocument, AFloatAboveASpanIsReportedOnceByTheRoomOfItsPage)
 {
     const struct
     {
         int height;
         const char* excess; // empty: no report
-    } cases[] = {{39, ""}, {300, "24pt"}, {400, "124pt"}};
+    } cases[] = {{39, ""}, {300, "36pt"}, {400, "136pt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
         auto formatted = formatFloats(
@@ -289,6 +290,10 @@ TEST(SideFloatDocument, AFloatAboveASpanIsReportedOnceByTheRoomOfItsPage)
             "<fo:block span=\"all\">nurodi lurudi pesadi</fo:block></fo:flow></fo:page-sequence></fo:root>");
         ASSERT_FALSE(formatted.pages.empty());
         EXPECT_EQ(areasNamed(formatted.pages[0], name::RelativeFloat).size(), 1u);
+        for (int n = 1; n <= int(formatted.pages.size()); ++n)
+            formatted.parsed.formatter->getPageForRender(n);
+        for (ZuError& error : formatted.parsed.takeErrors())
+            formatted.errors.push_back(error);
         std::vector<std::string> overflows;
         for (const ZuError& error : formatted.errors)
             if (error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow) ||
@@ -515,6 +520,54 @@ TEST(SideFloatDocument, AKeptFloatWithoutRoomBelowAKeptBlockGoesOnAlone)
         const auto words = allWords(formatted);
         for (const char* word : {"Box", "k100", "k119"})
             EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word << " | " << context;
+    }
+}
+
+// Mended: a side float taller than the body (110pt of 105pt), which no break can cut and no page holds, anchored in
+// the line that begins the page, went on alone to the next page with a footnote cited beside it, away from its
+// anchor and the citation; without the footnote it stayed, but the text beside it went on after that first line,
+// every break below it weighed with the float past the foot. In two columns the float went on alone to the second
+// column. It now stands with its anchor, overflowing, the text beside it goes on down the column to the foot or to
+// the footnote, and the footnote stays on its citation's page.
+TEST(SideFloatDocument, ASideFloatTallerThanTheBodyStandsWithItsAnchorAndTheTextBesideIt)
+{
+    for (const bool columns : {false, true}) {
+        for (const bool footnote : {false, true}) {
+            const std::string context =
+                std::string(columns ? "two columns" : "one column") + (footnote ? ", a footnote beside the float" : "");
+            const std::string note =
+                footnote ? "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>Note</fo:block>"
+                           "</fo:footnote-body></fo:footnote>"
+                         : "";
+            std::string xml = floatDocument("<fo:block>a1 " + floatBox("float=\"start\"", 30, 110) + note + " " +
+                                            words("b", 100, 129) + "</fo:block>");
+            if (columns)
+                xml = inTwoColumns(xml);
+            auto formatted = formatFloats(xml);
+            ASSERT_FALSE(formatted.pages.empty()) << context;
+            const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+            ASSERT_EQ(floats.size(), 1u) << context;
+            EXPECT_EQ(columnOf(floats[0]), 1) << context;
+            std::vector<const Area*> beside;
+            for (const Area* line : areasNamed(floats[0]->getParentArea(), name::Line))
+                if (!line->isDescendantOf(floats[0]))
+                    beside.push_back(line);
+            ASSERT_FALSE(beside.empty()) << context;
+            EXPECT_EQ(lineText(beside.front()).rfind("a1", 0), 0u) << context << ": " << lineText(beside.front());
+            // The body's foot stands at 125pt, the footnote's top above it; lines of 20pt.
+            const auto notes = areasNamed(formatted.pages[0], name::FootnoteRef);
+            const float foot = footnote && !notes.empty() ? pageTop(notes[0]) : 125.0f;
+            EXPECT_GT(pageBottom(beside.back()), foot - 40.0f) << context << ": " << lineText(beside.back());
+            EXPECT_LE(pageBottom(beside.back()), foot + 0.01f) << context << ": " << lineText(beside.back());
+            if (footnote) {
+                const auto shown = pageWords(formatted.pages[0]);
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), "Note"), 1) << context;
+            }
+            const auto words = allWords(formatted);
+            for (const char* word : {"a1", "Box", "b100", "b129"})
+                EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word << " | " << context;
+            EXPECT_EQ(std::count(words.begin(), words.end(), "Note"), footnote ? 1 : 0) << context;
+        }
     }
 }
 

@@ -1507,7 +1507,8 @@ TEST(FootnoteRelocation, AFootnoteGivenNoRoomBelowTheTextOfTheColumnsStandsOverN
 // Mended: a side float taller than the body, standing alone in the last column, took the room below the columns'
 // text, and the footnote cited beside it went to the next page; the column of the float went with it, and that page
 // began with an empty column. The float overflows every page it could stand on, so the footnote is weighed against
-// the text beside it and the float's lines, and stays with its citation below them.
+// the text beside it and the float's lines, and stays with its citation below them. Going on alone to the next
+// column gives the float no room either: it stands in the column of its anchor.
 TEST(FootnoteRelocation, AFootnoteBesideASideFloatTallerThanTheBodyStandsBelowItsLines)
 {
     struct Case
@@ -1529,7 +1530,10 @@ TEST(FootnoteRelocation, AFootnoteBesideASideFloatTallerThanTheBodyStandsBelowIt
         const auto pages = formatPages(parsed);
         expectEveryWordOnce(xml, pages, what);
         ASSERT_EQ(pages.size(), 1u) << what;
-        EXPECT_EQ(areasNamed(pages[0], name::ColumnRef).size(), 2u) << what << ": the float heads the second column";
+        const auto floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u) << what;
+        EXPECT_EQ(lineWords(floats[0]->getParentArea()).count("w1"), 1u)
+            << what << ": the float stands with its anchor";
         EXPECT_THAT(footnoteWords(pages).at("w5"), ::testing::ElementsAre(1)) << what;
         const float notesTop = firstAreaNamed(pages[0], name::FootnoteRef)->getPageRect().top;
         for (const Area* line : areasNamed(pages[0], name::Line))
