@@ -10,6 +10,7 @@
 #include "areas/text/Bidi.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuNodeIterator.h"
 #include "common/ZuScopedValue.h"
 #include "common/ZuTreeIterator.h"
 #include "engine/FContext.h"
@@ -93,11 +94,19 @@ Area* lastAreaOf(FContext& context, const FObject* fo)
     return nullptr;
 }
 
-// Detaches the last area of the current area that `fo` generated.
+// Detaches the last area of the current area that `fo` generated. The floats it holds are removed by layout with
+// it, their objects marked to make them again in the cell laid out anew: whatever still holds the old cell keeps its
+// floats alive, and a side float that found its area alive though on no page kept it and made none, its words lost.
 void detachLastAreaOf(FContext& context, const FObject* fo)
 {
-    if (Area* area = lastAreaOf(context, fo))
-        context.m_currentArea->removeChild(area);
+    Area* area = lastAreaOf(context, fo);
+    if (!area)
+        return;
+    ZuCommonNS::ZuNodeIterator descendants = area->getIterator();
+    while (ZuCommonNS::ZuNode* node = descendants.nextNode())
+        if (auto* floatArea = zu_cast<FloatReferenceArea>(node))
+            floatArea->clear();
+    context.m_currentArea->removeChild(area);
 }
 
 bool isWithin(const FObject* fo, const FObject* ancestor)

@@ -135,5 +135,30 @@ TEST(TableBesideFloats, ACellSpanningTheCutWithASideFloatLeavesRoomForTheFooter)
     }
 }
 
+// The second row, beside a cell spanning rows that cites a footnote, does not fit below the first and goes on to the
+// next page, where its cells are made anew. The side float of the cell beside the spanning one, too wide for any
+// word beside it, goes with the old cell and is made again in the new one; kept as the old cell's, it stood on no
+// page and its words were lost.
+TEST(TableBesideFloats, ASideFloatInACellBesideACellSpanningRowsIsMadeAgainWithTheCell)
+{
+    std::vector<std::string> shown{"intro", "a", "note", "b", "float", "c", "d"};
+    const std::string table =
+        "<fo:block padding=\"3pt\">intro</fo:block><fo:table table-layout=\"fixed\" width=\"100%\"><fo:table-body>"
+        "<fo:table-row><fo:table-cell><fo:block>a</fo:block></fo:table-cell></fo:table-row><fo:table-row>"
+        "<fo:table-cell number-rows-spanned=\"2\"><fo:block><fo:footnote><fo:inline/><fo:footnote-body><fo:block>"
+        "note</fo:block></fo:footnote-body></fo:footnote></fo:block></fo:table-cell><fo:table-cell><fo:block>b " +
+        floatBox("float=\"right\"", 90, 100, "float") +
+        " c d</fo:block></fo:table-cell></fo:table-row><fo:table-row/></fo:table-body></fo:table>";
+    const auto formatted = formatFloats(floatDocument(table, 240));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    std::vector<std::string> found = allWords(formatted);
+    std::sort(shown.begin(), shown.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, shown);
+    const auto floats = areasNamed(formatted.pages[1], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    EXPECT_EQ(pageWords(floats[0]), std::vector<std::string>{"float"});
+}
+
 } // namespace
 } // namespace GyrEngine::testing
