@@ -203,25 +203,11 @@ void Rewinder::takeBack()
             Area* doomed = next->getParentArea() ? next->getParentArea() : next;
             if (zu_cast<ColumnReferenceArea>(doomed))
                 keepEarlierFootnotes(doomed, m_restart.get(), m_ceiling->getParentArea(), m_context);
-            takeBackFloatsCarriedInto(*doomed);
             rewind::removeArea(doomed, m_context);
         }
     removeFollowingColumns();
     if (m_flow->getAreaName() == name::TableCell)
         removeLaterCellsOfTheRow(m_flow.get());
-}
-
-// A piece of the page's flow on a later page goes before that page does: the page and column floats carried into it
-// from the restart's page or before, whose objects the re-layout does not reach again, come back through the
-// registry to wait on the restart's page, as they do when the page itself goes. Removed with the piece, a float sent
-// on from its anchor in a table cell was on no page, and its words were lost.
-void Rewinder::takeBackFloatsCarriedInto(Area& piece) const
-{
-    Area* keptPage = m_restart->getContainingPage();
-    const Area* piecePage = piece.getContainingPage();
-    if (!keptPage || !piecePage || !keptPage->isPrecedingOf(piecePage))
-        return;
-    AbsoluteReferenceArea::takeBackCarriedFloats(&piece, keptPage, m_restartFO.get());
 }
 
 // The flow and the flows inside it that hold the restart area (a table cell's, a container's): the removal of

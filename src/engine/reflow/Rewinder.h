@@ -80,7 +80,6 @@ private:
     void dropUnanchoredFloats(Area& flow);
     std::vector<ZuPtr<Area>> earlierFootnotesCitedFromTheRestartPage() const;
     void dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& notes);
-    void takeBackFloatsCarriedInto(Area& piece) const;
     void removeFollowingColumns();
     void removeLaterCellsOfTheRow(Area* cell);
     void reopen();

@@ -1288,44 +1288,5 @@ TEST(PageFloat, TheRestOfAFootnoteGoesOnPastAPageFloatTallerThanThePage)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
-// A column float cited in a table cell, too tall for the room left below its row, goes on into the flow's piece on
-// the next page. An after float cited in a later table lays the page out again, and that piece goes with the pages
-// after the restart: the column float, whose object the re-layout does not reach again, comes back to wait on the
-// page laid out again and goes on once more. Removed with the piece, it stood on no page.
-TEST(PageFloat, AColumnFloatCarriedOnFromATableCellComesBackWhenThePageIsLaidOutAgain)
-{
-    const auto document = [](int floatHeight) {
-        const auto cell = [](const std::string& attributes, const std::string& content) {
-            return "<fo:table-cell" + attributes + "><fo:block>" + content + "</fo:block></fo:table-cell>";
-        };
-        const auto row = [](const std::string& cells) { return "<fo:table-row>" + cells + "</fo:table-row>"; };
-        const std::string padded = " padding=\"2pt\"";
-        const std::string tall = "<fo:float kzn:float-y=\"after\" kzn:float-reference=\"column\"><fo:block-container "
-                                 "height=\"" +
-                                 std::to_string(floatHeight) +
-                                 "pt\"><fo:block>Tall</fo:block></fo:block-container></fo:float>";
-        return std::string("<fo:root") + foNamespaces +
-               R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
-               R"(<fo:simple-page-master master-name="page" page-width="360pt" page-height="290pt" margin="24pt">)"
-               R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence )"
-               R"(master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:table><fo:table-body>)" +
-               row(cell("", "tc1w5")) + row(cell(padded, "tc2w4")) + row(cell(padded, tall + " tc3w21")) +
-               row(cell(padded, "tc4w2")) +
-               "</fo:table-body></fo:table><fo:block space-after=\"7pt\">p3w5 p3w6 p3w7 p3w8 p3w9 p3w10 p3w11 p3w12 "
-               "p3w13 p3w14</fo:block><fo:table table-layout=\"fixed\"><fo:table-body>" +
-               cell(padded, "tc5w3 tc5w4 tc5w5 tc5w6 tc5w7 tc5w8 tc5w9 tc5w10 tc5w11 tc5w12 tc5w13") +
-               cell("", "<fo:float kzn:float-y=\"after\"><fo:block>fl3w57</fo:block></fo:float>") +
-               "<fo:table-cell/></fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
-    };
-    for (int floatHeight : {200, 220, 240}) {
-        const auto formatted = formatFloats(document(floatHeight));
-        ASSERT_EQ(formatted.pages.size(), 2u) << floatHeight;
-        const auto shown = allWords(formatted);
-        for (const char* word : {"tc1w5", "tc3w21", "tc5w13", "fl3w57", "Tall"})
-            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word << " " << floatHeight;
-        EXPECT_EQ(pageWords(formatted.pages[1]), std::vector<std::string>{"Tall"}) << floatHeight;
-    }
-}
-
 } // namespace
 } // namespace GyrEngine::testing
