@@ -55,11 +55,9 @@ void FObject::setFoId()
     m_foId = tree ? tree->takeNextObjectNumber() : -1;
 }
 
-FObject::Locks& FObject::locks() const
+FObject::Locks& FObject::makeLocks() const
 {
-    Locks* existing = m_locks.load(std::memory_order_acquire);
-    if (existing)
-        return *existing;
+    Locks* existing = nullptr;
     // Two threads may race to make them; the loser drops its copy.
     auto* made = new Locks;
     if (m_locks.compare_exchange_strong(existing, made, std::memory_order_acq_rel))

@@ -788,7 +788,14 @@ private:
     };
     struct InitialLettersState;
 
-    Locks& locks() const;
+    // Read inline: every read of a kept answer takes a lock, and the locks are made once an object.
+    Locks& locks() const
+    {
+        if (Locks* existing = m_locks.load(std::memory_order_acquire))
+            return *existing;
+        return makeLocks();
+    }
+    Locks& makeLocks() const;
     // The computed-value cache's entry for a key, read under the first lock; null when there is none.
     ZuValue readComputedCache(ZuName key) const;
     void writeComputedCache(ZuName key, const ZuValue& value) const;

@@ -132,8 +132,8 @@ public:
     // any tree of the process: besides a change of its own parent, the only way the ancestors of a node can change
     // (a node that comes back to the parent it left may find that parent moved meanwhile). Nodes of a kind whose
     // subtrees hold nothing whose ancestors anyone keeps (countsAsSubtreeMove) move without counting. It never goes
-    // back.
-    static std::uint64_t subtreeMoves() noexcept;
+    // back. Read inline: the kept answers of the properties ask it at every read.
+    static std::uint64_t subtreeMoves() noexcept { return s_subtreeMoves.load(std::memory_order_relaxed); }
 
     // Hooks through which the parser builds the tree. The default accepts the child; a document's element
     // classes override them to check their content. A refused child is dropped with its subtree.
@@ -184,6 +184,8 @@ private:
     ZuNode* loadFirstChild() const;
     ZuNode* loadLastChild() const;
     ZuNode* loadNextSibling() const;
+
+    static std::atomic<std::uint64_t> s_subtreeMoves;
 
     // First, so that it takes the room the counted base leaves at its end.
     std::atomic<std::uint32_t> m_flags{0};

@@ -398,16 +398,7 @@ void ZuNode::copyInto(ZuNode* copy, bool deep) const
     }
 }
 
-namespace {
-
-std::atomic<std::uint64_t> s_subtreeMoves{0};
-
-} // namespace
-
-std::uint64_t ZuNode::subtreeMoves() noexcept
-{
-    return s_subtreeMoves.load(std::memory_order_relaxed);
-}
+std::atomic<std::uint64_t> ZuNode::s_subtreeMoves{0};
 
 void ZuNode::link(ZuNode* child, ZuNode* before)
 {
