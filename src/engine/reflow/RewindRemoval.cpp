@@ -5,6 +5,7 @@
 #include "areas/Area.h"
 #include "areas/AreaChildren.h"
 #include "areas/FloatReferenceArea.h"
+#include "areas/kinds/AbsoluteFloatArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "areas/kinds/SideNoteArea.h"
 #include "areas/text/TextArea.h"
@@ -163,6 +164,21 @@ bool citedInKeptCell(const Area* area, const Area* at)
     return false;
 }
 
+// A footnote cited in a page or column float registered where it stands: the take-back keeps the floats of the
+// content it removes, and such a float met again in the re-layout keeps its area and the citation in it, so that
+// nothing makes the footnote again. Whether it goes is known only once the take-back is done.
+bool citedInFloat(const Area* area)
+{
+    const Area* anchor = zu_cast<FootnoteArea>(area) && !zu_cast<SideNoteArea>(area) ? area->getAnchorArea() : nullptr;
+    for (const Area* up = anchor ? anchor->getParentArea() : nullptr; up; up = up->getParentArea())
+        if (const auto* floatArea = zu_cast<AbsoluteFloatArea>(up)) {
+            const auto* reference = zu_cast<AbsoluteReferenceArea>(floatArea->getParentArea());
+            return !isPageNoteMaster(floatArea->getFObject()) && reference &&
+                   reference->alreadyRegistFloatReferenceArea(floatArea);
+        }
+    return false;
+}
+
 // Whether a footnote or before float of `container` that the take-back meets is made again from `at` on.
 bool madeAgain(const Area* area, const Area* at, const Area* container)
 {
@@ -224,7 +240,7 @@ namespace {
 
 // Removes from the page footnote and side-note floats of `container` the notes that `goes` picks: each float shrinks
 // to the notes that stay, and one left without notes goes.
-template <class Goes> void removePageNotesThat(Area* container, FContext* context, Goes goes)
+template <class Goes> void removePageNotesThat(Area* container, FContext* context, Goes&& goes)
 {
     auto* holder = zu_cast<AbsoluteReferenceArea>(container);
     if (!holder || holder->getFootnoteFloats().empty())
@@ -260,11 +276,16 @@ template <class Goes> void removePageNotesThat(Area* container, FContext* contex
 
 } // namespace
 
-void removePageNotes(Area* at, Area* container, FContext* context)
+void removePageNotes(Area* at, Area* container, FContext* context, std::vector<ZuCommonNS::ZuPtr<Area>>& citedInFloats)
 {
     // A note whose citation the take-back keeps stays, as a page's own footnotes do: nothing makes it again.
-    removePageNotesThat(container, context, [at](const Area* note) {
-        return !generatedBefore(note, at) && !citedBefore(note, at) && !citedInKeptCell(note, at);
+    removePageNotesThat(container, context, [at, &citedInFloats](Area* note) {
+        if (generatedBefore(note, at) || citedBefore(note, at) || citedInKeptCell(note, at))
+            return false;
+        if (!citedInFloat(note))
+            return true;
+        citedInFloats.emplace_back(note);
+        return false;
     });
 }
 

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "common/ZuName.h"
+#include "common/ZuPtr.h"
+
+#include <vector>
 
 namespace GyrEngine {
 
@@ -24,8 +27,9 @@ void removeFollowingSiblingTableCellAreas(Area* cell, FContext* context);
 void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* context);
 // Removes from the page footnote and side-note floats of `container` (a CSS page's region or column) the notes
 // generated from `at` on whose citations go too: each float shrinks to the notes that stay, and one left without
-// notes goes.
-void removePageNotes(Area* at, Area* container, FContext* context);
+// notes goes. The footnotes cited in floats stay and are added to `citedInFloats`: those go once the take-back is
+// done if their citations went with it.
+void removePageNotes(Area* at, Area* container, FContext* context, std::vector<ZuCommonNS::ZuPtr<Area>>& citedInFloats);
 // Removes from the page footnote floats of `container` the footnotes whose citations stand on no page.
 void removeUnanchoredPageFootnotes(Area* container, FContext* context);
 // Removes from `container` the absolutely positioned areas generated from `at` on.

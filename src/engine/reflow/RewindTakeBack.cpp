@@ -187,8 +187,9 @@ void Rewinder::takeBack()
                 rewind::removeFootnoteOrBeforeFloatAreas(m_restart.get(), column, m_context);
     // The footnotes of a CSS page stand in the region (or column) the flow is; those cited from the restart on are
     // made again, and their room is the text's again meanwhile.
-    rewind::removePageNotes(m_restart.get(), m_flow.get(), m_context);
-    rewind::removePageNotes(m_restart.get(), parent, m_context);
+    std::vector<ZuPtr<Area>> citedInFloats;
+    rewind::removePageNotes(m_restart.get(), m_flow.get(), m_context, citedInFloats);
+    rewind::removePageNotes(m_restart.get(), parent, m_context, citedInFloats);
     rewind::removeOutOfLineAreas(m_restart.get(), m_flow.get(), m_context);
     if (Area* reference = m_restart->getContainingReferenceArea(); reference && reference != m_flow.get())
         rewind::removeOutOfLineAreas(m_restart.get(), reference, m_context);
@@ -208,6 +209,8 @@ void Rewinder::takeBack()
     removeFollowingColumns();
     if (m_flow->getAreaName() == name::TableCell)
         removeLaterCellsOfTheRow(m_flow.get());
+    // A footnote cited in a float the take-back left standing stays with it; one whose float went is made again.
+    dropFootnotesWhoseCitationsWent(citedInFloats);
 }
 
 // The flow and the flows inside it that hold the restart area (a table cell's, a container's): the removal of

@@ -3438,6 +3438,11 @@ TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
         "<div style='float: left; width: 50pt'>w1x</div><p>w2x<span class='fn'>w3x</span> w4x w5x w6x w7x</p>",
         ("<p>w1x</p><p>w2x</p><p>w3x</p><p>w4x<span class='fn'>w5x</span></p><p>w6x<span class='fn'>w7x</span></p>"
          "<p style='page-break-before: always'>w8x<span class='fn'>w9x</span></p>"),
+        // The page float laid out after the cell spanning both rows lays the table out again from the bottom
+        // float of the second row, which keeps its area and the call in it: the footnote stays.
+        ("<table><tr><td rowspan='2'><span style='float: left; width: 40pt'>w1x w2x w3x w4x w5x w6x</span></td>"
+         "<span style='-zu-float: top page'>w7x</span><td>w8x</td></tr><tr><td><span style='float: bottom'>w9x"
+         "<span class='fn'>w10x w11x w12x w13x w14x w15x w16x w17x</span></span></td></tr></table>"),
     };
     for (const char* body : documents) {
         SCOPED_TRACE(body);
