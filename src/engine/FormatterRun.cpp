@@ -71,6 +71,17 @@ bool holdsFootnoteCitedLater(Area* page)
     return found;
 }
 
+// Reports once what a page the formatting is done with could not hold: its side notes and side floats past the page,
+// and, once the after floats of its columns are lifted to the foot of its region, the areas past its foot. Nothing
+// lays the page out again after this.
+void reportWhatThePageCouldNotHold(Area* page)
+{
+    SideNoteReferenceArea::reportOverflow(page);
+    floats::reportSideFloatsPastThePage(page);
+    liftAfterFloatsToTheRegionFoot(page);
+    reportAreasPastTheFoot(page);
+}
+
 } // namespace
 
 // --- Starting a run.
@@ -220,12 +231,8 @@ Area* Formatter::getPageForRender(int n)
     if (!m_renderPage || !m_renderPage->getParentNode() || m_renderPage->getAbsPageNumber() != n)
         m_renderPage = getPage(n);
     // A renderer asks for the pages counted ready, which nothing lays out again: what overflows there stays.
-    if (m_renderPage) {
-        SideNoteReferenceArea::reportOverflow(m_renderPage.get());
-        floats::reportSideFloatsPastThePage(m_renderPage.get());
-        liftAfterFloatsToTheRegionFoot(m_renderPage.get());
-        reportAreasPastTheFoot(m_renderPage.get());
-    }
+    if (m_renderPage)
+        reportWhatThePageCouldNotHold(m_renderPage.get());
     return m_renderPage.get();
 }
 
@@ -359,10 +366,7 @@ void Formatter::setDoneOutput(Area* area)
         return;
     page->setOutputDone(true);
     // A host that pulls its pages with nextPage hands them out here, once it has output them.
-    SideNoteReferenceArea::reportOverflow(page);
-    floats::reportSideFloatsPastThePage(page);
-    liftAfterFloatsToTheRegionFoot(page);
-    reportAreasPastTheFoot(page);
+    reportWhatThePageCouldNotHold(page);
     if (!m_keepOutput && isDoneFormatting())
         freeDomTreeDoneOutput();
 }

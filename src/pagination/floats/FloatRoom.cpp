@@ -297,7 +297,7 @@ float AbsoluteReferenceArea::footnoteRoomHere() const
     return available;
 }
 
-// Where the footnotes of `notes` start: their maximum height holds only while the first one is cited in this
+// Whether the maximum height of the footnote area `notes` holds here: only while its first footnote is cited in this
 // area's content.
 bool AbsoluteReferenceArea::keepsFootnoteLimit(const FloatReferenceArea* notes) const
 {
