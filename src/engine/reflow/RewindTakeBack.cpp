@@ -185,6 +185,21 @@ void Rewinder::takeBack()
         for (Area* column = grandparent->getFirstChildArea(); column; column = column->getNextSiblingArea())
             if (column != parent && zu_cast<ColumnReferenceArea>(column))
                 rewind::removeFootnoteOrBeforeFloatAreas(m_restart.get(), column, m_context);
+    // A flow inside the page's flow (a block container's) cites footnotes that stand below the page's columns, in
+    // their column or the region: those made from the restart on are made again too. Left there, each stood a second
+    // time, on a page that no longer held its citation.
+    if (m_flow->getAreaName() != name::NormalFlowRef)
+        if (Area* pageFlow = rewind::ancestorNamed(m_flow.get(), name::NormalFlowRef, false)) {
+            Area* column = pageFlow->getParentArea();
+            Area* region = rewind::ancestorNamed(pageFlow, name::RegionRef, false);
+            Area* columns = column ? column->getParentArea() : nullptr;
+            if (zu_cast<ColumnReferenceArea>(column) && zu_cast<MultiColumnReferenceArea>(columns))
+                for (Area* each = columns->getFirstChildArea(); each; each = each->getNextSiblingArea())
+                    if (each != parent && each != greatGrandparent && zu_cast<ColumnReferenceArea>(each))
+                        rewind::removeFootnoteOrBeforeFloatAreas(m_restart.get(), each, m_context);
+            if (region && region != parent && region != greatGrandparent)
+                rewind::removeFootnoteOrBeforeFloatAreas(m_restart.get(), region, m_context);
+        }
     // The footnotes of a CSS page stand in the region (or column) the flow is; those cited from the restart on are
     // made again, and their room is the text's again meanwhile.
     std::vector<ZuPtr<Area>> citedInFloats;

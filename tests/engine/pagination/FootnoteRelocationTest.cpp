@@ -1634,6 +1634,58 @@ TEST(FootnoteRelocation, FootnotesCitedPastThePageTakeNoRoomFromItsLastColumn)
     }
 }
 
+// Mended: a block container's flow laid out again took back the citations it holds from the restart on, but left
+// the footnotes they cite in the page's own footnote area, below the page's columns, which only a page's flow laid
+// out again looked at. Made again with their citations on a later page, they stood twice, once on a page without
+// them; and a long footnote cut at the foot of the page, whose first part stood on the page before its citation's,
+// had its rest kept while that part went, its words between the two on no page. A side float in the container asks
+// for the re-layout.
+TEST(FootnoteRelocation, AFootnoteCitedInABlockContainerLaidOutAgainStandsOnce)
+{
+    const auto footnote = [](int first, int last) {
+        return "<fo:footnote><fo:inline> </fo:inline><fo:footnote-body><fo:block>" + numberedWords(first, last, 5) +
+               "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    struct Case
+    {
+        const char* what;
+        const char* margin;
+        std::string flow;
+    };
+    const Case cases[] = {
+        {"a long footnote cut at the foot, in two columns", "39pt",
+         R"(<fo:block-container column-count="2"><fo:block>)" + numberedWords(1, 10, 5) + "</fo:block><fo:block> " +
+             footnote(11, 81) + R"( <fo:float float="end"></fo:float></fo:block></fo:block-container>)"},
+        {"footnotes cited beside a float moved on", "48pt",
+         R"(<fo:block-container width="62%"><fo:block>)" + numberedWords(1, 5, 5) + "</fo:block><fo:block>" +
+             numberedWords(6, 7, 5) +
+             R"( <fo:float float="left" kzn:float-move="auto-next"><fo:block-container width="86pt"><fo:block>)" +
+             numberedWords(8, 40, 5) + "</fo:block></fo:block-container></fo:float>" + numberedWords(41, 51, 5) + " " +
+             footnote(52, 58) + numberedWords(59, 62, 5) + "</fo:block><fo:block>" + numberedWords(63, 65, 5) + " " +
+             footnote(66, 72) + numberedWords(73, 74, 5) + "</fo:block></fo:block-container>"},
+    };
+    for (const Case& c : cases) {
+        const std::string xml =
+            std::string("<fo:root") + foNamespaces +
+            R"( line-height="14pt"><fo:layout-master-set><fo:simple-page-master master-name="m" page-width="360pt")"
+            R"( page-height="240pt" margin=")" +
+            c.margin +
+            R"("><fo:region-body/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="m">)"
+            R"(<fo:flow flow-name="xsl-region-body">)" +
+            c.flow + "</fo:flow></fo:page-sequence></fo:root>";
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        // The attribute `width` reads as a word to the count of the document's words.
+        std::map<std::string, int> expected = expectedWords(xml);
+        expected.erase("w");
+        std::map<std::string, int> found;
+        for (PageViewportArea* page : pages)
+            countWords(page, found);
+        expectWords(expected, found, c.what);
+        expectFootnotesFromTheirCitationsPage(pages, c.what);
+    }
+}
+
 // Mended: a page's footnote cited in any of the page's columns, too tall to stand whole beside the text down to its
 // citation, went whole to the next page, and its citation stayed behind, since the text then fitted again. It is cut
 // below its citation as in one column: its first part stands on the citation's page. Cited in the last of two or
