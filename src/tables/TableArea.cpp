@@ -7,6 +7,7 @@
 #include "areas/NormalFlowReferenceArea.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
+#include "tables/TableCellArea.h"
 #include "tables/TableCellBorders.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
@@ -383,6 +384,8 @@ ZuLength TableArea::getRoomBesideFloats() const
 
 ZuLength TableArea::getAmountLimit(Area* area) const
 {
+    // The cell around is asked its room below and again through the floats of its flow: it measures it once.
+    const TableCellArea::RoomQuestion question;
     float limit = AbsoluteReferenceArea::getAmountLimit(area);
     if (hasFlag(AreaFlag::HasNext)) {
         // A piece that goes on elsewhere has its extent already: it takes no more than that.

@@ -319,6 +319,8 @@ namespace {
 // that every thread shares, so that a record made on one thread never names a scope open on another.
 thread_local std::vector<std::uint64_t> t_openSearches;
 std::atomic<std::uint64_t> s_nextSearchSerial{1};
+// The serial of the innermost question of a table's room open on this thread (0: none), from the same count.
+thread_local std::uint64_t t_roomQuestion = 0;
 
 } // namespace
 
@@ -351,13 +353,31 @@ bool TableCellArea::BreakSearchScope::isOpen(std::size_t depth, std::uint64_t se
     return serial != 0 && depth < open.size() && open[depth] == serial;
 }
 
+TableCellArea::RoomQuestion::RoomQuestion() : m_outer(t_roomQuestion)
+{
+    t_roomQuestion = s_nextSearchSerial.fetch_add(1, std::memory_order_relaxed);
+}
+
+TableCellArea::RoomQuestion::~RoomQuestion()
+{
+    t_roomQuestion = m_outer;
+}
+
+std::uint64_t TableCellArea::RoomQuestion::current()
+{
+    return t_roomQuestion;
+}
+
 ZuLength TableCellArea::getAmountLimit(Area* child) const
 {
     SearchedRoom& room = m_searchedRoom;
-    if (child || !BreakSearchScope::isOpen(room.depth, room.serial) || !ViewportExtentScope::namesNone())
+    const bool searched = BreakSearchScope::isOpen(room.depth, room.serial);
+    // A cell outside a row answers as a flow, which its own rectangle's measure asks otherwise.
+    const std::uint64_t question = zu_cast<TableRowArea>(getParentArea()) ? RoomQuestion::current() : 0;
+    if (child || (!searched && question == 0) || !ViewportExtentScope::namesNone())
         return measureAmountLimit(child);
     const std::uint64_t changes = DerivedRangeMemo::changes();
-    if (room.known && room.changes == changes)
+    if (room.known && room.changes == changes && (searched || (question != 0 && room.question == question)))
         return room.limit;
     const ZuLength limit = measureAmountLimit(nullptr);
     // A measure that changed a range on its way (a trial range) is not kept.
@@ -365,6 +385,7 @@ ZuLength TableCellArea::getAmountLimit(Area* child) const
         room.known = true;
         room.changes = changes;
         room.limit = limit;
+        room.question = question;
     }
     return limit;
 }

@@ -100,6 +100,27 @@ public:
         bool m_opened = false;
     };
 
+    // One question of a table's room, on the thread that asks it: the table asks the room of the cell around it
+    // directly and again through the floats of that cell's flow, and each ask walked on up through every level to
+    // the page, so where the cells up the way hold floats the asks grew as a power of the depth. While the question
+    // stands, the cell around answers its room, asked for no particular child, as measured the first time, until a
+    // reference area takes another range or offset (`DerivedRangeMemo::changes`). The question is named by a serial
+    // that no other question, on any thread, takes, and touches no cell as it ends.
+    class RoomQuestion
+    {
+    public:
+        RoomQuestion();
+        ~RoomQuestion();
+        RoomQuestion(const RoomQuestion&) = delete;
+        RoomQuestion& operator=(const RoomQuestion&) = delete;
+
+        // The serial of the innermost question open on this thread; 0: none.
+        static std::uint64_t current();
+
+    private:
+        std::uint64_t m_outer;
+    };
+
     // A cell cut at a split edge reaches that edge: its content counts as filling `dim`.
     void markSplitEdgeExpanded(ZuLength dim)
     {
@@ -136,11 +157,13 @@ private:
     ResolvedBorders bordersResolvedNow() const;
     ResolvedBorders m_resolvedBorders;
     // The room kept while the cell is searched for a break (BreakSearchScope): the serial and depth of the scope
-    // that keeps it (serial 0: none), and the room with the count of range changes it was measured under.
+    // that keeps it (serial 0: none), the question of a room it was kept under (RoomQuestion, 0: none), and the
+    // room with the count of range changes it was measured under.
     struct SearchedRoom
     {
         std::uint64_t serial = 0;
         std::size_t depth = 0;
+        std::uint64_t question = 0;
         bool known = false;
         std::uint64_t changes = 0;
         ZuLength limit = 0.0f;

@@ -1321,6 +1321,29 @@ TEST_F(CssWordsOnce, TablesNestedDeepOverShortPagesEndWithEveryWordOnce)
     EXPECT_EQ(pagesShowingNoWord, 0) << "of " << pagesHandedOut << " pages";
 }
 
+// Mended: tables nested 60 deep on a short page, a footnote cited in every seventh level. Each table asked the room
+// of the cell around it directly and again, three times, through the floats of that cell's flow, and each ask went
+// on up through every level: where the cells up the way hold the footnotes the asks grew as a power of the depth,
+// and the document never ended. One question of a table's room measures the room of the cell around it once.
+TEST_F(CssWordsOnce, TablesNestedDeepWithFootnotesOnAShortPageEndWithEveryWordOnce)
+{
+    const std::string style = "@page { size: 200pt 400pt; margin: 10pt } body { margin: 0; font-size: 10pt }"
+                              " .note { float: footnote }";
+    std::map<std::string, int> words;
+    const Words run{words};
+    const int depth = 60;
+    std::string body;
+    for (int level = 0; level < depth; ++level) {
+        body += "<table><tr><td>" + run(level, level);
+        if (level % 7 == 3)
+            body += " <span class='note'>" + run(100 + level, 100 + level) + "</span>";
+    }
+    for (int level = 0; level < depth; ++level)
+        body += "</td></tr></table>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+    EXPECT_EQ(pagesHandedOut, 4);
+}
+
 // Where an area ends on its page, whichever way its extent runs.
 float bottomOf(const Area& area)
 {
