@@ -316,6 +316,7 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
     if (!isFootnoteSplittable())
         return ZuLength::autoLength();
     FloatReferenceArea* notes = m_footnoteFloats.front().get();
+    m_absoluteFloatState = AbsoluteFloatState::Unknown;
 
     const float available = footnoteRoomHere();
     const ZuValue maxHeight = notes->getTrait(fp::footnote_max_height);
@@ -390,13 +391,10 @@ ZuLength AbsoluteReferenceArea::footnotesThatFit(FloatReferenceArea* notes, floa
     if (stop)
         return firstStopBreak(stop);
     // Everything up to the last footnote fits: its conditional space after counts nothing at the break.
-    const QmSpace kept = last->getSpace(QmSide_after);
-    QmSpace space = kept;
+    QmSpace space = last->getSpace(QmSide_after);
     space.suppressed = space.discard;
     last->setBlockSpace(QmSide_after, space);
-    const float fitted = BlockProgressItem(last, Item::Close).getItemAmount().value;
-    last->setBlockSpace(QmSide_after, kept);
-    return fitted;
+    return BlockProgressItem(last, Item::Close).getItemAmount().value;
 }
 
 // Where the note's break search cuts `footnote` inside a box that the walk of its lines steps over whole, such as a

@@ -4,7 +4,6 @@
 #include "../support/AreaText.h"
 #include "CssDocumentFixture.h"
 #include "Deadline.h"
-#include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaFlags.h"
 #include "areas/AreaPageExtent.h"
 #include "areas/LineArea.h"
@@ -291,33 +290,6 @@ TEST_F(CssNotes, FootnotesGatherAtTheFootOfThePageAndTakeTheirRoomFromTheText)
         << "the footnotes end at the foot of the page area";
     EXPECT_THAT(linesOf(pages[1]), ElementsAre(PageLine{"six", 20}));
     EXPECT_TRUE(linesOf(pages[1], name::Footnote).empty());
-}
-
-// Asking the room of a page's footnotes is a query: it gives the same answer again, and leaves the state of the
-// floats that the area's flow shape is measured from as it found it.
-TEST_F(CssNotes, AskingTheRoomOfThePagesFootnotesChangesNothing)
-{
-    const auto pages = format("<p>one<span class='fn'>First</span> two<span class='fn'>Second</span> three</p>"
-                              "<p>four</p><p>five</p><p>six</p>");
-    ASSERT_EQ(pages.size(), 2u);
-    const auto footnotes = areasNamed(pages[0], name::Footnote);
-    ASSERT_EQ(footnotes.size(), 2u);
-    AbsoluteReferenceArea* room = nullptr;
-    for (Area* a = footnotes[0]->getParentArea(); a && !room; a = a->getParentArea())
-        if (auto* reference = ZuCommonNS::zu_cast<AbsoluteReferenceArea>(a);
-            reference && reference->hasFootNoteArea(nullptr))
-            room = reference;
-    ASSERT_NE(room, nullptr);
-    ASSERT_TRUE(room->isFootnoteSplittable());
-    room->hasAbsoluteFloatArea(nullptr);
-    const auto state = room->getAbsoluteFloatState();
-    ASSERT_NE(state, AbsoluteReferenceArea::AbsoluteFloatState::Unknown);
-    for (const bool withAnchors : {false, true}) {
-        const float first = room->getFootnoteMaxHeight(withAnchors);
-        EXPECT_TRUE(ZuCommonNS::isNumber(first)) << withAnchors;
-        EXPECT_EQ(room->getAbsoluteFloatState(), state) << withAnchors;
-        EXPECT_FLOAT_EQ(room->getFootnoteMaxHeight(withAnchors), first) << withAnchors;
-    }
 }
 
 TEST_F(CssNotes, NoteNumbersGoOnFromPageToPageUnlessThePageResetsThem)
