@@ -61,8 +61,9 @@ bool Rewinder::layOutFootnoteRestAgain(Area& rest, FContext& context)
 void Rewinder::moveCursorInFootnote()
 {
     ZuPtr<Area> parent = m_restart->getParentArea();
-    cutLinksToTheRestart();
+    const std::vector<rewind::CutOffPiece> cutOff = cutLinksToTheRestart();
     removeRestartArea(parent);
+    rewind::cutBackLinks(cutOff);
     m_context->setNextFO(m_restartFO.get(), false);
 }
 

@@ -54,15 +54,20 @@ void moveFloatsBefore(Area* first)
         parent->insertBefore(floatArea.get(), first);
 }
 
-void cutNextLink(Area* area)
+void cutNextLink(Area* area, std::vector<CutOffPiece>* cutOff)
 {
-    // Both sides: a piece that stays (a later column of the page, say) and still names this area as its previous
-    // one would name a freed area once this one goes with its page.
-    if (Area* next = area->getNextContinued(); next && next->getPreviousContinued() == area)
-        next->setPreviousContinued(nullptr);
+    if (Area* next = area->getNextContinued(); cutOff && next && next->getPreviousContinued() == area)
+        cutOff->push_back({next, area});
     area->setNextContinued(nullptr);
     if (auto* row = zu_cast<TableRowArea>(area))
         row->setSplitPending(false);
+}
+
+void cutBackLinks(const std::vector<CutOffPiece>& cutOff)
+{
+    for (const CutOffPiece& piece : cutOff)
+        if (piece.next->getPreviousContinued() == piece.earlier)
+            piece.next->setPreviousContinued(nullptr);
 }
 
 void forgetArea(Area* area, FContext* context)

@@ -35,9 +35,22 @@ void removeUnanchoredPageFootnotes(Area* container, FContext* context);
 // Removes from `container` the absolutely positioned areas generated from `at` on.
 void removeOutOfLineAreas(Area* at, Area* container, FContext* context);
 
-// Cuts the area's link to the piece it goes on in, on both sides. A table row piece that goes on no more is split
-// no more: a row piece split pending leaves its height for its last piece to settle, and none is left to do it.
-void cutNextLink(Area* area);
+// A later piece cut off from the piece it went on from, held until the take-back is done.
+struct CutOffPiece
+{
+    ZuCommonNS::ZuPtr<Area> next;
+    const Area* earlier = nullptr;
+};
+
+// Cuts the area's link to the piece it goes on in. A table row piece that goes on no more is split no more: a row
+// piece split pending leaves its height for its last piece to settle, and none is left to do it. With `cutOff`, the
+// later piece that still names the area as its previous one is kept there: it keeps that link while the take-back
+// removes the later pages, whose pieces are finished through it as they go.
+void cutNextLink(Area* area, std::vector<CutOffPiece>* cutOff = nullptr);
+
+// Once the take-back is done, a piece of `cutOff` that stayed (a later column of the page, say) and still names
+// its earlier piece names it no more: it would name a freed area once the earlier one went with its page.
+void cutBackLinks(const std::vector<CutOffPiece>& cutOff);
 
 // Moves the float reference areas that follow `first` among its siblings before it, in order.
 void moveFloatsBefore(Area* first);

@@ -691,16 +691,19 @@ Area* Rewinder::nextOnPath(Area* area)
 }
 
 // Nothing from the restart area's earlier piece up to the flow (to the page, where the take-back reached it) goes
-// on in a next piece any more: that is made anew.
-void Rewinder::cutLinksToTheRestart()
+// on in a next piece any more: that is made anew. The later pieces cut off keep naming their earlier ones until the
+// take-back is done (see rewind::cutBackLinks).
+std::vector<rewind::CutOffPiece> Rewinder::cutLinksToTheRestart()
 {
+    std::vector<rewind::CutOffPiece> cutOff;
     if (Area* previous = m_restart->getPreviousContinued())
-        rewind::cutNextLink(previous);
+        rewind::cutNextLink(previous, &cutOff);
     for (Area* up = m_restart->getParentArea(); up && !zu_cast<PageViewportArea>(up); up = up->getParentArea()) {
         if (!m_pageReached && up == m_flow.get())
             break;
-        rewind::cutNextLink(up);
+        rewind::cutNextLink(up, &cutOff);
     }
+    return cutOff;
 }
 
 // The restart area goes, and the context stands in `parent`, at the line it is in, so that formatting resumes there.
@@ -723,7 +726,7 @@ void Rewinder::removeRestartArea(const ZuPtr<Area>& parent)
 void Rewinder::moveCursor()
 {
     ZuPtr<Area> parent = m_restart->getParentArea();
-    cutLinksToTheRestart();
+    const std::vector<rewind::CutOffPiece> cutOff = cutLinksToTheRestart();
     if (!m_pageReached) {
         if (Area* next = m_flow->getNextContinued())
             next->setPreviousContinued(nullptr);
@@ -751,6 +754,7 @@ void Rewinder::moveCursor()
         dropUnanchoredNotes(m_context->m_currentFootnoteArea.get(), name::Footnote);
     if (m_context->m_currentSidenoteArea)
         dropUnanchoredNotes(m_context->m_currentSidenoteArea.get(), name::SideNote);
+    rewind::cutBackLinks(cutOff);
 
     m_context->setNextFO(m_restartFO.get(), false);
 }

@@ -9,6 +9,7 @@
 #include "areas/FlowReferenceArea.h"
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
+#include "engine/reflow/RewindRemoval.h"
 
 #include <vector>
 
@@ -87,7 +88,7 @@ private:
     void reopenPath(Area* top = nullptr);
     Area* reopenCaption(Area* viewport);
     Area* nextOnPath(Area* area);
-    void cutLinksToTheRestart();
+    std::vector<rewind::CutOffPiece> cutLinksToTheRestart();
     void removeRestartArea(const ZuPtr<Area>& parent);
     void moveCursor();
     void moveCursorInFootnote();

@@ -485,5 +485,33 @@ TEST(FreedPages, APieceARelayoutCutsOffNamesNoNeighbourThatLeftIt)
     EXPECT_GT(links, 0) << "pieces were looked at";
 }
 
+// A table row cut across two pages, a side float in its first cell and a side note in its second: the side note
+// takes the flow back as far as the page, and the row's piece on the later page goes with that page. It still names
+// the row's earlier piece as it goes and is finished as the piece that follows it: cut first, it was finished as a
+// first piece, and the side float of the first cell was lost.
+TEST(FreedPages, ARowPieceTakenBackWithItsPageLosesNoSideFloatOfItsRow)
+{
+    const std::string document =
+        R"(<!DOCTYPE html><html><style>@page { size: 360pt 240pt; margin: 30pt 51pt; @sidenote { float: end; )"
+        R"(width: 46pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } } )"
+        R"(body { font: 10pt/14pt 'DejaVu Sans' } .sn { float: sidenote }</style>p1w19 p1w20  p1w22 p1w23 p1w24 )"
+        R"(p1w25 p1w26 p1w27 p1w28 p1w29 p1w30 p1w31 p1w32 p1w33 p1w34 p1w35 p1w36 p1w37 p1w38 p1w39 p1w40 p1w41 )"
+        R"(p1w42 p1w43 p1w44 p1w45 p1w46 p1w47 p1w48 p1w49li2w1 li2w2 li2w3 li2w4 li2w5 li2w6 li2w7 li2w8 li2w9 )"
+        R"(li2w10<table><td>tc1w1 tc1w2 <span style="float: start; width: 61pt">sf3w1 sf3w2 sf3w3 sf3w4 sf3w5 )"
+        R"(sf3w6</span> tc1w5 tc1w6 tc1w7 tc1w8 tc1w9 tc1w10</td><td>tc2w12 <span class="sn"> </span> tc2w16 )"
+        R"(tc2w17 tc2w18 tc2w19 tc2w20 tc2w21 tc2w22 tc2w23 tc2w24  tc2w25 tc2w26</td></table></html>)";
+    HostDocument host = loadHostDocument(Formatter::FormatterType::Html, document, u"file:///relayout-row.html");
+    std::string text;
+    const int handedOut = pullAsHost(*host.formatter, [&](Area& page) { text += textOf(&page) + " "; });
+    EXPECT_GE(handedOut, 2);
+    // The text of lines runs on without spaces between them; none of these words begins another.
+    for (const std::string word : {"sf3w1", "sf3w2", "sf3w3", "sf3w4", "sf3w5", "sf3w6", "tc1w2", "tc2w26"}) {
+        int count = 0;
+        for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1) << word << " in: " << text;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine
