@@ -224,6 +224,10 @@ private:
     void tieToAnchor(FloatReferenceArea* area, Area* anchor) const;
     // A float met again in a layout it asked for: sends it on when its anchor no longer stands beside it.
     void checkFit(FloatReferenceArea* old, Area* anchor);
+    // The float is taller than any room its reference area gives and nothing stands before its anchor in `flow`:
+    // sent on, it would meet its anchor as far down on the next page.
+    bool standsWhereItsAnchorLeads(const FloatReferenceArea& old, const Area& anchor,
+                                   const FlowReferenceArea& flow) const;
     bool trialSplitOverflows(FContext& context, FlowReferenceArea* flow, FloatReferenceArea* old, Area* anchor,
                              bool autoMove) const;
 

@@ -589,6 +589,16 @@ void Floater::endAbsoluteFloat()
     }
 }
 
+// A float taller than any room its reference area gives, with nothing before its anchor in the anchor's flow: the
+// float leaves its anchor no room on any page, and on the next one the anchor stands as far down as here (below the
+// top margin of its block, say). Sent on, a float in a paragraph over all the columns went on with the paragraph,
+// page after page, and each page kept nothing. It stays, overflowing, and is reported.
+bool Floater::standsWhereItsAnchorLeads(const FloatReferenceArea& old, const Area& anchor,
+                                        const FlowReferenceArea& flow) const
+{
+    return m_referenceArea && anchor.isLeadingIn(&flow) && floats::isTallerThanTheRoom(*m_referenceArea, old);
+}
+
 // Whether the float met again still stands beside its anchor: when the anchor has left its column or page, the
 // float is sent on after it.
 void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
@@ -616,7 +626,7 @@ void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
                 if (anchor->isInline() && !std::isnan(position))
                     if (Area* anchorLine = anchor->getContainingLineArea())
                         end += float(anchorLine->getBPDimRange().value);
-                if (end > limit && !tolerated(end - limit)) {
+                if (end > limit && !tolerated(end - limit) && !standsWhereItsAnchorLeads(*old, *anchor, *examined)) {
                     auto* viewport = zu_cast<BlockViewportArea>(selfOrAncestorNamed(examined, name::BlockViewport));
                     const bool condensed = viewport && viewport->getFObject() == examined->getFObject() &&
                                            viewport->getOverflow(false) == name::condense;

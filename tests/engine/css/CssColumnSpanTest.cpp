@@ -910,5 +910,34 @@ TEST_F(CssColumnSpan, AFloatTallerThanThePageCarriedToAPageWithoutNotesStandsInT
     }
 }
 
+// Mended: a column float taller than the page in a paragraph over all the columns, at the head of the page. Its
+// anchor stood below the paragraph's top margin, past the room the float left, so the float went on to the next page,
+// the anchor's paragraph with it, margin and all, and so on page after page: the pages before it stood empty (with a
+// page float of the paragraph, until the re-layouts were given up). The float stays on the first page, overflowing.
+TEST_F(CssColumnSpan, AColumnFloatTallerThanThePageInASpanStaysOnTheFirstPage)
+{
+    for (const char* pageFloat : {"", "<span style='-zu-float: bottom page'> </span>"}) {
+        SCOPED_TRACE(*pageFloat ? "with a page float" : "alone");
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words);
+        const std::string floatText = take(200);
+        const std::string body = "<p style='column-span: all'><span style='-zu-float: top column'>" + floatText +
+                                 "</span> " + pageFloat + "</p><p>" + take(3) + "</p>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtmlPastMessages("@page { size: 300pt 200pt; margin: 20pt } body { font: 10pt/12pt serif;"
+                                   " columns: 2 } p { margin: 11pt 0 }",
+                                   body);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(wordCounts(pages), words);
+        EXPECT_LE(pages.size(), 2u);
+        const std::string first = floatText.substr(0, floatText.find(' '));
+        bool found = false;
+        for (const Area* line : linesOf(pages.front()))
+            found = found || lineText(line).rfind(first + " ", 0) == 0;
+        EXPECT_TRUE(found) << "the float does not start on the first page";
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
