@@ -206,7 +206,9 @@ float ListItemArea::bodyStartFoldAround(const Area* area, float startIndent, Wit
 
 bool ListItemArea::leavesFoldOutOfIndent(const Area& area)
 {
-    return area.isLineArea() || (area.getAreaName() == name::BlockViewport && !area.isTableRelated());
+    const ZuName areaName = area.getAreaName();
+    return area.isLineArea() || (areaName == name::BlockViewport && !area.isTableRelated()) ||
+           areaName == name::TableViewport;
 }
 
 float ListItemArea::labelEndFoldAround(const Area* area)

@@ -1,6 +1,8 @@
 // Percentage references: what 100% of a property stands for on this object, asked on behalf of an area.
 #include "areas/Area.h"
+#include "areas/BlockArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/kinds/ListItemArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
@@ -213,6 +215,31 @@ const Area* ownPageBody(const FObject& region, const FContext& context)
     return context.getCurrentRegionBodyArea();
 }
 
+// What body-start() took over from the floats beside the list items around `working` and put into its start indent,
+// when `working` is a block that keeps it there: its inline size is narrowed by that push wherever it stands, beside
+// the floats or below them. A table or block container inside measures against the block's inline size without it,
+// as it leaves the push out of its own indent and takes it back only while the floats stand beside it.
+float listBodyFoldOf(const Area* working)
+{
+    const auto* block = zu_cast<BlockArea>(const_cast<Area*>(working));
+    if (!block || block->isCSS() || block->isLineArea() || block->isReferenceArea() || block->isInline() ||
+        ListItemArea::leavesFoldOutOfIndent(*block) || block->getIPDimRange().value.isAuto())
+        return 0.0f;
+    const float indent = float(block->getStartIndent());
+    if (std::isnan(indent))
+        return 0.0f;
+    return ListItemArea::bodyStartFoldAround(block, indent, ListItemArea::Within::Document);
+}
+
+// A reference inline size with that push given back.
+ZuValue widenedByListBodyFold(ZuValue reference, const Area* working)
+{
+    const float fold = listBodyFoldOf(working);
+    if (fold <= 0.0f || !reference.isLength())
+        return reference;
+    return ZuValue(ZuLength(float(reference.getLengthValue()) + fold));
+}
+
 } // namespace
 
 // A percentage the evaluator turns into a length here is measured against the area the context stands in, as one
@@ -267,7 +294,11 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
     case Basis::LeaderInline:
         return working ? lengthOrNull(working->getReferenceIPDim(false, true)) : ZuValue();
     case Basis::InlineAxis:
-        return working ? lengthOrNull(working->getReferenceIPDim(crossedFor(working), false)) : ZuValue();
+        if (!working)
+            return ZuValue();
+        if (crossedFor(working))
+            return lengthOrNull(working->getReferenceIPDim(true, false));
+        return widenedByListBodyFold(lengthOrNull(working->getReferenceIPDim(false, false)), working);
     case Basis::BlockAxis:
         return working ? lengthOrNull(working->getReferenceBPDim(crossedFor(working), false)) : ZuValue();
     case Basis::Width:
@@ -277,7 +308,9 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
             return ZuValue();
         if (isCSS() && isTableCaption())
             return ZuValue();
-        return lengthOrNull(working->getReferenceWidth(rotated, false));
+        if (rotated || working->isVerticalWritingMode())
+            return lengthOrNull(working->getReferenceWidth(rotated, false));
+        return widenedByListBodyFold(lengthOrNull(working->getReferenceWidth(false, false)), working);
     case Basis::Height:
         if (!working)
             return ZuValue();

@@ -128,17 +128,22 @@ void TableImpl::startFormatting(FObject* table)
     if (css)
         startCssTable(table, viewport.get(), tableArea.get());
 
-    // An auto-width table begun beside an intruding float gives back the room the float took from its flow.
+    // An auto-width table begun beside an intruding float had no width yet when the floats were weighed: it gives
+    // back how far that moved it down, in its flow too, and is weighed again with the width it now has. What the
+    // floats take across (the adjustments on its sides) is no distance down the flow and stays where it is.
     if (autoWidth && viewport->hasFlag(AreaFlag::IntrusionAdjusted)) {
-        const float intrusion = viewport->getIntrusionAdjustment(QmSide(QmSide_start)) +
-                                viewport->getIntrusionAdjustment(QmSide(QmSide_end));
-        const QmLengthRange back = QmLengthRange::fixed(intrusion);
-        if (auto* flow = ZuCommonNS::zu_cast<FlowReferenceArea>(context->getCurrentFlowReferenceArea(viewport.get())))
-            flow->contentAmount() -= back;
         if (auto* block = ZuCommonNS::zu_cast<BlockArea>(viewport.get())) {
-            QmLengthRange position = block->getPositionRange();
-            position -= back;
-            block->setPositionRange(position);
+            const float moved = float(block->getSideFloatClearance());
+            if (!std::isnan(moved) && moved != 0.0f) {
+                const QmLengthRange back = QmLengthRange::fixed(moved);
+                if (auto* flow =
+                        ZuCommonNS::zu_cast<FlowReferenceArea>(context->getCurrentFlowReferenceArea(viewport.get())))
+                    flow->contentAmount() -= back;
+                QmLengthRange position = block->getPositionRange();
+                position -= back;
+                block->setPositionRange(position);
+                block->setSideFloatClearance(0.0f);
+            }
         }
         viewport->setIntrusionAdjustment(false);
     }

@@ -1649,6 +1649,68 @@ TEST(SideFloatDocument, ABlockContainerInAListBodyBesideAStartFloatWidensOnTheNe
     }
 }
 
+// Mended: a table or block container in a list item body below a start float that stands beside the item's start
+// has the body's own start and width. body-start() puts the float's push into the body's start indent and the blocks
+// of the body keep it: a table kept it in its own indent, and a width of 100% was taken of the block's narrowed
+// measure, so that below the float, and on every page after, the table stood as narrow as beside it (in a
+// generated document one letter a line, its words cut over pages).
+TEST(SideFloatDocument, ATableInAListBodyBelowAStartFloatHasTheBodysStartAndWidth)
+{
+    const std::string floatBlock = "<fo:block>a1 " + floatBox("kzn:float-x=\"start\"", 60, 40) + "</fo:block>";
+    const struct
+    {
+        const char* what;
+        ZuCommonNS::ZuName area;
+        const char* open;
+        const char* close;
+    } cases[] = {
+        {"an auto-width table", name::TableViewport, "<fo:table table-layout=\"fixed\"><fo:table-body><fo:table-cell>",
+         "</fo:table-cell></fo:table-body></fo:table>"},
+        {"a table of width 100%", name::TableViewport,
+         "<fo:table table-layout=\"fixed\" width=\"100%\"><fo:table-body><fo:table-cell>",
+         "</fo:table-cell></fo:table-body></fo:table>"},
+        {"a block container of width 100%", name::BlockViewport, "<fo:block-container width=\"100%\">",
+         "</fo:block-container>"},
+    };
+    for (const auto& c : cases) {
+        // The item begins beside the float; its second line, and the box after it, stand below it.
+        const std::string content =
+            floatBlock +
+            "<fo:list-block><fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>*</fo:block>"
+            "</fo:list-item-label><fo:list-item-body start-indent=\"body-start()\"><fo:block>" +
+            words("b", 1, 8) + c.open + "<fo:block>c1</fo:block>" + c.close +
+            "</fo:block></fo:list-item-body></fo:list-item></fo:list-block>";
+        const auto formatted = formatFloats(floatDocument(content));
+        ASSERT_EQ(formatted.pages.size(), 1u) << c.what;
+        const auto boxes = areasNamed(formatted.pages[0], c.area);
+        const auto inFlow =
+            std::find_if(boxes.begin(), boxes.end(), [](const Area* a) { return !a->getParentArea()->isFloat(); });
+        ASSERT_NE(inFlow, boxes.end()) << c.what;
+        // The default distance between starts is 24pt, the body 160pt wide.
+        EXPECT_NEAR((*inFlow)->getPosition(QmSide_start), 24.0f, 0.01f) << c.what;
+        EXPECT_NEAR((*inFlow)->getIPDimRange().value, 136.0f, 0.01f) << c.what;
+        const auto shown = allWords(formatted);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "c1"), 1) << c.what;
+    }
+}
+
+// Mended: a table of auto width begun beside a side float stands below the line before it, beside the float, its
+// width what the float leaves. The table gave back what the float takes across its flow as if it were a distance down
+// the flow, and stood that much higher, over the line before it and above the page's top.
+TEST(SideFloatDocument, AnAutoWidthTableBesideAFloatStandsBelowTheLineBeforeIt)
+{
+    const auto formatted = formatFloats(floatDocument(
+        "<fo:block>a1 " + floatBox("kzn:float-x=\"start\"", 60, 40) +
+        "</fo:block><fo:table table-layout=\"fixed\"><fo:table-body><fo:table-cell><fo:block>c1</fo:block>"
+        "</fo:table-cell></fo:table-body></fo:table>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    const auto tables = areasNamed(formatted.pages[0], name::TableViewport);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_NEAR(tables[0]->getPosition(QmSide_before), 20.0f, 0.01f);
+    EXPECT_NEAR(tables[0]->getPosition(QmSide_start), 60.0f, 0.01f);
+    EXPECT_NEAR(tables[0]->getIPDimRange().value, 100.0f, 0.01f);
+}
+
 // Mended: a side float anchored in a list item body beside a start float inherits the body's start indent, into which
 // body-start() put the start float's push, but it stands in the flow before the list, never beside that float. Its
 // content was indented by the push within its own box, which left no room: one letter a line, the float as tall as
