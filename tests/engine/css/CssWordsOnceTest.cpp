@@ -80,6 +80,9 @@ struct Words
 class CssWordsOnce : public testing_css::CssDocumentFolder
 {
 protected:
+    // How often each word stands in sight.
+    using WordCounts = std::map<std::string, int>;
+
     // Counts the words of a page in sight: a line that starts past the foot of its page shows nothing. A footnote's
     // marker before its first word is left out, and so are calls, which hold no letter.
     static void countWordsInSight(Area& page, std::map<std::string, int>& shown)
@@ -95,22 +98,49 @@ protected:
         }
     }
 
+    // The document of `body` laid out in `style`, read to its end; false where it does not load.
+    bool loadBody(const std::string& body, const std::string& style)
+    {
+        return load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>");
+    }
+
+    // Loads `body` laid out in `style` and takes its pages as they are handed out, at most `asks` of them: the words
+    // in sight on each are added to `shown`, and the page goes on to `look` with those of its own. The number of
+    // pages taken; 0, with a failure, where the document does not load.
+    template <class Look>
+    int pullCountingWords(const std::string& body, const std::string& style, int asks, WordCounts& shown, Look&& look)
+    {
+        if (!loadBody(body, style)) {
+            ADD_FAILURE() << "the document did not load";
+            return 0;
+        }
+        formatter->startFormatting();
+        return pullPages(*formatter, asks, [&](Area& page) {
+            WordCounts onPage;
+            countWordsInSight(page, onPage);
+            for (const auto& [word, count] : onPage)
+                shown[word] += count;
+            look(page, onPage);
+        });
+    }
+
+    // Every area named `kind` on `page` ends `margin` above the page's foot, or higher.
+    static void expectEndsAboveTheFoot(Area& page, ZuName kind, float margin = 0.0f)
+    {
+        const float foot = page.getBPDimRange().value - margin;
+        for (Area* area : areasNamed(&page, kind))
+            EXPECT_LE(float(area->getPageRect().top) + float(area->getPageRect().bottom), foot + 0.01f)
+                << "page " << page.getAbsPageNumber() << ": " << lineText(area);
+    }
+
     // How often each word stands in sight on the pages as they are handed out.
     std::map<std::string, int> wordsAsHandedOut(const std::string& body, const std::string& style = generatedStyle)
     {
         std::map<std::string, int> shown;
-        pagesHandedOut = 0;
         pagesShowingNoWord = 0;
-        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
-            return shown;
-        formatter->startFormatting();
-        pagesHandedOut = pullPages(*formatter, 100, [&](Area& page) {
-            std::map<std::string, int> onPage;
-            countWordsInSight(page, onPage);
+        pagesHandedOut = pullCountingWords(body, style, 100, shown, [&](Area&, const WordCounts& onPage) {
             if (onPage.empty())
                 ++pagesShowingNoWord;
-            for (const auto& [word, count] : onPage)
-                shown[word] += count;
         });
         return shown;
     }
@@ -120,7 +150,7 @@ protected:
     std::map<std::string, int> wordsAsDrawn(const std::string& body, const std::string& style)
     {
         std::map<std::string, int> shown;
-        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
+        if (!loadBody(body, style))
             return shown;
         pagesHandedOut = pullAsHost(*formatter, [&](Area& page) { countWordsInSight(page, shown); });
         return shown;
@@ -132,7 +162,7 @@ protected:
                                                        std::vector<ZuCommonNS::ZuError>& reports)
     {
         std::map<std::string, int> shown;
-        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
+        if (!loadBody(body, style))
             return shown;
         pullPages(
             *formatter,
@@ -184,14 +214,7 @@ protected:
     std::vector<int> linesByPage(const std::string& body, const std::string& style, std::map<std::string, int>& shown)
     {
         std::vector<int> lines;
-        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
-            return lines;
-        formatter->startFormatting();
-        pullPages(*formatter, 200, [&](Area& page) {
-            std::map<std::string, int> onPage;
-            countWordsInSight(page, onPage);
-            for (const auto& [word, count] : onPage)
-                shown[word] += count;
+        pullCountingWords(body, style, 200, shown, [&](Area& page, const WordCounts&) {
             const float pageHeight = page.getBPDimRange().value;
             lines.push_back(int(std::ranges::count_if(areasNamed(&page, name::Line), [&](Area* line) {
                 return float(line->getPageRect().top) < pageHeight && lineText(line).find('w') != std::string::npos;
@@ -204,7 +227,7 @@ protected:
     // cut as each page fills hands its first page out while the text after that page still waits.
     int pagesMadeForTheFirstPage(const std::string& body, const std::string& style)
     {
-        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>")) {
+        if (!loadBody(body, style)) {
             ADD_FAILURE() << "the document did not load";
             return 0;
         }
@@ -408,8 +431,7 @@ TEST_F(CssWordsOnce, TheLineAKeptColumnFloatTakesToTheNextPageGoesOnInTheBoxArou
         std::snprintf(word, sizeof word, "w%04d", i);
         words[word] = 1;
     }
-    ASSERT_TRUE(
-        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
+    ASSERT_TRUE(loadBody(body, style));
     std::map<std::string, int> shown;
     std::vector<std::string> open;
     pullAsHost(*formatter, [&](Area& page) {
@@ -1209,7 +1231,7 @@ TEST_F(CssWordsOnce, APageFloatGoingOnToItsAnchorsPageLeavesNoRoomAtTheTopOfTheP
         "</p><p style='break-inside: avoid'>" + run('c', 1137, 1149) + " " + sideFloat("40%") + run('s', 1150, 1161) +
         "</span> " + run('c', 1162, 1382) + "</p><div style='float: top page; border: 0.5pt solid gray'>" +
         run('p', 1383, 1411) + "</div></div>";
-    if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
+    if (!loadBody(body, style))
         FAIL() << "not loaded";
     formatter->startFormatting();
     int pagesWithoutPageFloat = 0;
@@ -1368,8 +1390,7 @@ TEST_F(CssWordsOnce, ABottomFloatGoingOnToTheBalancedColumnsOfTheLastPageStandsI
     // The float stands within the column that holds it, and its words are on the pages once.
     std::map<std::string, int> shown;
     int floatsPastTheirColumn = 0;
-    ASSERT_TRUE(
-        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
+    ASSERT_TRUE(loadBody(body, style));
     EXPECT_EQ(pullAsHost(*formatter,
                          [&](Area& page) {
                              countWordsInSight(page, shown);
@@ -1443,7 +1464,7 @@ TEST_F(CssWordsOnce, FootnotesCarriedToAPageOfAnotherWidthSpanItsRegionAndAreCut
                              run('b', 1286, 1333) + " <span class='fn'>" + run('f', 1334, 1336) + "</span></p><p>" +
                              run('b', 1583, 1609) + " <span class='fn'>" + run('f', 1610, 1856) + "</span> " +
                              run('b', 1857, 1898) + " <span class='fn'>" + run('f', 1899, 1912) + "</span></p></div>";
-    if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
+    if (!loadBody(body, style))
         FAIL() << "not loaded";
     formatter->startFormatting();
     std::map<std::string, int> shown;
@@ -1678,16 +1699,9 @@ TEST_F(CssWordsOnce, ABodyOfColumnsHoldingTablesIsCutAsEachPageFills)
         body += "<p>" + run(first, first + 29) + "</p><table><tr><td>" + run(first + 30, first + 34) + "</td><td>" +
                 run(first + 35, first + 39) + "</td></tr><tr><td>" + run(first + 40, first + 59) + "</td></tr></table>";
     }
-    ASSERT_TRUE(
-        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
-    formatter->startFormatting();
     std::map<std::string, int> shown;
-    const int pages = pullPages(*formatter, 200, [&](Area& page) {
-        countWordsInSight(page, shown);
-        const float foot = page.getBPDimRange().value - 20.0f;
-        for (Area* line : areasNamed(&page, name::Line))
-            EXPECT_LE(float(line->getPageRect().top) + float(line->getPageRect().bottom), foot + 0.01f)
-                << "page " << page.getAbsPageNumber() << ": " << lineText(line);
+    const int pages = pullCountingWords(body, style, 200, shown, [](Area& page, const WordCounts&) {
+        expectEndsAboveTheFoot(page, name::Line, 20.0f);
     });
     EXPECT_GT(pages, 20);
     EXPECT_EQ(shown, words);
@@ -1713,19 +1727,10 @@ TEST_F(CssWordsOnce, ABodyOfColumnsHoldingSideFloatsIsCutAsEachPageFills)
         const std::string right = paragraph % 7 == 3 ? "<span class='r'>" + run(first + 1, first + 2) + "</span>" : "";
         body += "<p>" + left + right + run(first + 3, first + 39) + "</p>";
     }
-    ASSERT_TRUE(
-        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
-    formatter->startFormatting();
     std::map<std::string, int> shown;
-    const int pages = pullPages(*formatter, 200, [&](Area& page) {
-        countWordsInSight(page, shown);
-        const float foot = page.getBPDimRange().value - 20.0f;
-        for (Area* line : areasNamed(&page, name::Line))
-            EXPECT_LE(float(line->getPageRect().top) + float(line->getPageRect().bottom), foot + 0.01f)
-                << "page " << page.getAbsPageNumber() << ": " << lineText(line);
-        for (Area* side : areasNamed(&page, name::RelativeFloat))
-            EXPECT_LE(float(side->getPageRect().top) + float(side->getPageRect().bottom), foot + 0.01f)
-                << "page " << page.getAbsPageNumber() << ": " << lineText(side);
+    const int pages = pullCountingWords(body, style, 200, shown, [](Area& page, const WordCounts&) {
+        expectEndsAboveTheFoot(page, name::Line, 20.0f);
+        expectEndsAboveTheFoot(page, name::RelativeFloat, 20.0f);
         EXPECT_THAT(linesOverFloats(&page), ::testing::IsEmpty()) << "page " << page.getAbsPageNumber();
     });
     EXPECT_GT(pages, 20);
@@ -1746,13 +1751,9 @@ TEST_F(CssWordsOnce, AParagraphCutAtTheFootOfAColumnCutAsThePageFillsReachesTheF
     std::string body;
     for (int first = 1; first < 2400; first += 40)
         body += "<p>" + run(first, first + 39) + "</p>";
-    ASSERT_TRUE(
-        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
-    formatter->startFormatting();
     std::map<std::string, int> shown;
     int cutPieces = 0;
-    const int pages = pullPages(*formatter, 100, [&](Area& page) {
-        countWordsInSight(page, shown);
+    const int pages = pullCountingWords(body, style, 100, shown, [&](Area& page, const WordCounts&) {
         for (Area* flow : areasNamed(&page, name::FlowRef)) {
             if (!zu_cast<ColumnReferenceArea>(flow->getParentArea()) || !flow->hasFlag(AreaFlag::HasNext))
                 continue;
@@ -1938,11 +1939,7 @@ TEST_F(CssWordsOnce, TheRestOfAFootnoteCutOnAWideFirstPageIsLaidOutAtTheNarrower
         const std::string body =
             "<div>" + run(1, 30) + " <span class='fn'>" + note + "</span> " + run(31, 40) + "</div>";
         std::map<std::string, int> shown;
-        if (!load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"))
-            continue;
-        formatter->startFormatting();
-        const int pages = pullPages(*formatter, 100, [&](Area& page) {
-            countWordsInSight(page, shown);
+        const int pages = pullCountingWords(body, style, 100, shown, [&](Area& page, const WordCounts&) {
             const float pageWidth = page.getIPDimRange().value;
             for (Area* text : areasNamed(&page, name::Text)) {
                 const ZuAreaRect placed = text->getPageRect(); // x, y, width, height
@@ -1972,16 +1969,8 @@ TEST_F(CssWordsOnce, TheRestOfAFootnoteThatIsATableIsCutBetweenItsRowsAtEachPage
     const std::string body = "<div>" + run(1, 40) + " <span class='fn'><div>" + run(81, 85) + "</div>" + table +
                              "</span> " + run(41, 60) + "</div>";
     std::map<std::string, int> shown;
-    ASSERT_TRUE(
-        load("doc/page.html", "<html><head><style>" + style + "</style></head><body>" + body + "</body></html>"));
-    formatter->startFormatting();
-    const int pages = pullPages(*formatter, 20, [&](Area& page) {
-        countWordsInSight(page, shown);
-        const float foot = page.getBPDimRange().value;
-        for (Area* line : areasNamed(&page, name::Line))
-            EXPECT_LE(float(line->getPageRect().top) + float(line->getPageRect().bottom), foot + 0.01f)
-                << "page " << page.getAbsPageNumber();
-    });
+    const int pages = pullCountingWords(
+        body, style, 20, shown, [](Area& page, const WordCounts&) { expectEndsAboveTheFoot(page, name::Line); });
     EXPECT_GE(pages, 3);
     EXPECT_EQ(shown, words);
 }

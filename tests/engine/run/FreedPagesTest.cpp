@@ -97,6 +97,23 @@ PagesInTree pagesInTree(Formatter& formatter)
     return pages;
 }
 
+// Pulls the pages as the host does, and each time one is handed out gives every area of every page the tree still
+// holds to `look`, each before the areas inside it: a piece on a page still held may go on from a page freed since.
+// The number of pages handed out.
+int pullLookingAtHeldPages(Formatter& formatter, const std::function<void(const Area&)>& look)
+{
+    std::function<void(const Area&)> walk = [&](const Area& area) {
+        look(area);
+        for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+            walk(*child);
+    };
+    return pullAsHost(formatter, [&](Area&) {
+        for (Area* page = formatter.getAreaTree()->getAreaRoot()->getFirstChildArea(); page;
+             page = page->getNextSiblingArea())
+            walk(*page);
+    });
+}
+
 // What a handed-out page shows of ids and citations: the ids that start on it, and each citation's id and text.
 struct PageRecord
 {
@@ -394,25 +411,16 @@ TEST(FreedPages, PiecesAfterAFreedPageStillGoOnFromEarlierContent)
     HostDocument host = loadHostDocument(Formatter::FormatterType::XslFo, smallPages(flow), u"file:///pieces.fo");
     const std::regex firstWord("w[a-z][0-9]+x");
     int pieces = 0;
-    std::function<void(const Area&)> check = [&](const Area& area) {
+    const int handedOut = pullLookingAtHeldPages(*host.formatter, [&](const Area& area) {
         const ZuName kind = area.getAreaName();
-        if (kind == ZuCommonNS::name::Block || kind == ZuCommonNS::name::TableRow) {
-            const std::string text = textOf(&area);
-            if (std::smatch word; std::regex_search(text, word, firstWord)) {
-                const bool first = word.str() == "wp1x" || word.str() == "wr1x";
-                EXPECT_EQ(area.hasFlag(AreaFlag::HasPrevious), !first) << utf8(kind.toString()) << " at " << word.str();
-                pieces += first ? 0 : 1;
-            }
+        if (kind != ZuCommonNS::name::Block && kind != ZuCommonNS::name::TableRow)
+            return;
+        const std::string text = textOf(&area);
+        if (std::smatch word; std::regex_search(text, word, firstWord)) {
+            const bool first = word.str() == "wp1x" || word.str() == "wr1x";
+            EXPECT_EQ(area.hasFlag(AreaFlag::HasPrevious), !first) << utf8(kind.toString()) << " at " << word.str();
+            pieces += first ? 0 : 1;
         }
-        for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
-            check(*child);
-    };
-    // Every page still held is looked at each time one is handed out: its pieces may go on from pages freed since.
-    Formatter& formatter = *host.formatter;
-    const int handedOut = pullAsHost(formatter, [&](Area&) {
-        for (Area* page = formatter.getAreaTree()->getAreaRoot()->getFirstChildArea(); page;
-             page = page->getNextSiblingArea())
-            check(*page);
     });
     ASSERT_GE(handedOut, 8);
     EXPECT_GT(pieces, handedOut) << "pieces were looked at";
@@ -464,7 +472,7 @@ TEST(FreedPages, APieceARelayoutCutsOffNamesNoNeighbourThatLeftIt)
         R"fo(</fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>)fo";
     HostDocument host = loadHostDocument(Formatter::FormatterType::XslFo, document, u"file:///relayout-cut.fo");
     int links = 0;
-    std::function<void(const Area&)> check = [&](const Area& area) {
+    const int handedOut = pullLookingAtHeldPages(*host.formatter, [&](const Area& area) {
         if (const Area* previous = area.getPreviousContinued()) {
             EXPECT_EQ(previous->getNextContinued(), &area) << "area " << area.getAreaId() << "'s previous piece";
             ++links;
@@ -472,14 +480,6 @@ TEST(FreedPages, APieceARelayoutCutsOffNamesNoNeighbourThatLeftIt)
         if (const Area* next = area.getNextContinued()) {
             EXPECT_EQ(next->getPreviousContinued(), &area) << "area " << area.getAreaId() << "'s next piece";
         }
-        for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
-            check(*child);
-    };
-    Formatter& formatter = *host.formatter;
-    const int handedOut = pullAsHost(formatter, [&](Area&) {
-        for (Area* page = formatter.getAreaTree()->getAreaRoot()->getFirstChildArea(); page;
-             page = page->getNextSiblingArea())
-            check(*page);
     });
     EXPECT_GE(handedOut, 3);
     EXPECT_GT(links, 0) << "pieces were looked at";

@@ -11,6 +11,7 @@
 #include "tables/TableRowArea.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -68,6 +69,36 @@ Search tableOf(const std::string& rows, const std::string& attributes = "", floa
     return search;
 }
 
+// The first cell of a row of a search's table, the page's flow whose extent is the room the table has, and the
+// cell's room, asked for no particular child, as the table stood laid out; no cell where any is missing.
+struct CellRoom
+{
+    TableCellArea* cell = nullptr;
+    Area* flow = nullptr;
+    float laidOut = 0.0f;
+
+    float now() const { return cell->getAmountLimit(nullptr); }
+    // A padding before the content, which changes no range around the cell: measured, the room is that much less.
+    void padBefore(float padding) const
+    {
+        cell->setFlag(AreaFlag::Padding);
+        cell->borderPadding().setPadding(QmSide_before, padding);
+    }
+};
+
+CellRoom roomOfFirstCell(const Search& search, std::size_t row)
+{
+    CellRoom room;
+    if (!search.table || search.rows().size() <= row)
+        return room;
+    room.flow = firstAreaNamed(search.pages[0], name::NormalFlowRef);
+    room.cell = zu_cast<TableCellArea>(firstAreaNamed(search.rows()[row], name::TableCell));
+    if (!room.flow || !room.cell)
+        return CellRoom{};
+    room.laidOut = room.now();
+    return room;
+}
+
 } // namespace
 
 TEST(TableBreakSearch, BreaksBeforeTheRowThatCrossesTheRoomUnlessThatRowCanBeCut)
@@ -98,30 +129,64 @@ TEST(TableBreakSearch, ACellSearchedForABreakMeasuresItsRoomAgainOnceTheRoomArou
 {
     // The second row starts 100pt down the flow's 250pt.
     Search search = tableOf(fixedRow() + fixedRow());
-    ASSERT_NE(search.table, nullptr);
-    auto* cell = zu_cast<TableCellArea>(firstAreaNamed(search.rows()[1], name::TableCell));
-    Area* flow = firstAreaNamed(search.pages[0], name::NormalFlowRef);
-    ASSERT_NE(cell, nullptr);
-    ASSERT_NE(flow, nullptr);
-    const float unsearched = cell->getAmountLimit(nullptr);
+    const CellRoom room = roomOfFirstCell(search, 1);
+    ASSERT_NE(room.cell, nullptr);
     {
-        const TableCellArea::BreakSearchScope searched(*cell);
-        EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched);
-        flow->setBPDim(210.0f);
-        EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched - 40.0f);
+        const TableCellArea::BreakSearchScope searched(*room.cell);
+        EXPECT_FLOAT_EQ(room.now(), room.laidOut);
+        room.flow->setBPDim(210.0f);
+        EXPECT_FLOAT_EQ(room.now(), room.laidOut - 40.0f);
         {
             // A search of the same cell within its search goes on with the room kept.
-            const TableCellArea::BreakSearchScope again(*cell);
-            flow->setBPDim(200.0f);
-            EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched - 50.0f);
+            const TableCellArea::BreakSearchScope again(*room.cell);
+            room.flow->setBPDim(200.0f);
+            EXPECT_FLOAT_EQ(room.now(), room.laidOut - 50.0f);
         }
-        flow->setBPDim(190.0f);
-        EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched - 60.0f);
+        room.flow->setBPDim(190.0f);
+        EXPECT_FLOAT_EQ(room.now(), room.laidOut - 60.0f);
     }
     // Its search ended, the cell keeps nothing: a wider padding, which changes no range around it, counts at once.
-    cell->setFlag(AreaFlag::Padding);
-    cell->borderPadding().setPadding(QmSide_before, 15.0f);
-    EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched - 75.0f);
+    room.padBefore(15.0f);
+    EXPECT_FLOAT_EQ(room.now(), room.laidOut - 75.0f);
+}
+
+// While a question of a table's room stands, a cell asked its own for no particular child answers it as measured
+// the first time, until a range around it changes; an inner question measures it for itself, and once a question
+// ends, however it ends, the room kept for it answers nothing.
+TEST(TableBreakSearch, ACellAskedItsRoomWhileATablesRoomIsAskedMeasuresItOnceForTheQuestion)
+{
+    Search search = tableOf(fixedRow() + fixedRow());
+    const CellRoom room = roomOfFirstCell(search, 1);
+    ASSERT_NE(room.cell, nullptr);
+    {
+        const TableCellArea::RoomQuestion question;
+        EXPECT_FLOAT_EQ(room.now(), room.laidOut);
+        room.padBefore(15.0f);
+        EXPECT_FLOAT_EQ(room.now(), room.laidOut);
+        room.flow->setBPDim(210.0f);
+        EXPECT_FLOAT_EQ(room.now(), room.laidOut - 55.0f);
+        {
+            const TableCellArea::RoomQuestion inner;
+            room.padBefore(20.0f);
+            EXPECT_FLOAT_EQ(room.now(), room.laidOut - 60.0f);
+        }
+        // The room last kept was the inner question's: the outer one measures it again.
+        room.padBefore(25.0f);
+        EXPECT_FLOAT_EQ(room.now(), room.laidOut - 65.0f);
+    }
+    room.padBefore(30.0f);
+    EXPECT_FLOAT_EQ(room.now(), room.laidOut - 70.0f);
+    // A question left by an exception leaves none open behind it.
+    EXPECT_THROW(
+        {
+            const TableCellArea::RoomQuestion thrown;
+            room.now();
+            throw std::runtime_error("the question failed");
+        },
+        std::runtime_error);
+    EXPECT_EQ(TableCellArea::RoomQuestion::current(), 0u);
+    room.padBefore(35.0f);
+    EXPECT_FLOAT_EQ(room.now(), room.laidOut - 75.0f);
 }
 
 TEST(TableBreakSearch, ACellFreedWhileItIsSearchedLeavesItsSearchToEndUntouched)
@@ -135,16 +200,12 @@ TEST(TableBreakSearch, ACellFreedWhileItIsSearchedLeavesItsSearchToEndUntouched)
     }
     // The scope ended without reaching the freed cell, and the next search of a cell keeps its room afresh.
     Search search = tableOf(fixedRow() + fixedRow());
-    ASSERT_NE(search.table, nullptr);
-    auto* cell = zu_cast<TableCellArea>(firstAreaNamed(search.rows()[0], name::TableCell));
-    Area* flow = firstAreaNamed(search.pages[0], name::NormalFlowRef);
-    ASSERT_NE(cell, nullptr);
-    ASSERT_NE(flow, nullptr);
-    const float unsearched = cell->getAmountLimit(nullptr);
-    const TableCellArea::BreakSearchScope searched(*cell);
-    EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched);
-    flow->setBPDim(210.0f);
-    EXPECT_FLOAT_EQ(cell->getAmountLimit(nullptr), unsearched - 40.0f);
+    const CellRoom room = roomOfFirstCell(search, 0);
+    ASSERT_NE(room.cell, nullptr);
+    const TableCellArea::BreakSearchScope searched(*room.cell);
+    EXPECT_FLOAT_EQ(room.now(), room.laidOut);
+    room.flow->setBPDim(210.0f);
+    EXPECT_FLOAT_EQ(room.now(), room.laidOut - 40.0f);
 }
 
 TEST(TableBreakSearch, ATableThatFitsBreaksOnlyWhenABreakInsideIsAsked)
