@@ -202,8 +202,8 @@ public:
     // The room the page footnote area may take here, its spaces left out: its largest height (its maximum height
     // within the room, or the whole room), or with `withAnchors` the extent of the footnotes that fit in it below
     // their citations, up to a break inside the last of them; NaN where the footnotes here cannot be split. Asking
-    // forgets the absolute-float state of this area, and leaves the space after the last footnote that fits
-    // suppressed.
+    // leaves the absolute-float state of this area as it was (it is forgotten where floats or the footnotes' extent
+    // change), and the space after the last footnote that fits suppressed.
     ZuLength getFootnoteMaxHeight(bool withAnchors) const;
     // The space a page footnote area keeps on a side: its space there and its border and padding; and the sum of
     // both block sides.

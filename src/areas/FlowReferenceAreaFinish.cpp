@@ -498,8 +498,15 @@ void FlowReferenceArea::resizeNoteArea()
             amount = room;
         // Only a room that was measured pushes back: where none can be (the first footnote's citation is not on this
         // page, or is no longer laid out), the area's height moves no text the room would be measured from.
-        else if (isNumber(maxHeight) && (room <= 0.0f || roomVoided))
-            amount = heightWithoutRoom(*parent, amount, oldDim, roomVoided || firstCallBeyondThePage(*this, *parent));
+        else if (isNumber(maxHeight) && (room <= 0.0f || roomVoided)) {
+            const bool callBeyond = roomVoided || firstCallBeyondThePage(*this, *parent);
+            // The room was measured with this area taking none, and the area around may keep the shape of its floats
+            // measured so: it measures it again at its next question. The area may end as tall as it was, which
+            // tells the area around nothing, and a page float there was placed as though the footnotes took no room
+            // (the footnotes' words stood over it).
+            parent->setAbsoluteFloatState(AbsoluteFloatState::Unknown);
+            amount = heightWithoutRoom(*parent, amount, oldDim, callBeyond);
+        }
         setBPDimRange(QmLengthRange::fixed(amount));
     }
     if (Area* parentArea = getParentArea(); parentArea && parentArea->getFObject() == getFObject())

@@ -316,7 +316,6 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
     if (!isFootnoteSplittable())
         return ZuLength::autoLength();
     FloatReferenceArea* notes = m_footnoteFloats.front().get();
-    m_absoluteFloatState = AbsoluteFloatState::Unknown;
 
     const float available = footnoteRoomHere();
     const ZuValue maxHeight = notes->getTrait(fp::footnote_max_height);

@@ -4,6 +4,7 @@
 #include "../support/AreaText.h"
 #include "CssDocumentFixture.h"
 #include "Deadline.h"
+#include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaFlags.h"
 #include "areas/AreaPageExtent.h"
 #include "areas/LineArea.h"
@@ -290,6 +291,98 @@ TEST_F(CssNotes, FootnotesGatherAtTheFootOfThePageAndTakeTheirRoomFromTheText)
         << "the footnotes end at the foot of the page area";
     EXPECT_THAT(linesOf(pages[1]), ElementsAre(PageLine{"six", 20}));
     EXPECT_TRUE(linesOf(pages[1], name::Footnote).empty());
+}
+
+// Asking the room of a page's footnotes is a query: it gives the same answer again, and leaves the state of the
+// floats that the area's flow shape is measured from as it found it.
+TEST_F(CssNotes, AskingTheRoomOfThePagesFootnotesChangesNothing)
+{
+    const auto pages = format("<p>one<span class='fn'>First</span> two<span class='fn'>Second</span> three</p>"
+                              "<p>four</p><p>five</p><p>six</p>");
+    ASSERT_EQ(pages.size(), 2u);
+    const auto footnotes = areasNamed(pages[0], name::Footnote);
+    ASSERT_EQ(footnotes.size(), 2u);
+    AbsoluteReferenceArea* room = nullptr;
+    for (Area* a = footnotes[0]->getParentArea(); a && !room; a = a->getParentArea())
+        if (auto* reference = ZuCommonNS::zu_cast<AbsoluteReferenceArea>(a);
+            reference && reference->hasFootNoteArea(nullptr))
+            room = reference;
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(room->isFootnoteSplittable());
+    room->hasAbsoluteFloatArea(nullptr);
+    const auto state = room->getAbsoluteFloatState();
+    ASSERT_NE(state, AbsoluteReferenceArea::AbsoluteFloatState::Unknown);
+    for (const bool withAnchors : {false, true}) {
+        const float first = room->getFootnoteMaxHeight(withAnchors);
+        EXPECT_TRUE(ZuCommonNS::isNumber(first)) << withAnchors;
+        EXPECT_EQ(room->getAbsoluteFloatState(), state) << withAnchors;
+        EXPECT_FLOAT_EQ(room->getFootnoteMaxHeight(withAnchors), first) << withAnchors;
+    }
+}
+
+// A footnote area of a page that none of its footnotes may start on measures the room below their calls with itself
+// taking none, and may then end as tall as it was: the region around it had measured the shape of its floats in
+// the meantime, and kept it, so that the bottom page float placed next stood over the last paragraph's lines (a
+// generated document, cut down). Its room is measured again at the next question.
+TEST_F(CssNotes, TextStandsClearOfAPageFloatPlacedAfterTheFootnoteAreaMeasuredItsRoom)
+{
+    const std::string sheet =
+        R"(@page { size: 300pt 400pt; margin: 51pt 82pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote { float: )"
+        R"(end; width: 47pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } } body { margin: 0; )"
+        R"(font: 10pt/14pt 'Noto Serif' } p { margin: 0 0 4pt 0 } .fn { float: footnote } .sn { float: sidenote } table { )"
+        R"(margin-bottom: 6pt })";
+    const std::string body =
+        R"(<table><td>tc1w2 tc1w3 tc1w4 tc1w5 tc1w6 tc1w7 tc1w8 tc1w9 tc1w10 tc1w11 tc1w12 tc1w13 tc1w14 tc1w15 tc1w16 )"
+        R"(tc1w17 tc1w18 tc1w19 tc1w20 <span style="-zu-float: top column; -zu-float-move: keep">fl1w1 fl1w2 fl1w3 fl1w4 )"
+        R"(fl1w5 fl1w6 fl1w7 fl1w8 fl1w9 fl1w10 fl1w11 fl1w12 fl1w13 fl1w14 fl1w15 fl1w16 fl1w17 fl1w18 fl1w19 fl1w20 )"
+        R"(fl1w21 fl1w22 fl1w23 fl1w24 fl1w25 fl1w26 fl1w27 fl1w28 fl1w29 fl1w30 fl1w31 fl1w32 fl1w33</span> tc1w24 tc1w25 )"
+        R"(sf1w1 sf1w2 sf1w3 sf1w4 sf1w5 sf1w6 sf1w7 sf1w8 sf1w9 sf1w10 sf1w11 sf1w12 sf1w13 sf1w14 sf1w15 tc1w26 tc1w27 )"
+        R"(tc1w28 tc1w29 <span style="-zu-float: top page; -zu-float-move: auto-move">fl2w24 fl2w25 fl2w26 fl2w27 fl2w28 )"
+        R"(fl2w29 fl2w30 fl2w31 fl2w32</span> tc1w30 tc1w31 tc1w32</td></table><p>p1w1 p1w2 p1w3 p1w4 p1w5 p1w6 p1w7 p1w8 )"
+        R"(<span class="sn">sn1w2 sn1w3 sn1w4 sn1w5 sn1w6 sn1w7 sn1w8 sn1w9 sn1w10 sn1w11 sn1w12 sn1w13 sn1w14 sn1w15 )"
+        R"(sn1w16 sn1w17 sn1w18 sn1w19 sn1w20 sn1w21 sn1w22 sn1w23 sn1w24 sn1w25 sn1w26 sn1w27 sn1w28 sn1w29 sn1w30 sn1w31 )"
+        R"(sn1w32 sn1w33 sn1w34 sn1w35 sn1w36 sn1w37 sn1w38 sn1w39 sn1w40 sn1w41 sn1w42 sn1w43 sn1w44 sn1w45 sn1w46 sn1w47 )"
+        R"(sn1w48 sn1w49 sn1w50 sn1w51 sn1w52 sn1w53 sn1w54 sn1w55 sn1w56 sn1w57 sn1w58 sn1w59 sn1w60 sn1w61 sn1w62 sn1w63 )"
+        R"(sn1w64 sn1w65 sn1w66 sn1w67 sn1w68 sn1w69 sn1w70 sn1w71 sn1w72 sn1w73 sn1w74 sn1w75 sn1w76 sn1w77 sn1w78 sn1w79 )"
+        R"(sn1w80 sn1w81 sn1w82 sn1w83 sn1w84 sn1w85 sn1w86 sn1w87 sn1w88 sn1w89 sn1w90 sn1w91 sn1w92 sn1w93</span> p1w10 )"
+        R"(p1w11 p1w12 p1w13 p1w14 p1w15 p1w16</p><div style="padding: 3pt"><p style="font-size: 11pt">p2w2 p2w3 )"
+        R"(p2w4</p><p>p3w2 p3w3 p3w4 p3w5 p3w6 p3w7 p3w8 p3w9 p3w10 p3w11 p3w12 p3w13 p3w14 p3w15 p3w16 p3w17 p3w18 p3w19 )"
+        R"(p3w20 p3w21 p3w22</p><div style="border: 1pt solid black; padding: 3pt"><p>p4w2 p4w3 )"
+        R"(p4w4</p></div></div><p>p5w2 p5w3 p5w4 p5w5 p5w6 <span class="fn">fn1w1 fn1w2 fn1w3 fn1w4 fn1w5</span> p5w7 p5w8 )"
+        R"(p5w9 p5w10 p5w11 p5w12 p5w13 p5w14</p><p> <span style="float: top; -zu-float-move: auto-move">fl3w2</span> p6w2 )"
+        R"(p6w3 p6w4 p6w5</p><div dir="rtl">rt1w2 rt1w3 rt1w4 rt1w5 rt1w6 rt1w7 rt1w8 rt1w9 rt1w10 rt1w11 rt1w12 rt1w13 )"
+        R"(rt1w14 rt1w15 rt1w16 rt1w17 rt1w18 rt1w19 rt1w20 rt1w21 rt1w22 rt1w23 rt1w24<p>rt2w2 rt2w3 rt2w4 rt2w5 rt2w6 )"
+        R"(rt2w7 rt2w8 rt2w9 rt2w10 rt2w11 rt2w12 rt2w13 rt2w14 rt2w15 rt2w16 rt2w17 rt2w18 rt2w19 rt2w20 rt2w21 rt2w22 )"
+        R"(rt2w23 rt2w24 rt2w25 rt2w26 rt2w27 rt2w28 rt2w29 rt2w30 rt2w31 rt2w32 rt2w33 rt2w34 rt2w35 rt2w36 rt2w37 rt2w38 )"
+        R"(rt2w39 rt2w40 rt2w41 rt2w42 rt2w43 rt2w44 rt2w45 rt2w46 rt2w47 rt2w48 rt2w49 rt2w50 rt2w51 rt2w52 rt2w53 rt2w54 )"
+        R"(rt2w55 rt2w56</p>rt3w2 rt3w3 rt3w4 rt3w5 rt3w6</div> fn2w2 fn2w3 fn2w4 fn2w5 fn2w6 fn2w7 fn2w8 fn2w9 fn2w10 )"
+        R"(fn2w11 fn2w12 p7w3 p7w4 p7w5 sf2w1 sf2w2 sf2w3 sf2w4 sf2w5 sf2w6 sf2w7 sf2w8 sf2w9 sf2w10 sf2w11 sf2w12 sf2w13 )"
+        R"(fn3w2 fn3w3 fn3w4 fn3w5 fn3w6 fn3w7 fn3w8 fn3w9 fn3w10 fn3w11 fn3w12 p7w7 p7w8 p7w9 p7w10 p7w11 <p>p10w2 <span )"
+        R"(style="-zu-float: bottom page">fl4w34 fl4w35 fl4w36 fl4w37 fl4w38 fl4w39 fl4w40 fl4w41 fl4w42 fl4w43 fl4w44 )"
+        R"(fl4w45 fl4w46 fl4w47 fl4w48 fl4w49 fl4w50 fl4w51 fl4w52 fl4w53 fl4w54 fl4w55 fl4w56 fl4w57 fl4w58 fl4w59 fl4w60 )"
+        R"(fl4w61 fl4w62 fl4w63 fl4w64 fl4w65 fl4w66 fl4w67 fl4w68 fl4w69 fl4w70 fl4w71 fl4w72 fl4w73 fl4w74 fl4w75 fl4w76 )"
+        R"(fl4w77 fl4w78 fl4w79 fl4w80 fl4w81 fl4w82 fl4w83 fl4w84 fl4w85 fl4w86 fl4w87 fl4w88 fl4w89 fl4w90 fl4w91 fl4w92 )"
+        R"(fl4w93 fl4w94 fl4w95 fl4w96 fl4w97 fl4w98 fl4w99 fl4w100 fl4w101 fl4w102 fl4w103 fl4w104 fl4w105 fl4w106 )"
+        R"(fl4w107 fl4w108 fl4w109 fl4w110 fl4w111 fl4w112 fl4w113</span> p10w10 p10w11 p10w12</p>)";
+    int pagesWithTheFloat = 0;
+    forEveryPageOfStyle(sheet, body, Pulled::Held, [&](PageViewportArea* page) {
+        std::vector<ZuAreaRect> floatWords;
+        std::vector<std::pair<std::string, ZuAreaRect>> textWords;
+        for (const Area* text : areasNamed(page, name::Text)) {
+            const std::string word = utf8(text->getText());
+            if (word.rfind("fl", 0) == 0)
+                floatWords.push_back(pageExtent(*text));
+            else if (word.rfind("p", 0) == 0)
+                textWords.emplace_back(word, pageExtent(*text));
+        }
+        pagesWithTheFloat += floatWords.empty() ? 0 : 1;
+        for (const ZuAreaRect& f : floatWords)
+            for (const auto& [word, t] : textWords)
+                EXPECT_FALSE(float(t.left) < float(f.right) - 0.5f && float(t.right) > float(f.left) + 0.5f &&
+                             float(t.top) < float(f.bottom) - 0.5f && float(t.bottom) > float(f.top) + 0.5f)
+                    << word << " over a page float's word on page " << page->getAbsPageNumber();
+    });
+    EXPECT_GT(pagesWithTheFloat, 0);
 }
 
 TEST_F(CssNotes, NoteNumbersGoOnFromPageToPageUnlessThePageResetsThem)
