@@ -63,6 +63,16 @@ void cutNextLink(Area* area, std::vector<CutOffPiece>* cutOff)
         row->setSplitPending(false);
 }
 
+void cutOutOfChain(Area* area)
+{
+    if (Area* previous = area->getPreviousContinued())
+        cutNextLink(previous);
+    if (Area* next = area->getNextContinued())
+        next->setPreviousContinued(nullptr);
+    area->setPreviousContinued(nullptr);
+    area->setNextContinued(nullptr);
+}
+
 void cutBackLinks(const std::vector<CutOffPiece>& cutOff)
 {
     for (const CutOffPiece& piece : cutOff)
@@ -81,12 +91,7 @@ void forgetArea(Area* area, FContext* context)
         context->m_indexing->cancelAreaRegistration(area);
     context->removePendingArea(area);
     // The chain is cut on both sides: what follows is made anew.
-    if (Area* previous = area->getPreviousContinued())
-        cutNextLink(previous);
-    if (Area* next = area->getNextContinued())
-        next->setPreviousContinued(nullptr);
-    area->setPreviousContinued(nullptr);
-    area->setNextContinued(nullptr);
+    cutOutOfChain(area);
     if (area == context->m_currentFootnoteArea.get())
         context->m_currentFootnoteArea = nullptr;
     if (area == context->m_currentSidenoteArea.get())

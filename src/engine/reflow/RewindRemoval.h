@@ -48,6 +48,10 @@ struct CutOffPiece
 // removes the later pages, whose pieces are finished through it as they go.
 void cutNextLink(Area* area, std::vector<CutOffPiece>* cutOff = nullptr);
 
+// Cuts the area out of its continuation chain on both sides: the piece before goes on in it no more (as
+// `cutNextLink` cuts it), the piece after continues it no more, and it names neither.
+void cutOutOfChain(Area* area);
+
 // Once the take-back is done, a piece of `cutOff` that stayed (a later column of the page, say) and still names
 // its earlier piece names it no more: it would name a freed area once the earlier one went with its page.
 void cutBackLinks(const std::vector<CutOffPiece>& cutOff);

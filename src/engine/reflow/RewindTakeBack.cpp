@@ -726,21 +726,17 @@ void Rewinder::removeRestartArea(const ZuPtr<Area>& parent)
 void Rewinder::moveCursor()
 {
     ZuPtr<Area> parent = m_restart->getParentArea();
-    const std::vector<rewind::CutOffPiece> cutOff = cutLinksToTheRestart();
-    if (!m_pageReached) {
-        if (Area* next = m_flow->getNextContinued())
-            next->setPreviousContinued(nullptr);
-        m_flow->setNextContinued(nullptr);
-    }
+    std::vector<rewind::CutOffPiece> cutOff = cutLinksToTheRestart();
+    // The flow goes on in no next piece either; where the take-back reached the page, the cut above went through it.
+    if (!m_pageReached)
+        rewind::cutNextLink(m_flow.get(), &cutOff);
     removeRestartArea(parent);
     if (!m_flow->getFirstChildNormalArea())
         m_flow->contentAmount() = QmLengthRange::fixed(0.0f);
 
     if (auto* columns =
             zu_cast<MultiColumnReferenceArea>(rewind::ancestorNamed(m_flow.get(), name::MultiColumnRef, false))) {
-        if (Area* next = columns->getNextContinued())
-            next->setPreviousContinued(nullptr);
-        columns->setNextContinued(nullptr);
+        rewind::cutNextLink(columns, &cutOff);
         columns->repositionColumns();
     }
     if (m_pageReached)
@@ -997,12 +993,7 @@ Area* Rewinder::keptFootnoteArea(Area& later, Area& level, const std::vector<ZuP
             rewind::removeArea(child, m_context);
         child = next;
     }
-    if (Area* previous = later.getPreviousContinued())
-        previous->setNextContinued(nullptr);
-    if (Area* next = later.getNextContinued())
-        next->setPreviousContinued(nullptr);
-    later.setPreviousContinued(nullptr);
-    later.setNextContinued(nullptr);
+    rewind::cutOutOfChain(&later);
     level.appendChild(&later);
     return &later;
 }
