@@ -477,27 +477,30 @@ AbsoluteReferenceArea& Rewinder::homeAroundTheRestart(const FloatReferenceArea& 
     return home ? *home : *m_flow;
 }
 
+namespace {
+
+// The column after `column`: the next column among its siblings, else the column it goes on in.
+Area* columnAfter(const Area& column)
+{
+    for (Area* sibling = column.getNextSiblingArea(); sibling; sibling = sibling->getNextSiblingArea())
+        if (zu_cast<ColumnReferenceArea>(sibling))
+            return sibling;
+    return zu_cast<ColumnReferenceArea>(column.getNextContinued());
+}
+
+} // namespace
+
 // The columns after the flow's, on this page and in its continuation pieces, go with what they held.
 void Rewinder::removeFollowingColumns()
 {
     Area* column = m_flow->getParentArea();
     if (!column)
         return;
-    Area* first = nullptr;
-    for (Area* sibling = column->getNextSiblingArea(); sibling && !first; sibling = sibling->getNextSiblingArea())
-        if (zu_cast<ColumnReferenceArea>(sibling))
-            first = sibling;
-    if (!first)
-        first = zu_cast<ColumnReferenceArea>(column->getNextContinued());
+    Area* first = columnAfter(*column);
     if (!first)
         return;
     for (Area* doomed = first; doomed && !m_flow->isDescendantOf(doomed);) {
-        Area* next = nullptr;
-        for (Area* sibling = doomed->getNextSiblingArea(); sibling && !next; sibling = sibling->getNextSiblingArea())
-            if (zu_cast<ColumnReferenceArea>(sibling))
-                next = sibling;
-        if (!next)
-            next = zu_cast<ColumnReferenceArea>(doomed->getNextContinued());
+        Area* next = columnAfter(*doomed);
         keepEarlierFootnotes(doomed, m_restart.get(), column, m_context);
         rewind::removeArea(doomed, m_context);
         doomed = next;
