@@ -10,6 +10,9 @@
 //     column_paragraph_bench --tables         paragraphs of 40 words, a table of two rows of two cells after every
 //                                             tenth, cut between its rows or inside one as the columns fill
 //     column_paragraph_bench --floats         paragraphs of 40 words, every tenth beginning with a side float
+//     column_paragraph_bench --long-floats    paragraphs of 40 words, every tenth beginning with a side float of
+//                                             three to eight lines, and every fortieth instead with one of sixteen
+//                                             lines, taller than a column, cut at its foot
 //     column_paragraph_bench --block-container
 //                                             XSL-FO: the paragraph in a block container, in a body of two columns
 //                                             on pages of the same size, cut into the page's columns as they fill
@@ -39,7 +42,8 @@ enum class Tenth
 {
     Nothing,
     Table,
-    Float
+    Float,
+    LongFloat
 };
 
 std::string document(int words, bool columns, bool paragraphs, Tenth tenth)
@@ -57,6 +61,14 @@ std::string document(int words, bool columns, bool paragraphs, Tenth tenth)
             before += "<p>";
             if (tenth == Tenth::Float && paragraph % 10 == 9)
                 before += "<span class='side'>f" + n + "</span>";
+            if (tenth == Tenth::LongFloat && paragraph % 10 == 9) {
+                // Two words a line.
+                const int lines = paragraph % 40 == 39 ? 16 : 3 + paragraph / 10 % 6;
+                before += "<span class='long'>";
+                for (int word = 1; word <= 2 * lines; ++word)
+                    before += (word > 1 ? " f" : "f") + std::to_string(10 + word);
+                before += "</span>";
+            }
             before += "w";
         }
         text += before + std::to_string(i);
@@ -65,7 +77,8 @@ std::string document(int words, bool columns, bool paragraphs, Tenth tenth)
                        " body { margin: 0; font-family: 'Liberation Serif'; font-size: 10pt; line-height: 1.3") +
            (columns ? "; column-count: 2; column-gap: 6pt" : "") +
            " } table { border-collapse: collapse } td { border: 0.5pt solid black; padding: 1pt }"
-           " .side { float: left; width: 40pt; height: 20pt; border: 0.5pt solid black }</style></head><body><p>" +
+           " .side { float: left; width: 40pt; height: 20pt; border: 0.5pt solid black }"
+           " .long { float: right; width: 40pt; border: 0.5pt solid black }</style></head><body><p>" +
            text + "</p></body></html>";
 }
 
@@ -132,9 +145,12 @@ int main(int argc, char** argv)
             shape.columns = false;
         else if (std::string_view(argv[i]) == "--paragraphs")
             shape.paragraphs = true;
-        else if (std::string_view(argv[i]) == "--tables" || std::string_view(argv[i]) == "--floats") {
+        else if (std::string_view(argv[i]) == "--tables" || std::string_view(argv[i]) == "--floats" ||
+                 std::string_view(argv[i]) == "--long-floats") {
             shape.paragraphs = true;
-            shape.tenth = std::string_view(argv[i]) == "--tables" ? Tenth::Table : Tenth::Float;
+            shape.tenth = std::string_view(argv[i]) == "--tables"   ? Tenth::Table
+                          : std::string_view(argv[i]) == "--floats" ? Tenth::Float
+                                                                    : Tenth::LongFloat;
         } else if (std::string_view(argv[i]) == "--block-container")
             shape.blockContainer = true;
         else if (std::string_view(argv[i]) == "--two-heights")

@@ -13,6 +13,7 @@
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
+#include "areas/kinds/InlineAnchorArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "areas/text/Bidi.h"
 #include "common/ZuMutex.h"
@@ -792,34 +793,62 @@ private:
     bool m_wasHeld;
 };
 
-// Whether `area` holds, at any depth, more than blocks and lines: a float, a note or the anchor of one, or a
-// block-level box of its own. An image or inline box stands whole in its line, which the cut keeps or moves on
-// whole, and a table is cut between its rows, or inside a row, as the columns' cut meets it: what they hold counts.
-// The side floats of the columns that `sideFloatsFitTheCut` weighed are `weighed`, with their anchors and the lines
-// holding those: the cut takes them as it takes lines, and what such a line holds besides still counts.
-bool holdsMoreThanBlocksAndLines(const Area& area, const std::vector<const Area*>& weighed)
+// The placed side float, not a note, whose anchor `area` holds among its inline areas, or null.
+const RelativeFloatArea* placedSideFloatAnchoredIn(const Area& area)
 {
     for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        const bool weighedHere = std::find(weighed.begin(), weighed.end(), child) != weighed.end();
+        if (const auto* anchor = zu_cast<InlineAnchorArea>(child)) {
+            const auto* side = zu_cast<RelativeFloatArea>(anchor->getFloatArea());
+            if (side && side->isPlaced() && !Floater::isNote(side->getFObject()))
+                return side;
+        }
+        if (child->isInline())
+            if (const RelativeFloatArea* side = placedSideFloatAnchoredIn(*child))
+                return side;
+    }
+    return nullptr;
+}
+
+// Whether `area`, within the set of columns `set`, holds at any depth more than blocks and lines: a float, a note or
+// the anchor of one, or a block-level box of its own. An image or inline box stands whole in its line, which the cut
+// keeps or moves on whole, and a table is cut between its rows, or inside a row, as the columns' cut meets it: what
+// they hold counts. The side floats of the columns that `sideFloatsFitTheCut` weighed are `weighed`, with their
+// anchors and the lines holding those: the cut takes them as it takes lines, and what such a line holds besides
+// still counts. So does another line of the paragraph of such an anchor, or of the anchor of a side float placed
+// before the set, in a piece of the box on an earlier page, that is still marked as an anchor's: the anchor stood in
+// it as the float was placed, and the paragraph's lines were broken again round the anchor since.
+bool holdsMoreThanBlocksAndLines(const Area& area, const Area& set, const std::vector<const Area*>& weighed)
+{
+    const auto isWeighed = [&](const Area* a) { return std::find(weighed.begin(), weighed.end(), a) != weighed.end(); };
+    const auto anchorsWeighedOrEarlier = [&](const Area& line) {
+        if (isWeighed(&line))
+            return true;
+        const RelativeFloatArea* side = placedSideFloatAnchoredIn(line);
+        return side && !side->isDescendantOf(&set);
+    };
+    // Whether another line of the paragraph of `line`, before or after it, holds such an anchor.
+    const auto inParagraphOfAnchor = [&](const Area& line) {
+        for (const Area* a = line.getPreviousContinued(); a && a->isLineArea(); a = a->getPreviousContinued())
+            if (anchorsWeighedOrEarlier(*a))
+                return true;
+        for (const Area* a = line.getNextContinued(); a && a->isLineArea(); a = a->getNextContinued())
+            if (anchorsWeighedOrEarlier(*a))
+                return true;
+        return false;
+    };
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        const bool weighedHere = isWeighed(child);
         if (weighedHere && zu_cast<RelativeFloatArea>(child))
             continue;
         const bool anchors = child->hasFlag(AreaFlag::AnchorsFloat) || child->getAreaName() == name::BlockAnchor ||
                              child->getAreaName() == name::InlineAnchor;
-        if (zu_cast<FloatReferenceArea>(child) || (anchors && !weighedHere) ||
+        if (zu_cast<FloatReferenceArea>(child) ||
+            (anchors && !weighedHere && !(child->isLineArea() && inParagraphOfAnchor(*child))) ||
             (child->isViewportArea() && !child->isInline() && child->getAreaName() != name::TableViewport) ||
-            holdsMoreThanBlocksAndLines(*child, weighed))
+            holdsMoreThanBlocksAndLines(*child, set, weighed))
             return true;
     }
     return false;
-}
-
-// The lines `area` holds at any depth, counted up to `enough`.
-int countLines(const Area& area, int enough)
-{
-    int lines = 0;
-    for (const Area* child = area.getFirstChildArea(); child && lines < enough; child = child->getNextSiblingArea())
-        lines += child->isLineArea() ? 1 : countLines(*child, enough - lines);
-    return lines;
 }
 
 // Whether the side floats standing in the columns of `columns` let the cut take them with the columns, as it takes
@@ -827,18 +856,19 @@ int countLines(const Area& area, int enough)
 // left a column of the set whole before (`leftWholeBefore`): the columns after it stand beside floats as the box's
 // end or a column break left them (a column of a balanced box so cut went on with one line). A float of a column
 // filled before `filled` ends within its room, or goes on in a piece cut at the foot. One of `filled`, the column
-// being cut, is placed, no taller than the `room` that column has on the page, and holds one line at most, which no
-// break cuts: the cut sets it whole in one column beside the lines laid out beside it, or sends it on with them. The
-// others are cut at the foot only by the box's end: cut as the page filled, a float taller than the room stood past
-// the foot with the text after it, and the lines beside the rest of a float cut at a column's foot kept the room
-// they had beside the whole float. A note, or a float measured against an area outside its column, goes where page
-// making places it.
+// being cut, is placed, and no taller than the `room` that column has on the page or, laid out to its end, than that
+// room and the room `next` of the column after it: the cut sets it whole in a column beside the lines laid out
+// beside it, sends it on with them, or cuts it at a column's foot, its rest going on at the head of the next column
+// beside the lines that went on with it, as the box's end cuts it. Cut as the page filled, a float taller than the
+// page, with a float after it, stood past the foot with the text after it, and one that a column beside it on the
+// page could not hold either, cut again at that column's foot, took the text laid out after it off the pages. A
+// note, or a float measured against an area outside its column, goes where page making places it.
 bool sideFloatsFitTheCut(const MultiColumnReferenceArea& columns, const ColumnReferenceArea& filled, float room,
-                         bool leftWholeBefore, std::vector<const Area*>& weighed)
+                         float next, bool leftWholeBefore, std::vector<const Area*>& weighed)
 {
-    for (ColumnReferenceArea* column = columns.getFirstColumn(); column;
-         column = MultiColumnReferenceArea::getNextColumn(column)) {
-        const FlowReferenceArea* flow = column->getFlowReferenceArea();
+    for (ColumnReferenceArea* each = columns.getFirstColumn(); each;
+         each = MultiColumnReferenceArea::getNextColumn(each)) {
+        const FlowReferenceArea* flow = each->getFlowReferenceArea();
         for (Area* child = flow ? flow->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea()) {
             auto* side = zu_cast<RelativeFloatArea>(child);
             if (!side)
@@ -848,9 +878,10 @@ bool sideFloatsFitTheCut(const MultiColumnReferenceArea& columns, const ColumnRe
             if (leftWholeBefore || !side->isPlaced() || floater.isNote() ||
                 (reference != name::auto_ && reference != name::normal))
                 return false;
-            if (column == &filled) {
+            if (each == &filled) {
                 const float extent = std::max(float(side->getBPDimValue()), float(side->getContentAmount().value));
-                if (extent > room + float(ZuLength::tolerance()) || countLines(*side, 2) > 1)
+                const float tolerance = float(ZuLength::tolerance());
+                if (extent > room + tolerance && !(side->isFinished() && extent <= room + next + tolerance))
                     return false;
             } else if (side->runsPastItsRoom() && !side->getNextContinued()) {
                 return false;
@@ -862,7 +893,7 @@ bool sideFloatsFitTheCut(const MultiColumnReferenceArea& columns, const ColumnRe
                     weighed.push_back(line);
             }
         }
-        if (column == &filled)
+        if (each == &filled)
             break;
     }
     return true;
@@ -879,6 +910,16 @@ bool isHeldBelowPieceBefore(const Area& box)
 float roomOnThePage(const MultiColumnReferenceArea& columns, const ColumnReferenceArea& column)
 {
     return float(columns.getAmountLimit(nullptr)) - float(column.getPosition(QmSide(QmSide_before)));
+}
+
+// The room the column after `column` of `columns` has. One on the same page stands level with it, below the same
+// span, and has the same room; the first of the next page starts at its head, taken to have the room the columns
+// have on this page from the box's top (as much or more on a page of the same size).
+float roomOfTheColumnAfter(const MultiColumnReferenceArea& columns, const ColumnReferenceArea& column)
+{
+    const int count = columns.getColumnCount();
+    const int onPage = (column.getColumnNumber() - 1) % count + 1;
+    return onPage < count ? roomOnThePage(columns, column) : float(columns.getAmountLimit(nullptr));
 }
 
 // The column being filled of an open box of columns in the page's flow itself, once it holds more than the columns
@@ -943,8 +984,9 @@ BlockViewportArea* RootManager::cutColumnsAsThePageFills(FContext& context, cons
     if (!pageFlow.getFloats().empty() || !pageFlow.getFootnoteFloats().empty() ||
         childNamed(&pageFlow, name::RelativeFloat) || columns->hasAbsoluteFloatArea(nullptr) ||
         columns->hasPendingFloatReferenceArea() ||
-        !sideFloatsFitTheCut(*columns, *column, roomOnThePage(*columns, *column), leftWholeBefore, weighed) ||
-        holdsMoreThanBlocksAndLines(*columns, weighed)) {
+        !sideFloatsFitTheCut(*columns, *column, roomOnThePage(*columns, *column),
+                             roomOfTheColumnAfter(*columns, *column), leftWholeBefore, weighed) ||
+        holdsMoreThanBlocksAndLines(*columns, *columns, weighed)) {
         m_columnLeftWhole = column;
         return nullptr;
     }

@@ -1738,6 +1738,97 @@ TEST_F(CssWordsOnce, ABodyOfColumnsHoldingSideFloatsIsCutAsEachPageFills)
     EXPECT_LE(pagesMadeForTheFirstPage(body, style), 3);
 }
 
+// A box of columns holding side floats of several lines, some taller than a column, is cut as each page fills: a
+// float cut at a column's foot goes on in the next column with the text laid out beside it, as the box's end cuts
+// it. Left whole, the rest of the box was laid out again on every page. Floats of three to eight lines anchored
+// inside every fifth paragraph, whose lines are broken again round the anchor, and one taller than a column at the
+// start of every tenth, on the other side; in a box of two and of three columns.
+TEST_F(CssWordsOnce, ABoxOfColumnsHoldingSideFloatsOfSeveralLinesIsCutAsEachPageFills)
+{
+    for (const int count : {2, 3}) {
+        SCOPED_TRACE(count);
+        std::map<std::string, int> words;
+        const Words run{words};
+        const std::string style = "@page { size: 360pt 160pt; margin: 20pt 30pt } body { margin: 0; font-family: "
+                                  "'Liberation Serif'; font-size: 10pt; line-height: 1.3 } .box { column-count: " +
+                                  std::to_string(count) +
+                                  "; column-gap: 6pt } p { margin: 0 0 4pt 0 } .l { float: left; width: 45%; "
+                                  "border: 0.5pt solid black } .r { float: right; width: 40%; border: 0.5pt solid "
+                                  "black }";
+        // Taller than a column, which holds nine lines: twelve lines in two columns, eleven in three.
+        const int tall = count == 2 ? 24 : 11;
+        std::string body = "<div class='box'>";
+        int first = 1;
+        for (int paragraph = 0; paragraph < 40; ++paragraph) {
+            body += "<p>";
+            if (paragraph % 10 == 4) {
+                body += "<span class='r'>" + run(first, first + tall - 1) + "</span>";
+                first += tall;
+            } else if (paragraph % 5 == 2) {
+                const int lines = 3 + paragraph / 5 % 6;
+                body +=
+                    run(first, first + 8) + " <span class='l'>" + run(first + 9, first + 8 + 2 * lines) + "</span> ";
+                first += 9 + 2 * lines;
+            }
+            body += run(first, first + 29) + "</p>";
+            first += 30;
+        }
+        body += "</div><p>" + run(first, first + 9) + "</p>";
+        ASSERT_TRUE(loadBody(body, style));
+        formatter->startFormatting();
+        std::map<std::string, int> shown;
+        std::vector<std::uint32_t> codes;
+        const int pages = pullPages(
+            *formatter, 200,
+            [&](Area& page) {
+                countWordsInSight(page, shown);
+                expectEndsAboveTheFoot(page, name::Line, 20.0f);
+                expectEndsAboveTheFoot(page, name::RelativeFloat, 20.0f);
+                EXPECT_THAT(linesOverFloats(&page), ::testing::IsEmpty()) << "page " << page.getAbsPageNumber();
+                // Each page is handed out while the text after the next still waits.
+                EXPECT_LE(formatter->getTotalPages(false), page.getAbsPageNumber() + 2)
+                    << "page " << page.getAbsPageNumber();
+            },
+            &codes);
+        EXPECT_GT(pages, 15);
+        EXPECT_EQ(shown, words);
+        EXPECT_THAT(codes, ::testing::Not(::testing::Contains(unsigned(QmEngineErrorCode::AreaOverflow))));
+    }
+}
+
+// Mended: a side float that the columns beside it on the page could not hold either, below a span, was cut with the
+// box as the page filled, as though the column after its own had the room of a whole page: cut again at that
+// column's foot and once more on the next page, it took the text laid out after it off the pages (the box ended on
+// its second page holding only the float). Such a set is left whole for the box's end, which cuts the float at the
+// foot of each column it reaches. The words are those of the generated document this comes from, counted whole.
+TEST_F(CssWordsOnce, ASideFloatTallerThanTheColumnsBesideItOnThePageTakesNoTextOffThePages)
+{
+    const std::string style = "@page { size: 500pt 300pt; margin: 46pt 51pt } body { margin: 0; font: 10pt/1.4 "
+                              "'Liberation Sans'; column-count: 3; column-gap: 15pt }";
+    const std::string body =
+        "<p style='widows: 4; orphans: 4'>p1w2 p1w3 p1w4 p1w5 p1w6 p1w7 p1w8 p1w9 p1w10 p1w11 p1w12 p1w13 p1w14 p1w15 "
+        "p1w16 p1w17 p1w18 p1w19 p1w20 p1w21 p1w22</p><p style='column-span: all'>p2w3</p> <span style='float: "
+        "start'>sf1w2 sf1w3 sf1w4 sf1w5 sf1w6</span> p4w2 p4w3 p4w4 <span style='float: left; width: 51pt'>sf2w1 "
+        "sf2w2 sf2w3 sf2w4 sf2w5 sf2w6 sf2w7 sf2w8 sf2w9 sf2w10 sf2w11 sf2w12 sf2w13 sf2w14 sf2w15 sf2w16 sf2w17 "
+        "sf2w18 sf2w19</span> p4w10 p4w11<p>tc2w4 tc2w5 tc2w6</p><p>p5w1 p5w2 p5w3</p>";
+    const std::regex word("[a-z]+[0-9]+w[0-9]+");
+    std::map<std::string, int> words;
+    for (std::sregex_iterator it(body.begin(), body.end(), word); it != std::sregex_iterator(); ++it)
+        words[it->str()] = 1;
+    ASSERT_TRUE(loadBody(body, style));
+    formatter->startFormatting();
+    std::map<std::string, int> shown;
+    const int pages = pullPages(*formatter, 20, [&](Area& page) {
+        for (Area* line : areasNamed(&page, name::Line)) {
+            const std::string text = lineText(line);
+            for (std::sregex_iterator it(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
+                ++shown[it->str()];
+        }
+    });
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(shown, words);
+}
+
 // Mended: a paragraph cut at the foot of a column of a body cut as each page fills kept the extent of its lines,
 // short of the foot, where the body's end, cutting its columns, lets it reach the foot: the body leaves its margin
 // after it free on every page it goes on to, and a column that reached past that room was not stretched. The lines
