@@ -251,6 +251,8 @@ public:
     // is laid out again), wait again, sent on, in the last area of the same kind on `keptPage`, so that page making
     // carries them once more instead of losing them.
     static void takeBackCarriedFloats(Area* laterPage, Area* keptPage, const FObject* restart);
+    // Whether `floatArea`, standing on a page after `keptPage`, is one of those that come back to `keptPage`.
+    static bool isTakenBackWith(const FloatReferenceArea& floatArea, const Area* keptPage, const FObject* restart);
     // Moves a note float registered here, whole, into `destination`, where it is registered and placed in turn.
     void handOverNoteFloat(FloatReferenceArea* note, AbsoluteReferenceArea& destination);
     // Marks every placed float registered here to move on with the content (the page holding them is made again);

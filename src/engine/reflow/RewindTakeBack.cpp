@@ -12,6 +12,7 @@
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/kinds/AbsoluteFloatArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "areas/kinds/SideNoteArea.h"
@@ -799,6 +800,20 @@ bool onOrBefore(const Area* area, const Area* page)
     return on && (on == page || on->isPrecedingOf(page));
 }
 
+// Whether the footnote `note`, on a page after `kept`, comes back to `kept`: its citation stands there or before, or
+// in a page or column float that relocation carried on to the later page and that comes back to `kept` itself. The
+// float keeps its area and the citation in it, so nothing would make the footnote again.
+bool citedUpTo(const Area* note, const Area* kept, const FObject* restart)
+{
+    const Area* citation = citationOf(note);
+    if (onOrBefore(citation, kept))
+        return true;
+    for (const Area* up = citation ? citation->getParentArea() : nullptr; up; up = up->getParentArea())
+        if (const auto* floatArea = zu_cast<AbsoluteFloatArea>(up))
+            return AbsoluteReferenceArea::isTakenBackWith(*floatArea, kept, restart);
+    return false;
+}
+
 // The region a page-level area stands in: its region viewport's object.
 const FObject* regionOf(const Area* area)
 {
@@ -854,7 +869,7 @@ void Rewinder::takeBackCarriedFootnotes(Area* kept)
     for (Area* page = kept->getNextSiblingArea(); page; page = page->getNextSiblingArea()) {
         std::vector<ZuPtr<Area>> carried;
         forEachFootnoteOf(page, [&](Area* note) {
-            if (onOrBefore(citationOf(note), kept))
+            if (citedUpTo(note, kept, m_restartFO.get()))
                 carried.emplace_back(note);
         });
         std::vector<Area*> changed;
@@ -914,7 +929,7 @@ void Rewinder::takeBackCarriedPageFootnotes(Area* kept)
         forEachPageFootnoteFloatOf(page, [&](AbsoluteReferenceArea& holder, FloatReferenceArea& notes) {
             std::vector<ZuPtr<Area>> carried;
             for (Area* child = notes.getFirstChildArea(); child; child = child->getNextSiblingArea())
-                if (zu_cast<FootnoteArea>(child) && onOrBefore(citationOf(child), kept))
+                if (zu_cast<FootnoteArea>(child) && citedUpTo(child, kept, m_restartFO.get()))
                     carried.emplace_back(child);
             if (!carried.empty())
                 takeBackPageFootnotes(carried, holder, notes, kept);

@@ -111,6 +111,15 @@ bool sentOnLateFromItsAnchor(const FloatReferenceArea& floatArea)
     return floatArea.isSentOnLate() && anchor && !anchor->getContainingPage();
 }
 
+// Whether a float that relocation carried onto a later page comes back to `keptPage` when that page goes: its
+// object precedes `restart`, its anchor stays laid out, or it was sent on late from an anchor that went.
+bool comesBackFrom(const FloatReferenceArea& floatArea, const Area* keptPage, const FObject* restart)
+{
+    const FObject* fo = floatArea.getFObject();
+    return fo &&
+           (fo->isPrecedingOf(restart) || anchoredUpTo(floatArea, keptPage) || sentOnLateFromItsAnchor(floatArea));
+}
+
 ZuLength blockRoom(const ZuAreaRect& rect, bool vertical)
 {
     return vertical ? rect.right - rect.left : rect.bottom - rect.top;
@@ -737,6 +746,14 @@ int AbsoluteReferenceArea::getAvailableFloatCount() const
     return count;
 }
 
+bool AbsoluteReferenceArea::isTakenBackWith(const FloatReferenceArea& floatArea, const Area* keptPage,
+                                            const FObject* restart)
+{
+    const auto* reference = zu_cast<AbsoluteReferenceArea>(floatArea.getParentArea());
+    return restart && reference && reference->alreadyRegistFloatReferenceArea(&floatArea) &&
+           comesBackFrom(floatArea, keptPage, restart);
+}
+
 void AbsoluteReferenceArea::takeBackCarriedFloats(Area* laterPage, Area* keptPage, const FObject* restart)
 {
     if (!laterPage || !keptPage || !restart)
@@ -758,9 +775,7 @@ void AbsoluteReferenceArea::takeBackCarriedFloats(Area* laterPage, Area* keptPag
         if (!reference)
             continue;
         for (const auto& registered : reference->m_floats)
-            if (const FObject* fo = registered->getFObject();
-                fo && (fo->isPrecedingOf(restart) || anchoredUpTo(*registered, keptPage) ||
-                       sentOnLateFromItsAnchor(*registered)))
+            if (comesBackFrom(*registered, keptPage, restart))
                 carried.push_back({reference, registered.get()});
     }
     for (const Carried& c : carried) {

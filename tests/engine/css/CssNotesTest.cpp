@@ -3518,6 +3518,26 @@ TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
     }
 }
 
+// Mended: a bottom column float in a cell that relocation carried on to the next page, citing a footnote there, came
+// back to its page when a page float of a later cell took that page back; the footnote stayed with the later page,
+// its citation standing in a float on it, and went with it.
+TEST_F(CssNotes, AFootnoteCitedInAFloatCarriedToTheNextPageComesBackWithTheFloat)
+{
+    const std::string css =
+        "@page { size: 360pt 240pt; margin: 41pt 63pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+        " body { font: 10pt/1.4 'Liberation Serif' } .fn { float: footnote } table { width: 100% }";
+    const std::string body =
+        "<span style='float: start; width: 71pt'>w001x w002x w003x w004x w005x w006x w007x</span>"
+        " <table><td>w008x w009x w010x w011x <span style='-zu-float: bottom column'> <span "
+        "class='fn'>w012x</span></span>"
+        " w0013x w0014x w0015x w0016x w0017x w0018x w0019x w0020x w0021x w0022x w0023x w0024x w0025x w0026x w0027x"
+        " w0028x w0029x w0030x</td><td>w031x w032x w033x w034x w035x w036x"
+        " <span style='-zu-float: top page'>w0037x</span></td></table>";
+    const auto pages = formatHtml(css, body);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+}
+
 // A seeded mix of footnotes short and long, some taller than a page, among paragraphs, side floats and forced
 // breaks; side notes too when asked for.
 struct GeneratedNotes
