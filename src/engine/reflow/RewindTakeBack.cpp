@@ -814,6 +814,16 @@ bool citedUpTo(const Area* note, const Area* kept, const FObject* restart)
     return false;
 }
 
+// Whether `note`, on a page after `kept`, goes on from a piece that the take-back leaves standing on `kept`. Laid out
+// again, the footnote finds that piece and keeps it, with every piece it goes on in, for its citation made anew: the
+// rest comes back and is joined with it even when its citation went with the take-back. (Joined, the footnote goes
+// whole where the take-back drops it afterwards for want of a citation, and is then made again whole.)
+bool continuesAPieceThatStays(const Area* note, const Area* kept)
+{
+    const Area* previous = note->hasFlag(AreaFlag::HasPrevious) ? note->getPreviousContinued() : nullptr;
+    return previous && previous->getContainingPage() == kept;
+}
+
 // The region a page-level area stands in: its region viewport's object.
 const FObject* regionOf(const Area* area)
 {
@@ -869,7 +879,7 @@ void Rewinder::takeBackCarriedFootnotes(Area* kept)
     for (Area* page = kept->getNextSiblingArea(); page; page = page->getNextSiblingArea()) {
         std::vector<ZuPtr<Area>> carried;
         forEachFootnoteOf(page, [&](Area* note) {
-            if (citedUpTo(note, kept, m_restartFO.get()))
+            if (citedUpTo(note, kept, m_restartFO.get()) || continuesAPieceThatStays(note, kept))
                 carried.emplace_back(note);
         });
         std::vector<Area*> changed;

@@ -674,6 +674,36 @@ TEST(FootnoteRelocation, TheRestOfAFootnoteTakenBackWithALaterPageStaysOffTheEar
     }
 }
 
+// The rest of a footnote cited in a cell, cut at the foot of the page and sent on to the next, comes back when a
+// re-layout from that page takes the next one back with the citation: laid out again, the footnote keeps its first
+// part, which the take-back left standing, with every piece it goes on in. Mended: only a rest whose citation stayed
+// came back, this one went with the later page, and the last line of the footnote was lost.
+TEST(FootnoteRelocation, TheRestOfAFootnoteWhoseFirstPartStaysComesBackWithoutItsCitation)
+{
+    const auto words = [](int first, int last) { return numberedWords(first, last, 5); };
+    const auto footnote = [](const std::string& body) {
+        return "<fo:footnote><fo:inline> </fo:inline><fo:footnote-body><fo:block>" + body +
+               "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="DejaVu Sans" line-height="14pt"><fo:layout-master-set><fo:simple-page-master)"
+        R"( master-name="m0" page-width="420pt" page-height="595pt" margin="36pt"><fo:region-body/>)"
+        R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="m0">)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:table table-layout="fixed"><fo:table-header>)"
+        R"(<fo:table-cell padding="2pt"><fo:block>head</fo:block></fo:table-cell></fo:table-header><fo:table-body>)"
+        R"(<fo:table-row keep-together.within-page="always"><fo:table-cell/><fo:table-cell/>)"
+        R"(<fo:table-cell number-rows-spanned="3"/></fo:table-row><fo:table-row><fo:table-cell padding="2pt">)"
+        R"(<fo:block> )" +
+        footnote(words(2, 2)) + words(3, 9) +
+        R"( <fo:block-container inline-progression-dimension="97pt"><fo:block font-size="8pt">)" + words(10, 161) +
+        "</fo:block></fo:block-container>" + words(162, 179) + R"( <fo:float float="before"><fo:block>)" +
+        words(180, 269) + "</fo:block></fo:float>" + words(270, 284) +
+        "</fo:block></fo:table-cell><fo:table-cell><fo:block> " + footnote(words(285, 293)) +
+        " </fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+    expectEveryWordOnce(xml, "a footnote cited in a cell beside one spanning rows");
+}
+
 // Two pieces of one long footnote stand on a later page that a re-layout takes back, its first part on the page
 // before the kept one (pages of two columns from an odd and an even master): the first piece goes to the kept page
 // and the second is joined with it there. Mended: finding no footnote area of its region on the kept page, the first
