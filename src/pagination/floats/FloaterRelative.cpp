@@ -536,8 +536,11 @@ void Floater::endRelativeFloat()
     const int stateBefore = area->getFloatMove();
     flow->adjustSideFloatPos(true);
 
+    // A float made again by its reflow away from its anchor's flow (sent on into a later column with the float before
+    // it) stands beside no line of that flow: the anchor's line is finished, with the words laid out after the anchor
+    // since, and moved to its end the anchor would follow them.
     LineArea* line = anchor && anchor->isInline() ? zu_cast<LineArea>(anchor->getContainingLineArea()) : nullptr;
-    if (line && getFloatX() != name::center && anchor->isLeadingInListItem(line)) {
+    if (line && line->isDescendantOf(flow) && getFloatX() != name::center && anchor->isLeadingInListItem(line)) {
         // A CSS float that the floats already there pushed below its line's top does not stand beside that line:
         // measured against the float there, the line would move down past it, and the float, level with its line
         // again, with it, over the line's text. It goes below the line, as one the line's content overflows does.

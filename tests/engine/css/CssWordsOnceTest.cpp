@@ -156,6 +156,31 @@ protected:
         return shown;
     }
 
+    // How often each of the generator's own words (`<kind><n>w<i>`) stands in sight on the pages as they are drawn,
+    // for a document cut down from a generated one whose layout hangs on the widths of those words; `expected` gets
+    // each word of the document once.
+    std::map<std::string, int> generatedWordsAsDrawn(const std::string& html, std::map<std::string, int>& expected)
+    {
+        const std::regex generated("[a-z]+[0-9]+w[0-9]+");
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), generated); it != std::sregex_iterator(); ++it)
+            expected[it->str()] = 1;
+        std::map<std::string, int> shown;
+        if (!load("doc/page.html", html))
+            return shown;
+        pagesHandedOut = pullAsHost(*formatter, [&](Area& page) {
+            const float pageHeight = page.getBPDimRange().value;
+            for (Area* line : areasNamed(&page, name::Line)) {
+                if (!(float(line->getPageRect().top) < pageHeight))
+                    continue;
+                const std::string text = lineText(line);
+                for (auto it = std::sregex_iterator(text.begin(), text.end(), generated); it != std::sregex_iterator();
+                     ++it)
+                    ++shown[it->str()];
+            }
+        });
+        return shown;
+    }
+
     // The same, drawn as the gyr command draws the pages, with the reports taken as they come (a report queued
     // when formatting pauses is gone by the end).
     std::map<std::string, int> wordsAsDrawnWithReports(const std::string& body, const std::string& style,
@@ -968,6 +993,39 @@ TEST_F(CssWordsOnce, ASideFloatInACellCutBeforeItsAnchorsLineGoesOnWithItOnce)
                              run('s', 438, 450) + "</span></td><td>" + run('t', 451, 454) +
                              "</td></tr></tbody></table>";
     EXPECT_EQ(wordsAsHandedOut(body, style), words);
+}
+
+// Mended: a side float of a list item in a box of two columns, sent on with the float before it into the next
+// column while its anchor stood at the front of a line of the column before, was made again by its reflow while the
+// next column was laid out. Taking over its anchor of before, it moved that anchor to the end of the anchor's line,
+// after the words laid out there since: a re-layout restarting within that line took the anchor back with those
+// words, and the float with it, though the float's object comes before the restart and was not laid out again. Its
+// words were on no page. Only a float that stands in the flow of its anchor's line is set below that line now.
+TEST_F(CssWordsOnce, ASideFloatMadeAgainAwayFromItsAnchorsLineLeavesTheAnchorWhereItStands)
+{
+    // The generator's words: the widths of these place each break.
+    const std::string html =
+        "<html><style>@page { size: 420pt 595pt; margin: 35pt 64pt; @footnote { font-size: 7pt; line-height: "
+        "9pt } @sidenote { float: end; width: 57pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; "
+        "line-height: 9pt } } body { font: 10pt/1.2 'DejaVu Serif' } .sn { float: sidenote }</style>  p2w7 "
+        "p2w8 p2w9 fn2w1 fn2w2 fn2w3 fn2w4 fn2w5 fn2w6 fn2w7 fn2w8 fn2w9 fn2w10 fn2w11 fn2w12 fn2w13 p2w11 "
+        "sf2w1 sf2w2 sf2w3 sf2w4 fn3w1 fn3w2 fn3w3 fn3w4 fn3w5 fn3w6 fn3w7 fn3w8 fn3w9 fn3w10 fn3w11 fn3w12 "
+        "fn3w13 p2w12 p2w13 p2w14 p2w15 p2w16 p2w17 p2w18 p2w19 p2w20 p2w21 p2w22<p>p5w5 p5w6 p5w7 p5w8 p5w9 "
+        "p5w10 p5w11 p5w12 p5w13 p5w14 p5w15 p5w16 p5w17 p5w18 p5w19 p5w20 p5w21 p5w22 p5w23 p5w24 p5w25 "
+        "p5w26 p5w27 p5w28 p5w29 p5w30 p5w31 p5w32 p5w33 p5w34 p5w35 p5w36 p5w37 p5w38 p5w39 p5w40 <span "
+        "style='-zu-float: top column'>fl2w1 fl2w2 fl2w3 fl2w4 fl2w5 fl2w6 fl2w7 fl2w8 fl2w9 fl2w10</span> "
+        "p5w43 p5w44 p5w45 p5w46 fn4w1 fn4w2 fn4w3 fn4w4 fn4w5 fn4w6 fn4w7 fn4w8 fn4w9 fn4w10 p5w47 p5w48 "
+        "p5w49 p5w50 p5w51 p5w52 p5w53 p5w54 p5w55 p5w56 p5w57 p5w58 p5w59 p5w60 p5w61 p5w62 p5w63 p5w64 "
+        "p5w65 p5w66 p5w67 p5w68</p><div style='column-count: 2'><ul><div style='padding: 3pt'><p>p8w1 p8w2 "
+        "p8w3 p8w4 p8w5 p8w6 p8w7 p8w8 p8w9 p8w10 p8w11 p8w12 p8w13 p8w14 p8w15 p8w16 p8w17 p8w18 p8w19 p8w20 "
+        "p8w21 p8w22</p>tc1w1 tc1w2 tc1w3 tc1w4 tc1w5 tc1w6 tc1w7 tc1w8 tc1w9  tc1w10 tc1w11 tc1w12 tc1w13 "
+        "tc1w14 tc1w15</div>li4w1 li4w2  li4w3 li4w4 li4w5 <span style='float: start; width: 53pt; "
+        "-zu-float-move: next'>sf3w7 sf3w8 sf3w9 sf3w10 sf3w11 sf3w12 sf3w13 sf3w14 sf3w15 sf3w16</span> "
+        "li4w6 <span style='float: right; width: 59pt'>sf4w1 sf4w2 sf4w3 sf4w4</span> li4w10 li4w11 li4w12 "
+        "li4w13 li4w14 li4w15 li4w16</ul></div> <span style='-zu-float: top page'>fl6w9</span>   <span "
+        "class='sn'> </span> </html>";
+    std::map<std::string, int> words;
+    EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
 }
 
 // Mended: a side float anchored below a float taller than the page found free space only below that float, past the
