@@ -116,9 +116,11 @@ public:
     bool awaitsRemadeFloats() const { return !m_floatsToMakeAgain.empty(); }
     void awaitRemadeFloat(FloatReferenceArea* floatArea);
     // No re-layout will make them (the one that ran took nothing back, or not their anchors): the floats it was to
-    // make again that no layout has made since, their anchors still laid out in this piece, stand in it again, in
-    // place.
+    // make again that no layout has made since, their anchors still laid out in a piece of this flow on a page,
+    // stand in that piece again, in place.
     void restoreFloatsNotMadeAgain();
+    // The piece of this flow, this one, one before or one after it, that holds `area`; null when none does.
+    FlowReferenceArea* pieceHolding(const Area& area);
 
     // --- Queries.
     // The block viewport that holds the multi-column block whose column this flow is; null otherwise.

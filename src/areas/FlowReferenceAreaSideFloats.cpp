@@ -806,25 +806,43 @@ void FlowReferenceArea::awaitRemadeFloat(FloatReferenceArea* floatArea)
         context->awaitFloatsMadeAgain(this);
 }
 
+FlowReferenceArea* FlowReferenceArea::pieceHolding(const Area& area)
+{
+    Area* piece = this;
+    while (Area* previous = piece->getPreviousContinued())
+        piece = previous;
+    for (; piece; piece = piece->getNextContinued())
+        if (area.isDescendantOf(piece))
+            return zu_cast<FlowReferenceArea>(piece);
+    return nullptr;
+}
+
 void FlowReferenceArea::restoreFloatsNotMadeAgain()
 {
     std::vector<ZuPtr<Area>> floats;
     floats.swap(m_floatsToMakeAgain);
-    bool restored = false;
+    // A float comes back in the piece of the flow that holds its anchor now: this one, one before it where the
+    // content the split gave this piece went back (a cut made again higher up), or one after it where that content
+    // went on (into the next column).
+    std::vector<FlowReferenceArea*> homes;
     for (const ZuPtr<Area>& area : floats) {
         auto* floatArea = zu_cast<RelativeFloatArea>(area.get());
         FObject* fo = floatArea ? floatArea->getFObject() : nullptr;
         const Area* anchor = floatArea ? floatArea->getAnchorArea() : nullptr;
-        if (!fo || !fo->m_floatDiscarded || !anchor || !anchor->isDescendantOf(this))
+        if (!fo || !fo->m_floatDiscarded || !anchor)
+            continue;
+        FlowReferenceArea* home = pieceHolding(*anchor);
+        if (!home || !home->getContainingPage())
             continue;
         fo->m_floatDiscarded = false;
         floatArea->setReplaced(false);
-        insertBefore(floatArea, getFirstChildNormalArea());
+        home->insertBefore(floatArea, home->getFirstChildNormalArea());
         floatArea->setFloatMove(FloatReferenceArea::InPlace);
-        restored = true;
+        if (std::ranges::find(homes, home) == homes.end())
+            homes.push_back(home);
     }
-    if (restored)
-        adjustSideFloatPos(false);
+    for (FlowReferenceArea* home : homes)
+        home->adjustSideFloatPos(false);
 }
 
 } // namespace GyrEngine

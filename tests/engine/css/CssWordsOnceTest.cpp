@@ -1028,6 +1028,48 @@ TEST_F(CssWordsOnce, ASideFloatMadeAgainAwayFromItsAnchorsLineLeavesTheAnchorWhe
     EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
 }
 
+// Mended: a side float in a body of two columns, taken out by a cut of its column for the re-layout of the piece
+// that held its anchor, was to come back to that piece if no layout made it again; but by then its anchor stood in
+// another piece of the column's flow, and the float, looking in that one piece only, stood on no page. It comes back
+// in the piece of the flow that holds its anchor. (The side notes at the end run past the foot of the last page; the
+// floats' words are what is asked here.)
+TEST_F(CssWordsOnce, ASideFloatAwaitedInAPieceComesBackWhereItsAnchorWentOn)
+{
+    // The generator's words: the widths of these place each break.
+    const std::string html =
+        "<html><style>@page { size: 500pt 300pt; margin: 32pt 42pt; @footnote { font-size: 7pt; line-height: "
+        "9pt } @sidenote { float: end; width: 47pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; "
+        "line-height: 9pt } } body { font: 10pt/1.2 'DejaVu Sans'; column-count: 2 } .fn { float: footnote } "
+        ".sn { float: sidenote } table { width: 100% }</style>li1w10 li1w11 li1w12 li1w13 li1w14 li1w15 "
+        "li1w16 sf2w1 sf2w2 sf2w3 fn3w1 fn3w2 fn3w3 fn3w4 fn3w5 fn3w6 fn3w7 fn3w8 fn3w9 fn3w10 li1w19 li1w20 "
+        "li1w21 li1w22 li1w23 li1w24 li1w25 li1w26 li1w27  li3w7  li3w9 li3w10  li3w11 li3w12 li3w13 "
+        "li3w14<ol>  li4w13<li>li5w4  li5w5 li5w6 li5w7 li5w8 li5w9 li5w10 li5w11 li5w12 li5w13  li5w14 "
+        "li5w15 li5w16 li5w17 li5w18 li5w19 li5w20 li5w21 li5w22 li5w23  li5w24  li5w25 li5w26 li5w27 li5w28 "
+        "li5w29 li5w30 li5w31 li5w32 li5w33 sf6w1 sf6w2 sf6w3 sf6w4 sf6w5 sf6w6 sf6w7 sf6w8 sf6w9 sf6w10 "
+        "sf6w11 sf6w12 sf6w13 sf6w14 sf6w15 sf6w16 sf6w17 li5w34 li5w35  li5w36 li5w37 li5w38 li5w39 li5w40 "
+        "li5w41 li5w42 li5w43 li5w44 li5w45 li5w46 li5w47 li5w48 li5w49 li5w50 li5w51 <span class='sn'>sn5w1 "
+        "sn5w2 sn5w3 sn5w4 sn5w5 sn5w6 sn5w7 sn5w8 sn5w9 sn5w10</span> li5w52 li5w53 <span class='sn'>sn6w68 "
+        "sn6w69 sn6w70 sn6w71 sn6w72 sn6w73 sn6w74 sn6w75 sn6w76 sn6w77 sn6w78 sn6w79 sn6w80 sn6w81 sn6w82 "
+        "sn6w83 sn6w84 sn6w85 sn6w86 sn6w87 sn6w88 sn6w89 sn6w90 sn6w91 sn6w92 sn6w93 sn6w94 sn6w95 sn6w96 "
+        "sn6w97 sn6w98 sn6w99 sn6w100 sn6w101 sn6w102 sn6w103 sn6w104 sn6w105 sn6w106 sn6w107 sn6w108 "
+        "sn6w109</span> </li> <span style='-zu-float: top column'>fl5w16 fl5w17 fl5w18 fl5w19 fl5w20 fl5w21 "
+        "fl5w22 fl5w23 fl5w24 fl5w25 fl5w26 fl5w27 fl5w28 fl5w29 fl5w30 fl5w31 fl5w32 fl5w33 fl5w34 fl5w35 "
+        "fl5w36 fl5w37 fl5w38 fl5w39 fl5w40 fl5w41 <span class='fn'> </span></span>   </ol><table><td> "
+        "</td></table>  <span style='float: start'>sf9w1</span>    tc6w19 tc6w20 tc6w21 tc6w22 tc6w23 tc6w24 "
+        "tc6w25 tc6w26 tc6w27 tc6w28 tc6w29 tc6w30 tc6w31<td>tc7w5 tc7w6 tc7w7 tc7w8 tc7w9 tc7w10 tc7w11 "
+        "tc7w12 tc7w13</td></html>";
+    std::map<std::string, int> words;
+    const std::map<std::string, int> shown = generatedWordsAsDrawn(html, words);
+    const auto sideFloatWords = [](const std::map<std::string, int>& counts) {
+        std::map<std::string, int> kept;
+        for (const auto& [word, count] : counts)
+            if (word.starts_with("sf"))
+                kept[word] = count;
+        return kept;
+    };
+    EXPECT_EQ(sideFloatWords(shown), sideFloatWords(words));
+}
+
 // Mended: a side float anchored below a float taller than the page found free space only below that float, past the
 // foot, and went down there; the page's break held the tall float whole, so nothing cut the second float there or
 // carried it on, and it stood below the page. It goes on to the next page now.
