@@ -496,8 +496,11 @@ bool Rewinder::chooseRestartArea(Area* found)
         Area* next = area->getNextSiblingArea();
         const FObject* anchorFO = area->getFObject();
         const FObject* nextFO = next ? next->getFObject() : nullptr;
-        if (!rewind::isPageNoteMaster(anchorFO) && !(anchorFO && nextFO && nextFO->isPrecedingOf(anchorFO)))
+        if (!rewind::isPageNoteMaster(anchorFO) && !(anchorFO && nextFO && nextFO->isPrecedingOf(anchorFO))) {
+            if (!next && area->getParentArea() == line)
+                m_resumeAt = textCarriedPastAnchor(*line, anchorFO);
             break;
+        }
         anchors.emplace_back(area);
         area = zu_cast<InlineArea>(next);
         if (!area)
@@ -510,6 +513,22 @@ bool Rewinder::chooseRestartArea(Area* found)
     return true;
 }
 
+// A side float's anchor goes to the front of its line, before the text of the line that comes before it in the
+// document, and that text may not fit beside the float: the line breaks and carries it on, to the next line of the
+// block or to the block's piece in the next column or page, and the anchor ends its line. Layout taken back from
+// the anchor takes that text back too, and formatting resumed at the float would never make it again: it resumes
+// at the text carried on, the first of the line laid out after the anchor's, when that text comes before the float.
+Area* Rewinder::textCarriedPastAnchor(const Area& line, const FObject* anchorFO)
+{
+    Area* after = asBlock(line.getNextSiblingArea());
+    if (!after && !line.getNextSiblingArea())
+        if (const Area* block = line.getParentArea(); block && block->getNextContinued())
+            after = asBlock(block->getNextContinued()->getFirstChildArea());
+    auto* text = after && after->isLineArea() ? zu_cast<TextArea>(after->getFirstChildArea()) : nullptr;
+    const FObject* fo = text ? text->getFObject() : nullptr;
+    return fo && anchorFO && fo->isPrecedingOf(anchorFO) ? text : nullptr;
+}
+
 // Layout does not always follow the document: the rest of a cell spanning rows is laid out beside the rows after
 // it, in their pieces, once their own cells are. A request made while that rest is formatted (page making moving
 // floats onto the page of those pieces) would resume at the later rows, after the cursor in the document, and pass
@@ -517,7 +536,8 @@ bool Rewinder::chooseRestartArea(Area* found)
 bool Rewinder::restartsAheadOfTheCursor() const
 {
     const FObject* cursor = m_request.getCursorFO();
-    const FObject* restart = m_restart ? m_restart->getFObject() : nullptr;
+    const Area* resumes = m_resumeAt ? m_resumeAt.get() : m_restart.get();
+    const FObject* restart = resumes ? resumes->getFObject() : nullptr;
     return cursor && restart && cursor != restart && !restart->isDescendantOf(cursor) && cursor->isPrecedingOf(restart);
 }
 
@@ -531,8 +551,12 @@ bool Rewinder::chooseRestartObject()
         kept = kept->getParentArea();
     if (isInDocument(kept->getFObject()))
         m_restart = kept;
-    m_restartFO = m_restart->getFObject();
-    auto* text = zu_cast<TextArea>(m_restart.get());
+    // Layout is taken back from the restart area; formatting resumes at the text carried past it, if any.
+    if (m_resumeAt && !isInDocument(m_resumeAt->getFObject()))
+        m_resumeAt = nullptr;
+    Area* resumes = m_resumeAt ? m_resumeAt.get() : m_restart.get();
+    m_restartFO = resumes->getFObject();
+    auto* text = zu_cast<TextArea>(resumes);
     auto* node = text ? zu_cast<TextFO>(text->getFObject()) : nullptr;
     if (node && text->getSourceOffset() > 0 && node->getParentNode()) {
         // The characters before the restart area stay laid out; formatting resumes with a node of the rest.

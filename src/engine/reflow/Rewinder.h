@@ -62,6 +62,9 @@ private:
     Area* descendIntoSpecialArea(Area* current, bool& endsHere);
     Area* firstCellContent(Area* row);
     bool chooseRestartArea(Area* found);
+    // The text at the head of the line laid out after `line`, a line that a float's anchor ends, when that text
+    // comes before the float in the document; null otherwise.
+    static Area* textCarriedPastAnchor(const Area& line, const FObject* anchorFO);
     bool restartsAheadOfTheCursor() const;
     bool chooseRestartObject();
     void joinKeptCellPieces();
@@ -107,6 +110,9 @@ private:
     ZuPtr<FlowReferenceArea> m_flow;
     ZuPtr<Area> m_restart;
     ZuPtr<FObject> m_restartFO;
+    // Where formatting resumes when that is not the restart area: text laid out after it that comes before it in
+    // the document.
+    ZuPtr<Area> m_resumeAt;
     // The search went through a table cell.
     bool m_throughCell = false;
     // The restart lies in a row that begins here and holds only the pieces of cells spanning into it.

@@ -77,6 +77,17 @@ struct Words
     }
 };
 
+// The words of a body that names them as the generator does (p2w15, sn1w6: kind, number, w, index), counted as the
+// pages' words are, from the letter w on.
+std::map<std::string, int> wordsNamedIn(const std::string& body)
+{
+    std::map<std::string, int> words;
+    const std::regex word("[a-z]+[0-9]+(w[0-9]+)");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), word); it != std::sregex_iterator(); ++it)
+        ++words[(*it)[1].str()];
+    return words;
+}
+
 class CssWordsOnce : public testing_css::CssDocumentFolder
 {
 protected:
@@ -1158,6 +1169,42 @@ std::string columnsBeforeATopFloat(const KindWords& run, const std::string& note
            "</h3> <p style='widows: 4; orphans: 2'>" + run('b', 1102, 1350) + note +
            "</p> <div style='float: top; border: 0.5pt solid gray'>" + run('p', 1371, 1384) + "</div> <p>" +
            run('b', 1385, 1486) + "</p>";
+}
+
+// Mended: a side float's anchor goes to the front of its line, before the word the line held before it; where that
+// word did not fit beside the float it went on to the next line, or to the paragraph's piece in the next column, and
+// the anchor was left at the end of its line alone. A re-layout from that line took the word back with the rest and
+// resumed at the float, which comes after the word in the document: the word was never made again. It resumes at
+// the word. Cut down from generated documents, anonymous text and a paragraph that avoids breaks.
+TEST_F(CssWordsOnce, AWordCarriedPastTheAnchorOfItsLinesSideFloatIsLaidOutAgain)
+{
+    const std::string page = "@page { size: 360pt 240pt; margin: 42pt 48pt; @footnote { font-size: 7pt; line-height:"
+                             " 9pt } @sidenote { float: end; width: 57pt; -zu-float-offset-x: 0; margin: 0;"
+                             " font-size: 7pt; line-height: 9pt } } .sn { float: sidenote }";
+    const std::string sideFloat = "<span style='float: left; width: 59pt'>sf3w2 sf3w3 sf3w4 sf3w5 sf3w6 sf3w7 sf3w8"
+                                  " sf3w9 sf3w10 sf3w11 sf3w12 sf3w13 sf3w14</span>";
+    std::string footnote = "<span class='fn'>";
+    for (int i = 2; i <= 117; ++i)
+        footnote += (i > 2 ? " fn3w" : "fn3w") + std::to_string(i);
+    footnote += "</span>";
+    const std::pair<std::string, std::string> cases[] = {
+        {"body { font: 10pt/1.4 'Liberation Serif'; column-count: 2 }",
+         "p2w15 p2w16 p2w17 p2w26 p2w27 p2w28 p2w29 p2w30 p2w31 p2w32 p2w33 <span class='sn'> </span> p2w69 " +
+             sideFloat +
+             " <span class='sn'>sn3w2 sn3w3</span> p2w128 p2w129 p2w130 p2w131 p2w132 p2w133 p2w134"
+             " p2w135 p2w136"},
+        {"body { margin: 0; font: 10pt/1.4 'Liberation Serif'; column-count: 2 } .fn { float: footnote; font-size:"
+         " 8pt; line-height: 10pt } ::footnote-marker { list-style-position: inside } ::sidenote-call { content: '('"
+         " counter(sidenote) ')' }",
+         "<p style='break-inside: avoid'>fn2w56 fn2w57 fn2w58 fn2w59 <span class='sn'> </span> p2w61 p2w62 p2w63"
+         " p2w64 p2w65 p2w66 p2w67 p2w68 p2w69 " +
+             sideFloat + " <span class='sn'> </span> p2w82 " + footnote + "</p>"},
+    };
+    for (const auto& [style, body] : cases) {
+        SCOPED_TRACE(body.substr(0, 40));
+        formatter = nullptr;
+        EXPECT_EQ(wordsAsDrawn(body, page + " " + style), wordsNamedIn(body));
+    }
 }
 
 // Mended: a side note's float stands beside its citation's line in the flow of the first column. Where that line
