@@ -16,6 +16,7 @@ if(NOT TARGET GyrEngine)
 endif()
 
 set(gyr_engine_headers
+    analyzer/AnalyzerErrors.h analyzer/AnalyzerTask.h
     areas/AbsoluteReferenceArea.h areas/Area.h areas/AreaFlags.h areas/AreaOpacity.h areas/AreaTree.h areas/FlowReferenceArea.h
     areas/QmLink.h areas/QmOutlineItem.h
     areas/text/InlineArea.h areas/text/LeaderArea.h areas/text/QmLeader.h areas/text/TextArea.h areas/text/TextFont.h

@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "analyzer/AnalyzerErrors.h"
 #include "common/ZuUri.h"
 
 #include <cstdio>
@@ -11,25 +12,17 @@ using icu::UnicodeString;
 using ZuCommonNS::ZuError;
 using ZuCommonNS::ZuErrorLevel;
 
-namespace {
-
-// The typographic analyzer's findings: asked for with --analyze, so shown even when the run is quiet.
-bool isAnalyzerFinding(std::uint32_t code)
-{
-    return code >= 0xB380 && code <= 0xB387;
-}
-
-} // namespace
-
 void Messages::report(const ZuError& error)
 {
     if (error.isEmpty())
         return;
     bool isError = error.isFatal() || error.getLevel() == ZuErrorLevel::error;
     const std::uint32_t code = error.getCode();
+    // The typographic analyzer's findings are asked for with --analyze, so they are shown even when the run is quiet.
     if (isError)
         ++m_errors;
-    else if ((m_options.quiet && !isAnalyzerFinding(code)) || m_options.hidden.count(static_cast<std::int32_t>(code)))
+    else if ((m_options.quiet && !GyrAnalyzer::isAnalyzerFinding(code)) ||
+             m_options.hidden.count(static_cast<std::int32_t>(code)))
         return;
     // The parser names the document by its path, the engine by its URI: either way it is shown as the user named it.
     ZuError shown = error;

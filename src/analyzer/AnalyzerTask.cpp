@@ -88,7 +88,7 @@ ZuLength AnalyzerTask::verticalExtent(const Area* area)
 
 namespace {
 
-using Code = QmEngineErrorCode;
+using Code = QmErrorCodeANALYSIS;
 
 // What each code of the analyzer says: the word that names its kind of finding when a report has no text, and the
 // text its check writes, as the message formatter reads it.
@@ -132,10 +132,9 @@ const char16_t* categoryWord(Code code)
     return wording ? wording->category : nullptr;
 }
 
-ZuError findingError(QmEngineErrorCode code, const UnicodeString& text, int number)
+ZuError findingError(QmErrorCodeANALYSIS code, const UnicodeString& text, int number)
 {
-    return ZuError(static_cast<std::uint32_t>(code), makeErrorMessage(code, text, number), UnicodeString(), -1, -1,
-                   UnicodeString());
+    return ZuError(toCode(code), makeErrorMessage(code, text, number), UnicodeString(), -1, -1, UnicodeString());
 }
 
 } // namespace
@@ -154,14 +153,14 @@ UnicodeString integerText(long long number)
     return ZuValue(static_cast<std::int32_t>(number)).toString();
 }
 
-UnicodeString makeErrorMessage(QmEngineErrorCode code, const UnicodeString& text, int number)
+UnicodeString makeErrorMessage(QmErrorCodeANALYSIS code, const UnicodeString& text, int number)
 {
     UnicodeString suffix;
     if (number != 0)
         suffix = UnicodeString(u" (") + integerText(number) + u")";
     if (const char16_t* word = categoryWord(code))
         return text.isEmpty() ? UnicodeString(word) + suffix + u"." : text;
-    if (code == QmEngineErrorCode::AnalysisCanceled) {
+    if (code == QmErrorCodeANALYSIS::AnalysisCanceled) {
         UnicodeString message = UnicodeString(s_canceled) + suffix + u".";
         if (!text.isEmpty())
             message += UnicodeString(u"\n") + text;
@@ -170,25 +169,25 @@ UnicodeString makeErrorMessage(QmEngineErrorCode code, const UnicodeString& text
     return UnicodeString(s_unknown) + suffix + u".";
 }
 
-void throwError(QmEngineErrorCode code, const UnicodeString& text, int number)
+void throwError(QmErrorCodeANALYSIS code, const UnicodeString& text, int number)
 {
     throw findingError(code, text, number);
 }
 
-void pushError(Formatter* formatter, QmEngineErrorCode code, const UnicodeString& text, int number)
+void pushError(Formatter* formatter, QmErrorCodeANALYSIS code, const UnicodeString& text, int number)
 {
     if (formatter)
         formatter->pushError(findingError(code, text, number));
 }
 
-void issueError(Formatter* formatter, QmEngineErrorCode code, const UnicodeString& text, int number)
+void issueError(Formatter* formatter, QmErrorCodeANALYSIS code, const UnicodeString& text, int number)
 {
-    if (ZuError::isFatalCode(static_cast<std::uint32_t>(code)))
+    if (ZuCommonNS::getErrorLevel(toCode(code)) == ZuCommonNS::ZuErrorLevel::fatal)
         throwError(code, text, number);
     pushError(formatter, code, text, number);
 }
 
-void issueError(Formatter* formatter, QmEngineErrorCode code, int page, const ZuAreaRect& rect,
+void issueError(Formatter* formatter, QmErrorCodeANALYSIS code, int page, const ZuAreaRect& rect,
                 const UnicodeString& message)
 {
     UnicodeString text;
@@ -200,7 +199,7 @@ void issueError(Formatter* formatter, QmEngineErrorCode code, int page, const Zu
     issueError(formatter, code, text, 0);
 }
 
-UnicodeString findingText(QmEngineErrorCode code, std::initializer_list<UnicodeString> figures)
+UnicodeString findingText(QmErrorCodeANALYSIS code, std::initializer_list<UnicodeString> figures)
 {
     const FindingWording* wording = wordingOf(code);
     return wording && wording->pattern ? ZuCommonNS::ZuMessage(wording->pattern).format(figures) : UnicodeString();
@@ -217,13 +216,13 @@ std::vector<GyrEngine::ErrorMessagePiece> findingMessages()
             texts.push_back(UnicodeString(u"{") + integerText(i) + u"}");
         return texts;
     };
-    pieces.push_back({Code::AnalysisCanceled, {}, UnicodeString(s_canceled)});
-    pieces.push_back({Code::AnalysisCanceled, u"a count given", u" ({0})"});
-    pieces.push_back({Code::AnalysisCanceled, {}, u"."});
-    pieces.push_back({Code::AnalysisCanceled, u"a text given", u"\n{1}"});
+    pieces.push_back({toCode(Code::AnalysisCanceled), {}, UnicodeString(s_canceled)});
+    pieces.push_back({toCode(Code::AnalysisCanceled), u"a count given", u" ({0})"});
+    pieces.push_back({toCode(Code::AnalysisCanceled), {}, u"."});
+    pieces.push_back({toCode(Code::AnalysisCanceled), u"a text given", u"\n{1}"});
     for (const FindingWording& wording : s_findings) {
         if (!wording.pattern) {
-            pieces.push_back({wording.code, {}, UnicodeString(wording.category) + u"."});
+            pieces.push_back({toCode(wording.code), {}, UnicodeString(wording.category) + u"."});
             continue;
         }
         int figures = 0;
@@ -236,10 +235,10 @@ std::vector<GyrEngine::ErrorMessagePiece> findingMessages()
         const UnicodeString where =
             ZuCommonNS::ZuMessage(s_location).format({location[0], location[1], location[2], location[3], location[4]});
         if (wording.when) {
-            pieces.push_back({wording.code, wording.when, text});
-            pieces.push_back({wording.code, {}, where});
+            pieces.push_back({toCode(wording.code), wording.when, text});
+            pieces.push_back({toCode(wording.code), {}, where});
         } else {
-            pieces.push_back({wording.code, {}, text + where});
+            pieces.push_back({toCode(wording.code), {}, text + where});
         }
     }
     return pieces;

@@ -5,6 +5,7 @@
 // once the area's subtree has been walked. The page-start call comes once per page, before the walk.
 #pragma once
 
+#include "analyzer/AnalyzerErrors.h"
 #include "areas/Area.h"
 #include "engine/Errors.h"
 
@@ -20,7 +21,6 @@ namespace GyrAnalyzer {
 
 using GyrEngine::Area;
 using GyrEngine::Formatter;
-using GyrEngine::QmEngineErrorCode;
 using GyrEngine::ZuAreaRect;
 using GyrEngine::ZuLength;
 using icu::UnicodeString;
@@ -69,24 +69,25 @@ private:
     Hooks m_after;
 };
 
-// --- Reporting. A finding is a formatter error of its own code; a code rated fatal is thrown, any other queued.
+// --- Reporting. A finding is a formatter error of its own code; a code whose level the common library rates fatal
+// is thrown, any other queued.
 
 // The message of a finding: `text` when given, else the code's category word, with " (number)" when number is not 0.
-UnicodeString makeErrorMessage(QmEngineErrorCode code, const UnicodeString& text, int number);
-[[noreturn]] void throwError(QmEngineErrorCode code, const UnicodeString& text, int number);
-void pushError(Formatter* formatter, QmEngineErrorCode code, const UnicodeString& text, int number);
-void issueError(Formatter* formatter, QmEngineErrorCode code, const UnicodeString& text, int number);
+UnicodeString makeErrorMessage(QmErrorCodeANALYSIS code, const UnicodeString& text, int number);
+[[noreturn]] void throwError(QmErrorCodeANALYSIS code, const UnicodeString& text, int number);
+void pushError(Formatter* formatter, QmErrorCodeANALYSIS code, const UnicodeString& text, int number);
+void issueError(Formatter* formatter, QmErrorCodeANALYSIS code, const UnicodeString& text, int number);
 // A length as the text of a real value: in points ("12.5pt"), or as a bare number with `bare`. The value holds
 // the shortest decimal of the single-precision length, so that no digits of the widening show.
 UnicodeString lengthText(ZuLength length, bool bare);
 // A count as the text of an integer value.
 UnicodeString integerText(long long number);
 // The text of a finding: its code's wording with `figures` in its places ({0}, {1}, ...).
-UnicodeString findingText(QmEngineErrorCode code, std::initializer_list<UnicodeString> figures);
+UnicodeString findingText(QmErrorCodeANALYSIS code, std::initializer_list<UnicodeString> figures);
 // Every code of the analyzer with its wording, as the message table's pieces are given, for the reference pages.
 std::vector<GyrEngine::ErrorMessagePiece> findingMessages();
 // The form every check uses: `message`, then a line giving the page and the corners of `rect` in points.
-void issueError(Formatter* formatter, QmEngineErrorCode code, int page, const ZuAreaRect& rect,
+void issueError(Formatter* formatter, QmErrorCodeANALYSIS code, int page, const ZuAreaRect& rect,
                 const UnicodeString& message);
 
 } // namespace GyrAnalyzer

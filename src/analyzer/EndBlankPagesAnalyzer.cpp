@@ -33,8 +33,8 @@ bool EndBlankPagesAnalyzer::analyzePageViewport_After(const Area* page, Formatte
     const ZuAreaRect rect(0.5f, 0.5f, horizontalExtent(page) - 0.5f, verticalExtent(page) - 0.5f);
     UnicodeString message;
     if (!page->hasFlag(GyrEngine::AreaFlag::HasNext))
-        message = findingText(QmEngineErrorCode::AnalyzerEndBlankPages, {integerText(m_count)});
-    issueError(formatter, QmEngineErrorCode::AnalyzerEndBlankPages, page->getAbsPageNumber(), rect, message);
+        message = findingText(QmErrorCodeANALYSIS::AnalyzerEndBlankPages, {integerText(m_count)});
+    issueError(formatter, QmErrorCodeANALYSIS::AnalyzerEndBlankPages, page->getAbsPageNumber(), rect, message);
     return true;
 }
 

@@ -95,9 +95,9 @@ void HyphenAnalyzer::reportHyphens(const Area* area, Formatter* formatter)
     const int page = area->getAbsPageNumber();
     for (std::size_t i = 0; i < run.size(); ++i) {
         const UnicodeString message =
-            i == 0 ? findingText(QmEngineErrorCode::AnalyzerHyphen, {integerText(static_cast<long long>(run.size()))})
+            i == 0 ? findingText(QmErrorCodeANALYSIS::AnalyzerHyphen, {integerText(static_cast<long long>(run.size()))})
                    : UnicodeString();
-        issueError(formatter, QmEngineErrorCode::AnalyzerHyphen, page, run[i], message);
+        issueError(formatter, QmErrorCodeANALYSIS::AnalyzerHyphen, page, run[i], message);
     }
     m_run.clear();
 }

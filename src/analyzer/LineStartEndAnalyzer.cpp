@@ -86,7 +86,7 @@ ZuAreaRect endMarker(const ZuAreaRect& first, const ZuAreaRect& last)
                     : ZuAreaRect(F.x, F.y + F.h, L.x + L.w, L.y + L.h);
 }
 
-UnicodeString countText(QmEngineErrorCode code, int count)
+UnicodeString countText(QmErrorCodeANALYSIS code, int count)
 {
     return findingText(code, {integerText(count)});
 }
@@ -122,8 +122,8 @@ bool LineStartEndAnalyzer::analyzeBlock_Before(const Area* block, Formatter* for
     int startRun = 1, endRun = 1;
     ZuAreaRect startFirst, startLast, endFirst, endLast;
     auto reportEnd = [&] {
-        issueError(formatter, QmEngineErrorCode::AnalyzerLineEnd, page, endMarker(endFirst, endLast),
-                   countText(QmEngineErrorCode::AnalyzerLineEnd, endRun));
+        issueError(formatter, QmErrorCodeANALYSIS::AnalyzerLineEnd, page, endMarker(endFirst, endLast),
+                   countText(QmErrorCodeANALYSIS::AnalyzerLineEnd, endRun));
     };
     while (current.area) {
         LineInfo next = infoOf(current.area->getNextSiblingArea());
@@ -135,9 +135,9 @@ bool LineStartEndAnalyzer::analyzeBlock_Before(const Area* block, Formatter* for
                 startLast = next.rect;
             } else {
                 if (startRun > m_startRepeatLimit)
-                    issueError(formatter, QmEngineErrorCode::AnalyzerLineStart, page,
+                    issueError(formatter, QmErrorCodeANALYSIS::AnalyzerLineStart, page,
                                startMarker(startFirst, startLast),
-                               countText(QmEngineErrorCode::AnalyzerLineStart, startRun));
+                               countText(QmErrorCodeANALYSIS::AnalyzerLineStart, startRun));
                 startRun = 1;
             }
         }

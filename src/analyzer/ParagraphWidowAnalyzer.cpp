@@ -97,8 +97,8 @@ bool ParagraphWidowAnalyzer::analyzeLine_Before(const Area* line, Formatter* for
     const Area* parent = line->getParentArea();
     if (!before && parent && parent->hasFlag(HasPrevious) && !parent->hasFlag(HasNext) &&
         ((m_pageEm > 0.0f && ems <= m_pageEm) || (m_pagePercent > 0.0f && percent <= m_pagePercent))) {
-        issueError(formatter, QmEngineErrorCode::AnalyzerPageWidow, page, corners,
-                   findingText(QmEngineErrorCode::AnalyzerPageWidow, {lengthText(length, false)}));
+        issueError(formatter, QmErrorCodeANALYSIS::AnalyzerPageWidow, page, corners,
+                   findingText(QmErrorCodeANALYSIS::AnalyzerPageWidow, {lengthText(length, false)}));
         return false;
     }
     UnicodeString measured, minimum;
@@ -111,8 +111,8 @@ bool ParagraphWidowAnalyzer::analyzeLine_Before(const Area* line, Formatter* for
     } else {
         return false;
     }
-    issueError(formatter, QmEngineErrorCode::AnalyzerParagraphWidow, page, corners,
-               findingText(QmEngineErrorCode::AnalyzerParagraphWidow, {measured, minimum}));
+    issueError(formatter, QmErrorCodeANALYSIS::AnalyzerParagraphWidow, page, corners,
+               findingText(QmErrorCodeANALYSIS::AnalyzerParagraphWidow, {measured, minimum}));
     return false;
 }
 

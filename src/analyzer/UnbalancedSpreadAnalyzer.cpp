@@ -93,12 +93,12 @@ bool UnbalancedSpreadAnalyzer::analyzePageViewport_After(const Area* page, Forma
         const UnicodeString oddText = lengthText(oddBottom, false);
         const UnicodeString evenText = lengthText(evenBottom, false);
         const UnicodeString message =
-            findingText(QmEngineErrorCode::AnalyzerUnbalancedSpread,
+            findingText(QmErrorCodeANALYSIS::AnalyzerUnbalancedSpread,
                         {UnicodeString((oddLonger == oddIsLeft) ? u"left" : u"right"),
                          ZuCommonNS::ZuNameTable::getSharedNameString(region), oddIsLeft ? oddText : evenText,
                          oddIsLeft ? evenText : oddText, integerText(static_cast<long long>(difference))});
         const ZuAreaRect rect(odd.left, std::min(oddBottom, evenBottom), odd.right, std::max(oddBottom, evenBottom));
-        issueError(formatter, QmEngineErrorCode::AnalyzerUnbalancedSpread, page->getAbsPageNumber(), rect, message);
+        issueError(formatter, QmErrorCodeANALYSIS::AnalyzerUnbalancedSpread, page->getAbsPageNumber(), rect, message);
     }
     if (!m_evenPage) {
         m_evenBottoms.clear();

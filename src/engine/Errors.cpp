@@ -423,7 +423,7 @@ std::vector<ErrorMessagePiece> errorMessagePieces()
         UnicodeString text = piece.form == Form::Template
                                  ? ZuCommonNS::ZuMessage(viewText(piece.text)).format(slots[0], slots[1], slots[2])
                                  : joinPieces(piece.text, slots);
-        pieces.push_back({piece.code, conditionText(piece.when), text});
+        pieces.push_back({toCode(piece.code), conditionText(piece.when), text});
     }
     return pieces;
 }

@@ -1,4 +1,5 @@
-// The codes of every error and warning the engine reports, and the one table that words them.
+// The codes of every error and warning the engine reports, and the one table that words them. The typographic
+// analyzer keeps its own codes and words them itself (analyzer/AnalyzerErrors.h).
 //
 // A code's level is in its bits (`code & 0x380`, see ZuError); the ranges group codes by the part of the engine that
 // issues them. Issuers build a ZuError with `engineError` (or `Formatter::generateErrorMessage` for the text alone)
@@ -187,17 +188,6 @@ enum class QmEngineErrorCode : std::uint16_t
     FallbackGlyphNotice = 0x5B83,
     EmulatedSmallCapsNotice = 0x5B85,
     EmulatedItalicNotice = 0x5B86,
-
-    // Typographic analyzer findings, worded by the analyzer itself.
-    AnalysisCanceled = 0xB001,
-    AnalyzerFinding = 0xB380,
-    AnalyzerHyphen = 0xB381,
-    AnalyzerEndBlankPages = 0xB382,
-    AnalyzerLineStart = 0xB383,
-    AnalyzerLineEnd = 0xB384,
-    AnalyzerPageWidow = 0xB385,
-    AnalyzerParagraphWidow = 0xB386,
-    AnalyzerUnbalancedSpread = 0xB387,
 };
 
 constexpr std::uint32_t toCode(QmEngineErrorCode code) noexcept
@@ -210,7 +200,7 @@ constexpr std::uint32_t toCode(QmEngineErrorCode code) noexcept
 // parts of the engine word themselves have none.
 struct ErrorMessagePiece
 {
-    QmEngineErrorCode code;
+    std::uint32_t code;
     std::u16string_view condition;
     UnicodeString text;
 };

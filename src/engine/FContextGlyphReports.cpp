@@ -73,8 +73,9 @@ std::vector<ErrorMessagePiece> glyphReportMessages()
     std::vector<ErrorMessagePiece> pieces;
     for (const GlyphReport& report : s_reports)
         for (Code code : report.codes)
-            pieces.push_back(
-                {code, {}, ZuCommonNS::ZuMessage(UnicodeString(report.pattern)).format(u"{0}", u"{1}", u"{2}")});
+            pieces.push_back({toCode(code),
+                              {},
+                              ZuCommonNS::ZuMessage(UnicodeString(report.pattern)).format(u"{0}", u"{1}", u"{2}")});
     return pieces;
 }
 

@@ -21,7 +21,7 @@ TEST(ZuError, TheLevelIsInTheCodeBits)
         {14340, ZuErrorLevel::error},    {0x3A80, ZuErrorLevel::error},       {0x3B03, ZuErrorLevel::error},
     };
     for (const auto& [code, level] : cases)
-        EXPECT_EQ(ZuError::levelOf(code), level) << std::hex << code;
+        EXPECT_EQ(getErrorLevel(code), level) << std::hex << code;
     EXPECT_FALSE(ZuError::isFatalCode(0)) << "code 0 is no error";
 }
 

@@ -493,7 +493,7 @@ std::string errorsPage()
         std::string text = cell(utf8(piece.text));
         if (!piece.condition.empty())
             text = "[" + cell(utf8(piece.condition)) + ": " + trimmed(text) + "]";
-        std::string& message = messages[toCode(piece.code)];
+        std::string& message = messages[piece.code];
         message += (message.empty() || piece.condition.empty() ? "" : " ") + text;
     }
     for (const auto& [number, message] : messages) {

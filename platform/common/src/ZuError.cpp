@@ -32,12 +32,12 @@ void ZuError::clear()
     m_what.clear();
 }
 
-ZuErrorLevel ZuError::levelOf(std::uint32_t code) noexcept
+ZuErrorLevel getErrorLevel(std::uint32_t code) noexcept
 {
     if (std::find(s_recoverableFatalCodes.begin(), s_recoverableFatalCodes.end(), code) !=
         s_recoverableFatalCodes.end())
         return ZuErrorLevel::error;
-    switch (code & s_levelMask) {
+    switch (code & ZuError::s_levelMask) {
     case 0x000:
         return ZuErrorLevel::fatal;
     case 0x200:

@@ -85,8 +85,8 @@ void AreaTree::load(std::istream& in, const UnicodeString& baseUri)
 
 std::vector<ErrorMessagePiece> areaTreeLoadingMessages()
 {
-    return {{QmEngineErrorCode::NoAreaTree, {}, ZuCommonNS::ZuMessage(s_noAreaTree).format(u"{0}")},
-            {QmEngineErrorCode::UnsupportedAreaTreeVersion,
+    return {{toCode(QmEngineErrorCode::NoAreaTree), {}, ZuCommonNS::ZuMessage(s_noAreaTree).format(u"{0}")},
+            {toCode(QmEngineErrorCode::UnsupportedAreaTreeVersion),
              {},
              ZuCommonNS::ZuMessage(s_unsupportedVersion).format(u"{0}", u"{1}")}};
 }

@@ -82,7 +82,8 @@ std::vector<std::uint32_t> codesOf(const std::vector<Finding>& findings)
     return codes;
 }
 
-constexpr auto code = [](QmEngineErrorCode c) { return static_cast<std::uint32_t>(c); };
+using GyrAnalyzer::QmErrorCodeANALYSIS;
+constexpr auto code = [](QmErrorCodeANALYSIS c) { return static_cast<std::uint32_t>(c); };
 
 const std::string shortLastLine = "aaaaaaaaaaaa bbbbbbbbbbbb c";
 
@@ -106,7 +107,7 @@ struct Case
 
 TEST(AnalyzerChecks, EachCheckFiresOnTheDocumentMadeToTripItAndNoOtherDoes)
 {
-    using E = QmEngineErrorCode;
+    using E = QmErrorCodeANALYSIS;
     const std::vector<Case> cases = {
         {"clean",
          document(sequence(R"(<fo:block linefeed-treatment="preserve">alpha beta&#10;gamma delta&#10;)"
@@ -222,7 +223,7 @@ TEST(AnalyzerChecks, AVerticalWidowIsMarkedOverItsTextAlone)
                           R"(writing-mode="tb-rl")"),
                  100);
     const std::vector<Finding> findings = analyze(xml);
-    ASSERT_EQ(codesOf(findings), std::vector<std::uint32_t>{code(QmEngineErrorCode::AnalyzerParagraphWidow)});
+    ASSERT_EQ(codesOf(findings), std::vector<std::uint32_t>{code(QmErrorCodeANALYSIS::AnalyzerParagraphWidow)});
     const std::vector<double> c = cornersOf(findings.front().message);
     EXPECT_NEAR(c[1], 84.0, 0.01) << findings.front().message;
     EXPECT_NEAR(c[3], 90.0, 0.01) << findings.front().message;
@@ -261,14 +262,44 @@ TEST(AnalyzerChecks, TheOptionsDecideWhichChecksAreMade)
 TEST(AnalyzerReports, MessagesAndCorners)
 {
     using GyrAnalyzer::makeErrorMessage;
-    using E = QmEngineErrorCode;
+    using E = QmErrorCodeANALYSIS;
     EXPECT_EQ(utf8(makeErrorMessage(E::AnalyzerHyphen, u"", 0)), "Hyphen.");
     EXPECT_EQ(utf8(makeErrorMessage(E::AnalyzerHyphen, u"", 2)), "Hyphen (2).");
     EXPECT_EQ(utf8(makeErrorMessage(E::AnalyzerLineEnd, u"own text", 2)), "own text");
     EXPECT_EQ(utf8(makeErrorMessage(E::AnalysisCanceled, u"why", 0)), "Analysis was canceled.\nwhy");
-    EXPECT_EQ(utf8(makeErrorMessage(E::FallbackGlyphError, u"dropped", 0)), "Unknown Error on Analysis.");
+    EXPECT_EQ(utf8(makeErrorMessage(static_cast<E>(toCode(QmEngineErrorCode::FallbackGlyphError)), u"dropped", 0)),
+              "Unknown Error on Analysis.");
     const ZuAreaRect corners = GyrAnalyzer::AnalyzerTask::absoluteRect(ZuAreaRect(10, 20, -5, 4));
     EXPECT_EQ(corners, ZuAreaRect(5, 20, 10, 24));
+}
+
+// A finding is thrown when the common library rates its code fatal, as that of a canceled analysis is, and queued
+// otherwise, as every check's is.
+TEST(AnalyzerReports, AFindingOfAFatalCodeIsThrownAndAnyOtherQueued)
+{
+    using E = QmErrorCodeANALYSIS;
+    ZuPtr<QmSettings> settings = new QmSettings();
+    auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, settings.get(), false));
+    while (formatter->hasError())
+        formatter->popError();
+    ASSERT_EQ(ZuCommonNS::getErrorLevel(code(E::AnalysisCanceled)), ZuCommonNS::ZuErrorLevel::fatal);
+    try {
+        GyrAnalyzer::issueError(formatter.get(), E::AnalysisCanceled, u"why", 3);
+        ADD_FAILURE() << "a canceled analysis is not queued";
+    } catch (const ZuError& error) {
+        EXPECT_EQ(error.getCode(), 45057u);
+        EXPECT_EQ(utf8(error.getMessage()), "Analysis was canceled (3).\nwhy");
+        EXPECT_EQ(error.getLineNumber(), -1);
+    }
+    EXPECT_FALSE(formatter->hasError());
+    for (E queued : {E::AnalyzerFinding, E::AnalyzerHyphen, E::AnalyzerUnbalancedSpread}) {
+        GyrAnalyzer::issueError(formatter.get(), queued, u"", 0);
+        ASSERT_TRUE(formatter->hasError());
+        const ZuError error = formatter->popError();
+        EXPECT_EQ(error.getCode(), code(queued));
+        EXPECT_FALSE(error.isFatal());
+    }
+    EXPECT_EQ(utf8(GyrAnalyzer::makeErrorMessage(E::AnalyzerFinding, u"", 0)), "Analyzer.");
 }
 
 } // namespace

@@ -21,6 +21,10 @@ enum class ZuErrorLevel : std::uint16_t
     information = 0x380,
 };
 
+// The level of a code: its bits, save for the few codes queued as errors despite them. Level 0 is fatal: an
+// issuer that finds it throws its error in place of queuing it.
+ZuErrorLevel getErrorLevel(std::uint32_t code) noexcept;
+
 class ZuError : public std::exception
 {
 public:
@@ -30,7 +34,7 @@ public:
     ZuError(std::uint32_t code, const UnicodeString& message, const UnicodeString& source = UnicodeString(),
             std::int32_t line = -1, std::int32_t column = -1, const UnicodeString& uri = UnicodeString());
 
-    static ZuErrorLevel levelOf(std::uint32_t code) noexcept;
+    static ZuErrorLevel levelOf(std::uint32_t code) noexcept { return getErrorLevel(code); }
     static bool isFatalCode(std::uint32_t code) noexcept { return code != 0 && levelOf(code) == ZuErrorLevel::fatal; }
 
     bool isEmpty() const noexcept { return m_code == 0; }
