@@ -500,10 +500,10 @@ void FlowReferenceArea::resizeNoteArea()
         // page, or is no longer laid out), the area's height moves no text the room would be measured from.
         else if (isNumber(maxHeight) && (room <= 0.0f || roomVoided)) {
             const bool callBeyond = roomVoided || firstCallBeyondThePage(*this, *parent);
-            // The room was measured with this area taking none, and the area around may keep the shape of its floats
-            // measured so: it measures it again at its next question. The area may end as tall as it was, which
-            // tells the area around nothing, and a page float there was placed as though the footnotes took no room
-            // (the footnotes' words stood over it).
+            // The room was measured with this area taking none, and the area around may have kept the shape of its
+            // floats as it stood then. Where this area ends as tall as it was, nothing tells the area around, and a
+            // page float placed there next would stand as though the footnotes took no room, over their words: the
+            // area around forgets that shape, to measure it again at its next question.
             parent->setAbsoluteFloatState(AbsoluteFloatState::Unknown);
             amount = heightWithoutRoom(*parent, amount, oldDim, callBeyond);
         }

@@ -536,9 +536,9 @@ void Floater::endRelativeFloat()
     const int stateBefore = area->getFloatMove();
     flow->adjustSideFloatPos(true);
 
-    // A float made again by its reflow away from its anchor's flow (sent on into a later column with the float before
-    // it) stands beside no line of that flow: the anchor's line is finished, with the words laid out after the anchor
-    // since, and moved to its end the anchor would follow them.
+    // Only a float in the flow of its anchor's line is set beside or below that line. One made again by its reflow in
+    // a later column, sent on there with the float before it, leaves its anchor where it stands: the anchor's line is
+    // finished, and the anchor moved to its end would come after the words laid out there since.
     LineArea* line = anchor && anchor->isInline() ? zu_cast<LineArea>(anchor->getContainingLineArea()) : nullptr;
     if (line && line->isDescendantOf(flow) && getFloatX() != name::center && anchor->isLeadingInListItem(line)) {
         // A CSS float that the floats already there pushed below its line's top does not stand beside that line:
