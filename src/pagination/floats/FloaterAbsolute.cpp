@@ -210,6 +210,22 @@ bool leadsItsPage(Area* anchor)
     return block->isFirstOnPage();
 }
 
+// Whether a block around `block` that is kept together within the page or column leads its page: a break before
+// `block` cannot fall inside such a block and goes before it, where it would leave the page empty. Asked for
+// XSL-FO floats: a CSS box kept together is weighed by its own page making.
+bool keptBlockLeadsItsPage(const BlockArea& block)
+{
+    for (Area* area = block.getParentArea();
+         area && (!area->isFlowReferenceArea() || area->getAreaName() == name::TableCell);
+         area = area->getParentArea()) {
+        auto* around = zu_cast<BlockArea>(area);
+        if (around && KeepTraitMemo::read(around, fp::keep_together).atBlockBreak() == KeepStrength::Always &&
+            leadsItsPage(around))
+            return true;
+    }
+    return false;
+}
+
 // Whether `anchor` stands in a column of an open set of columns further down than the room of that column and of
 // the columns after it on the page: the set is cut into its columns only as its box ends, and until then a float
 // placed on this page would stand pages above its anchor.
@@ -742,10 +758,11 @@ void Floater::breakBefore()
     FObject* blockFO = block ? block->getFObject() : nullptr;
     if (!blockFO)
         return;
-    // At the top of its page the block has nowhere better to go, and beside a float that leaves it no room on a page
-    // of this extent it would stand past the next page's foot, under the float: the keep gives way, and the float
-    // follows its anchor from now on, as when the block could not move.
-    if (leadsItsPage(anchor) || leavesNoRoomForItsAnchor(*block)) {
+    // At the top of its page the block has nowhere better to go, nor has the block kept together around it that the
+    // break would go before, and beside a float that leaves it no room on a page of this extent it would stand past
+    // the next page's foot, under the float: the keep gives way, and the float follows its anchor from now on, as
+    // when the block could not move.
+    if (leadsItsPage(anchor) || (!m_fo->isCSS() && keptBlockLeadsItsPage(*block)) || leavesNoRoomForItsAnchor(*block)) {
         m_fo->setExplicitProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
         m_fo->setComputedProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
         return;

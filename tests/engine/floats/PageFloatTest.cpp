@@ -1,9 +1,11 @@
 // Page and column floats: floats placed at an edge of their reference area, the text laid out again around them,
 // and floats that go on to a later column or page.
+#include "Deadline.h"
 #include "FloatFixture.h"
 #include "engine/Errors.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
@@ -1153,6 +1155,39 @@ TEST(PageFloat, AFloatTallerThanItsColumnBesideAKeptColumnFloatStaysOverflowing)
         std::count_if(formatted.errors.begin(), formatted.errors.end(),
                       [](const ZuError& e) { return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow); }),
         1);
+}
+
+// A before float kept with its anchor in the second row of a table, inside a block kept together within the page
+// that is taller than the page and stands in a list item's body: the break before the anchor cannot fall inside
+// the kept block and went before it, at the top of the page, leaving the page empty and meeting the float the same
+// way on the next page, page after page. Where the kept block leads its page the keep gives way, and the float
+// follows its anchor.
+TEST(PageFloat, AKeptFloatInABlockKeptTogetherThatLeadsItsPageLeavesNoEmptyPages)
+{
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"fo(><fo:layout-master-set>)fo"
+        R"fo(<fo:simple-page-master master-name="page" page-width="360pt" page-height="240pt" margin="37pt">)fo"
+        R"fo(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)fo"
+        R"fo(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body">)fo"
+        R"fo(<fo:list-block><fo:list-item><fo:list-item-label/><fo:list-item-body start-indent="body-start()">)fo"
+        R"fo(<fo:block margin-left="28pt" keep-together.within-page="always"><fo:table><fo:table-body>)fo"
+        R"fo(<fo:table-row><fo:table-cell padding="2pt"><fo:block-container width="72pt">)fo"
+        R"fo(<fo:block start-indent="0pt" font-size="9pt">)fo" +
+        numberedWords("sf2w", 45, 29) +
+        R"fo(</fo:block></fo:block-container></fo:table-cell></fo:table-row>)fo"
+        R"fo(<fo:table-row><fo:table-cell border="0.5pt solid black"><fo:block>)fo" +
+        numberedWords("tc4w", 7, 6) +
+        R"fo( <fo:float float="before" kzn:float-move="keep"/></fo:block></fo:table-cell></fo:table-row>)fo"
+        R"fo(</fo:table-body></fo:table></fo:block></fo:list-item-body></fo:list-item></fo:list-block>)fo"
+        R"fo(</fo:flow></fo:page-sequence></fo:root>)fo";
+    const Deadline deadline("a kept float in a kept block leading its page", std::chrono::seconds(60));
+    const auto formatted = formatFloats(xml);
+    EXPECT_LE(formatted.pages.size(), 3u);
+    const auto shown = allWords(formatted);
+    EXPECT_EQ(shown.size(), 35u);
+    for (const char* word : {"sf2w45", "sf2w73", "tc4w7", "tc4w12"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
