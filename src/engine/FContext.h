@@ -171,6 +171,11 @@ public:
     // A split took side floats out of `piece` for the re-layout it asks for to make again beside their anchors.
     // Whatever re-layout runs next decides their fate: the floats whose anchors it leaves standing come back.
     void awaitFloatsMadeAgain(Area* piece);
+    // Whether `word` stands further in the document than the run of text `fo` starting at `offset`.
+    static bool standsFurtherInTheDocument(const TextArea& word, const FObject* fo, int offset);
+    // A page is left holding `word` as its furthest: true, and the word is the furthest kept, when it stands further
+    // than the furthest word of every page left before.
+    bool keepsWordsFurther(const TextArea* word);
 
     // --- Removing areas and ids.
     void removeArea(Area* area);
@@ -453,6 +458,9 @@ public:
     // The furthest page that page making left keeping something of its flow (content, or floats placed there):
     // such a page is progress too, even while the cursor stands where it stood.
     std::int32_t m_furthestKeepingPage = 0;
+    // The furthest word that a page was left holding, as its object and the offset of its run in the object's text.
+    ZuPtr<FObject> m_furthestKeptWord;
+    int m_furthestKeptWordOffset = 0;
 
     // Per-run flags of image loading and of tables (captions, footer deferral).
     bool m_imageLoading = false;

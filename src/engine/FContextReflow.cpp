@@ -5,6 +5,7 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/Reflower.h"
@@ -328,6 +329,25 @@ bool isStalledReflow(FContext& context, Area* start)
 }
 
 } // namespace
+
+bool FContext::standsFurtherInTheDocument(const TextArea& word, const FObject* fo, int offset)
+{
+    const FObject* own = word.getFObject();
+    if (!fo)
+        return true;
+    if (own == fo)
+        return word.getSourceOffset() > offset;
+    return own && fo->isPrecedingOf(own);
+}
+
+bool FContext::keepsWordsFurther(const TextArea* word)
+{
+    if (!word || !standsFurtherInTheDocument(*word, m_furthestKeptWord.get(), m_furthestKeptWordOffset))
+        return false;
+    m_furthestKeptWord = word->getFObject();
+    m_furthestKeptWordOffset = word->getSourceOffset();
+    return true;
+}
 
 void FContext::checkReservedReflow()
 {

@@ -26,6 +26,7 @@
 #include "pagination/notes/NoteAreaLookups.h"
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
+#include "tables/TableArea.h"
 
 #include <cmath>
 #include <optional>
@@ -511,13 +512,14 @@ bool ColumnPageSplitter::place(bool final)
 }
 
 // Whether a column of the page the split began on keeps some of the text: a page whose footnotes fill some of its
-// columns may leave the text to the others.
+// columns may leave the text to the others. The header and footer that a table repeats in each piece it goes on in
+// are none of it: a page that keeps only those, the body going on whole, keeps them again on every page after.
 bool ColumnPageSplitter::splitPageTookText() const
 {
     const Area* page = m_flow ? m_flow->getContainingPage() : nullptr;
     for (const Area* piece = m_flow.get(); piece && piece->getContainingPage() == page;
          piece = piece->hasFlag(AreaFlag::HasNext) ? piece->getNextContinued() : nullptr)
-        if (amountOf(piece) > epsilon())
+        if (amountOf(piece) > epsilon() && !holdsOnlyRepeatedTableParts(*piece))
             return true;
     return false;
 }
@@ -961,7 +963,10 @@ ColumnPageSplitter::PageTurn ColumnPageSplitter::checkPageTurn(std::set<const FO
     if (overrunsPageTurn(*newPageFlow) ||
         ((m_cutFloatPageByPage || m_carryLoneFloatsWhole) && holdsFloatRunningPastItsRoom(*newPageFlow))) {
         reopenColumn();
-        retryMasters.clear();
+        if (tookText)
+            retryMasters.clear();
+        else if (cycleWithoutPlacing(retryMasters))
+            return PageTurn::GivenUp;
         return PageTurn::SplitAgain;
     }
     return PageTurn::Settled;

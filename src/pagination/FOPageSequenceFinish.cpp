@@ -8,6 +8,7 @@
 #include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/RegionViewportArea.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/Reflower.h"
@@ -34,8 +35,42 @@ struct PageContent
     bool carriedFloat = false;
     // A piece of the main flow holds words of an area going on from the page before (the rest of a table row).
     bool carriedWords = false;
+    // The main reference area of the first carried piece found.
+    Area* carriedIn = nullptr;
     bool isComplete() const { return normalArea && carriedFloat && carriedWords; }
 };
+
+// The last word within the area, in the order of the tree, leaving out the header and footer rows a table repeats.
+const TextArea* lastWordIn(const Area* area)
+{
+    for (const Area* child = area->getLastChildArea(); child; child = child->getPreviousSiblingArea()) {
+        if (child->isTextArea())
+            return static_cast<const TextArea*>(child);
+        const ZuName group = child->getRowGroupType();
+        if (group == name::table_header || group == name::table_footer)
+            continue;
+        if (const TextArea* word = lastWordIn(child))
+            return word;
+    }
+    return nullptr;
+}
+
+// How far the flows in the columns of a main reference area reach on their page: the last word of the last column
+// that holds one (null when there is none). A column past the count of its set waits for the next page, and the
+// words of a repeated table header or footer are no further than the body they stand with.
+const TextArea* lastWordOnThePage(const Area* main)
+{
+    const TextArea* last = nullptr;
+    int columnInSet = 0;
+    for (const Area* column = main->getFirstChildArea(); column; column = column->getNextSiblingArea()) {
+        columnInSet = column->getAreaName() == name::ColumnRef ? columnInSet + 1 : 0;
+        if (columnInSet > column->getColumnCount())
+            continue;
+        if (const TextArea* word = lastWordIn(column))
+            last = word;
+    }
+    return last;
+}
 
 // Whether a text area lies within the area: a piece of a table row may be empty, its cells' content all before.
 bool holdsWords(const Area* area)
@@ -72,8 +107,10 @@ void scanRegionChild(Area* child, PageContent& content)
             const bool carried = area->hasFlag(AreaFlag::HasPrevious);
             content.normalArea = content.normalArea || area->isNormalArea();
             content.carriedFloat = content.carriedFloat || (carried && area->getAreaName() == name::RelativeFloat);
-            content.carriedWords =
-                content.carriedWords || (carried && onThePage && area->isNormalArea() && holdsWords(area));
+            if (!content.carriedWords && carried && onThePage && area->isNormalArea() && holdsWords(area)) {
+                content.carriedWords = true;
+                content.carriedIn = child;
+            }
         }
     }
 }
@@ -321,9 +358,15 @@ void FOPageSequence::finishPage()
     // also while the cursor stands where it stood: the pieces of a float that runs on after its flow ended are laid
     // out again on pages of another height, one page after the other, with no formatting left to move the cursor on,
     // and so is the rest of a table row running on over pages, its end the cursor. An empty piece is none: a
-    // runaway re-layout can make those page after page.
-    if (finisher.content().carriedFloat || finisher.content().carriedWords)
+    // runaway re-layout can make those page after page. Nor is a page whose words reach no further than those of a
+    // page kept before: a re-layout that starts a kept block or a table row again on each page leaves the same
+    // words there, or only a repeated table header, page after page.
+    if (finisher.content().carriedWords) {
+        if (context->keepsWordsFurther(lastWordOnThePage(finisher.content().carriedIn)))
+            context->m_furthestKeepingPage = std::max(context->m_furthestKeepingPage, page->getAbsPageNumber());
+    } else if (finisher.content().carriedFloat) {
         context->m_furthestKeepingPage = std::max(context->m_furthestKeepingPage, page->getAbsPageNumber());
+    }
     if (finisher.resumesMainFlow()) {
         splitColumnAndPage(true, false, true, nullptr);
         finishPage();

@@ -1190,6 +1190,31 @@ TEST(PageFloat, AKeptFloatInABlockKeptTogetherThatLeadsItsPageLeavesNoEmptyPages
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// A before float anchored in a table cell whose table repeats its header: below the float the page held no more
+// than the header, so each page kept the header alone and sent the row and the float on, and the pages that
+// repeated it counted as progress, the words of the header being carried on. Formatting now ends, every word once.
+TEST(PageFloat, ABeforeFloatInACellBelowARepeatedTableHeaderEnds)
+{
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"fo( font-family="DejaVu Sans" line-height="14pt"><fo:layout-master-set>)fo"
+        R"fo(<fo:simple-page-master master-name="page" page-width="360pt" page-height="240pt" margin="50pt">)fo"
+        R"fo(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)fo"
+        R"fo(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:table>)fo"
+        R"fo(<fo:table-header><fo:table-cell padding="2pt"><fo:block>th2w2</fo:block></fo:table-cell>)fo"
+        R"fo(</fo:table-header><fo:table-body><fo:table-cell><fo:block>tc27w7 tc27w8 )fo"
+        R"fo(<fo:footnote><fo:inline>7</fo:inline><fo:footnote-body><fo:block font-size="8pt">)fo" +
+        numberedWords("fn7w", 9, 81) + R"fo(</fo:block></fo:footnote-body></fo:footnote> )fo" +
+        numberedWords("tc27w", 9, 22) + R"fo( <fo:float float="before"><fo:block>)fo" + numberedWords("fl9w", 1, 51) +
+        R"fo(</fo:block></fo:float> tc27w32 tc27w33</fo:block></fo:table-cell></fo:table-body></fo:table>)fo"
+        R"fo(</fo:flow></fo:page-sequence></fo:root>)fo";
+    const Deadline deadline("a before float below a repeated table header", std::chrono::seconds(60));
+    const auto formatted = formatFloats(xml);
+    const auto shown = allWords(formatted);
+    for (const char* word : {"tc27w7", "tc27w30", "tc27w33", "fn7w9", "fn7w89", "fl9w1", "fl9w51"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
 // and an absolute float of its page otherwise.
 TEST(PageFloat, HiddenAndNestedFloats)
