@@ -28,6 +28,8 @@
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "settings/QmSettings.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableRowArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,26 +117,56 @@ std::vector<RelativeFloatArea*> relativeFloatsOf(const Area* flow)
     return floats;
 }
 
+void collectFloatsWaitingInEndedBoxes(const Area* area, std::vector<RelativeFloatArea*>& floats);
+
+// The side floats of `flow` that wait for their place.
+void collectWaitingFloatsOf(const Area& flow, std::vector<RelativeFloatArea*>& floats)
+{
+    for (Area* child = flow.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && !floatArea->isPlaced())
+            floats.push_back(floatArea);
+}
+
+// A table that ends on the page carries nothing on either: the floats waiting in the body cells of its last rows,
+// which have no next piece, go on with the flow that holds it. Header and footer rows are repeated, not carried.
+void collectFloatsWaitingInEndedTable(const Area& table, std::vector<RelativeFloatArea*>& floats)
+{
+    if (table.hasFlag(AreaFlag::HasNext))
+        return;
+    for (Area* child = table.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        auto* row = zu_cast<TableRowArea>(child);
+        if (!row || row->hasFlag(AreaFlag::HasNext) || !row->isTableBody())
+            continue;
+        for (Area* cell = row->getFirstChildArea(); cell; cell = cell->getNextSiblingArea()) {
+            auto* flow = zu_cast<TableCellArea>(cell);
+            if (!flow || !flow->isFinished() || flow->getNextContinued())
+                continue;
+            collectWaitingFloatsOf(*flow, floats);
+            collectFloatsWaitingInEndedBoxes(flow, floats);
+        }
+    }
+}
+
 // The side floats that wait for the next column or page in the flows of boxes that ended in `flow`: such a box has
-// no next piece to take them, so they go on with the flow that holds it, as its own waiting floats do. Tables,
-// floats and the columns of a box are not looked into: they carry their own content on. Only the flow being
-// filled carries them: a column finished already, split again as its set is balanced anew, has its next column
-// in use, and a piece cut from it for them was left empty and unfinished. A CSS column box is the exception: it is
-// balanced by cutting its finished columns again, and a float waiting in a box that ended in one of them had no
-// other break to go on through.
+// no next piece to take them, so they go on with the flow that holds it, as its own waiting floats do. Floats
+// and the columns of a box are not looked into: they carry their own content on, as a table does unless it ends
+// here (collectFloatsWaitingInEndedTable). Only the flow being filled carries them: a column finished already, split
+// again as its set is balanced anew, has its next column in use, and a piece cut from it for them was left empty and
+// unfinished. A CSS column box is the exception: it is balanced by cutting its finished columns again, and a float
+// waiting in a box that ended in one of them had no other break to go on through.
 void collectFloatsWaitingInEndedBoxes(const Area* area, std::vector<RelativeFloatArea*>& floats)
 {
     for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        if (child->isLineArea() || child->isFloat() || child->getAreaName() == name::Table ||
-            child->getAreaName() == name::AbsoluteViewport || child->getAreaName() == name::FixedViewport ||
-            zu_cast<MultiColumnReferenceArea>(child))
+        if (child->getAreaName() == name::Table) {
+            collectFloatsWaitingInEndedTable(*child, floats);
+            continue;
+        }
+        if (child->isLineArea() || child->isFloat() || child->getAreaName() == name::AbsoluteViewport ||
+            child->getAreaName() == name::FixedViewport || zu_cast<MultiColumnReferenceArea>(child))
             continue;
         auto* inner = zu_cast<FlowReferenceArea>(child);
         if (inner && zu_cast<BlockViewportArea>(area) && inner->isFinished() && !inner->getNextContinued())
-            for (Area* floatChild = inner->getFirstChildArea(); floatChild;
-                 floatChild = floatChild->getNextSiblingArea())
-                if (auto* floatArea = zu_cast<RelativeFloatArea>(floatChild); floatArea && !floatArea->isPlaced())
-                    floats.push_back(floatArea);
+            collectWaitingFloatsOf(*inner, floats);
         collectFloatsWaitingInEndedBoxes(child, floats);
     }
 }

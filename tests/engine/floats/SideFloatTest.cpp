@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <map>
+#include <utility>
 
 namespace GyrEngine::testing {
 namespace {
@@ -323,11 +324,18 @@ TEST(SideFloatDocument, AFloatWaitingInABlockContainerThatEndsGoesOnToTheNextPag
         std::string before; // the auto-next float finds no room below its line, at the foot of the page
     };
     for (const Case& c : {Case{"next", ""}, Case{"auto-next", kFourLines}}) {
-        for (const char* container : {"<fo:block-container>", "<fo:block-container writing-mode=\"rl-tb\">"}) {
+        const std::pair<const char*, const char*> containers[] = {
+            {"<fo:block-container>", "</fo:block-container>"},
+            {"<fo:block-container writing-mode=\"rl-tb\">", "</fo:block-container>"},
+            // a table that ends on the page: its cell has no next piece either
+            {"<fo:table width=\"100%\" table-layout=\"fixed\"><fo:table-column column-width=\"120pt\"/>"
+             "<fo:table-body><fo:table-row><fo:table-cell>",
+             "</fo:table-cell></fo:table-row></fo:table-body></fo:table>"}};
+        for (const auto& [container, end] : containers) {
             auto formatted = formatFloats(
                 floatDocument(c.before + container + "<fo:block>aaaa " +
                               floatBox("float=\"start\" kzn:float-move=\"" + std::string(c.move) + "\"", 50, 35) +
-                              " bbbb</fo:block></fo:block-container><fo:block>after</fo:block>"));
+                              " bbbb</fo:block>" + end + "<fo:block>after</fo:block>"));
             ASSERT_EQ(formatted.pages.size(), 2u) << c.move << container;
             EXPECT_TRUE(areasNamed(formatted.pages[0], name::RelativeFloat).empty()) << c.move << container;
             const auto floats = areasNamed(formatted.pages[1], name::RelativeFloat);
