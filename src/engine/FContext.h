@@ -410,8 +410,13 @@ public:
     // re-layout, which could take back the areas the pieces link to, waits until the page is made.
     bool m_holdReservedReflow = false;
     // Re-layouts asked for in a row at one cursor position with no page made between (compared, never read):
-    // capped, so that a layout that keeps asking ends.
+    // capped, so that a layout that keeps asking ends. Two positions taking turns count alike (a reserved re-layout
+    // of the page whose formatting again has a float ask for its own, which reserves the page's once more):
+    // `m_reflowCursorBefore` is where the request before the last one was made, and `m_reflowsTakeTurns` whether the
+    // repeats counted are such turns.
     const void* m_reflowCursor = nullptr;
+    const void* m_reflowCursorBefore = nullptr;
+    bool m_reflowsTakeTurns = false;
     std::int32_t m_reflowPageCount = 0;
     std::int32_t m_repeatedReflows = 0;
     // Re-layouts formatting again at this moment, each inside the one before it (a re-layout that asks for another

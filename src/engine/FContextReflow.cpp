@@ -217,18 +217,32 @@ void reportReflowGivenUp(const FContext& context, Area* start)
 // A re-layout from the place where the last one brought the cursor back, with no page made since, repeats it; one
 // that repeats more often than this would never end, and the layout reached stays (reported once).
 constexpr int kMaxRepeatedReflows = 16;
+// Two places whose requests take turns, with no page made since, repeat each other: a turn is two requests, and a
+// layout that settles so may take a dozen turns (a float in a cell below a table's header, asking for its cell, and
+// the page it stands on, whose re-layout makes it anew), so their cap counts more of them.
+constexpr int kMaxTurnsOfTwoPlaces = 32;
 
 bool isRepeatedReflow(FContext& context, Area* start)
 {
-    if (context.m_reflowCursor != context.m_currentFO || context.m_reflowPageCount != context.m_absolutePageNumber) {
-        context.m_reflowCursor = context.m_currentFO;
+    const void* cursor = context.m_currentFO;
+    if (context.m_reflowCursor != cursor || context.m_reflowPageCount != context.m_absolutePageNumber) {
+        // Back where the request before the last one was made, on the same page: the two take turns.
+        const bool turns = context.m_reflowCursorBefore == cursor && context.m_reflowCursor &&
+                           context.m_reflowPageCount == context.m_absolutePageNumber;
+        context.m_reflowCursorBefore = context.m_reflowCursor;
+        context.m_reflowCursor = cursor;
         context.m_reflowPageCount = context.m_absolutePageNumber;
-        context.m_repeatedReflows = 0;
-        return false;
+        if (!turns) {
+            context.m_repeatedReflows = 0;
+            context.m_reflowsTakeTurns = false;
+            return false;
+        }
+        context.m_reflowsTakeTurns = true;
     }
-    if (++context.m_repeatedReflows <= kMaxRepeatedReflows)
+    const int cap = context.m_reflowsTakeTurns ? 2 * kMaxTurnsOfTwoPlaces : kMaxRepeatedReflows;
+    if (++context.m_repeatedReflows <= cap)
         return false;
-    if (context.m_repeatedReflows == kMaxRepeatedReflows + 1)
+    if (context.m_repeatedReflows == cap + 1)
         reportReflowGivenUp(context, start);
     return true;
 }
@@ -463,7 +477,7 @@ bool FContext::refusesReflow() const
     if (m_nestedReflows >= kMaxNestedReflows || (m_roundDepth >= 0 && m_nestedReflows >= m_roundDepth))
         return true;
     return m_reflowCursor == m_currentFO && m_reflowPageCount == m_absolutePageNumber &&
-           m_repeatedReflows >= kMaxRepeatedReflows;
+           m_repeatedReflows >= (m_reflowsTakeTurns ? 2 * kMaxTurnsOfTwoPlaces : kMaxRepeatedReflows);
 }
 
 bool FContext::isReflowAvailable() const

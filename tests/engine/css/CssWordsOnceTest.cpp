@@ -2480,5 +2480,38 @@ TEST_F(CssWordsOnce, ALineBesideASideNoteGoingOnInTheMarginIsNotSentBelowItsRest
                              run('f', 1513, 1765) + "</span> " + run('r', 1766, 1810) + "</p></div>";
     EXPECT_EQ(wordsAsDrawn(body, style), words);
 }
+
+// Mended: a table whose header row repeats above a row whose first cell holds a column top float and a side float,
+// and whose second cell holds a bottom float, with a paragraph after the table. The reserved re-layout of the second
+// page made the row again; the float's end in it asked for its cell to be laid out again, and the split that
+// followed reserved the page's re-layout once more. The two requests took turns at two places, and each reset the
+// cap on repeats, which counted requests at one place only: formatting never ended. Turns of two places count as
+// repeats now, and the layout reached stays.
+TEST_F(CssWordsOnce, TwoReLayoutsTakingTurnsOnOnePageEnd)
+{
+    const std::string html =
+        "<!DOCTYPE html><html><style>@page { size: 300pt 400pt; margin: 49pt 64pt; @footnote { font-size: 7pt; "
+        "line-height: 9pt } @sidenote { float: end; width: 59pt; -zu-float-offset-x: 0; margin: 0; font-size: "
+        "7pt; line-height: 9pt } } @page wide { size: 480pt 640pt; margin: 36pt } body { margin: 0; font: "
+        "10pt/14pt 'DejaVu Serif'; } p { margin: 0 0 4pt 0 } h3 { font-size: 11pt; margin: 0 0 4pt 0; "
+        "break-after: avoid } .fn { float: footnote; font-size: 8pt; line-height: 10pt } .sn { float: sidenote; "
+        "font-size: 7pt } ::footnote-call { content: '[' counter(footnote) ']' } ::footnote-marker { content: "
+        "'[' counter(footnote) '] '; list-style-position: inside } ::sidenote-call { content: '(' "
+        "counter(sidenote) ')' } ::sidenote-marker { content: '(' counter(sidenote) ') '; list-style-position: "
+        "inside } table { width: 100%; margin-bottom: 6pt } td, th { border: 0.5pt solid black; padding: 2pt; "
+        "vertical-align: top } ul, ol { margin: 0 0 4pt 0; padding-left: 20pt }</style><table "
+        "style=\"border-collapse: separate\"><thead><th> </th></thead><td>tc1w2 tc1w3 tc1w4 tc1w5 tc1w6 tc1w7 "
+        "tc1w8 tc1w9 tc1w10 tc1w11 tc1w12 tc1w13 tc1w14 tc1w15 tc1w16 tc1w17 tc1w18 tc1w19 tc1w20 tc1w21 tc1w22 "
+        "tc1w23 tc1w24 <span class=\"pf\" style=\"-zu-float: top column\">fl2w31 fl2w32 fl2w33 fl2w34 fl2w35 fl2w36 "
+        "fl2w37 fl2w38 fl2w39 fl2w40 fl2w41 fl2w42 fl2w43 fl2w44 fl2w45 fl2w46 fl2w47 fl2w48 fl2w49 fl2w50 "
+        "fl2w51 fl2w52 fl2w53 fl2w54 fl2w55 fl2w56 fl2w57 fl2w58 fl2w59 fl2w60 fl2w61 fl2w62 fl2w63 "
+        "fl2w64</span> tc1w25 tc1w26 tc1w27  tc1w28 sf2w4 sf2w5 sf2w6 sf2w7 sf2w8 sf2w9 sf2w10 sf2w11 sf2w12 "
+        "sf2w13 sf2w14  tc1w29 tc1w30 tc1w31 tc1w32</td><td>tc2w1 <span class=\"pf\" style=\"float: bottom\">fl4w1 "
+        "fl4w2 fl4w3 fl4w4 fl4w5 fl4w6 fl4w7 fl4w8</span> tc2w2 tc2w3 tc2w4 tc2w5 tc2w6 tc2w7 tc2w8 tc2w9 tc2w10 "
+        "tc2w11 tc2w12 tc2w13 tc2w14 tc2w15</td></table><p>rt1w1 rt1w2</p></html>";
+    std::map<std::string, int> words;
+    EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
+    EXPECT_EQ(pagesHandedOut, 2);
+}
 } // namespace
 } // namespace GyrEngine::testing
