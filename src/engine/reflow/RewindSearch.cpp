@@ -497,8 +497,7 @@ bool Rewinder::chooseRestartArea(Area* found)
         const FObject* anchorFO = area->getFObject();
         const FObject* nextFO = next ? next->getFObject() : nullptr;
         if (!rewind::isPageNoteMaster(anchorFO) && !(anchorFO && nextFO && nextFO->isPrecedingOf(anchorFO))) {
-            if (!next && area->getParentArea() == line)
-                m_resumeAt = textCarriedPastAnchor(*line, anchorFO);
+            m_resumeAt = textCarriedPastAnchor(*line, *area);
             break;
         }
         anchors.emplace_back(area);
@@ -518,15 +517,30 @@ bool Rewinder::chooseRestartArea(Area* found)
 // block or to the block's piece in the next column or page, and the anchor ends its line. Layout taken back from
 // the anchor takes that text back too, and formatting resumed at the float would never make it again: it resumes
 // at the text carried on, the first of the line laid out after the anchor's, when that text comes before the float.
-Area* Rewinder::textCarriedPastAnchor(const Area& line, const FObject* anchorFO)
+// The anchor may stand in inlines that go on in that line: their pieces there lead to the text, and formatting goes
+// on in their pieces on the anchor's line, which stay open. A whole inline at the head of the line is made again
+// from its start.
+Area* Rewinder::textCarriedPastAnchor(const Area& line, const Area& anchor)
 {
+    for (const Area* up = &anchor; up != &line; up = up->getParentArea())
+        if (!up || up->getNextSiblingArea())
+            return nullptr;
     Area* after = asBlock(line.getNextSiblingArea());
     if (!after && !line.getNextSiblingArea())
         if (const Area* block = line.getParentArea(); block && block->getNextContinued())
             after = asBlock(block->getNextContinued()->getFirstChildArea());
-    auto* text = after && after->isLineArea() ? zu_cast<TextArea>(after->getFirstChildArea()) : nullptr;
-    const FObject* fo = text ? text->getFObject() : nullptr;
-    return fo && anchorFO && fo->isPrecedingOf(anchorFO) ? text : nullptr;
+    Area* head = after && after->isLineArea() ? after->getFirstChildArea() : nullptr;
+    while (zu_cast<InlineArea>(head) && !zu_cast<TextArea>(head) && head->hasFlag(AreaFlag::HasPrevious)) {
+        const Area* previous = head->getPreviousContinued();
+        if (!previous || !anchor.isDescendantOf(previous))
+            return nullptr;
+        head = head->getFirstChildArea();
+    }
+    if (!zu_cast<InlineArea>(head) || (!zu_cast<TextArea>(head) && head->hasFlag(AreaFlag::HasPrevious)))
+        return nullptr;
+    const FObject* fo = head->getFObject();
+    const FObject* anchorFO = anchor.getFObject();
+    return fo && anchorFO && fo->isPrecedingOf(anchorFO) && !anchorFO->isDescendantOf(fo) ? head : nullptr;
 }
 
 // Layout does not always follow the document: the rest of a cell spanning rows is laid out beside the rows after

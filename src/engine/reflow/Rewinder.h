@@ -62,9 +62,9 @@ private:
     Area* descendIntoSpecialArea(Area* current, bool& endsHere);
     Area* firstCellContent(Area* row);
     bool chooseRestartArea(Area* found);
-    // The text at the head of the line laid out after `line`, a line that a float's anchor ends, when that text
-    // comes before the float in the document; null otherwise.
-    static Area* textCarriedPastAnchor(const Area& line, const FObject* anchorFO);
+    // The text (or whole inline) at the head of the line laid out after `line`, a line that `anchor`, a float's,
+    // ends, when it comes before the float in the document; null otherwise.
+    static Area* textCarriedPastAnchor(const Area& line, const Area& anchor);
     bool restartsAheadOfTheCursor() const;
     bool chooseRestartObject();
     void joinKeptCellPieces();

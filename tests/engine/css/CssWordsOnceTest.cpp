@@ -1187,12 +1187,16 @@ TEST_F(CssWordsOnce, AWordCarriedPastTheAnchorOfItsLinesSideFloatIsLaidOutAgain)
     for (int i = 2; i <= 117; ++i)
         footnote += (i > 2 ? " fn3w" : "fn3w") + std::to_string(i);
     footnote += "</span>";
+    const std::string columns = "body { font: 10pt/1.4 'Liberation Serif'; column-count: 2 }";
+    const std::string before =
+        "p2w15 p2w16 p2w17 p2w26 p2w27 p2w28 p2w29 p2w30 p2w31 p2w32 p2w33 <span class='sn'> </span> ";
+    const std::string after = " <span class='sn'>sn3w2 sn3w3</span> p2w128 p2w129 p2w130 p2w131 p2w132 p2w133 p2w134"
+                              " p2w135 p2w136";
     const std::pair<std::string, std::string> cases[] = {
-        {"body { font: 10pt/1.4 'Liberation Serif'; column-count: 2 }",
-         "p2w15 p2w16 p2w17 p2w26 p2w27 p2w28 p2w29 p2w30 p2w31 p2w32 p2w33 <span class='sn'> </span> p2w69 " +
-             sideFloat +
-             " <span class='sn'>sn3w2 sn3w3</span> p2w128 p2w129 p2w130 p2w131 p2w132 p2w133 p2w134"
-             " p2w135 p2w136"},
+        {columns, before + "p2w69 " + sideFloat + after},
+        // The word carried in an inline of its own, and in an inline that holds the anchor too.
+        {columns, before + "<b>p2w69</b> " + sideFloat + after},
+        {columns, before + "<b>p2w69 " + sideFloat + "</b>" + after},
         {"body { margin: 0; font: 10pt/1.4 'Liberation Serif'; column-count: 2 } .fn { float: footnote; font-size:"
          " 8pt; line-height: 10pt } ::footnote-marker { list-style-position: inside } ::sidenote-call { content: '('"
          " counter(sidenote) ')' }",
