@@ -127,15 +127,15 @@ void collectWaitingFloatsOf(const Area& flow, std::vector<RelativeFloatArea*>& f
             floats.push_back(floatArea);
 }
 
-// A table that ends on the page carries nothing on either: the floats waiting in the body cells of its last rows,
-// which have no next piece, go on with the flow that holds it. Header and footer rows are repeated, not carried.
+// A table carries on only the rows that go on: the floats waiting in the cells of the rows that ended here, which
+// have no next piece, go on with the flow that holds the table, whether the table goes on or not. While it goes on,
+// its header and footer rows are repeated on the next page and carry nothing; in its last piece they end too.
 void collectFloatsWaitingInEndedTable(const Area& table, std::vector<RelativeFloatArea*>& floats)
 {
-    if (table.hasFlag(AreaFlag::HasNext))
-        return;
+    const bool goesOn = table.hasFlag(AreaFlag::HasNext);
     for (Area* child = table.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
         auto* row = zu_cast<TableRowArea>(child);
-        if (!row || row->hasFlag(AreaFlag::HasNext) || !row->isTableBody())
+        if (!row || row->hasFlag(AreaFlag::HasNext) || (goesOn && !row->isTableBody()))
             continue;
         for (Area* cell = row->getFirstChildArea(); cell; cell = cell->getNextSiblingArea()) {
             auto* flow = zu_cast<TableCellArea>(cell);
@@ -149,8 +149,8 @@ void collectFloatsWaitingInEndedTable(const Area& table, std::vector<RelativeFlo
 
 // The side floats that wait for the next column or page in the flows of boxes that ended in `flow`: such a box has
 // no next piece to take them, so they go on with the flow that holds it, as its own waiting floats do. Floats
-// and the columns of a box are not looked into: they carry their own content on, as a table does unless it ends
-// here (collectFloatsWaitingInEndedTable). Only the flow being filled carries them: a column finished already, split
+// and the columns of a box are not looked into: they carry their own content on, as a table does for the rows that go
+// on (collectFloatsWaitingInEndedTable). Only the flow being filled carries them: a column finished already, split
 // again as its set is balanced anew, has its next column in use, and a piece cut from it for them was left empty and
 // unfinished. A CSS column box is the exception: it is balanced by cutting its finished columns again, and a float
 // waiting in a box that ended in one of them had no other break to go on through.

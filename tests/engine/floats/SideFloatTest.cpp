@@ -353,6 +353,41 @@ TEST(SideFloatDocument, AFloatWaitingInABlockContainerThatEndsGoesOnToTheNextPag
     }
 }
 
+// A row that ends on the page, in a table that goes on past it, and the footer of a table's last piece have no next
+// piece either: the float waiting in their cell goes on to the top of the next page, once.
+TEST(SideFloatDocument, AFloatWaitingInATableRowThatEndsGoesOnToTheNextPage)
+{
+    const std::string table =
+        "<fo:table width=\"100%\" table-layout=\"fixed\"><fo:table-column column-width=\"120pt\"/>";
+    const std::string floatLine = "<fo:table-row><fo:table-cell><fo:block>aaaa " +
+                                  floatBox("float=\"start\" kzn:float-move=\"next\"", 50, 35) +
+                                  " bbbb</fo:block></fo:table-cell></fo:table-row>";
+    std::string rows;
+    for (const char* word : {"r1", "r2", "r3", "r4", "r5", "r6"})
+        rows += std::string("<fo:table-row><fo:table-cell><fo:block>") + word +
+                "</fo:block></fo:table-cell></fo:table-row>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"the first row of a table that goes on",
+         table + "<fo:table-body>" + floatLine + rows + "</fo:table-body></fo:table>"},
+        {"the footer of a table that ends",
+         table + "<fo:table-footer>" + floatLine +
+             "</fo:table-footer><fo:table-body><fo:table-row><fo:table-cell>"
+             "<fo:block>r1</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>"},
+    };
+    for (const auto& [where, content] : cases) {
+        auto formatted = formatFloats(floatDocument(content + "<fo:block>after</fo:block>"));
+        ASSERT_EQ(formatted.pages.size(), 2u) << where;
+        EXPECT_TRUE(areasNamed(formatted.pages[0], name::RelativeFloat).empty()) << where;
+        const auto floats = areasNamed(formatted.pages[1], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u) << where;
+        EXPECT_TRUE(static_cast<const FloatReferenceArea*>(floats[0])->isPlaced()) << where;
+        EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f) << where; // the top of the body
+        const auto words = allWords(formatted);
+        for (const char* word : {"aaaa", "Box", "bbbb", "r1", "after"})
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << where << " " << word;
+    }
+}
+
 // The document with its region body set in two columns, 10pt apart.
 std::string inTwoColumns(std::string xml)
 {
