@@ -179,6 +179,17 @@ void FloatReferenceArea::clear()
     }
 }
 
+void FloatReferenceArea::clearWithLaterPieces()
+{
+    FObject* fo = getFObject();
+    if (fo && fo->m_floatMade && !m_replaced && !hasFlag(AreaFlag::HasPrevious) && !hasFlag2(AreaFlag2::Clone)) {
+        fo->m_floatDiscarded = true;
+        m_markedDiscarded = true;
+    } else {
+        clear();
+    }
+}
+
 bool FloatReferenceArea::hasChildBlock() const
 {
     const FObject* fo = getFObject();

@@ -72,6 +72,9 @@ public:
     // copy, is to be made again (its object's m_floatDiscarded mark). Its destruction marks the object only when no
     // removal did.
     void clear();
+    // The float is removed whole, its later pieces with it: its first piece marks the object as clear marks it for
+    // a last one.
+    void clearWithLaterPieces();
     // Replaced by a new area of the same object: removing or destroying this one no longer marks the object as
     // discarded, since the new area speaks for it now.
     void setReplaced(bool replaced = true) { m_replaced = replaced; }

@@ -823,13 +823,17 @@ void FlowReferenceArea::restoreFloatsNotMadeAgain()
     floats.swap(m_floatsToMakeAgain);
     // A float comes back in the piece of the flow that holds its anchor now: this one, one before it where the
     // content the split gave this piece went back (a cut made again higher up), or one after it where that content
-    // went on (into the next column).
+    // went on (into the next column). A float taken out with its later pieces comes back with them: its first
+    // piece, taken out before them, takes back the object's mark.
     std::vector<FlowReferenceArea*> homes;
+    std::vector<const Area*> restored;
     for (const ZuPtr<Area>& area : floats) {
         auto* floatArea = zu_cast<RelativeFloatArea>(area.get());
         FObject* fo = floatArea ? floatArea->getFObject() : nullptr;
         const Area* anchor = floatArea ? floatArea->getAnchorArea() : nullptr;
-        if (!fo || !fo->m_floatDiscarded || !anchor)
+        const Area* previous = floatArea ? floatArea->getPreviousContinued() : nullptr;
+        const bool withItsFirst = previous && std::ranges::find(restored, previous) != restored.end();
+        if (!fo || !(fo->m_floatDiscarded || withItsFirst) || !anchor)
             continue;
         FlowReferenceArea* home = pieceHolding(*anchor);
         if (!home || !home->getContainingPage())
@@ -838,6 +842,7 @@ void FlowReferenceArea::restoreFloatsNotMadeAgain()
         floatArea->setReplaced(false);
         home->insertBefore(floatArea, home->getFirstChildNormalArea());
         floatArea->setFloatMove(FloatReferenceArea::InPlace);
+        restored.push_back(floatArea);
         if (std::ranges::find(homes, home) == homes.end())
             homes.push_back(home);
     }

@@ -276,6 +276,19 @@ private:
     {
         return m_reflowCount >= kMaxSplitReflows || (m_context && m_context->refusesReflow());
     }
+    // Whether the float at `at` in m_relativeFloats goes on in later pieces that all stand after it there, not yet
+    // carried across: they are taken out of the flow with it.
+    bool laterPiecesFollow(RelativeFloatArea* const* at) const
+    {
+        RelativeFloatArea* const* end = m_relativeFloats.data() + m_relativeFloats.size();
+        if (!(*at)->getNextContinued())
+            return false;
+        for (const Area* piece = (*at)->getNextContinued(); piece; piece = piece->getNextContinued())
+            if (std::find_if(at + 1, end, [piece](const RelativeFloatArea* f) { return f == piece; }) == end)
+                return false;
+        return true;
+    }
+
     bool liesInsideRelativeFloat() const
     {
         return m_flow.getAreaName() == name::RelativeFloat || ancestorNamed(&m_flow, name::RelativeFloat);
@@ -783,7 +796,13 @@ void FlowSplit::carryRelativeFloatsAcross()
                 // The re-layout of the piece makes it again beside its anchor: its object is marked for that now,
                 // not when the last reference to the area goes (a save may hold it past that re-layout). The area
                 // is no longer one of the flow's floats; the piece keeps it for a re-layout that takes nothing back.
-                floatArea->clear();
+                // A float cut at an earlier break of the flow and joined back into it has its later pieces here
+                // still, and they go with it, to be made again as one: its first piece marks the object then, as a
+                // last piece would (its later pieces are copies, which mark nothing).
+                if (laterPiecesFollow(&floatArea))
+                    floatArea->clearWithLaterPieces();
+                else
+                    floatArea->clear();
                 m_piece->awaitRemadeFloat(floatArea);
                 floatArea = nullptr;
             }

@@ -2517,5 +2517,44 @@ TEST_F(CssWordsOnce, TwoReLayoutsTakingTurnsOnOnePageEnd)
     EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
     EXPECT_EQ(pagesHandedOut, 2);
 }
+
+// Mended: a side float in a table cell, cut at the page foot, whose row is laid out again, so that its first piece and
+// its rest stand in the cell's flow together. The next cut took both out, for the cell's re-layout to make the float
+// again beside its anchor, and neither marked the object as having no area: the first piece went on in a next piece
+// and the rest was a copy. Met again, the float took itself for one standing elsewhere and made nothing, its words on
+// no page. Taken out with its rest, the first piece marks the object. The second document, a header row above the
+// cell, the float made again ran in a round of re-layouts that never ended.
+TEST_F(CssWordsOnce, ASideFloatInACellTakenOutWithItsRestByACutIsMadeAgain)
+{
+    const std::string head =
+        "<!DOCTYPE html><html><style>@page { size: 300pt 400pt; margin: 49pt 64pt; @footnote { font-size: 7pt; "
+        "line-height: 9pt } @sidenote { float: end; width: 59pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; "
+        "line-height: 9pt } } body { font: 10pt/14pt 'DejaVu Serif' }";
+    const char* const documents[] = {
+        "</style><table><td>tc1w4 tc1w5 tc1w6 tc1w7 tc1w8 tc1w9 tc1w10 tc1w11 tc1w12 tc1w13 tc1w14 tc1w15 tc1w16 "
+        "tc1w17 tc1w18 tc1w19 tc1w20 tc1w21 tc1w22 tc1w23 tc1w24 <span style=\"-zu-float: top column\">fl2w20 "
+        "fl2w21 fl2w22 fl2w23 fl2w24 fl2w25 fl2w26 fl2w27 fl2w28 fl2w29 fl2w30 fl2w31 fl2w32 fl2w33 fl2w34 fl2w35 "
+        "fl2w36 fl2w37 fl2w38 fl2w39 fl2w40 fl2w41 fl2w42 fl2w43 fl2w44 fl2w45 fl2w46 fl2w47 fl2w48 fl2w49 "
+        "fl2w50 fl2w51 fl2w52 fl2w53 fl2w54 fl2w55 fl2w56 fl2w57 fl2w58 fl2w59 fl2w60 fl2w61 fl2w62 fl2w63 "
+        "fl2w64</span> tc1w27  tc1w28 <span style=\"float: right; width: 88pt\">sf2w1 sf2w2 sf2w3 sf2w4 sf2w5 "
+        "sf2w6 sf2w7 sf2w8 sf2w9 sf2w10 sf2w11 sf2w12 sf2w13 sf2w14 fn4w1 fn4w2 fn4w3 fn4w4 fn4w5</span> tc1w29 "
+        "tc1w30 tc1w31 tc1w32</td><td> <span style=\"float: bottom\">fl4w8</span> tc2w6 tc2w7 tc2w8 tc2w9 tc2w10 "
+        "tc2w11 tc2w12 tc2w13 tc2w14 tc2w15</td></table></html>",
+        " td, th { padding: 2pt }</style><table><thead><th> </th></thead><td>tc1w3 tc1w4 tc1w5 tc1w6 tc1w7 tc1w8 "
+        "tc1w9 tc1w10 tc1w11 tc1w12 tc1w13 tc1w14 tc1w15 tc1w16 tc1w17 tc1w18 tc1w19 tc1w20 tc1w21 tc1w22 tc1w23 "
+        "tc1w24 <span style=\"-zu-float: top column\">fl2w39 fl2w40 fl2w41 fl2w42 fl2w43 fl2w44 fl2w45 fl2w46 "
+        "fl2w47 fl2w48 fl2w49 fl2w50 fl2w51 fl2w52 fl2w53 fl2w54 fl2w55 fl2w56 fl2w57 fl2w58 fl2w59 fl2w60 fl2w61 "
+        "fl2w62 fl2w63</span> tc1w25 tc1w26 tc1w27  tc1w28 <span style=\"float: right\">sf2w4 sf2w5 sf2w6 sf2w7 "
+        "sf2w8 sf2w9 sf2w10 sf2w11 sf2w12 sf2w13 sf2w14 </span> tc1w30 tc1w31 tc1w32</td><td> <span "
+        "style=\"float: bottom\">fl4w8</span> tc2w3 tc2w4 tc2w5 tc2w6 tc2w7 tc2w8 tc2w9 tc2w10 tc2w11 tc2w12 "
+        "tc2w13 tc2w14 tc2w15</td></table><p>rt1w2</p></html>",
+    };
+    for (const char* const rest : documents) {
+        SCOPED_TRACE(std::string(rest).substr(0, 40));
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        EXPECT_EQ(generatedWordsAsDrawn(head + rest, words), words);
+    }
+}
 } // namespace
 } // namespace GyrEngine::testing
