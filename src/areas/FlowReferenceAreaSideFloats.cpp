@@ -780,6 +780,33 @@ void SideFloatWalk::park(Placement& f)
     m_previousEnd = std::max(m_previousEnd, parked + f.height + f.reading.floatMarginAfter);
 }
 
+// Whether `floatArea` stands over a line of the text of `flow` (not one inside a float), by more than half a point
+// both ways, above the flow's foot: what stands past it is still to be cut there and go on.
+bool standsOverLines(FlowReferenceArea& flow, const Area& floatArea)
+{
+    const ZuAreaRect at = pageExtent(floatArea);
+    const float foot = float(pageExtent(flow).bottom);
+    if (float(at.top) >= foot)
+        return false;
+    ZuCommonNS::ZuTreeIterator walk(&flow, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    while (ZuCommonNS::ZuNode* node = walk.nextNode()) {
+        const auto* line = zu_cast<LineArea>(node);
+        if (!line || !line->getFirstChildArea())
+            continue;
+        bool inFloat = false;
+        for (const Area* a = line->getParentArea(); a && a != &flow && !inFloat; a = a->getParentArea())
+            inFloat = a->isFloat() || zu_cast<LineArea>(a);
+        if (inFloat)
+            continue;
+        const ZuAreaRect l = pageExtent(*line);
+        if (float(l.top) < foot &&
+            std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) > 0.5f &&
+            std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool FlowReferenceArea::isCutColumnOfABox() const
@@ -846,8 +873,21 @@ void FlowReferenceArea::restoreFloatsNotMadeAgain()
         if (std::ranges::find(homes, home) == homes.end())
             homes.push_back(home);
     }
-    for (FlowReferenceArea* home : homes)
+    for (FlowReferenceArea* home : homes) {
         home->adjustSideFloatPos(false);
+        // The lines of another piece were laid out without the float: where it stands over them, they make room
+        // for it once laid out again. One parked to go on with the next column or page stands over nothing.
+        if (home == this)
+            continue;
+        const bool over = std::ranges::any_of(floats, [home](const ZuPtr<Area>& area) {
+            const auto* floatArea = zu_cast<RelativeFloatArea>(area.get());
+            return floatArea && floatArea->getParentArea() == home &&
+                   floatArea->getFloatMove() != FloatReferenceArea::ToNext && standsOverLines(*home, *floatArea);
+        });
+        if (over)
+            if (FContext* context = getFContext())
+                context->reserveReflow(home, false);
+    }
 }
 
 } // namespace GyrEngine

@@ -3661,5 +3661,53 @@ TEST_F(CssNotes, ASideNoteTallerThanItsRoomIsCutWithNoOverflowReported)
     }
 }
 
+// Mended: a side note that a column's cut took out for the re-layout of its column, whose call went on into the next
+// column, came back beside its call there, but the lines of that column had been laid out without it and stood
+// under it. The column it comes back to is laid out again around it.
+TEST_F(CssNotes, ASideNoteBackInTheNextColumnBesideItsCallLeavesTheLinesBesideIt)
+{
+    const std::string css =
+        "@page { size: 360pt 240pt; margin: 44pt 50pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote {"
+        " float: end; width: 60pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } } body {"
+        " margin: 0; font: 10pt/1.2 'Liberation Sans'; column-count: 2 } p { margin: 0 0 4pt 0 } .fn { float:"
+        " footnote; font-size: 8pt; line-height: 10pt } .sn { float: sidenote }"
+        " ::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside }";
+    // The generator's words: their widths place each break.
+    const std::string body =
+        "<p style='margin: 10pt 0 7pt 0'>p7w4 p7w5 p7w6 p7w7 p7w8 p7w9 p7w10 p7w11 p7w12</p><p>rt2w2 rt2w3 "
+        "rt2w4 rt2w5 rt2w6 rt2w7 rt2w8 rt2w9 rt2w10 rt2w11 rt2w12 rt2w13 rt2w14 rt2w15 rt2w16 rt2w17 "
+        "rt2w18 rt2w19</p><p>rt3w4</p>p8w1 p8w2 p8w3 p8w4 p8w5 <span style='float: right; width: 59pt'> "
+        "<span class='fn'> </span></span> p8w6 p8w7 p8w8 p8w9 p8w10 p8w11 p8w12 p8w13 p8w14 p8w15 <span "
+        "class='fn'>fn5w25 fn5w26 fn5w27 fn5w28 fn5w29 fn5w30 fn5w31 fn5w32 fn5w33 fn5w34 fn5w35 fn5w36 "
+        "fn5w37 fn5w38 fn5w39 fn5w40 fn5w41 fn5w42 fn5w43 fn5w44 fn5w45 fn5w46 fn5w47 fn5w48 fn5w49 fn5w50 "
+        "fn5w51 fn5w52 fn5w53 fn5w54 fn5w55 fn5w56 fn5w57 fn5w58 fn5w59 fn5w60 fn5w61 fn5w62 fn5w63 fn5w64 "
+        "fn5w65 fn5w66 fn5w67 fn5w68 fn5w69 fn5w70 fn5w71 fn5w72 fn5w73 fn5w74 fn5w75 fn5w76 fn5w77 fn5w78 "
+        "fn5w79 fn5w80 fn5w81 fn5w82 fn5w83 fn5w84 fn5w85 fn5w86 fn5w87 fn5w88 fn5w89 fn5w90 fn5w91 fn5w92 "
+        "fn5w93 fn5w94 fn5w95 fn5w96 fn5w97 fn5w98 fn5w99 fn5w100 fn5w101 fn5w102 fn5w103 fn5w104 fn5w105 "
+        "fn5w106 fn5w107 fn5w108 fn5w109 fn5w110 fn5w111 fn5w112</span> p8w16 p8w17 p8w18 p8w19 p8w20 "
+        "p8w21 p8w22 p8w23 p8w24 p8w25 p8w26 p8w27 p8w28 <span class='sn'>sn1w6 sn1w7 sn1w8 sn1w9 sn1w10 "
+        "sn1w11 sn1w12 sn1w13 sn1w14 sn1w15 sn1w16 sn1w17 sn1w18 sn1w19 sn1w20</span> p8w32 p8w33 p8w34 "
+        "p8w35  p8w36 <span class='sn'>sn2w1</span> p8w59 p8w60 p8w61";
+    const std::vector<PageViewportArea*> pages = formatHtml(css, body);
+    int notes = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        for (const Area* floatArea : areasNamed(pages[i], name::RelativeFloat)) {
+            if (!firstNote(floatArea))
+                continue;
+            ++notes;
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            const ZuAreaRect at = pageExtent(*floatArea);
+            for (const Area* line : areasNamed(pages[i], name::Line)) {
+                if (insideFloat(line) || insideArea(line, name::Line) || insideArea(line, name::Footnote))
+                    continue;
+                const ZuAreaRect l = pageExtent(*line);
+                EXPECT_FALSE(std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) >
+                                 0.5f &&
+                             std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f)
+                    << '"' << lineText(line) << "\" under the note at " << float(at.top);
+            }
+        }
+    EXPECT_GE(notes, 2);
+}
 } // namespace
 } // namespace GyrEngine::testing

@@ -1081,6 +1081,45 @@ TEST_F(CssWordsOnce, ASideFloatAwaitedInAPieceComesBackWhereItsAnchorWentOn)
     EXPECT_EQ(sideFloatWords(shown), sideFloatWords(words));
 }
 
+// A side float taken out of a cut column for its re-layout that comes back in the next column, beside its anchor,
+// below that column's foot, stands past it only until the column is cut there, and goes on: the column is not laid
+// out again for it (laid out again, it held the float whole, past the foot of the page, and the float was never
+// cut).
+TEST_F(CssWordsOnce, ASideFloatBackInTheNextColumnBelowItsFootGoesOnFromThere)
+{
+    // The generator's words: the widths of these place each break.
+    const std::string html =
+        "<html><style>@page { size: 360pt 240pt; margin: 31pt 52pt; @footnote { font-size: 7pt; line-height: "
+        "9pt } @sidenote { float: end; width: 45pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; "
+        "line-height: 9pt } } body { margin: 0; font: 10pt/1.2 'DejaVu Serif'; column-count: 2; column-gap: "
+        "15pt } .fn { float: footnote }</style> fl7w1 fl7w2 fl7w3 fl7w4 fl7w5 fl7w6 fl7w7 fl7w8 fl7w9 fl7w10 "
+        "fl7w11 fl7w12 fl7w13 fl7w14 fl7w15 fl7w16 fl7w17 fl7w18 fl7w19 fl7w20 fl7w21 fl7w22 fl7w23 fl7w24 "
+        "fl7w25 fl7w26 fl7w27 fl7w28 fl7w29 fl7w30 p6w5 p6w6 p6w7 p6w8 p6w9 p6w10 p6w11p7w1 p7w2 p7w3 p7w4 "
+        "p7w5 p7w6 p7w7 p7w8 p7w9 p7w10 p7w11 p7w12 p7w13 p7w14 p7w15 p7w16 p7w17 p7w18 p7w19 p7w20 p7w21 "
+        "p7w22 p7w23 p7w24 p7w25 p7w26 p7w27 p7w28 p7w29 p7w30 p7w31 p7w32 p7w33 p7w34 p7w35 p7w36 p7w37 "
+        "p7w38 p7w39 p7w40 p7w41 p7w42 p7w43 p7w44 p7w45 p7w46 <span class='fn'>fn8w4 fn8w5 fn8w6 fn8w7 "
+        "fn8w8 fn8w9 fn8w10 fn8w11</span> p7w53 p7w54 p7w55 p7w56 p7w57 p7w58<p style='break-after: "
+        "avoid'>p8w2</p><p style='widows: 4'>p9w1 p9w2 p9w3 p9w4 p9w5 p9w6 p9w7 p9w8 p9w9 p9w10 p9w11 "
+        "p9w12</p><div style='border: 1pt solid black; padding: 3pt'><p style='margin: 12pt 0 8pt 0'>p10w2 "
+        "p10w3 p10w4 p10w5 p10w6 p10w7 p10w8 p10w9 p10w10 p10w11 p10w12 p10w13 p10w14 p10w15 p10w16 p10w17 "
+        "p10w18 p10w19 p10w20  p10w21 p10w22 <span style='float: end; width: 55pt'>sf3w36 sf3w37 sf3w38 "
+        "sf3w39 sf3w40 sf3w41 sf3w42 sf3w43 sf3w44 sf3w45 sf3w46 sf3w47 sf3w48 sf3w49 sf3w50 sf3w51 sf3w52 "
+        "sf3w53 sf3w54 sf3w55 sf3w56 sf3w57 sf3w58 sf3w59 sf3w60 sf3w61 sf3w62 sf3w63 sf3w64 sf3w65 sf3w66 "
+        "sf3w67 sf3w68 sf3w69 sf3w70 sf3w71 sf3w72 sf3w73 sf3w74 sf3w75 sf3w76 sf3w77 sf3w78 sf3w79 sf3w80 "
+        "sf3w81 sf3w82 sf3w83 sf3w84 sf3w85 sf3w86 sf3w87 sf3w88 sf3w89 sf3w90 sf3w91 sf3w92 sf3w93 sf3w94 "
+        "sf3w95 sf3w96 sf3w97 sf3w98 sf3w99 sf3w100 sf3w101 sf3w102 sf3w103 sf3w104 sf3w105 sf3w106 sf3w107 "
+        "sf3w108 sf3w109 sf3w110 sf3w111 sf3w112 sf3w113</span> p10w23 p10w24 p10w25 p10w26 p10w27 p10w28 "
+        "p10w29 p10w30 p10w31 p10w32 p10w33 p10w34 p10w35 p10w36 p10w37 p10w38 p10w39 p10w40 p10w41 p10w42 "
+        "p10w43 p10w44 p10w45 p10w46 p10w47 p10w48 <span class='fn'> </span> p10w49 p10w50 p10w51 p10w52 "
+        "p10w53 p10w54 p10w55 p10w56 p10w57 p10w58 p10w59 p10w60 p10w61 p10w62  p10w63 p10w64 p10w65 p10w66 "
+        "p10w67 p10w68 p10w69 p10w70 <span style='float: start; -zu-float-move: auto-next'>sf4w103 sf4w104 "
+        "sf4w105 sf4w106 sf4w107 sf4w108 sf4w109 sf4w110 sf4w111 sf4w112 sf4w113</span>      p10w116 p10w117 "
+        "p10w118  p10w121 p10w122 p10w123 p10w124 p10w125 p10w126 p10w127 p10w128  p10w129 "
+        "p10w130</p></div></html>";
+    std::map<std::string, int> words;
+    EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
+}
+
 // Mended: a side float anchored below a float taller than the page found free space only below that float, past the
 // foot, and went down there; the page's break held the tall float whole, so nothing cut the second float there or
 // carried it on, and it stood below the page. It goes on to the next page now.
