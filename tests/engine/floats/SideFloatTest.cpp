@@ -369,6 +369,10 @@ TEST(SideFloatDocument, AFloatWaitingInATableRowThatEndsGoesOnToTheNextPage)
     const std::pair<const char*, std::string> cases[] = {
         {"the first row of a table that goes on",
          table + "<fo:table-body>" + floatLine + rows + "</fo:table-body></fo:table>"},
+        {"the header of a table that goes on without it",
+         "<fo:table width=\"100%\" table-layout=\"fixed\" table-omit-header-at-break=\"true\">"
+         "<fo:table-column column-width=\"120pt\"/><fo:table-header>" +
+             floatLine + "</fo:table-header><fo:table-body>" + rows + "</fo:table-body></fo:table>"},
         {"the footer of a table that ends",
          table + "<fo:table-footer>" + floatLine +
              "</fo:table-footer><fo:table-body><fo:table-row><fo:table-cell>"
