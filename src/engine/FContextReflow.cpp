@@ -342,6 +342,15 @@ bool isStalledReflow(FContext& context, Area* start)
     return true;
 }
 
+// Whether `fo` stands in the tree of its document still.
+bool standsInItsDocument(const FObject& fo)
+{
+    const ZuCommonNS::ZuNode* top = &fo;
+    while (const ZuCommonNS::ZuNode* parent = top->getParentNode())
+        top = parent;
+    return top == fo.getOwnerDocument();
+}
+
 } // namespace
 
 bool FContext::standsFurtherInTheDocument(const TextArea& word, const FObject* fo, int offset)
@@ -356,7 +365,13 @@ bool FContext::standsFurtherInTheDocument(const TextArea& word, const FObject* f
 
 bool FContext::keepsWordsFurther(const TextArea* word)
 {
-    if (!word || !standsFurtherInTheDocument(*word, m_furthestKeptWord.get(), m_furthestKeptWordOffset))
+    if (!word)
+        return false;
+    // Page freeing takes the objects of the pages output out of the document: a word kept on such a page stands
+    // before every word kept since, though document order, asked across the two trees, answers no for all of them.
+    if (m_furthestKeptWord && !standsInItsDocument(*m_furthestKeptWord))
+        m_furthestKeptWord = nullptr;
+    if (!standsFurtherInTheDocument(*word, m_furthestKeptWord.get(), m_furthestKeptWordOffset))
         return false;
     m_furthestKeptWord = word->getFObject();
     m_furthestKeptWordOffset = word->getSourceOffset();

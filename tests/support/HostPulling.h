@@ -6,9 +6,11 @@
 #include "areas/Area.h"
 #include "engine/Formatter.h"
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace GyrEngine::testing {
 
@@ -31,9 +33,10 @@ inline HostDocument loadHostDocument(Formatter::FormatterType type, const std::s
 
 // Runs the loaded document to its end. After each page made, `handOut(page)` takes each page that the engine now
 // counts ready for a renderer, in page order, and then `afterHandingOut()` runs; errors are taken off the queue as
-// they come. Answers the number of pages handed out.
+// they come, their codes kept in `codes` when given. Answers the number of pages handed out.
 template <class HandOut, class AfterHandingOut>
-int pullPages(Formatter& formatter, HandOut&& handOut, AfterHandingOut&& afterHandingOut)
+int pullPages(Formatter& formatter, HandOut&& handOut, AfterHandingOut&& afterHandingOut,
+              std::vector<std::uint32_t>* codes = nullptr)
 {
     formatter.startFormatting();
     int handedOut = 0;
@@ -50,8 +53,11 @@ int pullPages(Formatter& formatter, HandOut&& handOut, AfterHandingOut&& afterHa
         }
         if (!formatter.hasError())
             break;
-        while (formatter.hasError())
-            formatter.popError();
+        while (formatter.hasError()) {
+            const ZuError error = formatter.popError();
+            if (codes)
+                codes->push_back(error.getCode());
+        }
     }
     formatter.setDoneFormatting(false);
     handOutReady();
@@ -67,7 +73,7 @@ inline void handBack(Formatter& formatter, Area& page)
 }
 
 // As the gyr command pulls pages: each is shown as soon as it is ready, then handed back.
-template <class Show> int pullAsHost(Formatter& formatter, Show&& show)
+template <class Show> int pullAsHost(Formatter& formatter, Show&& show, std::vector<std::uint32_t>* codes = nullptr)
 {
     return pullPages(
         formatter,
@@ -75,7 +81,7 @@ template <class Show> int pullAsHost(Formatter& formatter, Show&& show)
             show(page);
             handBack(formatter, page);
         },
-        [] {});
+        [] {}, codes);
 }
 
 } // namespace GyrEngine::testing

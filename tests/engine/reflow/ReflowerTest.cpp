@@ -4,6 +4,7 @@
 
 #include "AreaText.h"
 #include "FOFixtures.h"
+#include "HostPulling.h"
 #include "PageWords.h"
 #include "areas/Area.h"
 #include "areas/AreaTree.h"
@@ -355,8 +356,8 @@ TEST(Reflower, AColumnFootnoteAboveAFloatAtThePageFootAsksForNoEndlessRelayouts)
 }
 
 // A table row whose second cell holds the words cellword1 to cellword<words>, on pages `pageHeight` high of other
-// widths and margins by turns, between the blocks "w1 w2" and "w4 w5".
-ParsedFO rowOverPagesOfOtherSizes(int words, const std::string& pageHeight)
+// widths and margins by turns, between the blocks "w1 w2" and "w4 w5", after `before`.
+std::string rowOverPagesOfOtherSizesXml(int words, const std::string& pageHeight, const std::string& before = "")
 {
     std::string cellWords;
     for (int i = 1; i <= words; ++i)
@@ -366,21 +367,25 @@ ParsedFO rowOverPagesOfOtherSizes(int words, const std::string& pageHeight)
                pageHeight + "\" margin=\"" + margin + "\"><fo:region-body/></fo:simple-page-master>";
     };
     const std::string column = R"~(<fo:table-column column-width="proportional-column-width(1)"/>)~";
-    return parseFO(
-        std::string("<fo:root") + foNamespaces +
-        R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)" +
-        pageMaster("odd", "200pt", "20pt") + pageMaster("even", "220pt", "10pt 20pt") +
-        R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
-        R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
-        R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
-        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
-        R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body"><fo:block>w1 w2</fo:block>)"
-        R"(<fo:table table-layout="fixed" width="100%">)" +
-        column + column +
-        "<fo:table-body><fo:table-row><fo:table-cell><fo:block>w3</fo:block></fo:table-cell><fo:table-cell><fo:block>" +
-        cellWords +
-        "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table><fo:block>w4 w5</fo:block>"
-        "</fo:flow></fo:page-sequence></fo:root>");
+    return std::string("<fo:root") + foNamespaces +
+           R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)" +
+           pageMaster("odd", "200pt", "20pt") + pageMaster("even", "220pt", "10pt 20pt") +
+           R"(<fo:page-sequence-master master-name="pages"><fo:repeatable-page-master-alternatives>)"
+           R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
+           R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
+           R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master></fo:layout-master-set>)"
+           R"(<fo:page-sequence master-reference="pages"><fo:flow flow-name="xsl-region-body">)" +
+           before + R"(<fo:block>w1 w2</fo:block><fo:table table-layout="fixed" width="100%">)" + column + column +
+           "<fo:table-body><fo:table-row><fo:table-cell><fo:block>w3</fo:block></fo:table-cell>"
+           "<fo:table-cell><fo:block>" +
+           cellWords +
+           "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table><fo:block>w4 w5</fo:block>"
+           "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+ParsedFO rowOverPagesOfOtherSizes(int words, const std::string& pageHeight)
+{
+    return parseFO(rowOverPagesOfOtherSizesXml(words, pageHeight));
 }
 
 // A table row whose cell runs on over some twenty pages, the pages of other widths and heights by turns: each page
@@ -401,6 +406,37 @@ TEST(Reflower, ARowRunningOnOverPagesOfOtherSizesIsLaidOutAgainOnEachToItsEnd)
         EXPECT_EQ(shown.count(word) ? shown.at(word) : 0, 1) << word;
     for (const auto& [word, count] : shown)
         EXPECT_EQ(count, 1) << word;
+}
+
+// Mended: the same row after a paragraph running over two pages and two pages of a word each, formatted as the gyr
+// command formats, freeing the pages output. The furthest word a page was left holding, of the paragraph, had gone
+// from the document with its page, and no word stood further than it in document order, so the pages of the row
+// counted as no progress: after sixteen the re-layouts were given up as stalled (14850 on the page sequence) and the
+// rest of the row ran past the feet of the pages after.
+TEST(Reflower, ARowRunningOnOverPagesOfOtherSizesIsLaidOutAgainOnEachAlsoWhilePagesAreFreed)
+{
+    std::string paragraph;
+    for (int i = 1; i <= 40; ++i)
+        paragraph += " pw" + std::to_string(i);
+    const std::string before = "<fo:block>" + paragraph +
+                               "</fo:block><fo:block break-before=\"page\">gap1</fo:block><fo:block "
+                               "break-before=\"page\">gap2</fo:block><fo:block break-before=\"page\">gap3</fo:block>";
+    HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo,
+                                             rowOverPagesOfOtherSizesXml(130, "145pt", before), u"file:///row.fo");
+    std::map<std::string, int> shown;
+    std::vector<std::uint32_t> codes;
+    const int pages = pullAsHost(
+        *document.formatter,
+        [&](Area& page) {
+            for (const auto& [word, count] : lineWords(&page))
+                shown[word] += count;
+        },
+        &codes);
+    EXPECT_GE(pages, 25);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), toCode(QmEngineErrorCode::AreaOverflow)), 0);
+    for (const std::string word : {"pw40", "gap3", "w1", "cellword1", "cellword130", "w5"})
+        EXPECT_EQ(shown.count(word) ? shown.at(word) : 0, 1) << word;
+    EXPECT_EQ(shown.size(), 178u);
 }
 
 // Mended: words parked in a column past the count of the page's set, waiting for the next page, counted as words
