@@ -29,6 +29,7 @@
 #include "pagination/floats/TallFloats.h"
 #include "pagination/notes/NoteAreaLookups.h"
 #include "properties/FPNames.h"
+#include "tables/TableRowArea.h"
 #include "traits/QmLengthRange.h"
 
 #include <algorithm>
@@ -210,18 +211,25 @@ bool leadsItsPage(Area* anchor)
     return block->isFirstOnPage();
 }
 
-// Whether a block around `block` that is kept together within the page or column leads its page: a break before
-// `block` cannot fall inside such a block and goes before it, where it would leave the page empty. Asked for
-// XSL-FO floats: a CSS box kept together is weighed by its own page making.
+// Whether a block or table row around `block` that is kept together within the page or column leads its page: a
+// break before `block` cannot fall inside such a block or row and goes before it, where it would leave the page empty.
+// A row leads its page where the first content of its first cell does. Asked for XSL-FO floats: a CSS box kept
+// together is weighed by its own page making.
 bool keptBlockLeadsItsPage(const BlockArea& block)
 {
+    const auto keptTogether = [](const Area* area) {
+        return KeepTraitMemo::read(area, fp::keep_together).atBlockBreak() == KeepStrength::Always;
+    };
     for (Area* area = block.getParentArea();
          area && (!area->isFlowReferenceArea() || area->getAreaName() == name::TableCell);
          area = area->getParentArea()) {
-        auto* around = zu_cast<BlockArea>(area);
-        if (around && KeepTraitMemo::read(around, fp::keep_together).atBlockBreak() == KeepStrength::Always &&
-            leadsItsPage(around))
+        if (auto* around = zu_cast<BlockArea>(area); around && keptTogether(around) && leadsItsPage(around))
             return true;
+        if (auto* row = zu_cast<TableRowArea>(area); row && keptTogether(row)) {
+            Area* firstCell = row->getFirstChildArea();
+            if (firstCell && leadsItsPage(firstCell->getFirstChildArea()))
+                return true;
+        }
     }
     return false;
 }
