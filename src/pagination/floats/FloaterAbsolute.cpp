@@ -82,6 +82,23 @@ FlowReferenceArea* outermostFlowAround(FlowReferenceArea* flow, const Area* refe
     return flow;
 }
 
+// The flow that holds a box of columns in the float's reference area, where content of that flow stands before the
+// box: a top page float anchored in the box pushes that content down too, and laid out again from the box's own
+// columns it would stay under the float. Null where the box leads its reference area (its columns are the page's) or
+// stands outside it.
+FlowReferenceArea* flowAroundColumnsAfterContent(const MultiColumnReferenceArea* columns, const Area* reference)
+{
+    if (!columns || !reference || !columns->isDescendantOf(reference))
+        return nullptr;
+    const Area* viewport = columns->getParentArea();
+    if (!viewport || viewport->getAreaName() != name::BlockViewport || viewport->isLeadingIn(reference))
+        return nullptr;
+    auto* outer = zu_cast<FlowReferenceArea>(viewport->getContainingReferenceArea());
+    if (!outer || zu_cast<FloatReferenceArea>(outer) || !outer->isDescendantOrSelfOf(reference))
+        return nullptr;
+    return outer;
+}
+
 // The float of this object registered in `reference` itself; null when there is none.
 FloatReferenceArea* registeredIn(const AbsoluteReferenceArea& reference, const FObject* fo)
 {
@@ -908,8 +925,12 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
     }
 
     auto* columns = zu_cast<MultiColumnReferenceArea>(m_referenceArea);
-    if (!columns)
+    if (!columns) {
         columns = properAncestor<MultiColumnReferenceArea>(flow);
+        if (getFloatY() != name::after)
+            if (auto* around = flowAroundColumnsAfterContent(columns, m_referenceArea))
+                return outermostFlowAround(around, m_referenceArea);
+    }
     if (!columns)
         return outermostFlowAround(flow, m_referenceArea);
     const auto flowWithContent = [](ColumnReferenceArea* column) -> FlowReferenceArea* {

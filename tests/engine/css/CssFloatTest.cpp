@@ -769,6 +769,32 @@ TEST_F(CssFloats, ATopPageFloatInAParagraphOfTheOtherDirectionPushesDownTheTextB
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
+// A top page float anchored in a box of columns below the page's first paragraph pushes that paragraph down too, and
+// the box below it: the box's columns are not the page's. Mended: the page was laid out again from the box's first
+// column only, and the paragraph before the box stayed at the top of the page under the float.
+TEST_F(CssFloats, ATopPageFloatInABoxOfColumnsPushesDownTheTextBeforeTheBox)
+{
+    const char* const anchors[] = {"<p>bbbb <span style='-zu-float: top page; height: 30pt'>f</span> cccc</p>",
+                                   "<span style='-zu-float: top page; height: 30pt'>f</span>"};
+    for (const char* anchor : anchors) {
+        SCOPED_TRACE(anchor);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            format("", std::string("<p>aaaa</p><div style='column-count: 2'>") + anchor + "</div>");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        EXPECT_FLOAT_EQ(float(floats[0]->getPageRect().top), 20.0f) << "the float stands at the top of the page";
+        const std::vector<FlowLine> lines = flowLines(pages[0]);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].text, "aaaa");
+        EXPECT_FLOAT_EQ(lines[0].top, 50.0f) << "the first paragraph stands below the float";
+        for (const FlowLine& line : lines)
+            EXPECT_GE(line.top, 50.0f) << line << " stands under the float";
+    }
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
 // A top page float kept with its anchor that does not fit under the text takes its anchor on to the next page, and
 // what follows the anchor goes on after it there. Mended: the break before the anchor was made with the page maker
 // free to carry out the re-layout reserved meanwhile, which took back the page the anchor was going to while the

@@ -549,18 +549,22 @@ TEST(PageFloat, APageMadeForTheBreakBeforeAKeptFloatsAnchorWaitsForTheAnchor)
 
 // A before float anchored in a block container, a box of its own flow, pushes down the whole text of its page or
 // column, the block before the container too. Mended for column floats: the text was laid out again from the
-// container's own flow only, and the block before it stayed at the top under the float.
+// container's own flow only, and the block before it stayed at the top under the float. Mended for a page float in
+// a container of columns: the text was laid out again from the container's first column only.
 TEST(PageFloat, ABeforeFloatInABlockContainerPushesDownTheTextBeforeTheContainer)
 {
     struct Case
     {
         const char* reference;
         const char* columns;
+        const char* containerColumns;
     };
-    for (const Case c : {Case{"page", ""}, Case{"column", ""}, Case{"column", " column-count=\"2\""}}) {
-        SCOPED_TRACE(std::string(c.reference) + c.columns);
+    for (const Case c : {Case{"page", "", ""}, Case{"column", "", ""}, Case{"column", " column-count=\"2\"", ""},
+                         Case{"page", "", " column-count=\"2\""}}) {
+        SCOPED_TRACE(std::string(c.reference) + c.columns + c.containerColumns);
         std::string xml = floatDocument(
-            "<fo:block>a1</fo:block><fo:block-container start-indent=\"10pt\"><fo:block>a2 <fo:float "
+            "<fo:block>a1</fo:block><fo:block-container start-indent=\"10pt\"" + std::string(c.containerColumns) +
+            "><fo:block>a2 <fo:float "
             "kzn:float-y=\"before\" kzn:float-reference=\"" +
             std::string(c.reference) + "\"><fo:block>Top</fo:block></fo:float> a3</fo:block></fo:block-container>");
         const std::string body = "<fo:region-body";
