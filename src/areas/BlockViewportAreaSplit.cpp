@@ -72,6 +72,26 @@ bool showsContent(const ColumnReferenceArea& column)
     return false;
 }
 
+// Where a set split before its last column breaks: before that column, unless a column before it stands past the
+// count of the set (the rest of a side float that the columns before could not hold). Such a column belongs to a
+// following page, and left in the set it would stand over the set's first column; the set breaks before it, and the
+// last column's break is made again in the piece it goes on in.
+struct ColumnBreak
+{
+    ColumnReferenceArea* column;
+    BreakCondition pageBreak;
+};
+
+ColumnBreak columnBreakBefore(const MultiColumnReferenceArea& columns, ColumnReferenceArea* last,
+                              const BreakCondition& lastBreak, int count)
+{
+    for (ColumnReferenceArea* column = columns.getFirstColumnInLastSpan(last); column && column != last;
+         column = MultiColumnReferenceArea::getNextColumn(column))
+        if (column->getColumnNumber() > count)
+            return {column, column->getBreakCondition()};
+    return {last, lastBreak};
+}
+
 void reopen(Area& area)
 {
     area.setFlag(AreaFlag::Unfinished);
@@ -338,8 +358,10 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
         unsized = true;
     }
     const int number = last->getColumnNumber();
-    if (startsNewPage(breakValue))
-        return splitBeforeColumn(columns, last, breakValue);
+    if (startsNewPage(breakValue)) {
+        const ColumnBreak at = columnBreakBefore(columns, last, breakValue, count);
+        return splitBeforeColumn(columns, at.column, at.pageBreak);
+    }
     const bool openCss = isCSS() && !hasFlag(AreaFlag::FixedBPDim);
     const FObject* box = getFObject();
     const bool pageBody = isCSS() && box && (box->isRoot() || box->isBody());
@@ -369,8 +391,10 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
         last->setFlag3(AreaFlag3::SpanSplit);
     if (result >= 2)
         followSplitColumn(*last);
-    if (result == 0)
-        return splitBeforeColumn(columns, last, breakValue);
+    if (result == 0) {
+        const ColumnBreak at = columnBreakBefore(columns, last, breakValue, count);
+        return splitBeforeColumn(columns, at.column, at.pageBreak);
+    }
     ColumnReferenceArea* from = last;
     if (result == 1) {
         if (unsized)

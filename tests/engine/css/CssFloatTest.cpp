@@ -1394,6 +1394,37 @@ TEST_F(CssFloats, TheLastPieceOfABoxOfColumnsThatItsSplitCarriedAFloatIntoIsCutI
     }
 }
 
+// A side float taller than the columns of its page in a box of two columns, with a page break before the box's next
+// paragraph: the rest of the float goes on to the pages after, two columns a page, and the paragraph after it.
+// Mended: the break before the paragraph split the set before the paragraph's column only, and the columns of the
+// float before it past the count stayed on the page, over its first columns.
+TEST_F(CssFloats, TheRestOfASideFloatPastTheColumnsOfItsPageGoesOnBeforeAPageBreakInTheBox)
+{
+    std::string floatText;
+    for (int i = 1; i <= 40; ++i)
+        floatText += "f" + std::to_string(i) + " ";
+    const std::vector<PageViewportArea*> pages =
+        format("", "<div style='column-count: 2; column-gap: 10pt'><span style='float: right; width: 30pt'>" +
+                       floatText + "</span> x1<p style='break-before: page'>x2</p></div>");
+    ASSERT_GE(pages.size(), 2u);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const std::vector<Area*> pieces = areasNamed(pages[p], name::RelativeFloat);
+        EXPECT_LE(pieces.size(), 2u) << "page " << p + 1 << " holds no more pieces than columns";
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                const std::array<float, 4> a = pageEdges(pieces[i]);
+                const std::array<float, 4> b = pageEdges(pieces[j]);
+                EXPECT_TRUE(a[2] <= b[0] + 0.01f || b[2] <= a[0] + 0.01f)
+                    << "page " << p + 1 << ": two pieces of the float over each other";
+            }
+    }
+    const std::map<std::string, int> found = pagesOfWords(pages);
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_GE(pageOf(found, "f" + std::to_string(i)), 0) << "f" << i << " stands once";
+    EXPECT_GT(pageOf(found, "x2"), pageOf(found, "f40")) << "the paragraph after the break follows the float";
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
 // Mended: in a box of columns, a paragraph that avoids breaks inside and is taller than a page gave way at the last
 // position of its page's last column that its lines fit, after the line that anchors a side float which then stood
 // below the column, past the foot and off the page. The keep gives way where the float still fits below its anchor
