@@ -173,6 +173,9 @@ public:
     // room: the room shrank after the cut (footnotes or a page float placed at the foot later). True when a float
     // was cut again.
     bool recutSideFloats();
+    // A piece whose later pieces were joined into it: each area inside it, the innermost first, takes the extent of
+    // the content it now holds, in place of the one its cut gave it.
+    void measureJoinedContent();
     // On a new piece: what recalcContentPosition reports.
     bool beginSplitFlowReferenceArea();
     // On the piece that stays.
@@ -274,7 +277,6 @@ private:
     // Finishing.
     bool isSizedToContent() const;
     void sizeToContent();
-    void measureJoinedContent();
     void alignAtFinish();
     void flagSideFloatOverflow();
     void makeCssEllipsis();

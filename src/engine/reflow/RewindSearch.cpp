@@ -244,6 +244,10 @@ void Rewinder::mergeSplitRelativeFloats(FlowReferenceArea& flow)
         // The emptied later pieces leave the tree as copies made by the split, whose removal marks nothing: the
         // float's object keeps its float in this piece.
         joinWithItsRest(*floatArea);
+        // Joined, it is as tall as all it holds: kept at the extent of its cut, stretched to the foot of its page,
+        // the next split found it within the room and cut it no more, and the words its rest held stood past the
+        // foot.
+        floatArea->measureJoinedContent();
     }
 }
 

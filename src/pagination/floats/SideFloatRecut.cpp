@@ -6,6 +6,7 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/SavedBPDimRange.h"
 #include "areas/kinds/RelativeFloatArea.h"
+#include "common/ZuNames.h"
 #include "common/ZuTreeIterator.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -138,6 +139,16 @@ bool placePiece(RelativeFloatArea& piece, FlowReferenceArea& flow, Area* before)
     return false;
 }
 
+// A CSS box of automatic height around a flow, which its content sizes.
+bool takesItsContentHeight(const Area& area)
+{
+    const FObject* fo = area.getFObject();
+    const Area* content = area.getFirstChildArea();
+    return area.getAreaName() == ZuCommonNS::name::BlockViewport && area.isCSS() && fo && !fo->isBPDimSpecified() &&
+           content && content->isFlowReferenceArea() && !content->isBpIpSwapped() &&
+           !std::isnan(float(content->getContentAmount().value));
+}
+
 } // namespace
 
 // A piece whose later pieces were joined into it keeps the extents its cut gave it and the areas cut with it, and
@@ -155,6 +166,10 @@ void FlowReferenceArea::measureJoinedContent()
             if (flow->isSizedToContent())
                 flow->sizeToContent();
         }
+        // A CSS box of automatic height takes its height from the flow it holds only while it has none: once it has
+        // one, its flow's extent is the box's own. Joined, it holds more than the height its cut gave it.
+        if (takesItsContentHeight(**area))
+            (*area)->setBPDimRange((*area)->getFirstChildArea()->getContentAmount());
         if ((*area)->isFinished())
             (*area)->refinish();
     }
