@@ -776,6 +776,61 @@ void cutAgainInTheRoomGivenBack(FlowReferenceArea& flow, FlowReferenceArea& next
     flow.finishSplitFlowReferenceArea();
 }
 
+// The flow pieces of a new page that may hold side floats carried on to it: the page's flow and the flows of the
+// blocks, boxes, column sets and spans in it. Lines, floats and tables are not entered.
+void collectCarryingFlows(Area& area, std::vector<FlowReferenceArea*>& flows)
+{
+    if (auto* flow = zu_cast<FlowReferenceArea>(&area))
+        flows.push_back(flow);
+    for (Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (!child->isLineArea() && !child->isInline() && !child->isFloat() &&
+            child->getAreaName() != name::TableViewport && child->getAreaName() != name::TableAndCaption)
+            collectCarryingFlows(*child, flows);
+}
+
+// The top edge on its page of the footnotes of the page `pageFlow` stands on, or NaN where it holds none.
+float footnotesTopOnThePage(const FlowReferenceArea& pageFlow)
+{
+    float top = NAN;
+    for (const auto& note : pageFlow.getFootnoteFloats()) {
+        const FObject* fo = note ? note->getFObject() : nullptr;
+        if (!fo || fo->getLocalName() != name::page_footnote_master || ZuLength::nearlyZero(note->getBPDimValue()))
+            continue;
+        const ZuAreaRect rect = note->getPageRect();
+        const float edge = std::min(float(rect.top), float(rect.top + rect.bottom));
+        top = std::isnan(top) ? edge : std::min(top, edge);
+    }
+    return top;
+}
+
+// Whether a side float piece of `flow` that goes on in a later piece reaches down past `limit` on its page.
+bool holdsCutFloatPast(const FlowReferenceArea& flow, float limit)
+{
+    for (const Area* child = flow.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (const auto* piece = zu_cast<RelativeFloatArea>(child); piece && piece->hasFlag(AreaFlag::HasNext)) {
+            const ZuAreaRect rect = piece->getPageRect();
+            if (std::max(float(rect.top), float(rect.top + rect.bottom)) > limit + ZuLength::tolerance())
+                return true;
+        }
+    return false;
+}
+
+// A side float cut at the foot of the pieces that the split made for the pages to come was cut against the room of
+// those pages without the footnotes that came on to the new page with its flow: a piece on it that reaches down
+// over those footnotes is cut again against the room it has now, and the words it no longer holds go on into the
+// float's next piece. Pieces that stand clear of the footnotes keep the cut of the split.
+void recutCarriedSideFloats(FlowReferenceArea& pageFlow)
+{
+    const float footnotesTop = footnotesTopOnThePage(pageFlow);
+    if (std::isnan(footnotesTop))
+        return;
+    std::vector<FlowReferenceArea*> flows;
+    collectCarryingFlows(pageFlow, flows);
+    for (FlowReferenceArea* flow : flows)
+        if (holdsCutFloatPast(*flow, footnotesTop))
+            flow->recutSideFloats();
+}
+
 // Holds the context's reserved re-layout back while it lives.
 class ReservedReflowHeld
 {
@@ -1063,6 +1118,7 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
             context->reserveReflow(next, false);
         else
             next->notifyAddFloatReferenceArea(nullptr);
+        recutCarriedSideFloats(*next);
         // A float's break-before that moves the object's block on is still being made: the re-layout reserved
         // meanwhile, and the check of the new page, wait until the block stands there. The last check of the
         // document, forced, is followed by no further layout to check the new page: it checks it whatever break

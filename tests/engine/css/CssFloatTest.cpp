@@ -6,11 +6,13 @@
 #include "areas/AreaPageExtent.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "engine/Errors.h"
+#include "fotree/FObject.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -1637,5 +1639,40 @@ TEST_F(CssFloats, AColumnFloatLeftToARefusedRelayoutGoesOnToALaterPage)
         EXPECT_GE(pageOf(found, word), 0) << word << " stands once";
 }
 
+// Mended: a side float taller than the page, in the body's columns, was cut into the pieces of the pages to come
+// where its text ended, against the room of those pages without footnotes. A footnote cited beside it that went on
+// to the next page took room there, and the float's piece in that page's last column ran on over the footnote. The
+// pieces on a page are cut again against the room they have once its footnotes came with the flow.
+TEST_F(CssFloats, APieceOfATallFloatOnAPageThatAFootnoteCameToEndsAboveTheFootnote)
+{
+    std::string floatWords;
+    for (int i = 9; i <= 117; ++i)
+        floatWords += (i > 9 ? " sf2w" : "sf2w") + std::to_string(i);
+    const std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 420pt 595pt; margin: 35pt 46pt } body { font: 10pt/14pt 'Noto Serif'; column-count: 2 } "
+        ".fn { float: footnote; line-height: 10pt }",
+        "<span class='fn'> </span> <span style='float: left; width: 50pt'>" + floatWords +
+            "</span> li1w28 li1w29 li1w30 <span class='fn'>fn2w3 fn2w4 fn2w5 fn2w6 fn2w7 fn2w8 fn2w9 fn2w10 fn2w11 "
+            "fn2w12</span> li1w49 li1w50 li1w51 li1w52 li1w53");
+    ASSERT_GE(pages.size(), 2u);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        float footnotesTop = NAN;
+        for (Area* box : areasNamed(pages[page], name::AbsoluteFloat))
+            if (const FObject* fo = box->getFObject(); fo && fo->getLocalName() == name::page_footnote_master)
+                footnotesTop = pageEdges(box)[1];
+        if (std::isnan(footnotesTop))
+            continue;
+        for (Area* line : areasNamed(pages[page], name::Line)) {
+            if (standsInFloat(line) && lineText(line).rfind("sf2w", 0) == 0) {
+                EXPECT_LE(pageEdges(line)[3], footnotesTop + 0.01f)
+                    << '"' << lineText(line) << "\" over the footnotes of page " << page + 1;
+            }
+        }
+    }
+    const std::map<std::string, int> found = pagesOfWords(pages);
+    EXPECT_EQ(pageOf(found, "fn2w3"), 1) << "the footnote goes on to the next page";
+    for (int i = 9; i <= 117; ++i)
+        EXPECT_GE(pageOf(found, "sf2w" + std::to_string(i)), 0) << "sf2w" << i << " stands once";
+}
 } // namespace
 } // namespace GyrEngine::testing
