@@ -4,6 +4,7 @@
 #include "areas/AreaFlags.h"
 #include "areas/LineArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
@@ -119,6 +120,29 @@ bool leavesFootnotesWaitingBehind(const TableCellArea& cell, const TableCellArea
            FOPageSequence::hasUnlocatedOutOfLineAreas(flow);
 }
 
+// Whether a side float of the cell waits there for the next column or page.
+bool holdsWaitingSideFloat(const TableCellArea& cell)
+{
+    for (const Area* child = cell.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (const auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && !floatArea->isPlaced())
+            return true;
+    return false;
+}
+
+// Whether the piece holds a whole side float whose anchor stayed in a piece before it: such a float stands at the
+// top of the piece, and the lines the piece took were laid out before it stood there.
+bool holdsFloatCarriedFromItsAnchor(const TableCellArea& piece)
+{
+    for (const Area* child = piece.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (const auto* floatArea = zu_cast<RelativeFloatArea>(child);
+            floatArea && !floatArea->hasFlag(AreaFlag::HasPrevious)) {
+            const Area* anchor = floatArea->getAnchorArea();
+            if (anchor && !anchor->isDescendantOf(&piece))
+                return true;
+        }
+    return false;
+}
+
 void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& row, TableImpl* table)
 {
     // The row was split while the cell was open: the cell is cut once per later piece of the row, each piece
@@ -126,6 +150,7 @@ void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& ro
     TableCellArea* current = &cell;
     TableRowArea* currentRow = &row;
     while (auto* nextRow = zu_cast<TableRowArea>(currentRow->getNextContinued())) {
+        const bool floatWaits = holdsWaitingSideFloat(*current);
         FlowReferenceArea* split =
             current->splitFlowReferenceArea(nullptr, FlowSplitOptions{}, KeepStrength(KeepStrength::Always));
         auto* piece = zu_cast<TableCellArea>(split);
@@ -139,6 +164,15 @@ void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& ro
         FOMarker::refinishMarkerPageInfo(piece, true, 0);
         if (leavesFootnotesWaitingBehind(*current, *piece))
             row.noteLateFootnote();
+        // The cut is made with the page before current, where the piece is not laid out again: a float that waited
+        // in the cell and went on with the piece, away from its anchor, has the piece laid out again beside it on
+        // its own page, the newest.
+        if (floatWaits && holdsFloatCarriedFromItsAnchor(*piece))
+            if (auto* page = zu_cast<PageViewportArea>(nextRow->getContainingPage())) {
+                context.m_currentPage = page;
+                if (context.isReflowAvailable() && !context.refusesReflow())
+                    context.reserveReflow(piece, false);
+            }
         current = piece;
         currentRow = nextRow;
     }

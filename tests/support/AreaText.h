@@ -2,6 +2,7 @@
 #pragma once
 
 #include "areas/Area.h"
+#include "areas/AreaPageExtent.h"
 #include "common/ZuNames.h"
 
 #include <map>
@@ -68,7 +69,8 @@ inline std::vector<std::string> linesOverFloats(const Area* page)
         const float right = float(rect.left) + float(line->getIPDimRange().value);
         const float bottom = float(rect.top) + float(line->getBPDimRange().value);
         for (const Area* box : floats) {
-            const ZuAreaRect f = box->getPageRect();
+            // A page rectangle holds a corner and the extents from it; the float's edges are those of its extent.
+            const ZuAreaRect f = pageExtent(*box);
             if (float(rect.left) < float(f.right) - 0.01f && right > float(f.left) + 0.01f &&
                 float(rect.top) < float(f.bottom) - 0.01f && bottom > float(f.top) + 0.01f)
                 over.push_back(lineText(line));
