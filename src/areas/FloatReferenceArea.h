@@ -78,6 +78,7 @@ public:
     // Replaced by a new area of the same object: removing or destroying this one no longer marks the object as
     // discarded, since the new area speaks for it now.
     void setReplaced(bool replaced = true) { m_replaced = replaced; }
+    bool isReplaced() const { return m_replaced; }
     // Made again (restarted, rewound or laid out again); side-float computations pass over it.
     bool isRemade() const { return m_remade; }
     void setRemade(bool remade) { m_remade = remade; }

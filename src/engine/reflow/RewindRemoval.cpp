@@ -7,6 +7,7 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/kinds/AbsoluteFloatArea.h"
 #include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "areas/kinds/SideNoteArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -299,12 +300,24 @@ void removePageNotes(Area* at, Area* container, FContext* context, std::vector<Z
     });
 }
 
+bool isCitationStanding(const FootnoteArea& note)
+{
+    if (note.isCitedOnAPage())
+        return true;
+    Area* top = note.getAnchorArea();
+    while (top && top->getParentArea())
+        top = top->getParentArea();
+    const auto* floatArea = zu_cast<RelativeFloatArea>(top);
+    const Area* anchor = floatArea && floatArea->isReplaced() ? floatArea->getAnchorArea() : nullptr;
+    return anchor && anchor->getContainingPage();
+}
+
 void removeUnanchoredPageFootnotes(Area* container, FContext* context)
 {
     // A side note waits for its object to meet it again (see Rewinder::dropUnanchoredNotes).
     removePageNotesThat(container, context, [](const Area* note) {
         const auto* footnote = zu_cast<FootnoteArea>(note);
-        return !zu_cast<SideNoteArea>(note) && footnote && !footnote->isCitedOnAPage();
+        return !zu_cast<SideNoteArea>(note) && footnote && !isCitationStanding(*footnote);
     });
 }
 

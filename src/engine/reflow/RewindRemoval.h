@@ -13,6 +13,7 @@ namespace GyrEngine {
 
 class Area;
 class FContext;
+class FootnoteArea;
 class FObject;
 
 namespace rewind {
@@ -30,7 +31,11 @@ void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* conte
 // notes goes. The footnotes cited in floats stay and are added to `citedInFloats`: those go once the take-back is
 // done if their citations went with it.
 void removePageNotes(Area* at, Area* container, FContext* context, std::vector<ZuCommonNS::ZuPtr<Area>>& citedInFloats);
-// Removes from the page footnote floats of `container` the footnotes whose citations stand on no page.
+// Whether the citation of a footnote stands: on a page, or in a side float a split took out of its flow for a
+// re-layout to make again, beside an anchor that stands on a page (the float comes back, or is made again with the
+// footnote).
+bool isCitationStanding(const FootnoteArea& note);
+// Removes from the page footnote floats of `container` the footnotes whose citations do not stand.
 void removeUnanchoredPageFootnotes(Area* container, FContext* context);
 // Removes from `container` the absolutely positioned areas generated from `at` on.
 void removeOutOfLineAreas(Area* at, Area* container, FContext* context);

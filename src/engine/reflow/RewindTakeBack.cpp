@@ -301,7 +301,7 @@ void Rewinder::dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& n
     std::vector<Area*> doomed;
     for (const ZuPtr<Area>& note : notes) {
         const auto* first = zu_cast<FootnoteArea>(note->getFirstContinued());
-        if (note->getParentArea() && !(first && first->isCitedOnAPage()))
+        if (note->getParentArea() && !(first && rewind::isCitationStanding(*first)))
             doomed.push_back(note.get());
     }
     for (Area* note : doomed) {
@@ -1098,7 +1098,7 @@ void Rewinder::dropUnanchoredNotes(Area* holder, ZuName noteName)
 {
     for (Area* note = holder->getLastChildNormalArea(); note && note->getAreaName() == noteName;) {
         const auto* cited = zu_cast<FootnoteArea>(note);
-        if ((cited && cited->isCitedOnAPage()) ||
+        if ((cited && rewind::isCitationStanding(*cited)) ||
             (noteName == name::SideNote && awaitsReflowItAsked(note->getFObject())))
             break;
         Area* previous = note->getPreviousSiblingNormalArea();

@@ -2618,5 +2618,28 @@ TEST_F(CssWordsOnce, ASideFloatInACellTakenOutWithItsRestByACutIsMadeAgain)
         EXPECT_EQ(generatedWordsAsDrawn(head + rest, words), words);
     }
 }
+
+// Mended: a footnote cited in a side float of a cell spanning three rows, which the cell's cut at the page foot
+// took out for the cell's re-layout to make again beside its anchor. A re-layout from the page's end ran first, took
+// back what followed the anchor, and dropped the footnote as one whose citation stood on no page; the float then
+// came back beside its anchor, which stood, and nothing made the footnote again. A footnote cited in such a float
+// stays while the float's anchor stands.
+TEST_F(CssWordsOnce, AFootnoteInASideFloatTakenOutOfASplitCellStaysWithTheFloat)
+{
+    const std::string html =
+        "<!DOCTYPE html>"
+        "<html><style>@page { size: 500pt 300pt; margin: 51pt 57pt; @footnote { font-size: 7pt; line-height: 9pt "
+        "} @sidenote { float: end; width: 43pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: "
+        "9pt } } body { margin: 0; font: 10pt/14pt 'DejaVu Sans' } .fn { float: footnote }</style><table> "
+        "<td>tc2w3</td><td rowspan=\"3\">   tc3w10 tc3w11 tc3w12  tc3w15 tc3w16 tc3w17 tc3w18 tc3w19  tc3w20 "
+        "tc3w21 tc3w22 tc3w23 tc3w24 tc3w25 tc3w26 tc3w27 tc3w28 tc3w29 <span style=\"float: end; width: "
+        "82pt\">sf3w10 sf3w11 sf3w12 sf3w13 sf3w14 sf3w15 sf3w16 sf3w17 sf3w18 sf3w19 sf3w20 sf3w21 sf3w22 sf3w23 "
+        "sf3w24</span> tc3w30 tc3w31 tc3w32  tc3w33 tc3w34 tc3w35 <span style=\"float: right\"> <span "
+        "class=\"fn\">fn2w1</span></span> tc3w36</td><tr>tc5w3 tc5w4 tc5w5 tc5w6 tc5w7 tc5w8 tc5w9 tc5w10 tc5w11 "
+        "tc5w12  tc5w14</tr><td>tc13w1 tc13w2 tc13w3  tc13w4 tc13w5 tc13w6 tc13w7 tc13w8 tc13w9 <span "
+        "class=\"fn\"> </span> </td></table></html>";
+    std::map<std::string, int> words;
+    EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
+}
 } // namespace
 } // namespace GyrEngine::testing
