@@ -496,8 +496,12 @@ bool Rewinder::chooseRestartArea(Area* found)
         if (area->getAreaName() != name::InlineAnchor)
             break;
         // An anchor whose float or note belongs after what follows it, or to the page, is taken out; formatting
-        // resumes after it.
+        // resumes after it. What follows it is told by the first area after it that is no page note's anchor: the
+        // object of such an anchor is the page's, in no order with the text, and it went to the front of the line
+        // as this one did, so a float anchored after the text that follows them both belongs after that text.
         Area* next = area->getNextSiblingArea();
+        while (next && next->getAreaName() == name::InlineAnchor && rewind::isPageNoteMaster(next->getFObject()))
+            next = next->getNextSiblingArea();
         const FObject* anchorFO = area->getFObject();
         const FObject* nextFO = next ? next->getFObject() : nullptr;
         if (!rewind::isPageNoteMaster(anchorFO) && !(anchorFO && nextFO && nextFO->isPrecedingOf(anchorFO))) {

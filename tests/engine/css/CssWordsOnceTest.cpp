@@ -2641,5 +2641,26 @@ TEST_F(CssWordsOnce, AFootnoteInASideFloatTakenOutOfASplitCellStaysWithTheFloat)
     std::map<std::string, int> words;
     EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
 }
+
+// Mended: a cell's line that begins with the anchors of a side float and of a side note whose call comes before the
+// float, both gone to the line's front ahead of the text before them. A re-layout of the cell took the float for one
+// belonging before that text, as the note's anchor after it belongs to the page and tells nothing of the order, and
+// restarted at the float's anchor: the text after it in the line was taken back and never made again.
+TEST_F(CssWordsOnce, ASideFloatAnchoredAfterASideNoteInACellKeepsTheTextBeforeIt)
+{
+    const std::string html =
+        "<!DOCTYPE html>"
+        "<html><style>@page { size: 500pt 300pt; margin: 51pt 57pt; @footnote { font-size: 7pt; line-height: 9pt "
+        "} @sidenote { float: end; width: 43pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: "
+        "9pt } } body { font: 10pt/14pt 'DejaVu Sans' } .fn { float: footnote } .sn { float: sidenote "
+        "}</style><table><td>tc3w1  tc3w2 tc3w3  tc3w13 tc3w14  tc3w15 tc3w16 tc3w17 tc3w18 tc3w19  tc3w20 "
+        "tc3w21 tc3w22 tc3w23 tc3w24 tc3w25 tc3w26 tc3w27 tc3w28 tc3w29 <span style=\"float: end; width: "
+        "82pt\">sf3w8 sf3w9 sf3w10 sf3w11 sf3w12 sf3w13 sf3w14 sf3w15 sf3w16 sf3w17 sf3w18 sf3w19 sf3w20 sf3w21 "
+        "sf3w22 sf3w23 sf3w24</span> tc3w30 tc3w31 tc3w32 <span class=\"sn\"> </span> tc3w33 tc3w34 tc3w35 <span "
+        "style=\"float: right\"> <span class=\"fn\">fn2w1</span></span> tc3w36</td><td>tc13w1 tc13w2 tc13w3 <span "
+        "style=\"float: bottom\">fl3w19 fl3w20 fl3w21 fl3w22 fl3w23</span>  </td></table></html>";
+    std::map<std::string, int> words;
+    EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
+}
 } // namespace
 } // namespace GyrEngine::testing
