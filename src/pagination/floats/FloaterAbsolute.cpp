@@ -228,25 +228,51 @@ bool leadsItsPage(Area* anchor)
     return block->isFirstOnPage();
 }
 
-// Whether a block or table row around `block` that is kept together within the page or column leads its page: a
-// break before `block` cannot fall inside such a block or row and goes before it, where it would leave the page empty.
-// A row leads its page where the first content of its first cell does. Asked for XSL-FO floats: a CSS box kept
-// together is weighed by its own page making.
+// The first child of `area` that stands in its flow: floats, footnotes, anchors and absolute boxes left out.
+Area* firstInFlowChild(const Area& area)
+{
+    for (Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        const ZuName kind = child->getAreaName();
+        if (!child->isFloat() && kind != name::AbsoluteViewport && kind != name::FixedViewport &&
+            kind != name::FootnoteRef && kind != name::BlockAnchor)
+            return child;
+    }
+    return nullptr;
+}
+
+// The first block or block container that `area` is or begins with: down through the first content of lists,
+// tables and boxes. The cells of a row stand side by side, and the first of them that holds a block stands for the
+// row.
+Area* firstBlockOf(Area* area)
+{
+    for (; area && !area->isLineArea(); area = firstInFlowChild(*area)) {
+        if (zu_cast<TableRowArea>(area)) {
+            for (Area* cell = area->getFirstChildArea(); cell; cell = cell->getNextSiblingArea())
+                if (Area* block = firstBlockOf(firstInFlowChild(*cell)))
+                    return block;
+            return nullptr;
+        }
+        const FObject* fo = zu_cast<BlockArea>(area) ? area->getFObject() : nullptr;
+        if (fo && (fo->getFOName() == name::block || fo->getFOName() == name::block_container))
+            return area;
+    }
+    return nullptr;
+}
+
+// Whether a block, list, table, row or cell around `block` that is kept together within the page or column leads its
+// page: a break before `block` cannot fall inside it and goes before it, where it would leave the page empty. It
+// leads its page where the first block it begins with does; a cell kept together keeps its row together, and the
+// row is weighed. Asked for XSL-FO floats: a CSS box kept together is weighed by its own page making.
 bool keptBlockLeadsItsPage(const BlockArea& block)
 {
-    const auto keptTogether = [](const Area* area) {
-        return KeepTraitMemo::read(area, fp::keep_together).atBlockBreak() == KeepStrength::Always;
-    };
     for (Area* area = block.getParentArea();
          area && (!area->isFlowReferenceArea() || area->getAreaName() == name::TableCell);
          area = area->getParentArea()) {
-        if (auto* around = zu_cast<BlockArea>(area); around && keptTogether(around) && leadsItsPage(around))
+        if (KeepTraitMemo::read(area, fp::keep_together).atBlockBreak() != KeepStrength::Always)
+            continue;
+        Area* kept = area->getAreaName() == name::TableCell ? area->getParentArea() : area;
+        if (leadsItsPage(firstBlockOf(kept)))
             return true;
-        if (auto* row = zu_cast<TableRowArea>(area); row && keptTogether(row)) {
-            Area* firstCell = row->getFirstChildArea();
-            if (firstCell && leadsItsPage(firstCell->getFirstChildArea()))
-                return true;
-        }
     }
     return false;
 }

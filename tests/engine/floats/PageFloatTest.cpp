@@ -1194,33 +1194,57 @@ TEST(PageFloat, AKeptFloatInABlockKeptTogetherThatLeadsItsPageLeavesNoEmptyPages
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
-// The same with the keep on the table row that holds the anchor, in the cell's second block: the break before the
-// anchor cannot fall inside the row, and went before it at the top of the page, page after page, until the
-// re-layouts were given up as stalled (17 empty pages and an overflow of the page sequence). The row leads its page
-// as the first block of its first cell does, and the float then follows its anchor.
+// The same with the keep on the table row that holds the anchor, or on its cell, in the cell's second block: the
+// break before the anchor cannot fall inside the row, and went before it at the top of the page, page after page,
+// until the re-layouts were given up as stalled (17 empty pages and an overflow of the page sequence). The row leads
+// its page as the first block it begins with does, also where the cell opens with a list or a table, and the float
+// then follows its anchor.
 TEST(PageFloat, AKeptFloatInATableRowKeptTogetherThatLeadsItsPageLeavesNoEmptyPages)
 {
-    const std::string xml =
-        std::string("<fo:root") + foNamespaces +
-        R"fo(><fo:layout-master-set>)fo"
-        R"fo(<fo:simple-page-master master-name="page" page-width="360pt" page-height="240pt" margin="37pt">)fo"
-        R"fo(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)fo"
-        R"fo(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:table>)fo"
-        R"fo(<fo:table-body><fo:table-row keep-together.within-page="always"><fo:table-cell><fo:block>)fo" +
-        numberedWords("aw", 1, 40) + "</fo:block><fo:block>" + numberedWords("tc", 1, 6) +
-        R"fo( <fo:float float="before" kzn:float-move="keep"><fo:block-container height="130pt"><fo:block>fl1)fo"
-        R"fo(</fo:block></fo:block-container></fo:float></fo:block></fo:table-cell></fo:table-row></fo:table-body>)fo"
-        R"fo(</fo:table><fo:block>after</fo:block></fo:flow></fo:page-sequence></fo:root>)fo";
-    const Deadline deadline("a kept float in a kept row leading its page", std::chrono::seconds(60));
-    const auto formatted = formatFloats(xml);
-    EXPECT_LE(formatted.pages.size(), 2u);
-    const auto shown = allWords(formatted);
-    EXPECT_EQ(shown.size(), 48u);
-    for (const char* word : {"aw1", "aw40", "tc6", "fl1", "after"})
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
-    EXPECT_TRUE(std::none_of(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
-        return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
-    }));
+    const std::string words = numberedWords("aw", 1, 40);
+    const char* kept = R"fo( keep-together.within-page="always")fo";
+    const struct
+    {
+        const char* what;
+        const char* rowKeep;
+        const char* cellKeep;
+        std::string first;
+    } cases[] = {
+        {"a block, the row kept", kept, "", "<fo:block>" + words + "</fo:block>"},
+        {"a block, the cell kept", "", kept, "<fo:block>" + words + "</fo:block>"},
+        {"a list", kept, "",
+         R"fo(<fo:list-block><fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block/>)fo"
+         R"fo(</fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
+             words + "</fo:block></fo:list-item-body></fo:list-item></fo:list-block>"},
+        {"a table", kept, "",
+         "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>" + words +
+             "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string xml =
+            std::string("<fo:root") + foNamespaces +
+            R"fo(><fo:layout-master-set>)fo"
+            R"fo(<fo:simple-page-master master-name="page" page-width="360pt" page-height="240pt" margin="37pt">)fo"
+            R"fo(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)fo"
+            R"fo(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:table>)fo"
+            "<fo:table-body><fo:table-row" +
+            std::string(c.rowKeep) + "><fo:table-cell" + c.cellKeep + ">" + c.first + "<fo:block>" +
+            numberedWords("tc", 1, 6) +
+            R"fo( <fo:float float="before" kzn:float-move="keep"><fo:block-container height="130pt"><fo:block>fl1)fo"
+            R"fo(</fo:block></fo:block-container></fo:float></fo:block></fo:table-cell></fo:table-row>)fo"
+            R"fo(</fo:table-body></fo:table><fo:block>after</fo:block></fo:flow></fo:page-sequence></fo:root>)fo";
+        const Deadline deadline("a kept float in a kept row leading its page", std::chrono::seconds(60));
+        const auto formatted = formatFloats(xml);
+        EXPECT_LE(formatted.pages.size(), 2u);
+        const auto shown = allWords(formatted);
+        EXPECT_EQ(shown.size(), 48u);
+        for (const char* word : {"aw1", "aw40", "tc6", "fl1", "after"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+        EXPECT_TRUE(std::none_of(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
+            return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
+        }));
+    }
 }
 
 // A before float anchored in a table cell whose table repeats its header: below the float the page held no more
