@@ -119,7 +119,8 @@ public:
     // make again that no layout has made since, their anchors still laid out in a piece of this flow on a page,
     // stand in that piece again, in place.
     void restoreFloatsNotMadeAgain();
-    // The piece of this flow, this one, one before or one after it, that holds `area`; null when none does.
+    // The piece of this flow, this one, one before or one after it, or for a piece cut out of the chain the piece of
+    // the same object around it, that holds `area`; null when none does.
     FlowReferenceArea* pieceHolding(const Area& area);
 
     // --- Queries.

@@ -841,6 +841,11 @@ FlowReferenceArea* FlowReferenceArea::pieceHolding(const Area& area)
     for (; piece; piece = piece->getNextContinued())
         if (area.isDescendantOf(piece))
             return zu_cast<FlowReferenceArea>(piece);
+    // A piece a take-back removed is cut out of the chain of pieces that stand: the piece of the same flow around the
+    // area holds it then.
+    for (Area* up = area.getParentArea(); up; up = up->getParentArea())
+        if (auto* flow = zu_cast<FlowReferenceArea>(up); flow && getFObject() && up->getFObject() == getFObject())
+            return flow;
     return nullptr;
 }
 

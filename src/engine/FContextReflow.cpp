@@ -53,8 +53,7 @@ void restoreAwaitedFloats(std::vector<ZuPtr<Area>>& pieces, const Area* waiting)
             pieces.push_back(std::move(piece));
             continue;
         }
-        auto* flow = zu_cast<FlowReferenceArea>(piece.get());
-        if (flow && flow->getContainingPage())
+        if (auto* flow = zu_cast<FlowReferenceArea>(piece.get()))
             flow->restoreFloatsNotMadeAgain();
     }
 }

@@ -2662,5 +2662,33 @@ TEST_F(CssWordsOnce, ASideFloatAnchoredAfterASideNoteInACellKeepsTheTextBeforeIt
     std::map<std::string, int> words;
     EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
 }
+
+// Mended: a side float of a cell, citing a footnote, that the cell's cut at the page foot took out of the cell's next
+// piece for its re-layout to make again beside its anchor. A re-layout's take-back removed that piece, the anchor
+// standing in the piece before, and the float went with the piece: nothing made it again, and the footnote's words
+// were on no page. The float comes back in the piece of the cell that holds its anchor. (The bottom float of the
+// other cell runs past the page's foot, whose words are not counted here.)
+TEST_F(CssWordsOnce, ASideFloatTakenOutOfACellsPieceThatATakeBackRemovedComesBack)
+{
+    const std::string html =
+        "<!DOCTYPE html>"
+        "<html><style>@page { size: 500pt 300pt; margin: 51pt 57pt; @footnote { font-size: 7pt; line-height: 9pt "
+        "} @sidenote { float: end; width: 43pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: "
+        "9pt } } body { font: 10pt/14pt 'DejaVu Sans' } .fn { float: footnote } .sn { float: sidenote "
+        "}</style><table><td>tc3w1  tc3w2 tc3w3  tc3w13 tc3w14  tc3w15 tc3w16 tc3w17 tc3w18 tc3w19  tc3w20 "
+        "tc3w21 tc3w22 tc3w23 tc3w24 tc3w25 tc3w26 tc3w27 tc3w28 tc3w29 <span style=\"float: end; width: "
+        "82pt\">sf3w8 sf3w9 sf3w10 sf3w11 sf3w12 sf3w13 sf3w14 sf3w15 sf3w16 sf3w17 sf3w18 sf3w19 sf3w20 sf3w21 "
+        "sf3w22 sf3w23 sf3w24</span> tc3w30 tc3w31 tc3w32 <span class=\"sn\"> </span> tc3w33 tc3w34 tc3w35 <span "
+        "style=\"float: right\"> <span class=\"fn\">fn2w1</span></span> tc3w36</td><td>tc13w1 tc13w2 tc13w3 <span "
+        "style=\"float: bottom\">fl3w19 fl3w20 fl3w21 fl3w22 fl3w23 fl3w24 fl3w25 fl3w26 fl3w27 fl3w28 "
+        "fl3w29</span>  </td></table></html>";
+    std::map<std::string, int> words;
+    std::map<std::string, int> shown = generatedWordsAsDrawn(html, words);
+    for (int i = 19; i <= 29; ++i) {
+        words.erase("fl3w" + std::to_string(i));
+        shown.erase("fl3w" + std::to_string(i));
+    }
+    EXPECT_EQ(shown, words);
+}
 } // namespace
 } // namespace GyrEngine::testing
