@@ -953,9 +953,20 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
     auto* columns = zu_cast<MultiColumnReferenceArea>(m_referenceArea);
     if (!columns) {
         columns = properAncestor<MultiColumnReferenceArea>(flow);
-        if (getFloatY() != name::after)
-            if (auto* around = flowAroundColumnsAfterContent(columns, m_referenceArea))
-                return outermostFlowAround(around, m_referenceArea);
+        // A box of columns that follows content is left for the flow that holds it; where that flow is a column of
+        // another box of columns, that box is asked the same, up to the set that leads the float's reference area.
+        while (getFloatY() != name::after) {
+            auto* around = flowAroundColumnsAfterContent(columns, m_referenceArea);
+            if (!around)
+                break;
+            FlowReferenceArea* outer = outermostFlowAround(around, m_referenceArea);
+            auto* outerColumns = zu_cast<ColumnReferenceArea>(outer->getParentArea())
+                                     ? properAncestor<MultiColumnReferenceArea>(outer)
+                                     : nullptr;
+            if (!outerColumns || !outerColumns->isDescendantOf(m_referenceArea))
+                return outer;
+            columns = outerColumns;
+        }
     }
     if (!columns)
         return outermostFlowAround(flow, m_referenceArea);

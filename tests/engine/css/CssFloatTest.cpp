@@ -773,16 +773,23 @@ TEST_F(CssFloats, ATopPageFloatInAParagraphOfTheOtherDirectionPushesDownTheTextB
 
 // A top page float anchored in a box of columns below the page's first paragraph pushes that paragraph down too, and
 // the box below it: the box's columns are not the page's. Mended: the page was laid out again from the box's first
-// column only, and the paragraph before the box stayed at the top of the page under the float.
+// column only, and the paragraph before the box stayed at the top of the page under the float; in a box of columns
+// within another that follows the paragraph, from the outer box's first column.
 TEST_F(CssFloats, ATopPageFloatInABoxOfColumnsPushesDownTheTextBeforeTheBox)
 {
-    const char* const anchors[] = {"<p>bbbb <span style='-zu-float: top page; height: 30pt'>f</span> cccc</p>",
-                                   "<span style='-zu-float: top page; height: 30pt'>f</span>"};
-    for (const char* anchor : anchors) {
-        SCOPED_TRACE(anchor);
+    const std::string anchor = "<span style='-zu-float: top page; height: 30pt'>f</span>";
+    const std::string columns = "<div style='column-count: 2'>";
+    const std::string bodies[] = {
+        columns + "<p>bbbb " + anchor + " cccc</p></div>",
+        columns + anchor + "</div>",
+        columns + columns + anchor + "</div></div>",
+        columns + "<p>bbbb</p>" + columns + anchor + "</div></div>",
+        columns + "<div style='border: 1pt solid'>" + columns + anchor + "</div></div></div>",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
         formatter = nullptr;
-        const std::vector<PageViewportArea*> pages =
-            format("", std::string("<p>aaaa</p><div style='column-count: 2'>") + anchor + "</div>");
+        const std::vector<PageViewportArea*> pages = format("", "<p>aaaa</p>" + body);
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
         ASSERT_EQ(floats.size(), 1u);

@@ -550,7 +550,8 @@ TEST(PageFloat, APageMadeForTheBreakBeforeAKeptFloatsAnchorWaitsForTheAnchor)
 // A before float anchored in a block container, a box of its own flow, pushes down the whole text of its page or
 // column, the block before the container too. Mended for column floats: the text was laid out again from the
 // container's own flow only, and the block before it stayed at the top under the float. Mended for a page float in
-// a container of columns: the text was laid out again from the container's first column only.
+// a container of columns: the text was laid out again from the container's first column only, and in a container of
+// columns within another, from the outer container's first column.
 TEST(PageFloat, ABeforeFloatInABlockContainerPushesDownTheTextBeforeTheContainer)
 {
     struct Case
@@ -558,15 +559,20 @@ TEST(PageFloat, ABeforeFloatInABlockContainerPushesDownTheTextBeforeTheContainer
         const char* reference;
         const char* columns;
         const char* containerColumns;
+        bool nested;
     };
-    for (const Case c : {Case{"page", "", ""}, Case{"column", "", ""}, Case{"column", " column-count=\"2\"", ""},
-                         Case{"page", "", " column-count=\"2\""}}) {
-        SCOPED_TRACE(std::string(c.reference) + c.columns + c.containerColumns);
-        std::string xml = floatDocument(
-            "<fo:block>a1</fo:block><fo:block-container start-indent=\"10pt\"" + std::string(c.containerColumns) +
-            "><fo:block>a2 <fo:float "
-            "kzn:float-y=\"before\" kzn:float-reference=\"" +
-            std::string(c.reference) + "\"><fo:block>Top</fo:block></fo:float> a3</fo:block></fo:block-container>");
+    for (const Case c :
+         {Case{"page", "", "", false}, Case{"column", "", "", false}, Case{"column", " column-count=\"2\"", "", false},
+          Case{"page", "", " column-count=\"2\"", false}, Case{"page", "", " column-count=\"2\"", true}}) {
+        SCOPED_TRACE(std::string(c.reference) + c.columns + c.containerColumns + (c.nested ? " nested" : ""));
+        const std::string container =
+            "<fo:block-container start-indent=\"10pt\"" + std::string(c.containerColumns) + ">";
+        std::string content = "<fo:block>a2 <fo:float kzn:float-y=\"before\" kzn:float-reference=\"" +
+                              std::string(c.reference) + "\"><fo:block>Top</fo:block></fo:float> a3</fo:block>";
+        if (c.nested)
+            content = "<fo:block-container column-count=\"2\" column-gap=\"0pt\" start-indent=\"0pt\">" + content +
+                      "</fo:block-container>";
+        std::string xml = floatDocument("<fo:block>a1</fo:block>" + container + content + "</fo:block-container>");
         const std::string body = "<fo:region-body";
         xml.insert(xml.find(body) + body.size(), c.columns);
         const auto formatted = formatFloats(xml);
