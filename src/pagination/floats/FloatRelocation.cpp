@@ -47,6 +47,21 @@ using namespace floatwalk;
 
 namespace {
 
+// How far down `area` the floats placed at its head reach (a page's top floats), which the page's footnotes stand
+// below.
+float headFloatsReach(const AbsoluteReferenceArea& area)
+{
+    const ZuAreaRect room = pageExtent(area);
+    const QmSide after = QmSide(QmSide_after).toAbsolute(area.getWritingMode());
+    const float extent = area.getBPDimValue();
+    float reach = 0.0f;
+    for (const auto& registered : area.getBeforeFloats())
+        if (const FloatReferenceArea* placed = registered.get();
+            placed && placed->isPlaced() && placed->isDescendantOf(&area))
+            reach = std::max(reach, extent + reachPast(pageExtent(*placed), room, after));
+    return reach;
+}
+
 FlowReferenceArea* asFlow(Area* area)
 {
     return zu_cast<FlowReferenceArea>(area);
@@ -708,7 +723,13 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
         }
         if (hasNormalChild(firstColumnFlow(flow)))
             extent = std::min(spacing + most, extent - content);
+        else
+            flow = nullptr;
     }
+    // With no text of its own here (the rest of a footnote carried on to a page that holds only floats carried on
+    // too), the footnotes take the room below the floats at the head of the page.
+    if (!flow)
+        extent -= headFloatsReach(*this);
     const float room = std::isnan(extent) ? extent : extent - spacing;
     const QmLengthRange kept = note->getBPDimRange();
     note->setBPDim(room);
