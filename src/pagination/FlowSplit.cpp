@@ -28,7 +28,6 @@
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "settings/QmSettings.h"
-#include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableRowArea.h"
 
@@ -128,26 +127,15 @@ void collectWaitingFloatsOf(const Area& flow, std::vector<RelativeFloatArea*>& f
             floats.push_back(floatArea);
 }
 
-// Whether the next piece of `table` lays the header or footer that `row` belongs to out again, and with it the floats
-// waiting in it. A header or footer left out at breaks, or withdrawn as the pieces after would keep nothing else,
-// ends where it stands.
-bool isRepeatedInNextPiece(const Area& table, const TableRowArea& row)
-{
-    const auto* next = table.hasFlag(AreaFlag::HasNext) ? zu_cast<TableArea>(table.getNextContinued()) : nullptr;
-    if (!next)
-        return false;
-    return row.isTableHeader() ? next->getTableHeaderRowArea() != nullptr : next->getTableFooterRowArea() != nullptr;
-}
-
 // A table carries on only the rows that go on: the floats waiting in the cells of the rows that ended here, which
-// have no next piece, go on with the flow that holds the table, whether the table goes on or not. Header and footer
-// rows that the next piece repeats carry nothing; in the table's last piece, or where they are not repeated, they
-// end too.
+// have no next piece, go on with the flow that holds the table, whether the table goes on or not. So do those of a
+// header or footer row, repeated or not: a repeated one lays its floats out anew in the next piece, for the anchors
+// of that piece, and the floats of the anchors here have nowhere else to go.
 void collectFloatsWaitingInEndedTable(const Area& table, std::vector<RelativeFloatArea*>& floats)
 {
     for (Area* child = table.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
         auto* row = zu_cast<TableRowArea>(child);
-        if (!row || row->hasFlag(AreaFlag::HasNext) || (!row->isTableBody() && isRepeatedInNextPiece(table, *row)))
+        if (!row || row->hasFlag(AreaFlag::HasNext))
             continue;
         for (Area* cell = row->getFirstChildArea(); cell; cell = cell->getNextSiblingArea()) {
             auto* flow = zu_cast<TableCellArea>(cell);

@@ -392,6 +392,42 @@ TEST(SideFloatDocument, AFloatWaitingInATableRowThatEndsGoesOnToTheNextPage)
     }
 }
 
+// Mended: a `next` float in a header or footer that the table repeats on the next page stood parked below the body
+// of the first page, reported as an overflow: the repeated row lays a float of its own out in the next piece, and
+// the one of the first piece's row went nowhere. It goes on with the flow to the top of the next page, and the float
+// of the row repeated there goes on to the page after.
+TEST(SideFloatDocument, AFloatWaitingInARepeatedTableHeaderOrFooterGoesOnToTheNextPage)
+{
+    const std::string floatLine = "<fo:table-row><fo:table-cell><fo:block>aaaa " +
+                                  floatBox("float=\"start\" kzn:float-move=\"next\"", 50, 35) +
+                                  " bbbb</fo:block></fo:table-cell></fo:table-row>";
+    std::string rows;
+    for (const char* word : {"r1", "r2", "r3", "r4", "r5", "r6"})
+        rows += std::string("<fo:table-row><fo:table-cell><fo:block>") + word +
+                "</fo:block></fo:table-cell></fo:table-row>";
+    for (const char* group : {"header", "footer"}) {
+        const std::string table = std::string("<fo:table width=\"100%\" table-layout=\"fixed\"><fo:table-column "
+                                              "column-width=\"120pt\"/><fo:table-") +
+                                  group + ">" + floatLine + "</fo:table-" + group + "><fo:table-body>" + rows +
+                                  "</fo:table-body></fo:table>";
+        auto formatted = formatFloats(floatDocument(table + "<fo:block>after</fo:block>"));
+        ASSERT_EQ(formatted.pages.size(), 3u) << group;
+        EXPECT_TRUE(areasNamed(formatted.pages[0], name::RelativeFloat).empty()) << group;
+        for (std::size_t page : {1u, 2u}) {
+            const auto floats = areasNamed(formatted.pages[page], name::RelativeFloat);
+            ASSERT_EQ(floats.size(), 1u) << group << " page " << page + 1;
+            EXPECT_TRUE(static_cast<const FloatReferenceArea*>(floats[0])->isPlaced()) << group;
+            EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f) << group; // the top of the body
+        }
+        const auto words = allWords(formatted);
+        EXPECT_EQ(std::count(words.begin(), words.end(), "aaaa"), 2) << group;
+        EXPECT_EQ(std::count(words.begin(), words.end(), "Box"), 2) << group;
+        EXPECT_TRUE(std::none_of(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
+            return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
+        })) << group;
+    }
+}
+
 // Mended: a cell still open when a cell before it split the row is cut when it ends, with the next page already
 // made, and its float waiting for that page went on with the lines after its anchor as they were laid out on the
 // page before: the float stood at the top of the cell's piece over the line there. That piece is laid out again
