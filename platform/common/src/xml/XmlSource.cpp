@@ -10,6 +10,8 @@
 #include "xml/ResourceAccess.h"
 #include "xml/XmlEvents.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -53,12 +55,20 @@ public:
     {
         if (!text || !*text)
             return ZuName();
+        // libxml2 hands out each name of the document from its dictionary, at the one address for as long as the
+        // parse lasts, so the address finds the name without hashing its bytes. The bytes are compared all the
+        // same: a string at an address seen before may be another name.
+        Recent& recent = m_recent[slotOf(text)];
+        if (recent.text == text && std::strcmp(recent.entry->first.c_str(), reinterpret_cast<const char*>(text)) == 0)
+            return recent.entry->second;
         const std::string_view key(reinterpret_cast<const char*>(text));
-        if (auto found = m_names.find(key); found != m_names.end())
+        if (auto found = m_names.find(key); found != m_names.end()) {
+            recent = {text, &*found};
             return found->second;
+        }
         const ZuName name(fromUtf8(text));
         if (m_names.size() < s_limit)
-            m_names.emplace(std::string(key), name);
+            recent = {text, &*m_names.emplace(std::string(key), name).first};
         return name;
     }
 
@@ -78,8 +88,22 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
     };
+    using Names = std::unordered_map<std::string, ZuName, Hash, std::equal_to<>>;
+    // A name last found at an address; the map's entries stay where they are as it grows.
+    struct Recent
+    {
+        const xmlChar* text = nullptr;
+        const Names::value_type* entry = nullptr;
+    };
     static constexpr std::size_t s_limit = 4096;
-    std::unordered_map<std::string, ZuName, Hash, std::equal_to<>> m_names;
+    // Room for the addresses of the names of a document, which are some dozens.
+    static constexpr unsigned s_recentBits = 8;
+    static std::size_t slotOf(const xmlChar* text)
+    {
+        return std::size_t((reinterpret_cast<std::uintptr_t>(text) * 0x9E3779B97F4A7C15ull) >> (64 - s_recentBits));
+    }
+    Names m_names;
+    std::array<Recent, std::size_t{1} << s_recentBits> m_recent{};
 };
 
 bool isWhitespace(const UnicodeString& text)
