@@ -10,6 +10,7 @@
 #include "properties/FPNames.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace GyrEngine {
 
@@ -169,64 +170,106 @@ std::pair<ZuLength, ZuLength> physicalExtent(const Area* area)
 
 } // namespace
 
-ZuAreaRect Area::getPageRect() const
+PageExtents::Frame PageExtents::frameOf(const Area& reference)
+{
+    Frame frame;
+    frame.left = reference.getPosition(QmSide_left);
+    frame.top = reference.getPosition(QmSide_top);
+    std::tie(frame.width, frame.height) = physicalExtent(&reference);
+    frame.vertical = reference.isVerticalWritingMode();
+    frame.orientation = reference.getReferenceOrientation();
+    frame.containing = reference.getContainingReferenceArea();
+    return frame;
+}
+
+void PageExtents::place(ZuLength& x, ZuLength& y, ZuLength& w, ZuLength& h, const Frame& frame)
+{
+    const ZuLength left = frame.left;
+    const ZuLength top = frame.top;
+    const ZuLength width = frame.width;
+    const ZuLength height = frame.height;
+    const ZuLength ox = x, oy = y, ow = w, oh = h;
+    const bool vertical = frame.vertical;
+    switch (frame.orientation) {
+    case 0:
+        if (vertical) {
+            x = left + ox + ow;
+            y = oy + top;
+            w = -ow;
+        } else {
+            x = ox + left;
+            y = oy + top;
+        }
+        break;
+    case 90:
+        x = left + oy;
+        y = vertical ? top + width - ox - ow : top + width - ox;
+        w = oh;
+        h = vertical ? ow : -ow;
+        break;
+    case 180:
+        x = vertical ? left + width - ox - ow : left + width - ox;
+        y = top + height - oy;
+        if (!vertical)
+            w = -ow;
+        h = -oh;
+        break;
+    case 270:
+        x = left + height - oy;
+        y = vertical ? top + ox + ow : top + ox;
+        w = -oh;
+        h = vertical ? -ow : ow;
+        break;
+    default:
+        break;
+    }
+}
+
+ZuAreaRect PageExtents::cornerOf(const Area& area, PageExtents* kept)
 {
     // A corner and signed extents: rotations move the corner to another vertex of the same region.
-    ZuLength x = getPosition(QmSide_left);
-    ZuLength y = getPosition(QmSide_top);
-    auto [w, h] = physicalExtent(this);
-    for (const Area* reference = getContainingReferenceArea(); reference && !isPageViewport(reference);
-         reference = reference->getContainingReferenceArea()) {
-        const ZuLength left = reference->getPosition(QmSide_left);
-        const ZuLength top = reference->getPosition(QmSide_top);
-        const auto [width, height] = physicalExtent(reference);
-        const ZuLength ox = x, oy = y, ow = w, oh = h;
-        const bool vertical = reference->isVerticalWritingMode();
-        switch (reference->getReferenceOrientation()) {
-        case 0:
-            if (vertical) {
-                x = left + ox + ow;
-                y = oy + top;
-                w = -ow;
-            } else {
-                x = ox + left;
-                y = oy + top;
-            }
-            break;
-        case 90:
-            x = left + oy;
-            y = vertical ? top + width - ox - ow : top + width - ox;
-            w = oh;
-            h = vertical ? ow : -ow;
-            break;
-        case 180:
-            x = vertical ? left + width - ox - ow : left + width - ox;
-            y = top + height - oy;
-            if (!vertical)
-                w = -ow;
-            h = -oh;
-            break;
-        case 270:
-            x = left + height - oy;
-            y = vertical ? top + ox + ow : top + ox;
-            w = -oh;
-            h = vertical ? -ow : ow;
-            break;
-        default:
-            break;
+    ZuLength x = area.getPosition(QmSide_left);
+    ZuLength y = area.getPosition(QmSide_top);
+    auto [w, h] = physicalExtent(&area);
+    for (const Area* reference = area.getContainingReferenceArea(); reference && !isPageViewport(reference);) {
+        Frame fresh;
+        const Frame* frame = &fresh;
+        if (kept) {
+            auto [at, made] = kept->m_frames.try_emplace(reference);
+            if (made)
+                at->second = frameOf(*reference);
+            frame = &at->second;
+        } else {
+            fresh = frameOf(*reference);
         }
+        place(x, y, w, h, *frame);
+        reference = frame->containing;
     }
     return ZuAreaRect(x, y, w, h);
 }
 
-ZuAreaRect pageExtent(const Area& area)
+ZuAreaRect PageExtents::operator()(const Area& area)
 {
-    const ZuAreaRect corner = area.getPageRect();
+    return edgesOf(cornerOf(area, this));
+}
+
+ZuAreaRect PageExtents::edgesOf(const ZuAreaRect& corner)
+{
     const float x = corner.left;
     const float y = corner.top;
     const float x2 = x + float(corner.right);
     const float y2 = y + float(corner.bottom);
     return ZuAreaRect(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2));
+}
+
+ZuAreaRect Area::getPageRect() const
+{
+    return PageExtents::cornerOf(*this, nullptr);
+}
+
+ZuAreaRect pageExtent(const Area& area)
+{
+    return PageExtents::edgesOf(area.getPageRect());
 }
 
 namespace {

@@ -110,6 +110,9 @@ bool keepsItsOwnLines(const Area& area)
 // while the lines of that column run on past the foot, each further than the one before.
 std::pair<Area*, float> linePastTheFoot(Area& flow)
 {
+    // Every line is measured on its page: the reference areas above them, the cells of a table among them, are
+    // read once for all of their lines.
+    PageExtents extentOf;
     const ZuAreaRect room = pageExtent(flow);
     const QmSide after = afterSideOf(flow);
     const float shortOfExtent = float(flow.getBPDimRange().value) - float(flow.getAmountLimit(nullptr));
@@ -124,7 +127,7 @@ std::pair<Area*, float> linePastTheFoot(Area& flow)
         if (keepsItsOwnLines(*a))
             continue;
         if (a->isLineArea()) {
-            const float reach = reachPast(pageExtent(*a), room, after) + shortOfExtent;
+            const float reach = reachPast(extentOf(*a), room, after) + shortOfExtent;
             // The line's pitch passes the foot, not only the glyphs in the leading below it, which the breaking
             // lets reach there; one that passes further (holding a box taller than the page) passes by all its reach.
             const auto* line = zu_cast<LineArea>(a);
