@@ -1142,22 +1142,42 @@ TEST_F(CssWordsOnce, ASideFloatBelowAFloatTallerThanThePageGoesOnToTheNextPage)
 // note and a top float citing a footnote went on) joined the rest back into the second piece, which kept the height
 // of its cut, stretched to the page's foot: the page's split then found it within its room and cut it no more, and
 // the lines the rest had held stood past the foot, out of sight. Joined, the piece is as tall as all it holds, and
-// the split cuts it again at the foot.
+// the split cuts it again at the foot: so is a box of automatic height inside the float, measured before the float
+// that it sizes, and so on a right-to-left page.
 TEST_F(CssWordsOnce, ATallSideFloatJoinedWithItsRestByAReLayoutIsCutAgainAtTheFoot)
 {
-    const std::string html =
-        "<!DOCTYPE html><html><style>@page { size: 500pt 300pt; margin: 24pt 28pt; @footnote { font-size: 7pt; "
-        "line-height: 9pt } @sidenote { float: end; width: 52pt; margin: 0; font-size: 7pt; line-height: 9pt } } "
-        "body { font: 10pt/1.2 'DejaVu Serif' } .fn { float: footnote } .sn { float: sidenote }</style><span "
-        "style='float: end; width: 75pt'>sf5w109 sf5w110 sf5w111 sf5w112 sf5w113 sf5w114 sf5w115 sf5w116 sf5w117 "
-        "sf5w118 sf5w119 sf5w120 sf5w121 sf5w122 sf5w123 sf5w124 sf5w125 sf5w126 sf5w127 sf5w128 sf5w129 sf5w130 "
-        "sf5w131 sf5w132 sf5w133 sf5w134 sf5w135 sf5w136 sf5w137 sf5w138 sf5w139 sf5w140 sf5w141 sf5w142 sf5w143 "
-        "sf5w144 sf5w145 sf5w146 sf5w147 sf5w148 sf5w149 sf5w150 sf5w151 sf5w152</span> li7w31 <span "
-        "style='-zu-float: top column'> <span class='fn'> </span></span> p18w8 p18w9 p18w10 p18w11 p18w12 p18w13 "
-        "p18w14 p18w15 <span class='sn'> </span></html>";
-    std::map<std::string, int> words;
-    EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
-    EXPECT_EQ(pagesHandedOut, 3);
+    const std::string words =
+        "sf5w109 sf5w110 sf5w111 sf5w112 sf5w113 sf5w114 sf5w115 sf5w116 sf5w117 sf5w118 sf5w119 sf5w120 sf5w121 "
+        "sf5w122 sf5w123 sf5w124 sf5w125 sf5w126 sf5w127 sf5w128 sf5w129 sf5w130 sf5w131 sf5w132 sf5w133 sf5w134 "
+        "sf5w135 sf5w136 sf5w137 sf5w138 sf5w139 sf5w140 sf5w141 sf5w142 sf5w143 sf5w144 sf5w145 sf5w146 sf5w147 "
+        "sf5w148 sf5w149 sf5w150 sf5w151 sf5w152";
+    struct Case
+    {
+        const char* name;
+        std::string html;
+        std::string floatContent;
+    };
+    const Case cases[] = {
+        {"plain", "<html>", words},
+        {"a box inside the float", "<html>", "<span style='display: block; border: 1pt solid'>" + words + "</span>"},
+        {"right to left", "<html dir='rtl'>", words},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        formatter = nullptr;
+        const std::string html =
+            "<!DOCTYPE html>" + each.html +
+            "<style>@page { size: 500pt 300pt; margin: 24pt 28pt; @footnote { font-size: 7pt; line-height: 9pt } "
+            "@sidenote { float: end; width: 52pt; margin: 0; font-size: 7pt; line-height: 9pt } } body { font: "
+            "10pt/1.2 'DejaVu Serif' } .fn { float: footnote } .sn { float: sidenote }</style><span style='float: "
+            "end; width: 75pt'>" +
+            each.floatContent +
+            "</span> li7w31 <span style='-zu-float: top column'> <span class='fn'> </span></span> p18w8 p18w9 "
+            "p18w10 p18w11 p18w12 p18w13 p18w14 p18w15 <span class='sn'> </span></html>";
+        std::map<std::string, int> expected;
+        EXPECT_EQ(generatedWordsAsDrawn(html, expected), expected);
+        EXPECT_EQ(pagesHandedOut, 3);
+    }
 }
 
 // Mended: a paragraph that avoids breaks inside, moved whole to the next page, began it with the line anchoring a
