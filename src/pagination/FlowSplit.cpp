@@ -692,12 +692,19 @@ FlowReferenceArea* FlowSplit::cut()
         return (state == FloatReferenceArea::Relocated || state == FloatReferenceArea::Fixed) && anchor &&
                anchor->isDescendantOf(&m_flow);
     });
-    const std::vector<const AbsoluteFloatArea*> pageFloats = pageFloatsOf(m_flow);
+    // Only the floats at the before edge push content down past them; those at the after edge stand below it.
+    std::vector<const AbsoluteFloatArea*> pageFloats = pageFloatsOf(m_flow);
+    std::erase_if(pageFloats, [&](const AbsoluteFloatArea* floatArea) {
+        return std::ranges::any_of(m_flow.getAfterFloats(),
+                                   [floatArea](const auto& after) { return after.get() == floatArea; });
+    });
     m_floatsRelocated = m_flow.relocateFloatReferenceArea(nullptr);
     // A CSS page float that goes on with its anchor gives back the room it took here: the content pushed down past
     // it comes back up. (Left there, a piece of a box of columns, measured at the top of the page while the page
     // float passed through on its way to its anchor's page, stood below the room the float left, its last lines
-    // past the foot.)
+    // past the foot.) An after float gives back none: laying the content out again beside the floats that stay, in
+    // a column cut shorter than its content while its columns are balanced, pushed its lines down past the bottom
+    // float there, and they kept that place once the column grew and the float stood at its new foot.
     if (m_floatsRelocated && m_flow.isCSS() && std::ranges::any_of(pageFloats, [&](const AbsoluteFloatArea* gone) {
             return gone->getParentArea() != &m_flow;
         }))

@@ -1681,5 +1681,43 @@ TEST_F(CssFloats, APieceOfATallFloatOnAPageThatAFootnoteCameToEndsAboveTheFootno
     for (int i = 9; i <= 117; ++i)
         EXPECT_GE(pageOf(found, "sf2w" + std::to_string(i)), 0) << "sf2w" << i << " stands once";
 }
+// Mended: in a body of columns balanced at the height of a bottom float, a second bottom float that stood in the
+// first column went on with its anchor to the second; the first column, cut shorter than its text and the float,
+// laid its text out again beside the float that stayed and pushed its lines down past it. The column then grew to
+// hold them and the float stood at its new foot, the lines still as far below the column's top as the float was
+// tall (with more text, its last lines ran under the float). A bottom float that goes on gives back no room above it.
+TEST_F(CssFloats, ASecondBottomFloatGoingOnToTheNextColumnLeavesTheFirstColumnsLinesAtItsTop)
+{
+    const std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 420pt 595pt; margin: 37pt 76pt } body { font: 10pt/14pt 'Liberation Serif'; column-count: 2 }",
+        "p1w2 p1w3 <span style='float: bottom'>fl1w1 fl1w2 fl1w3 fl1w4 fl1w5 fl1w6 fl1w7 fl1w8 fl1w9 fl1w10 fl1w11 "
+        "fl1w12 fl1w13 fl1w14 fl1w15 fl1w16 fl1w17 fl1w18 fl1w19 fl1w20 fl1w21 fl1w22</span> p1w8 p1w9<p> p2w6 p2w7 "
+        "p2w8 p2w9 p2w10 p2w11 p2w12 p2w13 p2w14 p2w15 p2w16</p><p>q1 <span style='float: bottom'>fl2</span></p>");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<Area*> columns = areasNamed(pages[0], name::ColumnRef);
+    ASSERT_EQ(columns.size(), 2u);
+    const std::array<float, 4> column = pageEdges(columns[0]);
+    const Area* first = nullptr;
+    for (Area* box : areasNamed(pages[0], name::AbsoluteFloat))
+        if (box->isDescendantOf(columns[0]) && lineText(box).rfind("fl1w1", 0) == 0)
+            first = box;
+    ASSERT_NE(first, nullptr) << "the first float stands in the first column";
+    const std::array<float, 4> floatEdges = pageEdges(first);
+    std::vector<FlowLine> lines;
+    for (Area* line : areasNamed(columns[0], name::Line)) {
+        if (standsInFloat(line))
+            continue;
+        const std::array<float, 4> edges = pageEdges(line);
+        lines.push_back({lineText(line), edges[1] - column[1], edges[0] - column[0]});
+        EXPECT_LE(edges[3], floatEdges[1] + 0.01f) << '"' << lineText(line) << "\" stands above the float";
+    }
+    EXPECT_THAT(lines, ::testing::ElementsAre(
+                           FlowLine{"p1w2 p1w3 p1w8 p1w9", 0, 0}, FlowLine{"p2w6 p2w7 p2w8 p2w9", 24, 0},
+                           FlowLine{"p2w10 p2w11 p2w12 p2w13", 38, 0}, FlowLine{"p2w14 p2w15 p2w16", 52, 0}));
+    EXPECT_NEAR(floatEdges[1] - column[1], 66.0f, 0.01f) << "the float stands right below the column's text";
+    const std::vector<Area*> rest = areasNamed(columns[1], name::AbsoluteFloat);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(lineText(rest[0]), "fl2") << "the second float goes on to the second column";
+}
 } // namespace
 } // namespace GyrEngine::testing
