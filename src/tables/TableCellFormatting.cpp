@@ -151,8 +151,12 @@ void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& ro
     TableRowArea* currentRow = &row;
     while (auto* nextRow = zu_cast<TableRowArea>(currentRow->getNextContinued())) {
         const bool floatWaits = holdsWaitingSideFloat(*current);
+        // A float waiting in the cell goes on to the piece of the next page, as at a page's end, where the cell has
+        // nothing else to carry too; cut again on that page, the piece keeps it there, its next page reached.
+        FlowSplitOptions options;
+        options.force = floatWaits && current == &cell;
         FlowReferenceArea* split =
-            current->splitFlowReferenceArea(nullptr, FlowSplitOptions{}, KeepStrength(KeepStrength::Always));
+            current->splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always));
         auto* piece = zu_cast<TableCellArea>(split);
         if (!piece)
             piece = zu_cast<TableCellArea>(current->splitAtEndOfArea());
