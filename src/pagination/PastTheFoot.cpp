@@ -29,9 +29,14 @@ float tolerance()
     return float(ZuLength::tolerance());
 }
 
+// The side of the page that the after edge of `area`'s content faces: the after side of its writing mode, turned by
+// the orientation of the area and of each reference area around it, as its extent on the page is.
 QmSide afterSideOf(const Area& area)
 {
-    return QmSide(QmSide_after).toAbsolute(area.getWritingMode());
+    QmSide side = QmSide(QmSide_after).toAbsolute(area.getWritingMode());
+    for (const Area* a = &area; a && a->getAreaName() != name::PageViewport; a = a->getContainingReferenceArea())
+        side = side.rotate(a->getReferenceOrientation());
+    return side;
 }
 
 // A page's own flow: the flow of a column of its body, or the region of a CSS page.

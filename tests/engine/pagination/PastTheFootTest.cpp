@@ -120,6 +120,19 @@ std::vector<std::string> messagesOf(Formatter::FormatterType type, const std::st
     return messages;
 }
 
+// A master "t" that carries `attributes` (a reference orientation, a writing mode), and a line of a table's cell
+// holding a box 400pt deep in the block progression, whichever way that runs on the page.
+std::string turnedMaster(const std::string& attributes)
+{
+    return R"(<fo:simple-page-master master-name="t" page-width="300pt" page-height="300pt" margin="20pt" )" +
+           attributes + "><fo:region-body/></fo:simple-page-master>";
+}
+
+const std::string s_cellLineHoldingADeepBox =
+    R"(<fo:table><fo:table-column column-width="100%"/><fo:table-body><fo:table-row><fo:table-cell><fo:block>lead )"
+    R"(<fo:inline-container block-progression-dimension="400pt" inline-progression-dimension="50pt"><fo:block>tall)"
+    R"(</fo:block></fo:inline-container> after</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>)";
+
 struct PastTheFootCase
 {
     const char* name;
@@ -167,6 +180,23 @@ TEST(PastTheFoot, EachBoxPastThePageFootIsReportedOnceWithHowFarItPasses)
          "fo:block", 1.2f},
         {"line past the foot within its leading", Type::XslFo, foDocument(setSolidLineHolding(Type::XslFo, "260.5pt")),
          "", 0.0f},
+        // Each line is measured through the cell, the table, the flow and the regions above it, on a page turned or
+        // written in another direction: it passes the foot of the turned body by as much on every page.
+        {"cell line on a page turned 90", Type::XslFo,
+         foDocument(s_cellLineHoldingADeepBox, turnedMaster(R"(reference-orientation="90")"), "t"), "fo:block", 140.0f},
+        {"cell line on a page turned 180", Type::XslFo,
+         foDocument(s_cellLineHoldingADeepBox, turnedMaster(R"(reference-orientation="180")"), "t"), "fo:block",
+         140.0f},
+        {"cell line on a page turned 270", Type::XslFo,
+         foDocument(s_cellLineHoldingADeepBox, turnedMaster(R"(reference-orientation="-90")"), "t"), "fo:block",
+         140.0f},
+        {"cell line on a page written right to left", Type::XslFo,
+         foDocument(s_cellLineHoldingADeepBox, turnedMaster(R"(writing-mode="rl-tb")"), "t"), "fo:block", 140.0f},
+        {"cell line on a page written top to bottom", Type::XslFo,
+         foDocument(s_cellLineHoldingADeepBox, turnedMaster(R"(writing-mode="tb-rl")"), "t"), "fo:block", 140.0f},
+        {"cell line on a turned page written top to bottom", Type::XslFo,
+         foDocument(s_cellLineHoldingADeepBox, turnedMaster(R"(reference-orientation="90" writing-mode="tb-lr")"), "t"),
+         "fo:block", 140.0f},
         {"css line past the foot", Type::Html, htmlDocument(setSolidLineHolding(Type::Html, "260.5pt")), "p", 0.5f},
         {"line in a column of the body", Type::Html,
          "<html><head><style>@page{size:300pt 300pt;margin:20pt} body{column-count:2}</style></head><body>"
