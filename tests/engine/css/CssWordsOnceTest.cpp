@@ -1441,7 +1441,7 @@ TEST_F(CssWordsOnce, ColumnsGoingOnBelowAFullPieceThatThePageHeldBackGoOnToTheNe
         "</p> <p style='break-after: avoid'>" + run('b', 1463, 1521) +
         " <span style='float: end; width: 30%; display: block; border: 0.5pt solid gray'>" + run('s', 1522, 1531) +
         "</span> " + run('b', 1532, 1544) + "</p>";
-    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+    EXPECT_EQ(wordsAsDrawn(body, style), words);
 }
 
 // Mended: a page float anchored at the end of a box of two columns passed through each page the box went on to
@@ -1765,28 +1765,40 @@ TEST_F(CssWordsOnce, ASpanCitingAFootnoteUnderAFullRowGoesOnWithIt)
 // A box of columns keeps the count and width fitted to the page it starts on: on the narrower pages after it, its
 // second column runs past the page's edge, where its words are cut off. That is reported on each such page, once
 // however often the page is laid out again, whatever the flow's overflow asks; a box on pages as wide as its first is
-// not reported.
+// not reported. Mended: a box whose first page is a wider named page, which it leaves at once, is laid out again to
+// the narrower room of the next page while its columns keep their width, and that went unreported, the box itself
+// being no wider than its room.
 TEST_F(CssWordsOnce, ABoxOfColumnsOnPagesNarrowerThanItsFirstIsReportedOnEachOfThem)
 {
-    for (const int laterMargin : {10, 40}) {
+    const std::string columns = " body { margin: 0; font-family: 'Liberation Mono'; font-size: 10pt; line-height: "
+                                "20pt; columns: 2; column-gap: 20pt }";
+    const struct
+    {
+        int laterMargin;
+        const char* firstPage;
+        const char* lead;
+        int lastReported; // the reports name pages 2 to this one
+    } cases[] = {
+        {10, "@page :first { margin: 10pt }", "", 1},
+        {40, "@page :first { margin: 10pt }", "", 4},
+        {40, "@page wide { margin: 10pt }", "<p style='page: wide'></p>", 6},
+    };
+    for (const auto& c : cases) {
         std::map<std::string, int> words;
         const Words run{words};
-        const std::string style = "@page { size: 300pt 145pt; margin: " + std::to_string(laterMargin) +
-                                  "pt } @page :first { margin: 10pt } body { margin: 0; font-family: 'Liberation "
-                                  "Mono'; font-size: 10pt; line-height: 20pt; columns: 2; column-gap: 20pt }";
+        const std::string style =
+            "@page { size: 300pt 145pt; margin: " + std::to_string(c.laterMargin) + "pt } " + c.firstPage + columns;
         std::vector<ZuCommonNS::ZuError> reports;
-        EXPECT_EQ(wordsAsDrawnWithReports("<p>" + run(1, 120) + "</p>", style, reports), words) << laterMargin;
+        EXPECT_EQ(wordsAsDrawnWithReports(c.lead + ("<p>" + run(1, 120) + "</p>"), style, reports), words) << style;
         std::vector<std::string> overflows;
         for (const ZuCommonNS::ZuError& report : reports)
             if (report.getCode() == unsigned(QmEngineErrorCode::AreaOverflow))
                 overflows.push_back(utf8(report.getMessage()));
-        if (laterMargin == 10) {
-            EXPECT_THAT(overflows, ::testing::IsEmpty());
-            continue;
-        }
-        EXPECT_THAT(overflows, ::testing::ElementsAre(::testing::HasSubstr("(inline 60pt) Page 2 (2)."),
-                                                      ::testing::HasSubstr("(inline 60pt) Page 3 (3)."),
-                                                      ::testing::HasSubstr("(inline 60pt) Page 4 (4).")));
+        std::vector<::testing::Matcher<std::string>> expected;
+        for (int page = 2; page <= c.lastReported; ++page)
+            expected.push_back(::testing::HasSubstr("(inline 60pt) Page " + std::to_string(page) + " (" +
+                                                    std::to_string(page) + ")."));
+        EXPECT_THAT(overflows, ::testing::ElementsAreArray(expected)) << style;
     }
 }
 
