@@ -285,7 +285,21 @@ private:
                     return true;
             }
         }
-        return keepsAsTablePart();
+        return keepsAsTablePart() || liesInGroupOfTableStillLaidOut();
+    }
+
+    // An object of a table's header or footer while the table is still being laid out: each piece of the table may
+    // lay the header or footer out again from its objects. The rows say so themselves while their group goes on,
+    // but a side float of such a row that went on to a later page stands in the flow around the table, and its
+    // last area goes with that page.
+    bool liesInGroupOfTableStillLaidOut() const
+    {
+        for (const FObject* o = m_fo; o; o = zu_cast<FObject>(o->getParentNode()))
+            if (o->getFOName() == name::table_header || o->getFOName() == name::table_footer)
+                if (const auto* table = zu_cast<FObject>(o->getParentNode());
+                    table && !table->hasFlag(FOFlag::Formatted))
+                    return true;
+        return false;
     }
 
     // An inline whose content ends in a block: the block's areas may go on.

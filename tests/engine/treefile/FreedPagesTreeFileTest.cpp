@@ -136,7 +136,8 @@ std::string sideNoteBeforeItsCall()
 
 // Footnotes, markers retrieved into running headers, page citations forward, tables repeating their header over
 // page breaks and images, in XSL-FO and in HTML with CSS; the XSL-FO book in two columns, whose pages free
-// columns half filled by a table; an XSL-FO table over pages; and a list over a footnote that fills pages, whose text
+// columns half filled by a table; an XSL-FO table over pages, and one whose header, repeated, holds a float moved on
+// to the next page; and a list over a footnote that fills pages, whose text
 // is cut while the list is still being read and whose pieces go on from pieces freed with their pages, one of them
 // after a piece before it that the footnote's call keeps; in HTML, a footnote that goes on after its paragraph
 // and a side note laid out on a page before its call.
@@ -181,6 +182,23 @@ TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
         R"(</fo:table-cell><fo:table-cell><fo:block>Row</fo:block></fo:table-cell></fo:table-row></fo:table-header>)"
         R"(<fo:table-body>)" +
         foRows + "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+    // A table whose header, repeated on every page, holds a float moved on to the next page: each float goes on to
+    // the top of the page after its header's, away from the row, and the header's objects lay the next one out.
+    std::string floatRows;
+    for (int row = 1; row <= 30; ++row)
+        floatRows += "<fo:table-row><fo:table-cell><fo:block>row " + std::to_string(row) +
+                     "</fo:block></fo:table-cell></fo:table-row>";
+    const std::string floatInHeader =
+        R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions")"
+        R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="p" page-width="200pt" page-height="145pt" margin="20pt">)"
+        R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:table width="100%" table-layout="fixed">)"
+        R"(<fo:table-column column-width="120pt"/><fo:table-header><fo:table-row><fo:table-cell><fo:block>aaaa )"
+        R"(<fo:float float="start" kzn:float-move="next"><fo:block-container width="50pt" height="35pt">)"
+        R"(<fo:block>Box</fo:block></fo:block-container></fo:float> bbbb</fo:block></fo:table-cell>)"
+        R"(</fo:table-row></fo:table-header><fo:table-body>)" +
+        floatRows + "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
     std::string columns = foSampleBook("typesetter", 10);
     columns.replace(columns.find("<fo:region-body"), 15, R"(<fo:region-body column-count="2" column-gap="8pt")");
     for (const Case& c : {
@@ -189,6 +207,8 @@ TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
              Case{"HTML", Formatter::FormatterType::Html, htmlSampleBook("reader", 10), u"file:///book.html"},
              Case{"HTML table", Formatter::FormatterType::Html, table, u"file:///table.html"},
              Case{"XSL-FO table", Formatter::FormatterType::XslFo, foTable, u"file:///table.fo"},
+             Case{"XSL-FO table with a float in its header", Formatter::FormatterType::XslFo, floatInHeader,
+                  u"file:///header.fo"},
              Case{"XSL-FO list over a footnote", Formatter::FormatterType::XslFo, listOverFootnote(80),
                   u"file:///list.fo"},
              Case{"XSL-FO list over a longer footnote", Formatter::FormatterType::XslFo, listOverFootnote(100),
