@@ -259,10 +259,25 @@ Area* firstBlockOf(Area* area)
     return nullptr;
 }
 
+// Whether only header rows of its table stand before `row` in its piece: a break before the row leaves them where
+// they stand, and the next piece repeats them before the row again.
+bool followsOnlyHeaderRows(const Area& row)
+{
+    bool header = false;
+    for (const Area* before = row.getPreviousSiblingArea(); before; before = before->getPreviousSiblingArea()) {
+        const auto* other = zu_cast<TableRowArea>(before);
+        if (other && !other->isTableHeader())
+            return false;
+        header = header || other;
+    }
+    return header;
+}
+
 // Whether a block, list, table, row or cell around `block` that is kept together within the page or column leads its
 // page: a break before `block` cannot fall inside it and goes before it, where it would leave the page empty. It
 // leads its page where the first block it begins with does; a cell kept together keeps its row together, and the
-// row is weighed. Asked for XSL-FO floats: a CSS box kept together is weighed by its own page making.
+// row is weighed, or its table where only the table's header stands before the row. Asked for XSL-FO floats: a CSS
+// box kept together is weighed by its own page making.
 bool keptBlockLeadsItsPage(const BlockArea& block)
 {
     for (Area* area = block.getParentArea();
@@ -271,6 +286,8 @@ bool keptBlockLeadsItsPage(const BlockArea& block)
         if (KeepTraitMemo::read(area, fp::keep_together).atBlockBreak() != KeepStrength::Always)
             continue;
         Area* kept = area->getAreaName() == name::TableCell ? area->getParentArea() : area;
+        if (const auto* row = zu_cast<TableRowArea>(kept); row && !row->isTableHeader() && followsOnlyHeaderRows(*row))
+            kept = row->getParentArea();
         if (leadsItsPage(firstBlockOf(kept)))
             return true;
     }
