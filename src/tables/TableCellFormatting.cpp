@@ -120,27 +120,39 @@ bool leavesFootnotesWaitingBehind(const TableCellArea& cell, const TableCellArea
            FOPageSequence::hasUnlocatedOutOfLineAreas(flow);
 }
 
+// Whether `test` holds for a side float of the cell's flow or of a box within it (a block container, a paragraph
+// of the other direction); floats and lines are not entered.
+template <typename Test> bool anySideFloatIn(const TableCellArea& cell, Test test)
+{
+    std::vector<const Area*> pending{&cell};
+    while (!pending.empty()) {
+        const Area* area = pending.back();
+        pending.pop_back();
+        for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (const auto* floatArea = zu_cast<RelativeFloatArea>(child)) {
+                if (test(*floatArea))
+                    return true;
+            } else if (!child->isFloat() && !child->isLineArea()) {
+                pending.push_back(child);
+            }
+    }
+    return false;
+}
+
 // Whether a side float of the cell waits there for the next column or page.
 bool holdsWaitingSideFloat(const TableCellArea& cell)
 {
-    for (const Area* child = cell.getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (const auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && !floatArea->isPlaced())
-            return true;
-    return false;
+    return anySideFloatIn(cell, [](const RelativeFloatArea& floatArea) { return !floatArea.isPlaced(); });
 }
 
 // Whether the piece holds a whole side float whose anchor stayed in a piece before it: such a float stands at the
 // top of the piece, and the lines the piece took were laid out before it stood there.
 bool holdsFloatCarriedFromItsAnchor(const TableCellArea& piece)
 {
-    for (const Area* child = piece.getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (const auto* floatArea = zu_cast<RelativeFloatArea>(child);
-            floatArea && !floatArea->hasFlag(AreaFlag::HasPrevious)) {
-            const Area* anchor = floatArea->getAnchorArea();
-            if (anchor && !anchor->isDescendantOf(&piece))
-                return true;
-        }
-    return false;
+    return anySideFloatIn(piece, [&piece](const RelativeFloatArea& floatArea) {
+        const Area* anchor = floatArea.getAnchorArea();
+        return !floatArea.hasFlag(AreaFlag::HasPrevious) && anchor && !anchor->isDescendantOf(&piece);
+    });
 }
 
 void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& row, TableImpl* table)

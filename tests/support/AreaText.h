@@ -65,14 +65,13 @@ inline std::vector<std::string> linesOverFloats(const Area* page)
     for (const Area* line : lines) {
         if (standsInFloat(line))
             continue;
-        const ZuAreaRect rect = line->getPageRect();
-        const float right = float(rect.left) + float(line->getIPDimRange().value);
-        const float bottom = float(rect.top) + float(line->getBPDimRange().value);
+        // A page rectangle holds a corner and the extents from it; the edges compared are those of its extent, as
+        // a vertical writing mode or a rotation turns them.
+        const ZuAreaRect rect = pageExtent(*line);
         for (const Area* box : floats) {
-            // A page rectangle holds a corner and the extents from it; the float's edges are those of its extent.
             const ZuAreaRect f = pageExtent(*box);
-            if (float(rect.left) < float(f.right) - 0.01f && right > float(f.left) + 0.01f &&
-                float(rect.top) < float(f.bottom) - 0.01f && bottom > float(f.top) + 0.01f)
+            if (float(rect.left) < float(f.right) - 0.01f && float(rect.right) > float(f.left) + 0.01f &&
+                float(rect.top) < float(f.bottom) - 0.01f && float(rect.bottom) > float(f.top) + 0.01f)
                 over.push_back(lineText(line));
         }
     }

@@ -431,25 +431,42 @@ TEST(SideFloatDocument, AFloatWaitingInARepeatedTableHeaderOrFooterGoesOnToTheNe
 // Mended: a cell still open when a cell before it split the row is cut when it ends, with the next page already
 // made, and its float waiting for that page went on with the lines after its anchor as they were laid out on the
 // page before: the float stood at the top of the cell's piece over the line there. That piece is laid out again
-// beside the float.
+// beside the float, also where the float is anchored in a block container of the cell, and from right to left.
 TEST(SideFloatDocument, AFloatGoingOnInACellCutWhenItEndsHasTheLinesOfItsPieceBesideIt)
 {
-    auto formatted = formatFloats(floatDocument(
-        "<fo:block>l1</fo:block><fo:table width=\"100%\" table-layout=\"fixed\"><fo:table-column "
-        "column-width=\"80pt\"/><fo:table-column column-width=\"80pt\"/><fo:table-body><fo:table-row><fo:table-cell>"
-        "<fo:block>" +
-        numberedWords("a", 1, 24) + "</fo:block></fo:table-cell><fo:table-cell><fo:block>" + numberedWords("b", 1, 12) +
-        " " + floatBox("float=\"end\" kzn:float-move=\"next\"", 30, 15) + " " + numberedWords("b", 13, 8) +
-        "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>"));
-    ASSERT_EQ(formatted.pages.size(), 2u);
-    EXPECT_TRUE(areasNamed(formatted.pages[0], name::RelativeFloat).empty());
-    const auto floats = areasNamed(formatted.pages[1], name::RelativeFloat);
-    ASSERT_EQ(floats.size(), 1u);
-    EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f); // the top of the body
-    EXPECT_THAT(linesOverFloats(formatted.pages[1]), ::testing::IsEmpty());
-    const auto all = allWords(formatted);
-    for (const char* word : {"a1", "a24", "b12", "b13", "b15", "b20", "Box"})
-        EXPECT_EQ(std::count(all.begin(), all.end(), word), 1) << word;
+    struct Case
+    {
+        const char* writingMode;
+        bool inContainer;
+        float floatLeft;
+    };
+    for (const Case c : {Case{"lr-tb", false, 150.0f}, Case{"lr-tb", true, 150.0f}, Case{"rl-tb", true, 20.0f}}) {
+        SCOPED_TRACE(std::string(c.writingMode) + (c.inContainer ? " in a block container" : ""));
+        std::string content = "<fo:block>" + numberedWords("b", 1, 12) + " " +
+                              floatBox("float=\"end\" kzn:float-move=\"next\"", 30, 15) + " " +
+                              numberedWords("b", 13, 8) + "</fo:block>";
+        if (c.inContainer)
+            content = "<fo:block-container>" + content + "</fo:block-container>";
+        std::string xml =
+            floatDocument("<fo:block>l1</fo:block><fo:table width=\"100%\" table-layout=\"fixed\"><fo:table-column "
+                          "column-width=\"80pt\"/><fo:table-column column-width=\"80pt\"/><fo:table-body><fo:table-row>"
+                          "<fo:table-cell><fo:block>" +
+                          numberedWords("a", 1, 24) + "</fo:block></fo:table-cell><fo:table-cell>" + content +
+                          "</fo:table-cell></fo:table-row></fo:table-body></fo:table>");
+        const std::string sequence = "<fo:page-sequence";
+        xml.insert(xml.find(sequence) + sequence.size(), std::string(" writing-mode=\"") + c.writingMode + "\"");
+        auto formatted = formatFloats(xml);
+        ASSERT_EQ(formatted.pages.size(), 2u);
+        EXPECT_TRUE(areasNamed(formatted.pages[0], name::RelativeFloat).empty());
+        const auto floats = areasNamed(formatted.pages[1], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f);                       // the top of the body
+        EXPECT_NEAR(float(pageExtent(*floats[0]).left), c.floatLeft, 0.01f); // at the end of the second cell
+        EXPECT_THAT(linesOverFloats(formatted.pages[1]), ::testing::IsEmpty());
+        const auto all = allWords(formatted);
+        for (const char* word : {"a1", "a24", "b12", "b13", "b15", "b20", "Box"})
+            EXPECT_EQ(std::count(all.begin(), all.end(), word), 1) << word;
+    }
 }
 
 // Mended: a cell that holds nothing but a float moved next, in a row that a cell before it split, was cut with no
