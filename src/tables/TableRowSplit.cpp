@@ -10,6 +10,7 @@
 #include "areas/BlockViewportArea.h"
 #include "areas/LineArea.h"
 #include "areas/NormalFlowReferenceArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -145,6 +146,15 @@ void closeAfter(TableCellArea& cell)
 void openBefore(TableCellArea& piece)
 {
     piece.setPosition(side(QmSide_before), piece.getBorder2PlusPadding(side(QmSide_before)));
+}
+
+// Whether a side float of the cell waits there for the next column or page.
+bool holdsWaitingSideFloat(const TableCellArea& cell)
+{
+    for (const Area* child = cell.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (const auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && !floatArea->isPlaced())
+            return true;
+    return false;
 }
 
 // The flags of one cut of a cell's flow.
@@ -456,8 +466,12 @@ public:
             if (!cell || cell->getNextContinued())
                 continue;
             const bool wasFinished = cell->isFinished();
-            auto* piece = zu_cast<TableCellArea>(cell->splitFlowReferenceArea(
-                nullptr, cellSplitOptions(false, m_balance), KeepStrength(KeepStrength::Always)));
+            // A cell that ended holding a side float that waits for the next page is cut as at a page's end, so
+            // the float goes on to the piece where the cell has nothing else to carry too.
+            FlowSplitOptions options = cellSplitOptions(false, m_balance);
+            options.force = wasFinished && holdsWaitingSideFloat(*cell);
+            auto* piece = zu_cast<TableCellArea>(
+                cell->splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always)));
             if (cell->getRowspan() == 1)
                 closeAfter(*cell);
             if (!piece)

@@ -471,23 +471,42 @@ TEST(SideFloatDocument, AFloatGoingOnInACellCutWhenItEndsHasTheLinesOfItsPieceBe
 
 // Mended: a cell that holds nothing but a float moved next, in a row that a cell before it split, was cut with no
 // break to make: its piece on the next page stayed empty and the float stood parked past the foot of its cell on
-// the page before, over whatever stood there, with no page made for it. The float goes on with the cell's piece.
+// the page before, over whatever stood there, with no page made for it. The float goes on with the cell's piece,
+// also where the cell spans rows and the row that splits is a later one than its first.
 TEST(SideFloatDocument, AFloatMovedNextAloneInACellOfASplitRowGoesOnWithTheCellsPiece)
 {
-    auto formatted = formatFloats(floatDocument(
-        "<fo:table width=\"100%\" table-layout=\"fixed\"><fo:table-column column-width=\"80pt\"/><fo:table-column "
-        "column-width=\"80pt\"/><fo:table-body><fo:table-row><fo:table-cell><fo:block>" +
-        numberedWords("a", 1, 24) + "</fo:block></fo:table-cell><fo:table-cell>" +
-        floatBox("float=\"start\" kzn:float-move=\"next\"", 30, 15) +
-        "</fo:table-cell></fo:table-row></fo:table-body></fo:table>"));
-    ASSERT_EQ(formatted.pages.size(), 2u);
-    EXPECT_TRUE(areasNamed(formatted.pages[0], name::RelativeFloat).empty());
-    const auto floats = areasNamed(formatted.pages[1], name::RelativeFloat);
-    ASSERT_EQ(floats.size(), 1u);
-    EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f); // the top of the body
-    const auto all = allWords(formatted);
-    for (const char* word : {"a1", "a24", "Box"})
-        EXPECT_EQ(std::count(all.begin(), all.end(), word), 1) << word;
+    const std::string moved = floatBox("float=\"start\" kzn:float-move=\"next\"", 30, 15);
+    const struct
+    {
+        const char* what;
+        std::string rows;
+        std::vector<const char*> words;
+    } cases[] = {
+        {"beside the cell that splits the row",
+         "<fo:table-row><fo:table-cell><fo:block>" + numberedWords("a", 1, 24) + "</fo:block></fo:table-cell>" +
+             "<fo:table-cell>" + moved + "</fo:table-cell></fo:table-row>",
+         {"a1", "a24", "Box"}},
+        {"spanning two rows, the second of which splits",
+         "<fo:table-row><fo:table-cell><fo:block>" + numberedWords("a", 1, 8) + "</fo:block></fo:table-cell>" +
+             "<fo:table-cell number-rows-spanned=\"2\">" + moved + "</fo:table-cell></fo:table-row><fo:table-row>" +
+             "<fo:table-cell><fo:block>" + numberedWords("c", 1, 20) + "</fo:block></fo:table-cell></fo:table-row>",
+         {"a1", "a8", "c1", "c20", "Box"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto formatted = formatFloats(floatDocument(
+            "<fo:table width=\"100%\" table-layout=\"fixed\"><fo:table-column column-width=\"80pt\"/><fo:table-column "
+            "column-width=\"80pt\"/><fo:table-body>" +
+            c.rows + "</fo:table-body></fo:table>"));
+        ASSERT_EQ(formatted.pages.size(), 2u);
+        EXPECT_TRUE(areasNamed(formatted.pages[0], name::RelativeFloat).empty());
+        const auto floats = areasNamed(formatted.pages[1], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f); // the top of the body
+        const auto all = allWords(formatted);
+        for (const char* word : c.words)
+            EXPECT_EQ(std::count(all.begin(), all.end(), word), 1) << word;
+    }
 }
 
 // The document with its region body set in two columns, 10pt apart.
