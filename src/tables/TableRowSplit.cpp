@@ -10,12 +10,12 @@
 #include "areas/BlockViewportArea.h"
 #include "areas/LineArea.h"
 #include "areas/NormalFlowReferenceArea.h"
-#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "pagination/FOPageSequence.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableBorderInputs.h"
@@ -146,15 +146,6 @@ void closeAfter(TableCellArea& cell)
 void openBefore(TableCellArea& piece)
 {
     piece.setPosition(side(QmSide_before), piece.getBorder2PlusPadding(side(QmSide_before)));
-}
-
-// Whether a side float of the cell waits there for the next column or page.
-bool holdsWaitingSideFloat(const TableCellArea& cell)
-{
-    for (const Area* child = cell.getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (const auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && !floatArea->isPlaced())
-            return true;
-    return false;
 }
 
 // The flags of one cut of a cell's flow.
@@ -469,7 +460,7 @@ public:
             // A cell that ended holding a side float that waits for the next page is cut as at a page's end, so
             // the float goes on to the piece where the cell has nothing else to carry too.
             FlowSplitOptions options = cellSplitOptions(false, m_balance);
-            options.force = wasFinished && holdsWaitingSideFloat(*cell);
+            options.force = wasFinished && floatwalk::holdsWaitingSideFloat(cell);
             auto* piece = zu_cast<TableCellArea>(
                 cell->splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always)));
             if (cell->getRowspan() == 1)
