@@ -353,19 +353,32 @@ TEST(SideFloatDocument, AFloatWaitingInABlockContainerThatEndsGoesOnToTheNextPag
     }
 }
 
+// A table row whose one cell holds a start float moved to the next page between two words.
+std::string rowWithFloatMovedNext()
+{
+    return "<fo:table-row><fo:table-cell><fo:block>aaaa " +
+           floatBox("float=\"start\" kzn:float-move=\"next\"", 50, 35) +
+           " bbbb</fo:block></fo:table-cell></fo:table-row>";
+}
+
+// Six table rows of one word each, r1 to r6.
+std::string sixPlainRows()
+{
+    std::string rows;
+    for (const char* word : {"r1", "r2", "r3", "r4", "r5", "r6"})
+        rows += std::string("<fo:table-row><fo:table-cell><fo:block>") + word +
+                "</fo:block></fo:table-cell></fo:table-row>";
+    return rows;
+}
+
 // A row that ends on the page, in a table that goes on past it, and the footer of a table's last piece have no next
 // piece either: the float waiting in their cell goes on to the top of the next page, once.
 TEST(SideFloatDocument, AFloatWaitingInATableRowThatEndsGoesOnToTheNextPage)
 {
     const std::string table =
         "<fo:table width=\"100%\" table-layout=\"fixed\"><fo:table-column column-width=\"120pt\"/>";
-    const std::string floatLine = "<fo:table-row><fo:table-cell><fo:block>aaaa " +
-                                  floatBox("float=\"start\" kzn:float-move=\"next\"", 50, 35) +
-                                  " bbbb</fo:block></fo:table-cell></fo:table-row>";
-    std::string rows;
-    for (const char* word : {"r1", "r2", "r3", "r4", "r5", "r6"})
-        rows += std::string("<fo:table-row><fo:table-cell><fo:block>") + word +
-                "</fo:block></fo:table-cell></fo:table-row>";
+    const std::string floatLine = rowWithFloatMovedNext();
+    const std::string rows = sixPlainRows();
     const std::pair<const char*, std::string> cases[] = {
         {"the first row of a table that goes on",
          table + "<fo:table-body>" + floatLine + rows + "</fo:table-body></fo:table>"},
@@ -398,13 +411,8 @@ TEST(SideFloatDocument, AFloatWaitingInATableRowThatEndsGoesOnToTheNextPage)
 // of the row repeated there goes on to the page after.
 TEST(SideFloatDocument, AFloatWaitingInARepeatedTableHeaderOrFooterGoesOnToTheNextPage)
 {
-    const std::string floatLine = "<fo:table-row><fo:table-cell><fo:block>aaaa " +
-                                  floatBox("float=\"start\" kzn:float-move=\"next\"", 50, 35) +
-                                  " bbbb</fo:block></fo:table-cell></fo:table-row>";
-    std::string rows;
-    for (const char* word : {"r1", "r2", "r3", "r4", "r5", "r6"})
-        rows += std::string("<fo:table-row><fo:table-cell><fo:block>") + word +
-                "</fo:block></fo:table-cell></fo:table-row>";
+    const std::string floatLine = rowWithFloatMovedNext();
+    const std::string rows = sixPlainRows();
     for (const char* group : {"header", "footer"}) {
         const std::string table = std::string("<fo:table width=\"100%\" table-layout=\"fixed\"><fo:table-column "
                                               "column-width=\"120pt\"/><fo:table-") +
