@@ -71,6 +71,10 @@ private:
     void stopInitialLetterSinking();
 
 protected:
+    // The height a CSS box is given (its height, min-height and max-height), along the content's block direction,
+    // less its border and padding where it sizes its border box.
+    QmLengthRange cssGivenHeight(const FObject* fo) const;
+
     QmLengthRange m_openPosition;
     ZuLength m_startIndent = 0.0f;
     ZuLength m_endIndent = 0.0f;

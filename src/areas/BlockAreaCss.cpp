@@ -54,11 +54,20 @@ std::pair<FPName, FPName> BlockArea::cssDimensionProperties(const FObject* fo) c
     return plain;
 }
 
+QmLengthRange BlockArea::cssGivenHeight(const FObject* fo) const
+{
+    QmLengthRange bp(fo->getComputedProperty(cssDimensionProperties(fo).second, getParentArea()));
+    if (hasFlag2(AreaFlag2::BorderBox))
+        takeOutBorderAndPadding(bp, getBorderPlusPadding(QmSide(QmSide_after)) +
+                                        getBorderPlusPadding(QmSide(QmSide_before)));
+    return bp;
+}
+
 void BlockArea::beginCssBox(FObject* fo)
 {
     if (isSet(getStoredIPDimRange().value))
         return;
-    const auto [widthProperty, heightProperty] = cssDimensionProperties(fo);
+    const FPName widthProperty = cssDimensionProperties(fo).first;
     const Area* parent = getParentArea();
     const bool borderBox = hasFlag2(AreaFlag2::BorderBox);
 
@@ -73,10 +82,7 @@ void BlockArea::beginCssBox(FObject* fo)
         resolveAutomaticMargins(fo, ip);
     }
 
-    QmLengthRange bp(fo->getComputedProperty(heightProperty, parent));
-    if (borderBox)
-        takeOutBorderAndPadding(bp, getBorderPlusPadding(QmSide(QmSide_after)) +
-                                        getBorderPlusPadding(QmSide(QmSide_before)));
+    QmLengthRange bp = cssGivenHeight(fo);
     if (isTableRelated() && !isSet(bp.value) && isSet(bp.minimum))
         bp.toLargerEachValue(QmLengthRange::fixed(bp.minimum));
     setBPDimRange(bp);

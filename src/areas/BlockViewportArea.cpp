@@ -268,8 +268,10 @@ void BlockViewportArea::sizeBlockProgression(Area* content, FObject* fo, bool cs
         if (!std::isnan(amount.value))
             r = amount;
     }
+    // The limits are the box's given height, not the range stored here: that is the size the last layout gave it,
+    // and a piece cut from the box must be able to come out shorter than the whole box was.
     if (css && fo && (swapped ? fo->isIPDimSpecified() : fo->isBPDimSpecified()))
-        r.limitMinMaxValue(getStoredBPDimRange());
+        r.limitMinMaxValue(cssGivenHeight(fo));
     setBPDimRange(r);
     if (auto* flow = zu_cast<FlowReferenceArea>(content))
         flow->notifyChangePlacement(false);

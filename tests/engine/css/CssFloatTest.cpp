@@ -1152,6 +1152,28 @@ TEST_F(CssFloats, AFloatAtTheEndOfABoxOfItsOwnFlowIsCutAtTheFoot)
     }
 }
 
+// Mended: a float with a min-height or max-height whose text is taller than the page was limited on each layout by the
+// height it had been given the layout before, not by its own limits: once its first piece held all its text, no cut
+// piece of it came out shorter, and each stood past the foot of its page in a float piece cut shorter, reported.
+TEST_F(CssFloats, AFloatWithAMinOrMaxHeightTallerWithItsTextThanThePageIsCutAtEachFoot)
+{
+    for (const char* limit : {"min-height: 20pt", "max-height: 2000pt"}) {
+        SCOPED_TRACE(limit);
+        const std::vector<PageViewportArea*> pages =
+            format("", "<p><span style='float: left; width: 20pt; " + std::string(limit) + "'>" + numberedWords(1, 12) +
+                           "</span>c1</p>");
+        ASSERT_EQ(pages.size(), 3u);
+        for (std::size_t page = 0; page < pages.size(); ++page)
+            for (Area* viewport : areasNamed(pages[page], name::BlockViewport))
+                EXPECT_LE(pageEdges(viewport)[3], kBodyFoot + 0.01f) << "past the foot of page " << page + 1;
+        const auto pageOfWord = pagesOfWords(pages);
+        EXPECT_EQ(pageOf(pageOfWord, "w1"), 0);
+        EXPECT_EQ(pageOf(pageOfWord, "w12"), 2);
+        const std::vector<unsigned> codes = takeCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 0);
+    }
+}
+
 // Mended: a span over the columns of a box, holding a float, that found no room under the columns above it went on
 // whole to the next page, where it fits, and was reported as an overflow and marked as overflowing all the same.
 // The float is reported only when it would pass the room at the top of a page: the span's place in its box counts.
