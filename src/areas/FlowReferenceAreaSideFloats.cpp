@@ -361,7 +361,7 @@ private:
     void positionByState(Placement& f) const;
     void moveUpAutoMoveFloat(Placement& f) const;
     void keepNearNeighbours(Placement& f) const;
-    void findFreeSpace(Placement& f) const;
+    bool findFreeSpace(Placement& f) const;
     void settle(Placement& f);
     void park(Placement& f);
 
@@ -375,6 +375,7 @@ private:
     float m_previousAfterMargin = 0.0f;
     float m_previousFloatAfterMargin = 0.0f;
     float m_previousEnd = 0.0f;
+    float m_previousTop = 0.0f; // the lowest top of the floats placed so far
     bool m_noKeepAbove = true;
     bool m_stopped = false;
     const Area* m_previousAnchor = nullptr;
@@ -405,20 +406,34 @@ void SideFloatWalk::run(Area* first)
 // it down with the text) wherever the room below them holds its first line: the break at the flow's foot cuts it
 // there. Where not even its first line fits below them, it would be carried on again and again, and it stays at the
 // top; in the body's flow of a page the break then carries it on whole (breaksearch::isCarriedFloatPieceWithoutRoom).
+// A piece that finds room beside the pieces before it, no higher than their tops, stands there, as any float beside
+// another does: put after them, the rest of a float of one side went below the rest of one of the other side that
+// filled its page, past the foot. A side note's piece keeps to the order of the notes in the margin.
 void SideFloatWalk::placeCarriedPiece(RelativeFloatArea& floatArea, Area* anchor)
 {
     Placement f{floatArea, FloatReading(floatArea), anchor};
     const FloatReading& reading = f.reading;
     const float height = floatArea.getBPDimRange().value;
-    const float top = belowNotesOfEarlierColumns(floatArea, m_flow, m_previousEnd, height);
     f.height = height;
-    f.y = top;
-    findFreeSpace(f);
-    const float y = f.goesOn || f.y + firstLineExtent(floatArea) > m_limit + tolerance() ? top : f.y;
+    const auto holdsItsFirstLine = [&] { return !(f.y + firstLineExtent(floatArea) > m_limit + tolerance()); };
+    float y = NAN;
+    if (m_previousEnd > m_previousTop + tolerance() && !Floater::isNote(floatArea.getFObject())) {
+        f.y = belowNotesOfEarlierColumns(floatArea, m_flow, m_previousTop, height);
+        if (f.y < m_previousEnd && findFreeSpace(f) && !f.goesOn && f.y < m_previousEnd && holdsItsFirstLine())
+            y = f.y;
+        f.goesOn = false;
+    }
+    if (std::isnan(y)) {
+        const float top = belowNotesOfEarlierColumns(floatArea, m_flow, m_previousEnd, height);
+        f.y = top;
+        findFreeSpace(f);
+        y = f.goesOn || !holdsItsFirstLine() ? top : f.y;
+    }
     floatArea.setPosition(QmSide_before, y);
     if (m_updateMove)
         floatArea.setFloatMove(FloatReferenceArea::InPlace);
     m_previousBottom = y + height;
+    m_previousTop = std::max(m_previousTop, y);
     m_previousAfterMargin = reading.marginAfter;
     m_previousFloatAfterMargin = reading.floatMarginAfter;
     m_previousAnchor = anchor;
@@ -670,8 +685,8 @@ void SideFloatWalk::keepNearNeighbours(Placement& f) const
 }
 
 // Moves the float down to free space beside the absolute floats; a vertically centred float that finds none goes on,
-// and so, with updateMove, does a float that finds it only past the limit.
-void SideFloatWalk::findFreeSpace(Placement& f) const
+// and so, with updateMove, does a float that finds it only past the limit. True where the float fits where it stops.
+bool SideFloatWalk::findFreeSpace(Placement& f) const
 {
     QmCompoundRect shape;
     if (m_flow.hasOverlappingAbsoluteFloatArea(nullptr)) {
@@ -700,14 +715,14 @@ void SideFloatWalk::findFreeSpace(Placement& f) const
         const bool fits =
             free && !(float(start) - floatStart > kFreeSpaceSlack) && !(float(end) - floatEnd > kFreeSpaceSlack);
         if (fits)
-            return;
+            return true;
         if (f.reading.centeredY) {
             f.goesOn = true;
-            return;
+            return false;
         }
         const float y2 = f.area.getNextSideFloatSpacePos(f.y, side, shape);
         if (!(y2 > f.y))
-            return;
+            return false;
         // Free space only past the foot of the room (below a page's footnotes, in a flow grown to hold the float) is
         // no place for a float at the top of its flow, nor for a float taller than the room, which passes the foot
         // wherever it stands: it would stand past the page. It stays where it is, overflowing. A side note taller
@@ -718,14 +733,14 @@ void SideFloatWalk::findFreeSpace(Placement& f) const
         const bool passesFootAnywhere = f.height > m_limit && !isNote;
         if (!(y2 < m_limit)) {
             if (f.y <= tolerance() || passesFootAnywhere || m_cutColumnOfABox)
-                return;
+                return false;
             // Any other float that stands within the room but finds free space only past the foot goes on to the
             // next column or page, as a float that cannot stay does: moved down there, it was left below the page
             // where the break's room held the float above it whole (one taller than the page), out of sight. One
             // that stands past the foot already goes on with its anchor's line.
             if (m_updateMove && !isNote && f.y < m_limit) {
                 f.goesOn = true;
-                return;
+                return false;
             }
         }
         f.y = y2;
@@ -742,6 +757,7 @@ void SideFloatWalk::settle(Placement& f)
         reportTallFloat(floatArea, m_flow, f.y, m_limit);
     if (float(floatArea.getIPDimRange().value) != 0.0f) {
         m_previousBottom = f.y + f.height;
+        m_previousTop = std::max(m_previousTop, f.y);
         m_previousAfterMargin = f.reading.marginAfter;
         m_previousFloatAfterMargin = f.reading.floatMarginAfter;
         if (m_noKeepAbove && f.move == name::keep)

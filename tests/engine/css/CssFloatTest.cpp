@@ -1152,6 +1152,31 @@ TEST_F(CssFloats, AFloatAtTheEndOfABoxOfItsOwnFlowIsCutAtTheFoot)
     }
 }
 
+// Mended: the rest of a float carried on to the next page went below the rests carried on before it, whatever their
+// side: below the rest of a float of the other side that filled that page too, it stood past the foot, in a piece of
+// negative height, reported, and its last words went on to the page after. It stands beside that rest, at the top.
+TEST_F(CssFloats, TheRestOfAFloatStandsBesideTheRestOfAFloatOfTheOtherSideThatFillsThePage)
+{
+    const std::vector<PageViewportArea*> pages =
+        format("body { margin: 6pt } .l { float: left; width: 20pt } .r { float: right; width: 20pt }",
+               "<p><span class='l'>" + numberedWords(1, 15) +
+                   "</span>a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12 a13 a14 <span class='r'>r1 r2 r3 r4</span></p>");
+    ASSERT_EQ(pages.size(), 4u);
+    for (std::size_t page = 0; page < pages.size(); ++page)
+        for (Area* box : areasNamed(pages[page], name::RelativeFloat))
+            EXPECT_LE(pageEdges(box)[3], kBodyFoot + 0.01f)
+                << '"' << lineText(box) << "\" past the foot of page " << page + 1;
+    const auto pageOfWord = pagesOfWords(pages);
+    EXPECT_EQ(pageOf(pageOfWord, "r2"), 0);
+    EXPECT_EQ(pageOf(pageOfWord, "r3"), 1);
+    EXPECT_EQ(pageOf(pageOfWord, "r4"), 1);
+    const std::vector<Area*> rests = areasNamed(pages[1], name::RelativeFloat);
+    ASSERT_EQ(rests.size(), 2u);
+    EXPECT_FLOAT_EQ(pageEdges(rests[1])[1], pageEdges(rests[0])[1]) << "the right rest stands level with the left one";
+    const std::vector<unsigned> codes = takeCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 0);
+}
+
 // Mended: a float with a min-height or max-height whose text is taller than the page was limited on each layout by the
 // height it had been given the layout before, not by its own limits: once its first piece held all its text, no cut
 // piece of it came out shorter, and each stood past the foot of its page in a float piece cut shorter, reported.
