@@ -171,13 +171,17 @@ void collectFloatsWaitingInEndedBoxes(const Area* area, std::vector<RelativeFloa
     }
 }
 
-std::vector<RelativeFloatArea*> floatsWaitingInEndedBoxes(const Area* flow)
+std::vector<RelativeFloatArea*> floatsWaitingInEndedBoxes(const Area* flow, const FlowSplitOptions& options)
 {
     std::vector<RelativeFloatArea*> floats;
     const Area* parent = flow->getParentArea();
     const bool cssColumn = flow->isCSS() && parent && parent->getAreaName() == name::ColumnRef;
     const bool filled = !flow->isFinished() && (!flow->isCSS() || flow->getAreaName() == name::PageRegionRef);
-    if (filled || cssColumn)
+    // A table cell that ended, cut as at a page's end for the floats waiting in it where a later row that it spans
+    // splits, has its next piece made by this cut: the floats of its boxes go on to that piece as its own do.
+    const bool endedCell =
+        options.force && !flow->isCSS() && flow->isFinished() && flow->getAreaName() == name::TableCell;
+    if (filled || cssColumn || endedCell)
         collectFloatsWaitingInEndedBoxes(flow, floats);
     return floats;
 }
@@ -494,7 +498,7 @@ bool FlowSplit::forcedSplitAtEnd()
         return true;
     if (!isForced(m_options))
         return cutsOverflowingFloatOfViewport();
-    if (!floatsWaitingInEndedBoxes(&m_flow).empty())
+    if (!floatsWaitingInEndedBoxes(&m_flow, m_options).empty())
         return true;
     const bool retriedUnbalanced = isRetriedUnbalanced();
     for (RelativeFloatArea* floatArea : relativeFloatsOf(&m_flow)) {
@@ -679,7 +683,7 @@ FlowReferenceArea* FlowSplit::cut()
     m_flow.handOverSplitRecords(*m_piece);
 
     m_relativeFloats = relativeFloatsOf(&m_flow);
-    m_boxFloats = floatsWaitingInEndedBoxes(&m_flow);
+    m_boxFloats = floatsWaitingInEndedBoxes(&m_flow, m_options);
     m_wasOverfull = m_flow.hasFlag(AreaFlag::Overflowed);
     std::vector<RelativeFloatArea*> inPlace;
     for (RelativeFloatArea* floatArea : m_relativeFloats)

@@ -4,6 +4,7 @@
 
 #include "areas/AreaFlags.h"
 #include "areas/BlockViewportArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
@@ -449,6 +450,41 @@ QmLengthRange TableCellArea::getFirstLineBaselineBefore() const
         return addToKnown(sum, baseline);
     }
     return QmLengthRange::allAuto();
+}
+
+namespace {
+
+// Whether `test` holds for a side float of the cell's flow or of a box within it; floats and lines are not entered.
+template <typename Test> bool anySideFloatIn(const TableCellArea& cell, Test test)
+{
+    std::vector<const Area*> pending{&cell};
+    while (!pending.empty()) {
+        const Area* area = pending.back();
+        pending.pop_back();
+        for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (const auto* floatArea = zu_cast<RelativeFloatArea>(child)) {
+                if (test(*floatArea))
+                    return true;
+            } else if (!child->isFloat() && !child->isLineArea()) {
+                pending.push_back(child);
+            }
+    }
+    return false;
+}
+
+} // namespace
+
+bool TableCellArea::holdsWaitingSideFloat() const
+{
+    return anySideFloatIn(*this, [](const RelativeFloatArea& floatArea) { return !floatArea.isPlaced(); });
+}
+
+bool TableCellArea::holdsFloatCarriedFromItsAnchor() const
+{
+    return anySideFloatIn(*this, [this](const RelativeFloatArea& floatArea) {
+        const Area* anchor = floatArea.getAnchorArea();
+        return !floatArea.hasFlag(AreaFlag::HasPrevious) && anchor && !anchor->isDescendantOf(this);
+    });
 }
 
 bool TableCellArea::isRelativeAlignBaseline() const

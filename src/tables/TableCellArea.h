@@ -65,6 +65,13 @@ public:
     QmLengthRange getFirstLineBaselineBefore() const;
     // display-align auto and relative-align baseline.
     bool isRelativeAlignBaseline() const;
+    // Whether a side float of the cell's flow or of a box within it (a block container, a paragraph of the other
+    // direction) waits there for the next column or page.
+    bool holdsWaitingSideFloat() const;
+    // Whether the piece holds a whole side float, in its flow or a box within it, whose anchor stayed in a piece
+    // before it: such a float stands at the top of the piece, and the lines the piece took were laid out before it
+    // stood there.
+    bool holdsFloatCarriedFromItsAnchor() const;
 
     BorderPadding& borderPadding() { return m_borderPadding; }
     const BorderPadding& borderPadding() const { return m_borderPadding; }

@@ -4,7 +4,6 @@
 #include "areas/AreaFlags.h"
 #include "areas/LineArea.h"
 #include "areas/PageViewportArea.h"
-#include "areas/kinds/RelativeFloatArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
@@ -120,41 +119,6 @@ bool leavesFootnotesWaitingBehind(const TableCellArea& cell, const TableCellArea
            FOPageSequence::hasUnlocatedOutOfLineAreas(flow);
 }
 
-// Whether `test` holds for a side float of the cell's flow or of a box within it (a block container, a paragraph
-// of the other direction); floats and lines are not entered.
-template <typename Test> bool anySideFloatIn(const TableCellArea& cell, Test test)
-{
-    std::vector<const Area*> pending{&cell};
-    while (!pending.empty()) {
-        const Area* area = pending.back();
-        pending.pop_back();
-        for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
-            if (const auto* floatArea = zu_cast<RelativeFloatArea>(child)) {
-                if (test(*floatArea))
-                    return true;
-            } else if (!child->isFloat() && !child->isLineArea()) {
-                pending.push_back(child);
-            }
-    }
-    return false;
-}
-
-// Whether a side float of the cell waits there for the next column or page.
-bool holdsWaitingSideFloat(const TableCellArea& cell)
-{
-    return anySideFloatIn(cell, [](const RelativeFloatArea& floatArea) { return !floatArea.isPlaced(); });
-}
-
-// Whether the piece holds a whole side float whose anchor stayed in a piece before it: such a float stands at the
-// top of the piece, and the lines the piece took were laid out before it stood there.
-bool holdsFloatCarriedFromItsAnchor(const TableCellArea& piece)
-{
-    return anySideFloatIn(piece, [&piece](const RelativeFloatArea& floatArea) {
-        const Area* anchor = floatArea.getAnchorArea();
-        return !floatArea.hasFlag(AreaFlag::HasPrevious) && anchor && !anchor->isDescendantOf(&piece);
-    });
-}
-
 void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& row, TableImpl* table)
 {
     // The row was split while the cell was open: the cell is cut once per later piece of the row, each piece
@@ -162,7 +126,7 @@ void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& ro
     TableCellArea* current = &cell;
     TableRowArea* currentRow = &row;
     while (auto* nextRow = zu_cast<TableRowArea>(currentRow->getNextContinued())) {
-        const bool floatWaits = holdsWaitingSideFloat(*current);
+        const bool floatWaits = current->holdsWaitingSideFloat();
         // A float waiting in the cell goes on to the piece of the next page, as at a page's end, where the cell has
         // nothing else to carry too; cut again on that page, the piece keeps it there, its next page reached.
         FlowSplitOptions options;
@@ -183,7 +147,7 @@ void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& ro
         // The cut is made with the page before current, where the piece is not laid out again: a float that waited
         // in the cell and went on with the piece, away from its anchor, has the piece laid out again beside it on
         // its own page, the newest.
-        if (floatWaits && holdsFloatCarriedFromItsAnchor(*piece))
+        if (floatWaits && piece->holdsFloatCarriedFromItsAnchor())
             if (auto* page = zu_cast<PageViewportArea>(nextRow->getContainingPage())) {
                 context.m_currentPage = page;
                 if (context.isReflowAvailable() && !context.refusesReflow())

@@ -15,7 +15,6 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "pagination/FOPageSequence.h"
-#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableBorderInputs.h"
@@ -460,7 +459,7 @@ public:
             // A cell that ended holding a side float that waits for the next page is cut as at a page's end, so
             // the float goes on to the piece where the cell has nothing else to carry too.
             FlowSplitOptions options = cellSplitOptions(false, m_balance);
-            options.force = wasFinished && floatwalk::holdsWaitingSideFloat(cell);
+            options.force = wasFinished && cell->holdsWaitingSideFloat();
             auto* piece = zu_cast<TableCellArea>(
                 cell->splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always)));
             if (cell->getRowspan() == 1)

@@ -480,7 +480,8 @@ TEST(SideFloatDocument, AFloatGoingOnInACellCutWhenItEndsHasTheLinesOfItsPieceBe
 // Mended: a cell that holds nothing but a float moved next, in a row that a cell before it split, was cut with no
 // break to make: its piece on the next page stayed empty and the float stood parked past the foot of its cell on
 // the page before, over whatever stood there, with no page made for it. The float goes on with the cell's piece,
-// also where the cell spans rows and the row that splits is a later one than its first.
+// also where the cell spans rows and the row that splits is a later one than its first, and where the float waits
+// in a block container of that cell.
 TEST(SideFloatDocument, AFloatMovedNextAloneInACellOfASplitRowGoesOnWithTheCellsPiece)
 {
     const std::string moved = floatBox("float=\"start\" kzn:float-move=\"next\"", 30, 15);
@@ -498,6 +499,12 @@ TEST(SideFloatDocument, AFloatMovedNextAloneInACellOfASplitRowGoesOnWithTheCells
          "<fo:table-row><fo:table-cell><fo:block>" + numberedWords("a", 1, 8) + "</fo:block></fo:table-cell>" +
              "<fo:table-cell number-rows-spanned=\"2\">" + moved + "</fo:table-cell></fo:table-row><fo:table-row>" +
              "<fo:table-cell><fo:block>" + numberedWords("c", 1, 20) + "</fo:block></fo:table-cell></fo:table-row>",
+         {"a1", "a8", "c1", "c20", "Box"}},
+        {"in a block container of a cell spanning two rows, the second of which splits",
+         "<fo:table-row><fo:table-cell><fo:block>" + numberedWords("a", 1, 8) + "</fo:block></fo:table-cell>" +
+             "<fo:table-cell number-rows-spanned=\"2\"><fo:block-container>" + moved +
+             "</fo:block-container></fo:table-cell></fo:table-row><fo:table-row><fo:table-cell><fo:block>" +
+             numberedWords("c", 1, 20) + "</fo:block></fo:table-cell></fo:table-row>",
          {"a1", "a8", "c1", "c20", "Box"}},
     };
     for (const auto& c : cases) {
