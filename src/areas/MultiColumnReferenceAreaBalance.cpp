@@ -125,8 +125,7 @@ void MultiColumnReferenceArea::reportNarrowerRoom()
     const float startRoom = manager->noteStartRoom(room);
     // The box may have been laid out again to the narrower room while its columns keep their width: their reach,
     // not the box's own width, is how far the set runs past the room.
-    const int count = manager->getColumnCount();
-    const float reach = count * float(manager->getColumnWidth()) + (count - 1) * float(manager->getColumnGap());
+    const float reach = manager->widthOfColumns(manager->getColumnCount());
     const float excess = std::max(float(box->getIPDimRange().value), reach) - room;
     const float tolerance = ZuLength::tolerance();
     if (!(room < startRoom - tolerance) || !(excess > tolerance) ||

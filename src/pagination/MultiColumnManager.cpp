@@ -74,6 +74,11 @@ ZuLength MultiColumnManager::getColumnGap() const
     return std::isnan(float(gap)) ? m_multiColumnArea->getFontSize() : gap;
 }
 
+ZuLength MultiColumnManager::widthOfColumns(int columns) const
+{
+    return float(columns) * float(m_columnWidth) + float(columns - 1) * float(getColumnGap());
+}
+
 void MultiColumnManager::determineColumnCountAndWidth()
 {
     const FObject* fo = m_multiColumnArea ? m_multiColumnArea->getFObject() : nullptr;
@@ -166,7 +171,7 @@ void MultiColumnManager::makePartialColumnSpan(int columns, FObject* fo)
     auto* set = zu_cast<MultiColumnReferenceArea>(span ? span->getParentArea() : nullptr);
     if (!set)
         return;
-    const ZuLength width = float(columns) * float(m_columnWidth) + float(columns - 1) * float(getColumnGap());
+    const ZuLength width = widthOfColumns(columns);
     span->setColumnSpan(columns);
     for (Area* area : {static_cast<Area*>(span), flow}) {
         area->setIPDim(width);

@@ -29,6 +29,8 @@ public:
     ZuCommonNS::ZuLength getColumnWidth() const { return m_columnWidth; }
     // The gap between two columns: the column-gap trait, the font size for "normal".
     ZuCommonNS::ZuLength getColumnGap() const;
+    // The width of `columns` columns side by side, the gaps between them counted.
+    ZuCommonNS::ZuLength widthOfColumns(int columns) const;
     FContext* getFContext() const;
     MultiColumnReferenceArea* getMultiColumnArea() const { return m_multiColumnArea; }
     // A piece of the area that took the manager over: the manager serves it from now on.
