@@ -259,25 +259,26 @@ Area* firstBlockOf(Area* area)
     return nullptr;
 }
 
-// Whether only header rows of its table stand before `row` in its piece: a break before the row leaves them where
-// they stand, and the next piece repeats them before the row again.
-bool followsOnlyHeaderRows(const Area& row)
+// Whether only header and footer rows of its table stand before `row` in its piece (while a table is laid out its
+// footer rows stand right after the header): a break before the row leaves them where they stand, and the next
+// piece repeats them before the row again.
+bool followsOnlyHeaderOrFooterRows(const Area& row)
 {
-    bool header = false;
+    bool group = false;
     for (const Area* before = row.getPreviousSiblingArea(); before; before = before->getPreviousSiblingArea()) {
         const auto* other = zu_cast<TableRowArea>(before);
-        if (other && !other->isTableHeader())
+        if (other && other->isTableBody())
             return false;
-        header = header || other;
+        group = group || other;
     }
-    return header;
+    return group;
 }
 
 // Whether a block, list, table, row or cell around `block` that is kept together within the page or column leads its
 // page: a break before `block` cannot fall inside it and goes before it, where it would leave the page empty. It
 // leads its page where the first block it begins with does; a cell kept together keeps its row together, and the
-// row is weighed, or its table where only the table's header stands before the row. Asked for XSL-FO floats: a CSS
-// box kept together is weighed by its own page making.
+// row is weighed, or its table where only the table's header or footer stands before the row. Asked for XSL-FO floats:
+// a CSS box kept together is weighed by its own page making.
 bool keptBlockLeadsItsPage(const BlockArea& block)
 {
     for (Area* area = block.getParentArea();
@@ -286,7 +287,8 @@ bool keptBlockLeadsItsPage(const BlockArea& block)
         if (KeepTraitMemo::read(area, fp::keep_together).atBlockBreak() != KeepStrength::Always)
             continue;
         Area* kept = area->getAreaName() == name::TableCell ? area->getParentArea() : area;
-        if (const auto* row = zu_cast<TableRowArea>(kept); row && !row->isTableHeader() && followsOnlyHeaderRows(*row))
+        if (const auto* row = zu_cast<TableRowArea>(kept);
+            row && row->isTableBody() && followsOnlyHeaderOrFooterRows(*row))
             kept = row->getParentArea();
         if (leadsItsPage(firstBlockOf(kept)))
             return true;

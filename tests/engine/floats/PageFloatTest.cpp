@@ -1205,24 +1205,29 @@ TEST(PageFloat, AKeptFloatInABlockKeptTogetherThatLeadsItsPageLeavesNoEmptyPages
 // until the re-layouts were given up as stalled (17 empty pages and an overflow of the page sequence). The row leads
 // its page as the first block it begins with does, also where the cell opens with a list or a table, and the float
 // then follows its anchor. A row after the table's header leads its page where the header does: the break went
-// before the row, and each next page repeated the header before it (36 pages, the header alone on each).
+// before the row, and each next page repeated the header before it (36 pages, the header alone on each). So does a
+// row after the table's footer, which stands right after the header while the table is laid out (16 empty pages).
 TEST(PageFloat, AKeptFloatInATableRowKeptTogetherThatLeadsItsPageLeavesNoEmptyPages)
 {
     const std::string words = numberedWords("aw", 1, 40);
     const char* kept = R"fo( keep-together.within-page="always")fo";
+    const std::string header = "<fo:table-header><fo:table-row><fo:table-cell><fo:block>th1</fo:block></fo:table-cell>"
+                               "</fo:table-row></fo:table-header>";
+    const std::string footer = "<fo:table-footer><fo:table-row><fo:table-cell><fo:block>tf1</fo:block></fo:table-cell>"
+                               "</fo:table-row></fo:table-footer>";
     const struct
     {
         const char* what;
         const char* rowKeep;
         const char* cellKeep;
         std::string first;
-        const char* header = "";
+        std::string groups = "";
+        std::size_t shown = 48;
     } cases[] = {
         {"a block, the row kept", kept, "", "<fo:block>" + words + "</fo:block>"},
         {"a block, the cell kept", "", kept, "<fo:block>" + words + "</fo:block>"},
-        {"a block after the table's header", kept, "", "<fo:block>" + words + "</fo:block>",
-         "<fo:table-header><fo:table-row><fo:table-cell><fo:block>th1</fo:block></fo:table-cell></fo:table-row>"
-         "</fo:table-header>"},
+        {"a block after the table's header", kept, "", "<fo:block>" + words + "</fo:block>", header, 49},
+        {"a block after the table's footer", kept, "", "<fo:block>" + words + "</fo:block>", footer, 49},
         {"a list", kept, "",
          R"fo(<fo:list-block><fo:list-item><fo:list-item-label end-indent="label-end()"><fo:block/>)fo"
          R"fo(</fo:list-item-label><fo:list-item-body start-indent="body-start()"><fo:block>)fo" +
@@ -1239,8 +1244,8 @@ TEST(PageFloat, AKeptFloatInATableRowKeptTogetherThatLeadsItsPageLeavesNoEmptyPa
             R"fo(<fo:simple-page-master master-name="page" page-width="360pt" page-height="240pt" margin="37pt">)fo"
             R"fo(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)fo"
             R"fo(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:table>)fo" +
-            std::string(c.header) + "<fo:table-body><fo:table-row" + c.rowKeep + "><fo:table-cell" + c.cellKeep + ">" +
-            c.first + "<fo:block>" + numberedWords("tc", 1, 6) +
+            c.groups + "<fo:table-body><fo:table-row" + c.rowKeep + "><fo:table-cell" + c.cellKeep + ">" + c.first +
+            "<fo:block>" + numberedWords("tc", 1, 6) +
             R"fo( <fo:float float="before" kzn:float-move="keep"><fo:block-container height="130pt"><fo:block>fl1)fo"
             R"fo(</fo:block></fo:block-container></fo:float></fo:block></fo:table-cell></fo:table-row>)fo"
             R"fo(</fo:table-body></fo:table><fo:block>after</fo:block></fo:flow></fo:page-sequence></fo:root>)fo";
@@ -1248,7 +1253,7 @@ TEST(PageFloat, AKeptFloatInATableRowKeptTogetherThatLeadsItsPageLeavesNoEmptyPa
         const auto formatted = formatFloats(xml);
         EXPECT_LE(formatted.pages.size(), 2u);
         const auto shown = allWords(formatted);
-        EXPECT_EQ(shown.size(), *c.header ? 49u : 48u);
+        EXPECT_EQ(shown.size(), c.shown);
         for (const char* word : {"aw1", "aw40", "tc6", "fl1", "after"})
             EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
         EXPECT_TRUE(std::none_of(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
