@@ -178,7 +178,8 @@ std::vector<RelativeFloatArea*> floatsWaitingInEndedBoxes(const Area* flow, cons
     const bool cssColumn = flow->isCSS() && parent && parent->getAreaName() == name::ColumnRef;
     const bool filled = !flow->isFinished() && (!flow->isCSS() || flow->getAreaName() == name::PageRegionRef);
     // A table cell that ended, cut as at a page's end for the floats waiting in it where a later row that it spans
-    // splits, has its next piece made by this cut: the floats of its boxes go on to that piece as its own do.
+    // splits or the table breaks before one, has its next piece made by this cut: the floats of its boxes go on to
+    // that piece as its own do.
     const bool endedCell =
         options.force && !flow->isCSS() && flow->isFinished() && flow->getAreaName() == name::TableCell;
     if (filled || cssColumn || endedCell)

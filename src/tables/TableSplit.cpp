@@ -264,8 +264,11 @@ private:
         // split as an ordinary flow, a cell whose side float reaches past its room found no place to cut, kept all
         // of its content, float and all, and the row grew past the room, the footer below it past the foot.
         cell.setBPDim(height);
+        // A cell that ended holding a side float that waits for the next page is cut as at a page's end too, so
+        // the float goes on to the piece where the cell has nothing else to carry.
         FlowSplitOptions options;
         options.forceSplit = true;
+        options.force = cell.isFinished() && cell.holdsWaitingSideFloat();
         auto* piece =
             zu_cast<TableCellArea>(cell.splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always)));
         cell.setBPDim(height);

@@ -481,7 +481,7 @@ TEST(SideFloatDocument, AFloatGoingOnInACellCutWhenItEndsHasTheLinesOfItsPieceBe
 // break to make: its piece on the next page stayed empty and the float stood parked past the foot of its cell on
 // the page before, over whatever stood there, with no page made for it. The float goes on with the cell's piece,
 // also where the cell spans rows and the row that splits is a later one than its first, and where the float waits
-// in a block container of that cell.
+// in a block container of that cell, whether a later row it spans splits or the table breaks before one.
 TEST(SideFloatDocument, AFloatMovedNextAloneInACellOfASplitRowGoesOnWithTheCellsPiece)
 {
     const std::string moved = floatBox("float=\"start\" kzn:float-move=\"next\"", 30, 15);
@@ -506,6 +506,13 @@ TEST(SideFloatDocument, AFloatMovedNextAloneInACellOfASplitRowGoesOnWithTheCells
              "</fo:block-container></fo:table-cell></fo:table-row><fo:table-row><fo:table-cell><fo:block>" +
              numberedWords("c", 1, 20) + "</fo:block></fo:table-cell></fo:table-row>",
          {"a1", "a8", "c1", "c20", "Box"}},
+        {"in a block container of a cell spanning three rows, the table breaking before the third",
+         "<fo:table-row><fo:table-cell><fo:block>" + numberedWords("a", 1, 8) + "</fo:block></fo:table-cell>" +
+             "<fo:table-cell number-rows-spanned=\"3\"><fo:block-container>" + moved +
+             "</fo:block-container></fo:table-cell></fo:table-row><fo:table-row><fo:table-cell><fo:block>" +
+             numberedWords("b", 1, 8) + "</fo:block></fo:table-cell></fo:table-row><fo:table-row><fo:table-cell>" +
+             "<fo:block>" + numberedWords("c", 1, 8) + "</fo:block></fo:table-cell></fo:table-row>",
+         {"a1", "a8", "b8", "c1", "c8", "Box"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
