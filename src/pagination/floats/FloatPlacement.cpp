@@ -4,6 +4,7 @@
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaFlags.h"
 #include "areas/FloatReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
@@ -99,6 +100,7 @@ private:
     void readBlockQuantities(const QmCompoundRect& available);
     void sendOnBeforePlacing();
     bool parentFloatsTakeItsRoom() const;
+    bool footnotesCitedHereTakeItsRoom() const;
     bool standsBelowASpan() const;
     bool mustWaitForTheNextColumn() const;
     const Area* findNotesAtAfterEdge() const;
@@ -219,6 +221,8 @@ void FloatPlacer::sendOnBeforePlacing()
     if (isPlaced() && !m_last && float(m_area.getBPDimRange().value) > float(m_room) &&
         (parentFloatsTakeItsRoom() || standsBelowASpan()) && mustWaitForTheNextColumn())
         sendOn();
+    if (isPlaced() && !m_last && float(m_area.getBPDimRange().value) > float(m_room) && footnotesCitedHereTakeItsRoom())
+        sendOn();
     if (!isPlaced())
         return;
     if (m_count == 1 && m_last && Floater(m_last).isAbsoluteFloatCenteringY()) {
@@ -241,6 +245,50 @@ void FloatPlacer::sendOnBeforePlacing()
 bool FloatPlacer::parentFloatsTakeItsRoom() const
 {
     return m_parentHasFloats && (m_area.isCSS() || !floats::isTallerThanTheRoom(m_reference, m_area));
+}
+
+// The footnotes cited in the text of this area take room from a float at the after edge, and a later page without
+// them holds it: the room they leave is too short for the float, the room it would have without them is not, it fits
+// the whole area beside the footnotes that may go on with it, and its anchor stands in this area. (A float at the
+// before edge that goes on leaves the text laid out below it where it stands, and a footnote that may be cut gives
+// way to it as before.) Those footnotes are the ones cited
+// in a float (every float registered after this one goes on with it) and, as the break cuts a note before the first
+// footnote whose call went on, every footnote after such a one in its note. The rest of a footnote carried on from an
+// earlier page, like a float carried on, goes on being weighed as before: the rest is cut to the room the floats
+// leave. Kept where it stood, the float overflowed the room the footnotes leave, over the text beside its anchor or
+// past the foot.
+bool FloatPlacer::footnotesCitedHereTakeItsRoom() const
+{
+    const Area* floatAnchor = m_area.getAnchorArea();
+    if (m_side != name::after || m_lists.notes.empty() || m_floater.getFloatMove() == name::keep || !floatAnchor ||
+        !floatAnchor->isDescendantOf(&m_reference))
+        return false;
+    const auto citedInAFloat = [this](const Area* anchor) {
+        for (const Area* a = anchor; a && a != &m_reference; a = a->getParentArea())
+            if (a->isFloat())
+                return true;
+        return false;
+    };
+    float citedHere = 0.0f;
+    float goingOn = 0.0f;
+    for (const auto& note : m_lists.notes) {
+        bool cut = false;
+        for (const Area* child = note->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            const auto* footnote = zu_cast<FootnoteArea>(child);
+            const Area* anchor = footnote ? footnote->getAnchorArea() : nullptr;
+            if (!anchor)
+                continue;
+            cut = cut || citedInAFloat(anchor);
+            if (cut)
+                goingOn += float(child->getBPDimRange().value);
+            else if (anchor->isDescendantOf(&m_reference))
+                citedHere += float(child->getBPDimRange().value);
+        }
+        if (cut)
+            goingOn += float(m_reference.getFootnoteBlockProgressSpace(note.get()));
+    }
+    return float(m_area.getBPDimRange().value) <= float(m_room) + citedHere + float(m_eps) &&
+           !floats::isTallerThanTheRoom(m_reference, m_area, goingOn);
 }
 
 // A column below a span of its page has the room the span leaves it, and the columns of the next page have more:

@@ -2299,6 +2299,34 @@ void expectNotesWithTheirCalls(const std::vector<PageViewportArea*>& pages, cons
         expectTextAboveTheFootnotes(page);
 }
 
+// Mended: a page float that fits a page alone, beside footnotes cited in the text of its page that leave it less
+// room than it takes, stayed where it stood, over the text beside its anchor; it goes on to the next page. One
+// anchored after the footnote's call went on already, and one that with a footnote cited in it is taller than every
+// page goes on over the pages with its footnote as it did, and makes no pages more.
+TEST_F(CssNotes, APageFloatWithoutRoomBesideTheFootnotesOfItsPageGoesOnToTheNext)
+{
+    const std::string pageFloat = "<span style='-zu-float: bottom page'>" + words(10, 17);
+    for (const std::string& body : {
+             "<p>w1x " + pageFloat + "</span> w2x</p><p>w3x" + note(20, 39) + " w4x</p>",
+             "<p>w3x" + note(20, 39) + " w4x</p><p>w1x " + pageFloat + "</span> w2x</p>",
+         }) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body);
+        ASSERT_EQ(pages.size(), 2u);
+        expectNotesWithTheirCalls(pages, body);
+        EXPECT_EQ(wordCounts({pages[1]}).count("w10x"), 1u) << "the float on the second page";
+        for (const PageViewportArea* page : pages)
+            for (const Area* floatArea : areasNamed(page, name::AbsoluteFloat))
+                EXPECT_THAT(linesUnder(page, floatArea), ::testing::IsEmpty());
+    }
+    const std::string tall = "<p>w1x " + pageFloat + note(40, 79) + "</span> w2x</p><p>w3x" + note(20, 24) + " w4x</p>";
+    formatter = nullptr;
+    const auto pages = format(tall);
+    EXPECT_LE(pages.size(), 4u);
+    EXPECT_EQ(wordCounts(pages), wordsWritten(tall));
+}
+
 // Mended: the cells of a row are laid out from the row's first page after a cell before them went on to the next
 // page and made it; a footnote cited there was counted by the note master of the row's first page, whose count
 // the next page had taken over already, so the next footnote was given the same number. The numbers follow the
