@@ -426,10 +426,16 @@ public:
     TableRowArea* continuation() const { return m_continuation; }
     void setContinuation(TableRowArea* row) { m_continuation = row; }
 
-    // Cuts one cell at the break; its piece goes to the end of the continuation.
+    // Cuts one cell at the break; its piece goes to the end of the continuation. A finished cell that went on into
+    // the continuation already, with content there, is cut higher up when the room shrank since (a footnote cited in
+    // it came to the page): what the new cut takes joins the front of the piece it has there, so that the cell keeps
+    // one piece there, in column order. A second piece behind it held the lines between the two cuts out of their
+    // order, and a re-layout from the first one took them away as content after it. (Behind an empty piece, which
+    // the re-layout passes over, the second piece stays as it is.)
     void splitCell(TableCellArea& cell, FObject* fo, bool rawContentTest, KeepStrength keep)
     {
         const bool wasFinished = cell.isFinished();
+        Area* wentOn = cell.getNextContinued();
         auto* piece = zu_cast<TableCellArea>(
             cell.splitFlowReferenceArea(wasFinished ? nullptr : fo, cellSplitOptions(rawContentTest, m_balance), keep));
         if (cell.getRowspan() == 1)
@@ -441,6 +447,15 @@ public:
             m_continuation = zu_cast<TableRowArea>(m_row.splitArea(nullptr).get());
         if (!m_continuation)
             return;
+        if (wasFinished && wentOn && wentOn->getParentArea() == m_continuation && wentOn->getFirstChildNormalArea() &&
+            piece->getNextContinued() == wentOn && !wentOn->getNextContinued() && !holdsTheLayout(*wentOn)) {
+            const bool wentOnFinished = wentOn->isFinished();
+            m_continuation->insertBefore(piece, wentOn);
+            piece->unsplitArea();
+            if (wentOnFinished && !piece->isFinished())
+                piece->finish();
+            return;
+        }
         m_continuation->appendChild(piece);
         if (wasFinished)
             piece->finish();
@@ -476,6 +491,14 @@ public:
     }
 
 private:
+    // Whether layout goes on inside `area`.
+    static bool holdsTheLayout(const Area& area)
+    {
+        const FContext* context = area.getFContext();
+        const Area* current = context ? context->m_currentArea.get() : nullptr;
+        return current && current->isDescendantOrSelfOf(&area);
+    }
+
     Area* firstCellAfter(int column) const
     {
         for (Area* child = m_continuation->getFirstChildArea(); child; child = child->getNextSiblingArea()) {

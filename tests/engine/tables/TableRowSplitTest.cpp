@@ -1,6 +1,7 @@
 // Whether a break may fall inside a table row: each cell's keep-together (within the page only in the last column
 // of a page, voided by a keep-together limit its content passes), and at the row's top only cells coming down from
 // an earlier row can hold it. Each table is laid out whole on a tall page whose flow is then cut to 250pt.
+#include "AreaText.h"
 #include "TableFixture.h"
 #include "areas/AreaFlags.h"
 #include "common/ZuNames.h"
@@ -163,4 +164,59 @@ TEST(TableRowSplit, ARowCutOnceIsCutAgainOnlyInACellOfOneRow)
         EXPECT_EQ(areasNamed(continuation, name::TableCell).size(), piecesBefore + (spansTwoRows ? 0 : 1))
             << spansTwoRows;
     }
+}
+
+TEST(TableRowSplit, ACellCutAgainHigherUpHandsTheLinesToItsPieceInTheContinuation)
+{
+    // The room ends 50pt into the second row and both its cells of five lines are cut there. Then the room shrinks
+    // by 20pt, as when a footnote cited in the row comes to the page, and the row is cut again in its last cell: the
+    // line that goes on too joins the front of the cell's piece in the continuation, which keeps one piece a cell, in
+    // column order (mended: it went into a second piece behind the first, and a re-layout from the first piece took
+    // it away as content after it).
+    const std::string document =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-size="10pt" line-height="20pt"><fo:layout-master-set><fo:simple-page-master master-name="A" )"
+        R"(page-width="340pt" page-height="600pt"><fo:region-body/></fo:simple-page-master>)"
+        R"(</fo:layout-master-set><fo:page-sequence master-reference="A"><fo:flow flow-name="xsl-region-body">)"
+        R"(<fo:table table-layout="fixed" width="160pt"><fo:table-column column-width="80pt"/>)"
+        R"(<fo:table-column column-width="80pt"/><fo:table-body>)"
+        R"(<fo:table-row block-progression-dimension="200pt">)" +
+        cellOfLines(1) + cellOfLines(1) + "</fo:table-row><fo:table-row>" + cellOfLines(5) + cellOfLines(5) +
+        "</fo:table-row></fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+    ParsedFO parsed = parseFO(document);
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_FALSE(pages.empty());
+    std::vector<TableRowArea*> rows;
+    for (Area* area : areasNamed(pages[0], name::TableRow))
+        rows.push_back(zu_cast<TableRowArea>(area));
+    ASSERT_EQ(rows.size(), 2u);
+    Area* flow = firstAreaNamed(pages[0], name::NormalFlowRef);
+    auto* table = zu_cast<TableArea>(firstAreaNamed(pages[0], name::Table));
+    ASSERT_TRUE(flow && table);
+    flow->setBPDim(250.0f);
+    BreakCondition bc;
+    TableRowArea* continuation = table->findBreakPosRowArea(nullptr, bc, false, false, KeepStrength());
+    ASSERT_NE(continuation, nullptr);
+    ASSERT_EQ(continuation->getPreviousContinued(), rows[1]);
+    const auto cells = areasNamed(rows[1], name::TableCell);
+    ASSERT_EQ(cells.size(), 2u);
+    const auto linesOf = [](const Area* area) {
+        std::vector<std::string> lines;
+        for (const Area* line : areasNamed(area, name::Line))
+            lines.push_back(lineText(line));
+        return lines;
+    };
+    const std::vector<std::string> kept = linesOf(cells[1]);
+    ASSERT_EQ(kept.size(), 2u);
+
+    flow->setBPDim(230.0f);
+    rows[1]->splitTableRowArea(nullptr, KeepStrength(), false, false);
+    EXPECT_EQ(linesOf(cells[1]), std::vector<std::string>{"l1"});
+    const auto pieces = areasNamed(continuation, name::TableCell);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0]->getPreviousContinued(), cells[0]);
+    EXPECT_EQ(pieces[1]->getPreviousContinued(), cells[1]);
+    EXPECT_EQ(cells[1]->getNextContinued(), pieces[1]);
+    EXPECT_EQ(linesOf(pieces[1]), (std::vector<std::string>{"l2", "l3", "l4", "l5"}));
+    EXPECT_TRUE(pieces[1]->isFinished());
 }
