@@ -466,6 +466,9 @@ public:
     // The furthest word that a page was left holding, as its object and the offset of its run in the object's text.
     ZuPtr<FObject> m_furthestKeptWord;
     int m_furthestKeptWordOffset = 0;
+    // The objects of the page and column floats that a take-back reaching the page's flow brought back from the
+    // flow's later pieces: each comes back so once (Rewinder::carryBackWaitingFloats).
+    std::vector<ZuPtr<FObject>> m_floatsBroughtBackOnce;
 
     // Per-run flags of image loading and of tables (captions, footer deferral).
     bool m_imageLoading = false;

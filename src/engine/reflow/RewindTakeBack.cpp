@@ -215,11 +215,14 @@ void Rewinder::takeBack()
     for (const ZuPtr<Area>& flow : flows)
         dropUnanchoredFloats(*flow);
     dropFootnotesWhoseCitationsWent(citedLater);
+    // The page's flow goes on in later pieces no more: the floats waiting beside them for their anchors come back,
+    // each once.
     if (m_ceiling != m_flow.get() && m_ceiling->getAreaName() == name::NormalFlowRef)
         while (Area* next = m_ceiling->getNextContinued()) {
             Area* doomed = next->getParentArea() ? next->getParentArea() : next;
             if (zu_cast<ColumnReferenceArea>(doomed))
                 keepEarlierFootnotes(doomed, m_restart.get(), m_ceiling->getParentArea(), m_context);
+            carryBackWaitingFloats(doomed, true);
             rewind::removeArea(doomed, m_context);
         }
     removeFollowingColumns();
@@ -429,9 +432,16 @@ void Rewinder::removeFollowingContent()
 // back to wait in the reference area of their kind around the restart (the restart's flow when it has none), as the
 // floats that wait in the flow's later pieces do: a float sent on from its anchor into a later piece of a column box
 // waits in the column of that piece, or stands in that piece's flow if it is a side float, and nothing would lay its
-// object out again.
-void Rewinder::carryBackWaitingFloats(Area* doomed)
+// object out again. With `once`, a float whose object came back so before goes with `doomed`: a float brought back
+// from a later page that a round of re-layouts takes back again and again, sent on to it each time, would keep the
+// round turning; let go, it is made again by the re-layout from before its object that such a round comes to.
+void Rewinder::carryBackWaitingFloats(Area* doomed, bool once)
 {
+    auto& broughtBack = m_context->m_floatsBroughtBackOnce;
+    const auto cameBackBefore = [&](const FObject* fo) {
+        return std::any_of(broughtBack.begin(), broughtBack.end(),
+                           [fo](const ZuPtr<FObject>& object) { return object.get() == fo; });
+    };
     const auto waiting = floatsWaitingIn(doomed, [&](FloatReferenceArea& floatArea) {
         // The footnotes of a CSS page stay with their page; its side notes stand in floats of their own.
         const auto* sideFloat = zu_cast<RelativeFloatArea>(&floatArea);
@@ -440,10 +450,17 @@ void Rewinder::carryBackWaitingFloats(Area* doomed)
             return false;
         const Area* anchor = floatArea.getAnchorArea();
         return anchor && anchor->getContainingPage() && !anchor->isDescendantOf(doomed) &&
-               anchor->isPrecedingOf(m_restart.get()) && fo && m_restartFO && fo->isPrecedingOf(m_restartFO.get());
+               anchor->isPrecedingOf(m_restart.get()) && fo && m_restartFO && fo->isPrecedingOf(m_restartFO.get()) &&
+               !(once && cameBackBefore(fo));
     });
-    for (const ZuPtr<FloatReferenceArea>& floatArea : waiting)
+    for (const ZuPtr<FloatReferenceArea>& floatArea : waiting) {
+        if (once) {
+            const auto* sideFloat = zu_cast<RelativeFloatArea>(floatArea.get());
+            broughtBack.emplace_back(
+                const_cast<FObject*>(sideFloat ? objectOfSideFloat(*sideFloat) : floatArea->getFObject()));
+        }
         waitAgainIn(*floatArea, homeAroundTheRestart(*floatArea, m_restart->getParentArea()));
+    }
 }
 
 // The side floats on `laterPage`, a page after the restart's that the take-back removes whole, whose objects stay

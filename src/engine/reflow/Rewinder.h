@@ -77,7 +77,7 @@ private:
     void removeSideNotes(const Area* resumesIn);
     void findCeiling();
     void removeFollowingContent();
-    void carryBackWaitingFloats(Area* doomed);
+    void carryBackWaitingFloats(Area* doomed, bool once = false);
     void carryBackSideFloatsOfLaterPage(Area* laterPage, const Area* keptPage);
     AbsoluteReferenceArea& homeAroundTheRestart(const FloatReferenceArea& floatArea, const Area* around) const;
     std::vector<ZuPtr<Area>> flowsDownToTheRestart() const;

@@ -1420,5 +1420,39 @@ TEST(PageFloat, TheRestOfAFootnoteGoesOnPastAPageFloatTallerThanThePage)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// A column float cited in a table cell that its page cannot hold waits on the next page, which a later table's row
+// has begun when a float of a cell laid out after that row is placed on this page: that float lays its cell out
+// again, and the take-back that removes the next page brings the waiting float back to this page's column, whose
+// relocation carries it on again (mended: it went with the next page's column while its object, before the restart,
+// was not made again, and its words were lost).
+TEST(PageFloat, AColumnFloatWaitingOnAPageThatACellsReLayoutTakesBackIsNotLost)
+{
+    const auto cell = [](const std::string& content, const std::string& attributes = " padding=\"2pt\"") {
+        return "<fo:table-cell" + attributes + ">" + content + "</fo:table-cell>";
+    };
+    const auto row = [&](const std::string& content) {
+        return "<fo:table-row>" + cell("<fo:block>" + content + "</fo:block>") + "</fo:table-row>";
+    };
+    const std::string columnFloat = "<fo:float kzn:float-y=\"after\" kzn:float-reference=\"column\"><fo:block>";
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"(><fo:layout-master-set><fo:simple-page-master master-name="page" page-width="360pt" page-height="240pt" )"
+        R"(margin="24pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:table><fo:table-body>)" +
+        row("tc1w5") + row("tc2w4") +
+        row(" " + columnFloat + numberedWords("fl1w", 1, 116) + "</fo:block></fo:float> " +
+            numberedWords("tc3w", 4, 18)) +
+        row("tc4w2") + "</fo:table-body></fo:table><fo:block space-before=\"10pt\" space-after=\"7pt\">" +
+        numberedWords("p3w", 4, 11) + "</fo:block><fo:table table-layout=\"fixed\"><fo:table-body>" +
+        cell("<fo:block>" + numberedWords("tc5w", 2, 12) + "</fo:block>") +
+        cell(" " + columnFloat + "fl3w57</fo:block></fo:float> ", "") + cell("", "") +
+        "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+    const auto formatted = formatFloats(xml);
+    EXPECT_TRUE(formatted.errors.empty());
+    const auto shown = allWords(formatted);
+    for (const char* word : {"fl1w1", "fl1w116", "fl3w57", "tc3w21", "tc5w13"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
