@@ -64,17 +64,33 @@ AbsoluteFloatArea* floatAreaOf(Area* reference, const FObject* fo)
     return nullptr;
 }
 
-// The flow that a page or column float anchored in `flow` pushes about: the flow of a block viewport that stands in
-// another flow of the float's reference area (a block container, a paragraph that turns its direction) lays out only
-// what the viewport holds, and the content before the viewport on the page would stay under the float; the walk goes
-// up to the outermost such flow. It stops at a flow in anything else: a table cell, a float, a positioned box.
-FlowReferenceArea* outermostFlowAround(FlowReferenceArea* flow, const Area* reference)
+// The flow that a page or column float anchored in `flow` pushes about: the flow of a block viewport or of a table
+// cell that stands in another flow of the float's reference area (a block container, a paragraph that turns its
+// direction, a table) lays out only what the viewport or the cell holds, and the content before it on the page would
+// stay under the float; the walk goes up to the outermost such flow. It stops at a flow in anything else: a float, a
+// positioned box.
+FlowReferenceArea* outermostFlowAround(FlowReferenceArea* flow, const Area* reference, bool throughCells)
 {
     while (flow && flow != reference) {
-        const Area* viewport = flow->getParentArea();
-        if (!viewport || viewport->getAreaName() != name::BlockViewport)
-            break;
-        auto* outer = zu_cast<FlowReferenceArea>(viewport->getContainingReferenceArea());
+        FlowReferenceArea* outer = nullptr;
+        if (flow->getAreaName() == name::TableCell) {
+            if (!throughCells)
+                break;
+            // The rows, bodies and the table's own areas between the cell and the flow that holds the table.
+            for (Area* a = flow->getParentArea(); a; a = a->getParentArea()) {
+                if (a->isFlowReferenceArea()) {
+                    outer = zu_cast<FlowReferenceArea>(a);
+                    break;
+                }
+                if (a == reference)
+                    break;
+            }
+        } else {
+            const Area* viewport = flow->getParentArea();
+            if (!viewport || viewport->getAreaName() != name::BlockViewport)
+                break;
+            outer = zu_cast<FlowReferenceArea>(viewport->getContainingReferenceArea());
+        }
         if (!outer || zu_cast<FloatReferenceArea>(outer) || !outer->isDescendantOrSelfOf(reference))
             break;
         flow = outer;
@@ -960,12 +976,15 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
     const bool pageWide =
         (reference == name::page || reference == name::multicol) && !(m_floatArea && m_floatArea->isRelativeFloat());
     Area* anchor = m_floatArea ? m_floatArea->getAnchorArea() : nullptr;
+    // Only a float at the head of the page or column stands over text laid out before its anchor: an after float
+    // cited in a table cell stands below what comes before the table.
+    const bool beforeFloat = getFloatY() != name::after;
     if (!pageWide) {
         if (anchor && anchor->getContainingReferenceArea())
             flow = zu_cast<FlowReferenceArea>(anchor->getContainingReferenceArea());
         // A column float anchored in a box of its own flow pushes down the text before the box too.
         if (m_floatArea && !m_floatArea->isRelativeFloat())
-            flow = outermostFlowAround(flow, m_referenceArea);
+            flow = outermostFlowAround(flow, m_referenceArea, beforeFloat);
         return flow;
     }
 
@@ -978,7 +997,7 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
             auto* around = flowAroundColumnsAfterContent(columns, m_referenceArea);
             if (!around)
                 break;
-            FlowReferenceArea* outer = outermostFlowAround(around, m_referenceArea);
+            FlowReferenceArea* outer = outermostFlowAround(around, m_referenceArea, beforeFloat);
             auto* outerColumns = zu_cast<ColumnReferenceArea>(outer->getParentArea())
                                      ? properAncestor<MultiColumnReferenceArea>(outer)
                                      : nullptr;
@@ -988,7 +1007,7 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
         }
     }
     if (!columns)
-        return outermostFlowAround(flow, m_referenceArea);
+        return outermostFlowAround(flow, m_referenceArea, beforeFloat);
     const auto flowWithContent = [](ColumnReferenceArea* column) -> FlowReferenceArea* {
         FlowReferenceArea* columnFlow = column->getFlowReferenceArea();
         return columnFlow && columnFlow->getFirstChildNormalArea() ? columnFlow : nullptr;

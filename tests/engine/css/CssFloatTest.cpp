@@ -804,6 +804,31 @@ TEST_F(CssFloats, ATopPageFloatInABoxOfColumnsPushesDownTheTextBeforeTheBox)
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
+// A top float of the page or of the column cited in a table cell pushes down the whole page's text, the paragraph
+// before the table and the table too. Mended: the page was laid out again from the cell's own flow only, and the
+// float stood over the paragraph and the cell's first line.
+TEST_F(CssFloats, ATopFloatCitedInATableCellPushesDownTheTextBeforeIt)
+{
+    for (const char* reference : {"page", "column"}) {
+        SCOPED_TRACE(reference);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            format("", std::string("<p>aaaa</p><table><tr><td>bbbb <span style='-zu-float: top ") + reference +
+                           "; height: 30pt'>f</span> cccc</td></tr></table><p>dddd</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const ZuAreaRect box = floats[0]->getPageRect();
+        EXPECT_FLOAT_EQ(float(box.top), 20.0f) << "the float stands at the top of the page";
+        const std::vector<FlowLine> lines = flowLines(pages[0]);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].text, "aaaa");
+        for (const FlowLine& line : lines)
+            EXPECT_GE(line.top, float(box.bottom) - 0.01f) << line.text << " stands below the float";
+    }
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
 // A top page float kept with its anchor that does not fit under the text takes its anchor on to the next page, and
 // what follows the anchor goes on after it there. Mended: the break before the anchor was made with the page maker
 // free to carry out the re-layout reserved meanwhile, which took back the page the anchor was going to while the

@@ -547,32 +547,39 @@ TEST(PageFloat, APageMadeForTheBreakBeforeAKeptFloatsAnchorWaitsForTheAnchor)
         EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
-// A before float anchored in a block container, a box of its own flow, pushes down the whole text of its page or
-// column, the block before the container too. Mended for column floats: the text was laid out again from the
-// container's own flow only, and the block before it stayed at the top under the float. Mended for a page float in
-// a container of columns: the text was laid out again from the container's first column only, and in a container of
-// columns within another, from the outer container's first column.
-TEST(PageFloat, ABeforeFloatInABlockContainerPushesDownTheTextBeforeTheContainer)
+// A before float anchored in a block container, a box of its own flow, or in a table cell pushes down the whole text
+// of its page or column, the block before the container or the table too. Mended for column floats: the text was
+// laid out again from the container's or the cell's own flow only, and the block before it stayed at the top under
+// the float. Mended for a page float in a container of columns: the text was laid out again from the container's
+// first column only, and in a container of columns within another, from the outer container's first column.
+TEST(PageFloat, ABeforeFloatInABlockContainerOrATableCellPushesDownTheTextBeforeIt)
 {
     struct Case
     {
         const char* reference;
         const char* columns;
-        const char* containerColumns;
+        const char* open;
+        const char* close;
         bool nested;
     };
+    const char* container = "<fo:block-container start-indent=\"10pt\">";
+    const char* columnContainer = "<fo:block-container start-indent=\"10pt\" column-count=\"2\">";
+    const char* cell = "<fo:table><fo:table-body><fo:table-row><fo:table-cell>";
+    const char* containerEnd = "</fo:block-container>";
+    const char* cellEnd = "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
     for (const Case c :
-         {Case{"page", "", "", false}, Case{"column", "", "", false}, Case{"column", " column-count=\"2\"", "", false},
-          Case{"page", "", " column-count=\"2\"", false}, Case{"page", "", " column-count=\"2\"", true}}) {
-        SCOPED_TRACE(std::string(c.reference) + c.columns + c.containerColumns + (c.nested ? " nested" : ""));
-        const std::string container =
-            "<fo:block-container start-indent=\"10pt\"" + std::string(c.containerColumns) + ">";
+         {Case{"page", "", container, containerEnd, false}, Case{"column", "", container, containerEnd, false},
+          Case{"column", " column-count=\"2\"", container, containerEnd, false},
+          Case{"page", "", columnContainer, containerEnd, false}, Case{"page", "", columnContainer, containerEnd, true},
+          Case{"page", "", cell, cellEnd, false}, Case{"column", "", cell, cellEnd, false},
+          Case{"column", " column-count=\"2\"", cell, cellEnd, false}}) {
+        SCOPED_TRACE(std::string(c.reference) + c.columns + c.open + (c.nested ? " nested" : ""));
         std::string content = "<fo:block>a2 <fo:float kzn:float-y=\"before\" kzn:float-reference=\"" +
                               std::string(c.reference) + "\"><fo:block>Top</fo:block></fo:float> a3</fo:block>";
         if (c.nested)
             content = "<fo:block-container column-count=\"2\" column-gap=\"0pt\" start-indent=\"0pt\">" + content +
                       "</fo:block-container>";
-        std::string xml = floatDocument("<fo:block>a1</fo:block>" + container + content + "</fo:block-container>");
+        std::string xml = floatDocument("<fo:block>a1</fo:block>" + std::string(c.open) + content + c.close);
         const std::string body = "<fo:region-body";
         xml.insert(xml.find(body) + body.size(), c.columns);
         const auto formatted = formatFloats(xml);
