@@ -437,6 +437,15 @@ public:
     // --- Floats: marks read when the formatter frees float objects.
     bool m_floatMade = false;
     bool m_floatDiscarded = false;
+    // A column float kept with its anchor: where the anchor stood when the float last broke before the anchor's
+    // block (the page and column numbers, and its depth in that column; NaN: it never did).
+    struct BrokenBeforeAnchor
+    {
+        int page = 0;
+        int column = 0;
+        float depth = std::numeric_limits<float>::quiet_NaN();
+    };
+    BrokenBeforeAnchor m_brokenBeforeAnchor;
 
     // --- A box placed beside side floats as a block: how high it turned out once laid out, and how often its flow
     // was laid out again for that. While it has no size of its own the intrusion search probes it this high in

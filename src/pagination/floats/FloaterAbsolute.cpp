@@ -853,6 +853,25 @@ void Floater::breakBefore()
         m_fo->setComputedProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
         return;
     }
+    const ZuName reference = getFloatReference();
+    const bool pageWide = reference == name::page || reference == name::multicol;
+    // A column float that broke before its anchor's block and meets its anchor again in a later column, no higher
+    // there, gains nothing by breaking once more: what the break moved (a row that may not break, say) stands the
+    // same way at the head of each column, and block and float would go on column after column. The keep gives way.
+    if (!pageWide) {
+        const auto* column = selfOrAncestor<ColumnReferenceArea>(anchor->getParentArea());
+        const int page = anchor->getPageNumber();
+        const int columnNumber = column ? column->getColumnNumber() : 0;
+        const float depth = m_floatArea->getAnchorPosition(anchor, QmSide_before);
+        FObject::BrokenBeforeAnchor& last = m_fo->m_brokenBeforeAnchor;
+        const bool later = page > last.page || (page == last.page && columnNumber > last.column);
+        if (later && !std::isnan(depth) && depth >= last.depth - float(ZuLength::tolerance())) {
+            m_fo->setExplicitProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+            m_fo->setComputedProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+            return;
+        }
+        last = {page, columnNumber, depth};
+    }
     ZuPtr<Area> holdBlock = block;
     ZuPtr<Area> holdAnchor = anchor;
     Area* formerReference = m_floatArea->getContainingReferenceArea();
@@ -860,8 +879,6 @@ void Floater::breakBefore()
 
     // The anchor's block breaks before itself: at once, by the mark the break search reads.
     const ZuValue keptBreak = blockFO->getComputedProperty(fp::break_before);
-    const ZuName reference = getFloatReference();
-    const bool pageWide = reference == name::page || reference == name::multicol;
     if (pageWide) {
         blockFO->setComputedProperty(fp::break_before, ZuValue(ZuName(name::page)));
     } else {

@@ -2722,5 +2722,35 @@ TEST_F(CssWordsOnce, ASideFloatTakenOutOfACellsPieceThatATakeBackRemovedComesBac
     }
     EXPECT_EQ(shown, words);
 }
+
+// A top column float kept with its anchor, cited in a table row that may not break and that is taller with the float
+// than a column, gives way once its anchor's row stands at the head of a column no higher than before: each break
+// before the anchor took the row to the head of the next column, where the float stood over it the same way, and the
+// document went on column after column (45 pages, nearly all empty, and the re-layouts given up, 14850).
+TEST_F(CssWordsOnce, AKeptColumnFloatInARowThatMayNotBreakGivesWayInTheNextColumn)
+{
+    const std::string html =
+        "<!DOCTYPE html><html><style>@page { size: 500pt 300pt; margin: 38pt 55pt; @footnote { font-size: 7pt; "
+        "line-height: 9pt } @sidenote { float: end; width: 58pt; -zu-float-offset-x: 0; margin: 0; font-size: "
+        "7pt; line-height: 9pt } } body { margin: 0; font: 10pt/14pt 'DejaVu Serif'; column-count: 3; "
+        "column-gap: 15pt; } p { margin: 0 0 4pt 0 } h3 { font-size: 11pt; margin: 0 0 4pt 0; break-after: avoid "
+        "} .fn { float: footnote; font-size: 8pt; line-height: 10pt } .sn { float: sidenote; font-size: 7pt } "
+        "::sidenote-marker { content: '(' counter(sidenote) ') '; list-style-position: inside } table { width: "
+        "100%; margin-bottom: 6pt } td, th { border: 0.5pt solid black; padding: 2pt; vertical-align: top "
+        "}</style><table style=\"border-collapse: separate\"><tr style=\"break-inside: avoid\"><td>  tc4w4 tc4w5 "
+        "tc4w6 tc4w7 tc4w8 tc4w9 tc4w10 tc4w11 tc4w12 tc4w13 fn5w1 fn5w2 fn5w3 fn5w4 fn5w5 fn5w6 tc4w14 tc4w15 "
+        "<span class=\"fn\"> </span> tc4w16 tc4w17 tc4w18 tc4w19 tc4w20 tc4w21 tc4w22 <span class=\"pf\" "
+        "style=\"-zu-float: top column; -zu-float-move: keep\">fl2w3 fl2w4 fl2w5 fl2w6 fl2w7 fl2w8 fl2w9 fl2w10 "
+        "fl2w11 fl2w12</span> tc4w23 tc4w24 tc4w25 tc4w26 tc4w27 tc4w28 tc4w29 tc4w30 tc4w31 tc4w32 tc4w33 "
+        "tc4w34</td></tr><td rowspan=\"2\">tc6w1 tc6w2 tc6w3 tc6w4 tc6w5 tc6w6 tc6w7 tc6w8 tc6w9 tc6w10 tc6w11 "
+        "tc6w12 tc6w13 tc6w14 tc6w15 tc6w16 tc6w17 tc6w18 tc6w19 tc6w20 tc6w21 tc6w22 tc6w23 tc6w24 tc6w25 "
+        "tc6w26</td><tr></tr><td>tc7w1 tc7w2 tc7w3 sn1w1 sn1w2 sn1w3 sn1w4 sn1w5 sn1w6 sn1w7 sn1w8 sn1w9 sn1w10 "
+        "sn1w11 sn1w12 sn1w13 sn1w14 sn1w15 sn1w16 sn1w17 sn1w18 sn1w19 tc7w4 tc7w5 tc7w6 "
+        "tc7w7</td></table></html>";
+    std::map<std::string, int> words;
+    EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
+    EXPECT_EQ(pagesHandedOut, 2);
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
 } // namespace
 } // namespace GyrEngine::testing
