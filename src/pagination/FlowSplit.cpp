@@ -94,6 +94,14 @@ bool keptNothingOfItsNote(const RelativeFloatArea& floatArea)
            !SideNoteArea::firstIn(&floatArea);
 }
 
+// A piece of a side float carried on from an earlier page or column that a cut left holding nothing: the room it
+// stands in has none for its first line (a row below what fills the page), and all of it went into the rest. Left in
+// place, the empty piece would count as content of its page, and the same cut was made again on every page after.
+bool keptNothingOfItsPiece(const RelativeFloatArea& floatArea)
+{
+    return floatArea.getPreviousContinued() && !floatArea.getFirstChildArea();
+}
+
 // The rest cut from `kept`, a first piece about to go, stands alone: its pieces, at every level, no longer go on from
 // those of `kept`. A note it holds whole may go on from an earlier page still; that link stays. The links of `kept`
 // stay as they are while it goes: a float's piece that goes with no next piece marks its object's float to be made
@@ -862,6 +870,16 @@ void FlowSplit::carryRelativeFloatsAcross()
             if (auto* anchor = zu_cast<InlineAnchorArea>(floatArea->getAnchorArea());
                 anchor && anchor->getFloatArea() == floatArea)
                 anchor->setFloatArea(rest);
+            m_flow.removeChild(floatArea);
+            floatArea = nullptr;
+        } else if (keptNothingOfItsPiece(*floatArea)) {
+            // The rest goes on from the piece before, as a piece with no room carried on uncut does; it speaks for
+            // the float now, so the empty piece going marks nothing to be made again.
+            if (auto* anchor = zu_cast<InlineAnchorArea>(floatArea->getAnchorArea());
+                anchor && anchor->getFloatArea() == floatArea)
+                anchor->setFloatArea(rest);
+            floatArea->setReplaced();
+            floatArea->leaveContinuedChain();
             m_flow.removeChild(floatArea);
             floatArea = nullptr;
         }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -170,7 +171,8 @@ protected:
     // How often each of the generator's own words (`<kind><n>w<i>`) stands in sight on the pages as they are drawn,
     // for a document cut down from a generated one whose layout hangs on the widths of those words; `expected` gets
     // each word of the document once.
-    std::map<std::string, int> generatedWordsAsDrawn(const std::string& html, std::map<std::string, int>& expected)
+    std::map<std::string, int> generatedWordsAsDrawn(const std::string& html, std::map<std::string, int>& expected,
+                                                     const std::function<void(Area&)>& look = {})
     {
         const std::regex generated("[a-z]+[0-9]+w[0-9]+");
         for (auto it = std::sregex_iterator(html.begin(), html.end(), generated); it != std::sregex_iterator(); ++it)
@@ -179,6 +181,8 @@ protected:
         if (!load("doc/page.html", html))
             return shown;
         pagesHandedOut = pullAsHost(*formatter, [&](Area& page) {
+            if (look)
+                look(page);
             const float pageHeight = page.getBPDimRange().value;
             for (Area* line : areasNamed(&page, name::Line)) {
                 if (!(float(line->getPageRect().top) < pageHeight))
@@ -2751,6 +2755,52 @@ TEST_F(CssWordsOnce, AKeptColumnFloatInARowThatMayNotBreakGivesWayInTheNextColum
     EXPECT_EQ(generatedWordsAsDrawn(html, words), words);
     EXPECT_EQ(pagesHandedOut, 2);
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
+// A side float of a table cell carried on from the page before, in a row whose next piece has no room for its first
+// line (a bottom page float and a column float fill the page), is cut with nothing kept: the empty piece stayed in the
+// cell and counted as the page's content, and the same cut was made on every page after, without end, until the stack
+// overflowed. The rest goes on from the piece before, no page holds an empty piece of a float going on from an
+// earlier one, and the pages stop.
+TEST_F(CssWordsOnce, ASideFloatPieceWithNoRoomInARowLeavesNoEmptyPieceBehind)
+{
+    const std::string html =
+        "<!DOCTYPE html><html><style>@page { size: 300pt 400pt; margin: 49pt 64pt; @footnote { font-size: "
+        "7pt; line-height: 9pt } @sidenote { float: end; width: 59pt; -zu-float-offset-x: 0; margin: 0; "
+        "font-size: 7pt; line-height: 9pt } } body { font: 10pt/14pt 'DejaVu Serif' } .fn { float: footnote } "
+        "td, th { padding: 2pt }</style>p4w2 p4w3 p4w4 p4w5 p4w6 p4w7 p4w8 fn3w1 fn3w2 fn3w3 fn3w4 fn3w5 "
+        "fn3w6 fn3w7 fn3w8 fn3w9 fn3w10 fn3w11 fn3w12 fn3w13 p4w10 p4w11<h3>hd2w6</h3><table><thead><th> "
+        "</th><th>th2w1 th2w2</th></thead><td>tc1w6 tc1w7 tc1w8 tc1w9 tc1w10 tc1w11 tc1w12 tc1w13 tc1w14 "
+        "tc1w15 tc1w16 tc1w17 tc1w18 tc1w19 tc1w20 tc1w21 tc1w22 tc1w23 <span style=\"-zu-float: top "
+        "column\">fl2w2 fl2w3 fl2w4 fl2w5 fl2w6 fl2w7 fl2w8 fl2w9 fl2w10 fl2w11 fl2w12 fl2w13 fl2w14 fl2w15 "
+        "fl2w16 fl2w17 fl2w18 fl2w19 fl2w20 fl2w21 fl2w22 fl2w23 fl2w24 fl2w25 fl2w26 fl2w27 fl2w28 fl2w29 "
+        "fl2w30 fl2w31 fl2w32 fl2w33 fl2w34 fl2w35 fl2w36 fl2w37 fl2w38 fl2w39 fl2w40 fl2w41 fl2w42 fl2w43 "
+        "fl2w44 fl2w45 fl2w46 fl2w47 fl2w48 fl2w49 fl2w50 fl2w51 fl2w52 fl2w53 fl2w54 fl2w55 fl2w56 fl2w57 "
+        "fl2w58 fl2w59 fl2w60 fl2w61 fl2w62 fl2w63 fl2w64</span> tc1w25 tc1w26 tc1w27 <span "
+        "style=\"-zu-float: bottom page; -zu-float-move: next\">fl3w12 fl3w13 fl3w14 fl3w15 fl3w16 fl3w17 "
+        "fl3w18 fl3w19 fl3w20 fl3w21 fl3w22 fl3w23 fl3w24 fl3w25 fl3w26 fl3w27 fl3w28 fl3w29 fl3w30 fl3w31 "
+        "fl3w32 fl3w33 fl3w34 fl3w35 fl3w36 fl3w37 fl3w38 fl3w39 fl3w40 fl3w41 fl3w42 fl3w43 fl3w44 fl3w45 "
+        "fl3w46 fl3w47 fl3w48 fl3w49 fl3w50 fl3w51 fl3w52 fl3w53 fl3w54 fl3w55 fl3w56 fl3w57 fl3w58 fl3w59 "
+        "fl3w60 fl3w61 fl3w62 fl3w63 fl3w64 fl3w65 fl3w66 fl3w67 fl3w68 fl3w69 fl3w70 fl3w71 fl3w72 fl3w73 "
+        "fl3w74 fl3w75 fl3w76 fl3w77 fl3w78 fl3w79 fl3w80 fl3w81 fl3w82 fl3w83 fl3w84</span> <span "
+        "style=\"float: right\">sf2w1 sf2w2 sf2w3 sf2w4 sf2w5 sf2w6 sf2w7 sf2w8 sf2w9 sf2w10 sf2w11 sf2w12 "
+        "<span class=\"fn\">fn4w1</span></span> tc1w29 tc1w30 tc1w31 tc1w32</td><td> <span style=\"float: "
+        "bottom\">fl4w8</span> tc2w8 tc2w9 tc2w10 tc2w11 tc2w12 tc2w13 tc2w14 tc2w15</td></table></html>";
+    std::map<std::string, int> words;
+    int emptyPieces = 0;
+    const auto countEmptyPieces = [&](Area& page) {
+        for (Area* piece : areasNamed(&page, name::RelativeFloat))
+            if (piece->hasFlag(AreaFlag::HasPrevious) && !piece->getFirstChildArea())
+                ++emptyPieces;
+    };
+    std::map<std::string, int> shown = generatedWordsAsDrawn(html, words, countEmptyPieces);
+    // The header stands on every page of the table.
+    for (const char* word : {"th2w1", "th2w2"}) {
+        words.erase(word);
+        shown.erase(word);
+    }
+    EXPECT_EQ(shown, words);
+    EXPECT_EQ(emptyPieces, 0);
 }
 } // namespace
 } // namespace GyrEngine::testing
