@@ -3,8 +3,10 @@
 // worth trying. The flow shape (what absolute floats leave free) and the relative floats of the same flow both
 // intrude. Positions are block-progression coordinates from the flow's before edge.
 #include "areas/Area.h"
+#include "areas/AreaPageExtent.h"
 #include "areas/BlockArea.h"
 #include "areas/BlockViewportArea.h"
+#include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
@@ -549,7 +551,8 @@ public:
     NextSideFloatPosition(const Area& area, const Area& flow, float position, ZuName clear,
                           const QmCompoundRect& flowShape)
         : m_area(area), m_flow(flow), m_frame(area, flow), m_pos(position), m_clear(clear), m_shape(flowShape),
-          m_selfIsFloat(zu_cast<RelativeFloatArea>(&area) != nullptr)
+          m_selfIsFloat(zu_cast<RelativeFloatArea>(&area) != nullptr),
+          m_floatGoesBelowFloats(m_selfIsFloat && !zu_cast<ColumnReferenceArea>(flow.getParentArea()))
     {
     }
 
@@ -559,7 +562,7 @@ private:
     void measureExtent();
     std::optional<float> besideAbsoluteFloats();
     std::optional<float> freeRegionAfterPosition(const ZuAreaRect& o) const;
-    std::optional<float> belowTheBand();
+    void belowTheBand();
     float clearOfSides() const;
     float endOfRelativeFloats() const;
 
@@ -570,9 +573,11 @@ private:
     const ZuName m_clear;
     const QmCompoundRect& m_shape;
     const bool m_selfIsFloat;
+    const bool m_floatGoesBelowFloats; // see belowTheBand
     float m_extent = 0.0f;
     float m_q = 0.0f; // the end of the band the area takes
     float m_c = 0.0f; // the candidate the flow shape gives
+    bool m_bandPassesFlowEnd = false;
 };
 
 float NextSideFloatPosition::run()
@@ -582,6 +587,8 @@ float NextSideFloatPosition::run()
         if (const std::optional<float> answer = besideAbsoluteFloats())
             return *answer;
     const float best = endOfRelativeFloats();
+    if (m_bandPassesFlowEnd)
+        return m_floatGoesBelowFloats && best != 0.0f && best + firstLineExtent(m_area) < m_c ? best : m_c;
     return best != 0.0f ? best : m_c;
 }
 
@@ -597,8 +604,8 @@ void NextSideFloatPosition::measureExtent()
     m_q = m_pos + m_extent;
 }
 
-// The next position the flow shape gives: an answer when the free region begins after the position or the band
-// finds no room below, else the candidate, below the band or clear of the sides named.
+// The next position the flow shape gives: an answer when the free region begins after the position or leaves no
+// room at all, else the candidate, below the band or clear of the sides named.
 std::optional<float> NextSideFloatPosition::besideAbsoluteFloats()
 {
     const ZuAreaRect o = m_shape.getOuterRect();
@@ -607,8 +614,7 @@ std::optional<float> NextSideFloatPosition::besideAbsoluteFloats()
     if (const std::optional<float> start = freeRegionAfterPosition(o))
         return start;
     if (m_clear == name::none) {
-        if (const std::optional<float> answer = belowTheBand())
-            return answer;
+        belowTheBand();
     } else {
         m_c = clearOfSides();
     }
@@ -642,8 +648,16 @@ std::optional<float> NextSideFloatPosition::freeRegionAfterPosition(const ZuArea
 }
 
 // Without sides to clear the candidate is the before edge of the shape below the band (a viewport beside a shape of
-// several rectangles may start where the band meets its next one); an answer when nothing is left below.
-std::optional<float> NextSideFloatPosition::belowTheBand()
+// several rectangles may start where the band meets its next one). A band that reaches past the flow's end leaves
+// nothing below it: the next position is that end. A side float, which the break at the flow's foot cuts, goes
+// sooner to the end of a relative float beside it where its first line still fits above the flow's end there:
+// answered the flow's end at once, the floats were never asked, and a side float taller than the room left stayed
+// over the side note or the float above it whenever the flow held an absolute float too (the page's footnotes, a
+// bottom float), where without one it went below them. Where not even its first line fits below them, the break
+// would carry it on whole, away from its anchor, and the flow's end stands. So it does in a column of a set: the set
+// is balanced by cutting its columns, and a float moved down below the floats of its column there stood past the
+// foot of columns that grew past the page.
+void NextSideFloatPosition::belowTheBand()
 {
     m_c = m_q;
     if (zu_cast<BlockViewportArea>(&m_area) && !m_shape.isSimple()) {
@@ -654,11 +668,13 @@ std::optional<float> NextSideFloatPosition::belowTheBand()
                 m_c = t;
         }
     }
-    if (!hasArea(m_frame.from(m_c)))
-        return m_pos < m_frame.bpd ? m_frame.bpd : 0.0f;
+    if (!hasArea(m_frame.from(m_c))) {
+        m_c = m_pos < m_frame.bpd ? m_frame.bpd : 0.0f;
+        m_bandPassesFlowEnd = true;
+        return;
+    }
     QmCompoundRect free = m_shape;
     m_c = free.intersectRect(m_frame.from(m_c), epsilon()) ? m_frame.beforeEdge(free.getOuterRect()) : 0.0f;
-    return std::nullopt;
 }
 
 // The first position clear of the sides named, found in the shape mapped so that u is the position and v the

@@ -1124,6 +1124,35 @@ TEST_F(CssNotes, ASideNoteStandingInTheTextLeavesTheLineOfItsCallBesideIt)
     }
 }
 
+// Mended: a side float taller than the rest of its page, beside a side note on its own side, stood over the note
+// where the page also held its footnotes or a bottom float: the band the float takes reached past the flow's end,
+// and the search for the next place answered that end at once, before asking where the note ends, so the float
+// stayed where it did not fit. It goes down below the note and is cut at the foot, its rest on the next page.
+TEST_F(CssNotes, ASideFloatTallerThanTheRestOfThePageGoesBelowTheSideNoteInItsWay)
+{
+    for (const std::string atTheFoot : {"<span class='fn'>w40x</span>", "<span style='float: bottom'>w40x</span>"}) {
+        SCOPED_TRACE(atTheFoot);
+        formatter = nullptr;
+        const std::string body =
+            "<p>w1x<span class='sn'>w10x w11x w12x</span> w2x w3x" + atTheFoot +
+            " w4x w5x<span style='float: right; width: 60pt'>w20x w21x w22x w23x w24x w25x w26x w27x w28x w29x"
+            " w30x</span> w6x w7x w8x w9x</p>";
+        const auto pages =
+            format(body, "@page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0 } }");
+        ASSERT_GE(pages.size(), 2u);
+        const Area* note = nullptr;
+        const Area* side = nullptr;
+        for (const Area* floatArea : areasNamed(pages[0], name::RelativeFloat))
+            (firstNote(floatArea) ? note : side) = floatArea;
+        ASSERT_TRUE(note && side);
+        const ZuAreaRect noteRect = pageExtent(*note);
+        const ZuAreaRect sideRect = pageExtent(*side);
+        ASSERT_GT(float(sideRect.right), float(noteRect.left)) << "the two on the same side";
+        EXPECT_GE(float(sideRect.top) + 0.01f, float(noteRect.bottom)) << "the side float below the note";
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    }
+}
+
 // Mended: three notes reaching into the text, the last too tall for the rest of the page. The re-layout that a note
 // asks for takes back the calls after its own; the floats of those notes wait for them in the flow, and the floats
 // made again for the notes met first went in after them, out of the order of their calls. The search for room beside
