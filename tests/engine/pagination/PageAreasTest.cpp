@@ -27,12 +27,14 @@ struct FirstPage
     std::vector<Area*> viewports;
 };
 
-FirstPage firstPage(const std::string& masterAttributes, const std::string& regions)
+FirstPage firstPage(const std::string& masterAttributes, const std::string& regions,
+                    const std::string& sequenceAttributes = "")
 {
     FirstPage result;
-    result.parsed = parseFO(pagedDocument(
-        "<fo:simple-page-master master-name=\"A\" " + masterAttributes + ">" + regions + "</fo:simple-page-master>",
-        R"(master-reference="A")", R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    result.parsed = parseFO(pagedDocument("<fo:simple-page-master master-name=\"A\" " + masterAttributes + ">" +
+                                              regions + "</fo:simple-page-master>",
+                                          R"(master-reference="A" )" + sequenceAttributes,
+                                          R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
     Formatter& formatter = *result.parsed.formatter;
     formatter.startFormatting();
     while (formatter.nextPage()) {
@@ -73,6 +75,49 @@ TEST(PageAreas, ThePageReferenceAreaIsThePageLessTheMastersMargins)
     EXPECT_FLOAT_EQ(turned.reference->getIPDimValue(), 770.0f);
     EXPECT_FLOAT_EQ(turned.reference->getBPDimValue(), 530.0f);
     EXPECT_EQ(turned.reference->getReferenceOrientation(), 90);
+}
+
+// A region's reference area takes the region's own orientation where the page sequence takes its orientation from
+// the region, and the page sequence's otherwise; turned a quarter, its inline and block dimensions are exchanged, and
+// the flow's blocks are as wide as the turned region is long.
+TEST(PageAreas, ARegionsReferenceAreaIsTurnedByTheOrientationItTakes)
+{
+    const std::string regions =
+        R"(<fo:region-body margin="10pt" reference-orientation="90"/><fo:region-before extent="30pt" )"
+        R"(reference-orientation="-90"/><fo:region-start extent="50pt" reference-orientation="180"/>)";
+    struct Case
+    {
+        const char* name;
+        std::string sequence;
+        int body, before, start; // the orientation of each region's reference area
+    };
+    const Case cases[] = {
+        {"from the regions", R"x(reference-orientation="from-page-master-region()")x", 90, 270, 180},
+        {"from the page sequence", "", 0, 0, 0},
+        {"from a turned page sequence", R"(reference-orientation="180")", 180, 180, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirstPage page = firstPage(s_page, regions, c.sequence);
+        ASSERT_EQ(page.viewports.size(), 3u);
+        const int expected[3] = {c.body, c.before, c.start};
+        for (int i = 0; i < 3; ++i) {
+            Area* viewport = page.viewports[i];
+            Area* region = viewport->getFirstChildArea();
+            ASSERT_NE(region, nullptr);
+            EXPECT_EQ(region->getReferenceOrientation(), expected[i]) << i;
+            const bool quarter = expected[i] == 90 || expected[i] == 270;
+            EXPECT_FLOAT_EQ(region->getIPDimValue(), quarter ? viewport->getBPDimValue() : viewport->getIPDimValue())
+                << i;
+            EXPECT_FLOAT_EQ(region->getBPDimValue(), quarter ? viewport->getIPDimValue() : viewport->getBPDimValue())
+                << i;
+        }
+        Area* flow =
+            page.viewports[0]->getFirstChildArea()->getFirstChildArea()->getFirstChildArea()->getFirstChildArea();
+        ASSERT_NE(flow, nullptr);
+        ASSERT_NE(flow->getFirstChildArea(), nullptr);
+        EXPECT_FLOAT_EQ(flow->getFirstChildArea()->getIPDimValue(), c.body % 180 ? 750.0f : 510.0f);
+    }
 }
 
 TEST(PageAreas, SideRegionsTakeTheirExtentAndGiveWayByPrecedence)

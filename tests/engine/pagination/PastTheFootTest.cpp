@@ -27,7 +27,8 @@ std::string words(const std::string& prefix, int count)
     return text;
 }
 
-std::string foDocument(const std::string& flow, const std::string& masters = {}, const std::string& sequence = "p")
+std::string foDocument(const std::string& flow, const std::string& masters = {}, const std::string& sequence = "p",
+                       const std::string& sequenceAttributes = "")
 {
     return R"(<?xml version="1.0"?>
 <fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions" font-size="8pt">
@@ -36,7 +37,8 @@ std::string foDocument(const std::string& flow, const std::string& masters = {},
 </fo:simple-page-master>)" +
            masters + R"(</fo:layout-master-set>
 <fo:page-sequence master-reference=")" +
-           sequence + R"("><fo:flow flow-name="xsl-region-body"><fo:block>before</fo:block>)" + flow +
+           sequence + "\" " + sequenceAttributes +
+           R"(><fo:flow flow-name="xsl-region-body"><fo:block>before</fo:block>)" + flow +
            R"(<fo:block>after</fo:block></fo:flow></fo:page-sequence></fo:root>)";
 }
 
@@ -120,13 +122,17 @@ std::vector<std::string> messagesOf(Formatter::FormatterType type, const std::st
     return messages;
 }
 
-// A master "t" that carries `attributes` (a reference orientation, a writing mode), and a line of a table's cell
-// holding a box 400pt deep in the block progression, whichever way that runs on the page.
-std::string turnedMaster(const std::string& attributes)
+// A master "t" that carries `attributes` (a reference orientation, a writing mode), its body region
+// `bodyAttributes`, and a line of a table's cell holding a box 400pt deep in the block progression, whichever way
+// that runs on the page.
+std::string turnedMaster(const std::string& attributes, const std::string& bodyAttributes = "")
 {
     return R"(<fo:simple-page-master master-name="t" page-width="300pt" page-height="300pt" margin="20pt" )" +
-           attributes + "><fo:region-body/></fo:simple-page-master>";
+           attributes + "><fo:region-body " + bodyAttributes + "/></fo:simple-page-master>";
 }
+
+// A page sequence that takes its orientation from the regions of its masters.
+const std::string s_orientedByTheRegion = R"x(reference-orientation="from-page-master-region()")x";
 
 const std::string s_cellLineHoldingADeepBox =
     R"(<fo:table><fo:table-column column-width="100%"/><fo:table-body><fo:table-row><fo:table-cell><fo:block>lead )"
@@ -190,10 +196,25 @@ TEST(PastTheFoot, EachBoxPastThePageFootIsReportedOnceWithHowFarItPasses)
         {"cell line on a page turned 270", Type::XslFo,
          foDocument(s_cellLineHoldingADeepBox, turnedMaster(R"(reference-orientation="-90")"), "t"), "fo:block",
          140.0f},
+        {"cell line in a body turned 90", Type::XslFo,
+         foDocument(s_cellLineHoldingADeepBox, turnedMaster("", R"(reference-orientation="90")"), "t",
+                    s_orientedByTheRegion),
+         "fo:block", 140.0f},
+        {"cell line in a body turned 90 on a page turned 90", Type::XslFo,
+         foDocument(s_cellLineHoldingADeepBox,
+                    turnedMaster(R"(reference-orientation="90")", R"(reference-orientation="90")"), "t",
+                    s_orientedByTheRegion),
+         "fo:block", 140.0f},
         {"cell line on a page written right to left", Type::XslFo,
          foDocument(s_cellLineHoldingADeepBox, turnedMaster(R"(writing-mode="rl-tb")"), "t"), "fo:block", 140.0f},
         {"cell line on a page written top to bottom", Type::XslFo,
          foDocument(s_cellLineHoldingADeepBox, turnedMaster(R"(writing-mode="tb-rl")"), "t"), "fo:block", 140.0f},
+        // Written top to bottom the box stands on the central baseline, so the line is as deep as the box alone
+        // (400pt, where a horizontal line's text reaches 0.648pt above the box it hangs from its first baseline):
+        // from its before edge, the line's half-leading of 0.648pt before the top of the body, it passes the foot by
+        // 400 - 260 - 0.648.
+        {"cell line in a flow written top to bottom", Type::XslFo,
+         foDocument(s_cellLineHoldingADeepBox, turnedMaster(""), "t", R"(writing-mode="tb-rl")"), "fo:block", 139.352f},
         {"cell line on a turned page written top to bottom", Type::XslFo,
          foDocument(s_cellLineHoldingADeepBox, turnedMaster(R"(reference-orientation="90" writing-mode="tb-lr")"), "t"),
          "fo:block", 140.0f},
