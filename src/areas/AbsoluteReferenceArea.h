@@ -304,6 +304,8 @@ private:
     ZuLength footnotesThatFit(FloatReferenceArea* notes, float within, float available) const;
     // The room below the anchor of the footnote `last` of the page footnote area `notes`, in room `available`.
     ZuLength roomBelowAnchor(FloatReferenceArea* notes, const Area* last, ZuLength available) const;
+    // The room the float of this area citing `footnote` of `notes` leaves the footnotes, auto when none does.
+    float roomBesideItsFloat(FloatReferenceArea* notes, const Area* footnote, float available) const;
     // The footnote room up to `stop`, the first area that does not fit.
     ZuLength firstStopBreak(const Area* stop) const;
     // The amount at which the break search of `notes` cuts `footnote` inside a box its line walk steps over whole.

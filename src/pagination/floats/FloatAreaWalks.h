@@ -1,8 +1,9 @@
 // Small walks over the areas around floats that the float room, the flow shape and float relocation share: the
 // first normal child, whether there is one, whether a length is a number, the flow of a column, the flow of the
 // first column of a set, the amount at an edge, the next place a break is allowed, the line a citation stands on,
-// where a footnote breaks to end within a room, the room above a note float measured with the float set aside, the
-// footnote area of a set size, taking an area out of the tree and the room a float's box takes beside its content.
+// the float a citation stands in, where a footnote breaks to end within a room, the room above a note float measured
+// with the float set aside, the footnote area of a set size, taking an area out of the tree and the room a float's box
+// takes beside its content.
 #pragma once
 
 #include "areas/ColumnReferenceArea.h"
@@ -133,6 +134,18 @@ inline Area* citationBlock(const Area* anchor)
         if (Area* line = anchor->getContainingLineArea())
             return line;
     return const_cast<Area*>(anchor);
+}
+
+// The float placed in `area` that holds the citation of `footnote`, or null when the footnote is cited in the text.
+// A side float goes on with the text and does not count.
+inline const FloatReferenceArea* floatCiting(const Area* footnote, const Area& area)
+{
+    const Area* anchor = footnote->getAnchorArea();
+    for (const Area* a = anchor ? anchor->getParentArea() : nullptr; a && a != &area; a = a->getParentArea())
+        if (const auto* holder = ZuCommonNS::zu_cast<FloatReferenceArea>(const_cast<Area*>(a)))
+            if (!holder->isRelativeFloat() && holder->getParentArea() == &area)
+                return holder->isPlaced() ? holder : nullptr;
+    return nullptr;
 }
 
 // Where `area` begins below the before edge of `reference`, an area around it, in that area's frame: its before

@@ -736,8 +736,13 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
     BreakCondition condition;
     Area* found = note->findBreakPosArea(nullptr, condition, {false, true, false, false}, KeepStrength::Always);
     note->setBPDimRange(kept);
-    if (!found)
+    if (!found) {
+        // A first footnote cited in a float of this area that leaves it no room, not even for a first line, has no
+        // break in it to find: it goes on whole, as the room measured for the footnotes says.
+        if (!(most > ZuLength::tolerance()) && zu_cast<FootnoteArea>(first) && floatCiting(first, *this))
+            return first;
         return nullptr;
+    }
     Area* footnoteArea = found;
     while (footnoteArea && footnoteArea->getAreaName() != name::Footnote)
         footnoteArea = footnoteArea->getParentArea();

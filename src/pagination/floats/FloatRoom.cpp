@@ -284,6 +284,18 @@ ZuLength AbsoluteReferenceArea::roomBelowAnchor(FloatReferenceArea* notes, const
     return room;
 }
 
+// The room that the float of this area holding the citation of `footnote`, one of `notes`, leaves the footnotes in
+// `available`, the area's room: the float stays where it stands, however far the text goes on. Auto when the
+// footnote is cited in the text, or in a float still being laid out, which has the whole room for its extent, not
+// its own yet.
+float AbsoluteReferenceArea::roomBesideItsFloat(FloatReferenceArea* notes, const Area* footnote, float available) const
+{
+    const FloatReferenceArea* holder = floatCiting(footnote, *this);
+    if (!holder || !holder->isFinished())
+        return ZuLength::autoLength();
+    return available - float(holder->getBPDimRange().value) - float(getFootnoteBlockProgressSpace(notes));
+}
+
 // The room the footnotes of this area may stand in: the area's extent, or in a column of a box of columns the room
 // below the column's top in the box's viewport.
 float AbsoluteReferenceArea::footnoteRoomHere() const
@@ -337,6 +349,16 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
 // `available`: up to the first that does not, or to a break inside the last one that fits in part.
 ZuLength AbsoluteReferenceArea::footnotesThatFit(FloatReferenceArea* notes, float within, float available) const
 {
+    // A first footnote cited in a float of this area, of which nothing fits beside the float, not even its first
+    // lines: the text going on to the next page makes no room for it, as the float stays, and taken whole it would
+    // stand over the float, however the room below its citation is measured (once the area is cut, as the
+    // footnote's own extent). Nothing of the footnotes stands here; they wait for the next page.
+    if (Area* first = notes->getFirstChildArea(); zu_cast<FootnoteArea>(first)) {
+        const float beside = roomBesideItsFloat(notes, first, available);
+        if (isNumber(beside) && !ZuLength::fitsWithin(amountAt(first, Item::Close), beside) &&
+            !breakWithin(first, beside))
+            return 0.0f;
+    }
     Area* stop = nullptr;
     Area* last = nullptr;
     for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea()) {

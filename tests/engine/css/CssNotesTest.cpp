@@ -2931,6 +2931,55 @@ TEST_F(CssNotes, TheRestOfAFootnoteOnAPageOfATopFloatAloneStandsBelowTheFloat)
     expectWordsOnceButRepeatedOnes(pages, body, {});
 }
 
+// Mended: a top page float and the footnote cited in it, together taller than the page's body, stood on one page
+// with the footnote's line over the float's last one, and nothing was reported: the footnote was taken whole below
+// its citation, for the text to make room by going on, which the float does not. The footnote waits for the next
+// page; one that fits below the float stays on the float's page.
+TEST_F(CssNotes, AFootnoteCitedInAPageFloatThatLeavesItNoRoomWaitsForTheNextPage)
+{
+    const auto floatOf = [](int lines) {
+        std::string text = "<span style='float: top'>";
+        for (int i = 1; i <= lines; ++i)
+            text += (i > 1 ? "<br>w" : "w") + std::to_string(i) + "x";
+        return text + note(101, 101) + "</span>";
+    };
+    const struct
+    {
+        const char* what;
+        std::string body;
+        bool footnoteBesideFloat;
+    } cases[] = {
+        {"a float of the body's five lines alone", "<p>" + floatOf(5) + "</p>", false},
+        {"a float of five lines, text after it", "<p>w201x " + floatOf(5) + "</p><p>" + words(202, 220) + "</p>",
+         false},
+        {"a float of four lines leaves the footnote its line", "<p>" + floatOf(4) + "</p>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        formatter = nullptr;
+        const auto pages = format(c.body);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(wordCounts(pages), wordsWritten(c.body));
+        int floatPage = -1;
+        int notePage = -1;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const std::vector<PageLine> notes = linesOf(pages[i], name::Footnote);
+            if (!notes.empty())
+                notePage = int(i);
+            for (const Area* placed : areasNamed(pages[i], name::AbsoluteFloat)) {
+                if (!areasNamed(placed, name::Footnote).empty())
+                    continue;
+                floatPage = int(i);
+                const float foot = pageExtent(*placed).bottom;
+                for (const PageLine& line : notes)
+                    EXPECT_GE(line.top, foot - 0.5f) << line << " on page " << i + 1;
+            }
+        }
+        ASSERT_GE(floatPage, 0);
+        EXPECT_EQ(notePage, c.footnoteBesideFloat ? floatPage : floatPage + 1);
+    }
+}
+
 // Mended: a page laid out again beside a footnote that ends on it, below a bottom page float, left its text no room
 // above the two, and the lines stood below them, past the foot of the page; the footnote then went on whole with the
 // line of its call, and the lines before that stayed where they were. They go up into the room the footnote took.
