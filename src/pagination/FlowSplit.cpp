@@ -185,11 +185,10 @@ std::vector<RelativeFloatArea*> floatsWaitingInEndedBoxes(const Area* flow, cons
     const Area* parent = flow->getParentArea();
     const bool cssColumn = flow->isCSS() && parent && parent->getAreaName() == name::ColumnRef;
     const bool filled = !flow->isFinished() && (!flow->isCSS() || flow->getAreaName() == name::PageRegionRef);
-    // A table cell that ended, cut as at a page's end for the floats waiting in it where a later row that it spans
-    // splits or the table breaks before one, has its next piece made by this cut: the floats of its boxes go on to
-    // that piece as its own do.
-    const bool endedCell =
-        options.force && !flow->isCSS() && flow->isFinished() && flow->getAreaName() == name::TableCell;
+    // A table cell that ended, cut as at a page's end for the floats waiting in it where its row or a later row that
+    // it spans splits or the table breaks before one, has its next piece made by this cut: the floats of its boxes go
+    // on to that piece as its own do, an HTML cell's as an XSL-FO cell's.
+    const bool endedCell = options.force && flow->isFinished() && flow->getAreaName() == name::TableCell;
     if (filled || cssColumn || endedCell)
         collectFloatsWaitingInEndedBoxes(flow, floats);
     return floats;

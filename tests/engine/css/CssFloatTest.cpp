@@ -1074,6 +1074,46 @@ TEST_F(CssFloats, AFloatSentOnFromABoxThatEndedGoesToTheTopOfTheNextPage)
     }
 }
 
+// Mended: a float sent on from a box of its own flow (a paragraph of the other direction) in a table cell that ended
+// stayed parked below the box on the page before, past the foot, reported, where the cell is cut as its row or table
+// goes on to the next page: beside a cell that splits the row, in a cell spanning a later row that splits, and in one
+// spanning a row that the table breaks before. It goes on to the top of the cell's piece there.
+TEST_F(CssFloats, AFloatSentOnFromABoxInATableCellThatEndedGoesOnWithTheCellsPiece)
+{
+    const std::string moved =
+        "<p dir='rtl'><span style='float: left; -zu-float-move: next; width: 30pt; height: 15pt'>ff</span></p>";
+    const auto cell = [](const std::string& words) { return "<td>" + words + "</td>"; };
+    const struct
+    {
+        const char* what;
+        std::string rows;
+    } cases[] = {
+        {"beside the cell that splits the row", "<tr>" + cell(numberedWords(1, 24)) + cell(moved) + "</tr>"},
+        {"spanning two rows, the second of which splits", "<tr>" + cell(numberedWords(1, 8)) + "<td rowspan='2'>" +
+                                                              moved + "</td></tr><tr>" + cell(numberedWords(9, 28)) +
+                                                              "</tr>"},
+        {"spanning three rows, the table breaking before the third",
+         "<tr>" + cell(numberedWords(1, 8)) + "<td rowspan='3'>" + moved + "</td></tr><tr>" +
+             cell(numberedWords(9, 16)) + "</tr><tr>" + cell(numberedWords(17, 24)) + "</tr>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            format("table { width: 160pt; table-layout: fixed; border-spacing: 0 } td { padding: 0; vertical-align: "
+                   "top }",
+                   "<table><col style='width: 80pt'><col style='width: 80pt'>" + c.rows + "</table>");
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_TRUE(areasNamed(pages[0], name::RelativeFloat).empty()) << "the float stands on the next page";
+        const std::vector<Area*> floats = areasNamed(pages[1], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        EXPECT_NEAR(pageEdges(floats[0])[1], 20.0f, 0.01f) << "at the top of the body";
+        EXPECT_NEAR(pageEdges(floats[0])[0], 100.0f, 0.01f) << "at the left of the second column";
+        const std::vector<unsigned> codes = takeCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 0);
+    }
+}
+
 // Mended: a float at the top of a box of its own flow that begins low on a page passed the room left there, and was
 // reported as an overflow although the box went on to the next page, where the float had room. It is reported only
 // when it would pass the room even at the top of a page, once.
