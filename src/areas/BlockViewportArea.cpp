@@ -20,6 +20,7 @@
 #include "traits/QmBackground.h"
 #include "traits/QmCompoundRect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GyrEngine {
@@ -257,6 +258,24 @@ void BlockViewportArea::refinishSub()
     placeAcrossReferenceArea(fo, css, swapped, newWidth);
 }
 
+// A box cut over pages meets its minimum height with all its pieces: a piece that goes on ends at its cut, and the
+// last piece takes what the pieces before it left of the minimum. Each piece held to the whole minimum stood past
+// the foot of its page, the last one too.
+QmLengthRange BlockViewportArea::pieceLimits(QmLengthRange limits) const
+{
+    if (std::isnan(float(limits.minimum)) || !(hasFlag(AreaFlag::HasPrevious) || hasFlag(AreaFlag::HasNext)))
+        return limits;
+    if (hasFlag(AreaFlag::HasNext)) {
+        limits.minimum = ZuLength::autoLength();
+        return limits;
+    }
+    float before = 0.0f;
+    for (const Area* piece = getPreviousContinued(); piece; piece = piece->getPreviousContinued())
+        before += float(piece->getBPDimRange().value);
+    limits.minimum = std::max(0.0f, float(limits.minimum) - before);
+    return limits;
+}
+
 void BlockViewportArea::sizeBlockProgression(Area* content, FObject* fo, bool css, bool swapped)
 {
     if (hasFlag(AreaFlag::FixedBPDim) && getStoredBPDimRange().isExact())
@@ -271,7 +290,7 @@ void BlockViewportArea::sizeBlockProgression(Area* content, FObject* fo, bool cs
     // The limits are the box's given height, not the range stored here: that is the size the last layout gave it,
     // and a piece cut from the box must be able to come out shorter than the whole box was.
     if (css && fo && (swapped ? fo->isIPDimSpecified() : fo->isBPDimSpecified()))
-        r.limitMinMaxValue(cssGivenHeight(fo));
+        r.limitMinMaxValue(pieceLimits(cssGivenHeight(fo)));
     setBPDimRange(r);
     if (auto* flow = zu_cast<FlowReferenceArea>(content))
         flow->notifyChangePlacement(false);

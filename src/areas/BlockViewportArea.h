@@ -58,6 +58,8 @@ private:
     bool carriesBoxTraits() const;
     void readDimensions(FObject* fo, bool fixedBP, bool fixedIP);
     void sizeBlockProgression(Area* content, FObject* fo, bool css, bool swapped);
+    // The minimum and maximum of a piece of the box, out of the box's given height.
+    QmLengthRange pieceLimits(QmLengthRange limits) const;
     void sizeInlineProgression(Area* content, FObject* fo, bool css, bool swapped, bool newWidth);
     void placeAcrossReferenceArea(FObject* fo, bool css, bool swapped, bool newWidth);
     void placeByAutomaticMargins(const FObject* fo, ZuLength leftOver);

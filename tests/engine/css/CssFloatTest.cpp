@@ -1245,17 +1245,28 @@ TEST_F(CssFloats, TheRestOfAFloatStandsBesideTheRestOfAFloatOfTheOtherSideThatFi
 // Mended: a float with a min-height or max-height whose text is taller than the page was limited on each layout by the
 // height it had been given the layout before, not by its own limits: once its first piece held all its text, no cut
 // piece of it came out shorter, and each stood past the foot of its page in a float piece cut shorter, reported.
+// Mended: a min-height taller than the page held each piece of the float to all of it, every piece past the foot of
+// its page, the last one unreported; the pieces meet it together.
 TEST_F(CssFloats, AFloatWithAMinOrMaxHeightTallerWithItsTextThanThePageIsCutAtEachFoot)
 {
-    for (const char* limit : {"min-height: 20pt", "max-height: 2000pt"}) {
-        SCOPED_TRACE(limit);
+    const struct
+    {
+        const char* limit;
+        float least; // the height of the pieces together
+    } cases[] = {{"min-height: 20pt", 240.0f}, {"max-height: 2000pt", 240.0f}, {"min-height: 300pt", 300.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
         const std::vector<PageViewportArea*> pages =
-            format("", "<p><span style='float: left; width: 20pt; " + std::string(limit) + "'>" + numberedWords(1, 12) +
-                           "</span>c1</p>");
+            format("", "<p><span style='float: left; width: 20pt; " + std::string(c.limit) + "'>" +
+                           numberedWords(1, 12) + "</span>c1</p>");
         ASSERT_EQ(pages.size(), 3u);
+        float height = 0.0f;
         for (std::size_t page = 0; page < pages.size(); ++page)
-            for (Area* viewport : areasNamed(pages[page], name::BlockViewport))
+            for (Area* viewport : areasNamed(pages[page], name::BlockViewport)) {
                 EXPECT_LE(pageEdges(viewport)[3], kBodyFoot + 0.01f) << "past the foot of page " << page + 1;
+                height += float(viewport->getBPDimRange().value);
+            }
+        EXPECT_GE(height, c.least - 0.01f);
         const auto pageOfWord = pagesOfWords(pages);
         EXPECT_EQ(pageOf(pageOfWord, "w1"), 0);
         EXPECT_EQ(pageOf(pageOfWord, "w12"), 2);
