@@ -1057,19 +1057,31 @@ BlockViewportArea* RootManager::cutColumnsAsThePageFills(FContext& context, cons
     return piece;
 }
 
+// Each page made by a break at the page's end is checked in turn, in a loop rather than by a call per page: the
+// floats queued at the document's end can make many thousands of pages in the last check, and a call for each grew
+// the stack with them.
 bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
+{
+    PageCheck check = paginateOnce(force, fo);
+    const bool paginated = check != PageCheck::NoBreak;
+    while (check == PageCheck::CheckTheNewPage)
+        check = paginateOnce(force, fo);
+    return paginated;
+}
+
+RootManager::PageCheck RootManager::paginateOnce(bool force, FObject* fo)
 {
     FContext* context = this->context();
     auto* flow = context ? zu_cast<PageRegionReferenceArea>(context->getCurrentPageRegionReferenceArea()) : nullptr;
     if (!flow || flow->hasFlag(AreaFlag::HasNext))
-        return false;
+        return PageCheck::NoBreak;
     if (followsPagesThatKeptNothing(*flow)) {
         if (m_stalledFlow != flow) {
             m_stalledFlow = flow;
             if (FObject* owner = flow->getFObject())
                 owner->issueAreaOverflow(owner, ZuLength(0.0f), ZuLength(0.0f), flow, UnicodeString());
         }
-        return false;
+        return PageCheck::NoBreak;
     }
     FlowSplitOptions options;
     options.forceSplit = force;
@@ -1126,14 +1138,14 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
         // could stand below it.
         if ((breakValue.isAuto() || force) && (!fo || !fo->hasFlag(FOFlag::BreakingBeforeAnchor))) {
             context->checkReservedReflow();
-            checkColumnOverAndPaginate(force, fo);
+            return PageCheck::CheckTheNewPage;
         }
-        return true;
+        return PageCheck::Break;
     }
     const ZuName breakValue = flow->getBreakCondition().value;
     const bool odd = context->m_absolutePageNumber % 2 != 0;
     if (!((breakValue == name::even_page && odd) || (breakValue == name::odd_page && !odd)))
-        return false;
+        return PageCheck::NoBreak;
     PageViewportArea* page = context->m_currentPage.get();
     if (page && !page->isBlankPage()) {
         XcssElement* root = documentRoot();
@@ -1158,7 +1170,7 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
         }
     }
     makeNextPage(flow, false, false);
-    return true;
+    return PageCheck::Break;
 }
 
 } // namespace GyrEngine

@@ -85,6 +85,16 @@ private:
     // entered, and the main loop left standing at its body.
     void startFollowingDocument(FContext& context, XcssElement& next);
 
+    // What one check of the page flow's end did: no break, a break, or a break that leaves the new page to be
+    // checked in turn.
+    enum class PageCheck
+    {
+        NoBreak,
+        Break,
+        CheckTheNewPage,
+    };
+    PageCheck paginateOnce(bool force, FObject* fo);
+
     // Cuts the open box of columns being filled at the page flow's end, once its column holds more than the page's
     // columns take (see CssPageMaking.cpp): the piece of the box made for the next page, or null.
     BlockViewportArea* cutColumnsAsThePageFills(FContext& context, const FlowReferenceArea& pageFlow, FObject* fo);
