@@ -402,4 +402,61 @@ void FloatReferenceArea::insertFloat(Area* parent)
     parent->insertBefore(this, place);
 }
 
+namespace {
+
+int marginIndex(ZuCommonNS::ZuName side)
+{
+    if (side == name::start)
+        return 0;
+    if (side == name::end)
+        return 1;
+    return side == name::before ? 2 : 3;
+}
+
+} // namespace
+
+FloatReferenceArea::MarginMemo::MarginMemo(const Area& area)
+{
+    // Only the outermost span counts: the context is left alone by the spans inside it.
+    FContext* context = area.getFContext();
+    if (context && context->m_marginSpan == 0) {
+        m_context = context;
+        context->m_marginSpan = ++context->m_marginSpans;
+    }
+}
+
+FloatReferenceArea::MarginMemo::~MarginMemo()
+{
+    if (m_context)
+        m_context->m_marginSpan = 0;
+}
+
+ZuCommonNS::ZuLength FloatReferenceArea::getFloatFloatMargin(ZuName side) const
+{
+    const int index = marginIndex(side);
+    const auto read = [&] {
+        const Floater floater(this);
+        return index < 2 ? floater.getFloatFloatMarginX(side) : floater.getFloatFloatMarginY(side);
+    };
+    const FObject* fo = getFObject();
+    const FContext* context = fo ? fo->getFContext() : nullptr;
+    if (!context || context->m_marginSpan == 0)
+        return read();
+    const Area* current = context->m_currentArea.get();
+    const std::int32_t currentId = current ? current->getAreaId() : -1;
+    KeptMargins& kept = m_keptMargins;
+    if (kept.stamp != context->m_marginSpan || kept.current != current || kept.currentId != currentId) {
+        kept.stamp = context->m_marginSpan;
+        kept.current = current;
+        kept.currentId = currentId;
+        kept.read = 0;
+    }
+    const auto bit = std::uint8_t(1u << index);
+    if (!(kept.read & bit)) {
+        kept.margin[index] = read();
+        kept.read = std::uint8_t(kept.read | bit);
+    }
+    return kept.margin[index];
+}
+
 } // namespace GyrEngine

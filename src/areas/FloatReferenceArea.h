@@ -104,6 +104,28 @@ public:
     // Whether the float holds blocks of its own (CSS floats other than the page's note areas).
     bool hasChildBlock() const;
 
+    // The float-float margin on `side` (start, end, before or after), as the float's Floater reads it. While a
+    // `MarginMemo` is open, each side is read once for the area and answered again from it, so long as the context
+    // stands in the same area as when it was read (a percentage is measured there).
+    ZuLength getFloatFloatMargin(ZuName side) const;
+    // While the outermost one lives, float margins are kept as read. Placing a float weighs every float placed
+    // before it in its reference area, and placing the floats of an area anew places each of them: the margins of
+    // each float were read once for each float after it, at every placing, and a page holding the hundreds of floats
+    // queued at a document's end read them some hundred million times. Only float areas are placed, moved and
+    // registered in a span: no property is refined there.
+    class MarginMemo
+    {
+    public:
+        // Opens a span in the context of `area`'s run, when it has one.
+        explicit MarginMemo(const Area& area);
+        ~MarginMemo();
+        MarginMemo(const MarginMemo&) = delete;
+        MarginMemo& operator=(const MarginMemo&) = delete;
+
+    private:
+        FContext* m_context = nullptr;
+    };
+
     // Still to be placed: float placement places it again before the flow it is in goes on.
     bool isPlacementPending() const { return m_placementPending; }
     void setPlacementPending(bool pending) { m_placementPending = pending; }
@@ -131,6 +153,19 @@ protected:
     ZuLength m_prevContentHeight = 0.0f;
     ZuLength m_refContentWidth = 0.0f;
     ZuLength m_refContentHeight = 0.0f;
+
+private:
+    // The margins read in the span of the memo whose stamp is `stamp`, with the context's current area then (named
+    // by its address and id, only ever compared): start, end, before, after; each side only once read.
+    struct KeptMargins
+    {
+        std::uint64_t stamp = 0;
+        const Area* current = nullptr;
+        std::int32_t currentId = -1;
+        std::uint8_t read = 0;
+        ZuLength margin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    };
+    mutable KeptMargins m_keptMargins;
 };
 
 } // namespace GyrEngine

@@ -500,6 +500,11 @@ public:
     mutable std::int32_t m_totalFitLineId = -1;
     mutable bool m_totalFitLineAnswer = false;
 
+    // The span of the float margins kept as read (FloatReferenceArea::MarginMemo; 0: none open) and the spans
+    // opened so far.
+    std::uint64_t m_marginSpan = 0;
+    std::uint64_t m_marginSpans = 0;
+
 private:
     // Makes the relocations left to a re-layout that no longer comes: all of them but those inside an area that
     // still holds the reserved re-layout.

@@ -333,11 +333,10 @@ void FloatPlacer::placeBeforeFloat()
     ZuLength b = beforeStart();
     for (const auto& registered : m_lists.before) {
         const FloatReferenceArea* other = registered.get();
-        const Floater otherFloater(other);
         ZuLength gs = other->getPosition(QmSide_start);
         ZuLength ge = gs + other->getIPDimRange().value;
-        const ZuLength startMargin = otherFloater.getFloatFloatMarginX(name::start);
-        const ZuLength endMargin = otherFloater.getFloatFloatMarginX(name::end);
+        const ZuLength startMargin = other->getFloatFloatMargin(name::start);
+        const ZuLength endMargin = other->getFloatFloatMargin(name::end);
         if (isNumber(gs))
             gs = gs - startMargin;
         if (isNumber(ge))
@@ -348,8 +347,7 @@ void FloatPlacer::placeBeforeFloat()
             ge = ge - m_eps;
         const ZuLength otherBefore = other->getPosition(QmSide_before);
         if (float(m_pe) > float(gs) && float(ge) > float(m_ps) && float(b + m_h) >= float(otherBefore)) {
-            const ZuLength t =
-                other->getBPDimRange().value + otherBefore + otherFloater.getFloatFloatMarginY(name::after);
+            const ZuLength t = other->getBPDimRange().value + otherBefore + other->getFloatFloatMargin(name::after);
             if (float(t) > float(b))
                 b = t;
         }
@@ -391,7 +389,7 @@ void FloatPlacer::placePendingAfterFloat()
                                                       : nullptr;
     if (list) {
         const FloatReferenceArea* previous = list->back().get();
-        a = previous->getPosition(QmSide_after) - Floater(previous).getFloatFloatMarginY(name::after);
+        a = previous->getPosition(QmSide_after) - previous->getFloatFloatMargin(name::after);
     }
     m_area.setPosition(QmSide_before, ZuLength::autoLength());
     m_area.setPosition(QmSide_after, a - m_area.getBPDimRange().value);
@@ -460,12 +458,11 @@ bool FloatPlacer::restackAfterFloats(ZuLength a) const
     ZuLength rowHeight = m_h;
     for (auto it = m_lists.after.rbegin(); it != m_lists.after.rend(); ++it) {
         FloatReferenceArea* other = it->get();
-        const Floater otherFloater(other);
         const ZuLength gStart = other->getPosition(QmSide_start);
         const ZuLength gEnd = gStart + other->getIPDimRange().value;
-        const ZuLength gs = gStart - (otherFloater.getFloatFloatMarginX(name::start) - m_eps);
-        const ZuLength ge = gEnd + (otherFloater.getFloatFloatMarginX(name::end) - m_eps);
-        const ZuLength ownHeight = otherFloater.getFloatFloatMarginY(name::before) + other->getBPDimRange().value;
+        const ZuLength gs = gStart - (other->getFloatFloatMargin(name::start) - m_eps);
+        const ZuLength ge = gEnd + (other->getFloatFloatMargin(name::end) - m_eps);
+        const ZuLength ownHeight = other->getFloatFloatMargin(name::before) + other->getBPDimRange().value;
         if (float(rowEnd) > float(gs) && float(ge) > float(rowStart)) {
             if (isNumber(a))
                 a = a + rowHeight;

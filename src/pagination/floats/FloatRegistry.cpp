@@ -148,6 +148,7 @@ void AbsoluteReferenceArea::addFloatReferenceArea(FloatReferenceArea* area)
 {
     if (!area)
         return;
+    const FloatReferenceArea::MarginMemo margins(*this);
     if (Floater(area).isNote()) {
         auto floats = takeFloats();
         addFloatReferenceAreaSub(area, getFlowParentIntrusionRect(false));
@@ -296,6 +297,7 @@ void floatwalk::alignFootnotesToAfterFloats(AbsoluteReferenceArea& area)
 
 bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
 {
+    const FloatReferenceArea::MarginMemo margins(*this);
     // Placing runs with this area current; the context comes back on every way out. Measuring a set of columns
     // places the floats of every area in it anew, and most of them have none.
     std::optional<FContextSave> saved;
@@ -338,11 +340,9 @@ bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
             addFloatReferenceAreaSub(area, available);
             if (area->isPlaced())
                 continue;
-            if (!std::isnan(float(room))) {
-                const Floater floater(area);
-                room = room - (area->getBPDimRange().value + floater.getFloatFloatMarginY(name::before) +
-                               floater.getFloatFloatMarginY(name::after));
-            }
+            if (!std::isnan(float(room)))
+                room = room - (area->getBPDimRange().value + area->getFloatFloatMargin(name::before) +
+                               area->getFloatFloatMargin(name::after));
             if (added) {
                 const Area* anchor = area->getAnchorArea();
                 const bool staysInColumn = !lastColumn && !getNextContinued() && anchor && column &&
@@ -365,6 +365,7 @@ bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
 
 void AbsoluteReferenceArea::notifyChangePlacement(bool changed)
 {
+    const FloatReferenceArea::MarginMemo margins(*this);
     if (changed && !m_floats.empty()) {
         const QmCompoundRect available = getAvailableFloatRect();
         for (const auto& registered : takeFloats()) {

@@ -216,6 +216,7 @@ void AbsoluteReferenceArea::Relocation::chooseTarget(FloatReferenceArea* f, Area
 
 bool AbsoluteReferenceArea::relocateFloatReferenceArea(Area* next)
 {
+    const FloatReferenceArea::MarginMemo margins(*this);
     FContext* context = getFContext();
     // A re-layout reserved inside this area lays it out again anyway; should it not come, the context relocates
     // the floats then.
@@ -363,6 +364,7 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
 {
     if (m_floats.empty())
         return;
+    const FloatReferenceArea::MarginMemo margins(*this);
     FContext* context = getFContext();
     const Area* firstAnchor = m_floats.front()->getAnchorArea();
     if (insideColumn(this) && context && context->m_inReflow &&
