@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace GyrEngine {
 
@@ -101,6 +102,9 @@ bool keepsNothingNewBesideFloats(const Area& area)
     }
     return content;
 }
+
+// A float not yet told in a loop that tells the areas inside a reference area again: no float move is negative.
+constexpr int kNotTold = -1;
 
 } // namespace
 
@@ -393,6 +397,30 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
             break;
         }
 
+    // Without reAdd, the areas inside this one are told again as each float is set in place. What lies inside a
+    // float does not depend on the other floats here (its own flow rectangle is its room), so a float told once in
+    // this loop is told again only when its own state has changed since: told every time, the hundreds of floats
+    // queued at a document's end were each told once for every float set in place before them, on every page.
+    std::unordered_map<const Area*, int> toldInState;
+    if (!reAdd) {
+        toldInState.reserve(floats.size());
+        for (const auto& registered : floats)
+            toldInState.emplace(registered.get(), kNotTold);
+    }
+    const auto tellAgain = [&] {
+        m_absoluteFloatState = AbsoluteFloatState::Unknown;
+        for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            if (const auto told = toldInState.find(child); told != toldInState.end()) {
+                const int state = static_cast<FloatReferenceArea*>(child)->getFloatMove();
+                if (told->second == state)
+                    continue;
+                told->second = state;
+            }
+            if (!child->notifyAddFloatReferenceArea(nullptr))
+                break;
+        }
+    };
+
     std::size_t stop = floats.size();
     for (std::size_t i = 0; i < floats.size() && stop == floats.size(); ++i) {
         FloatReferenceArea* f = floats[i].get();
@@ -405,7 +433,7 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
         if (reAdd)
             addFloatReferenceArea(f);
         else
-            notifyAddFloatReferenceAreaChild(nullptr);
+            tellAgain();
         if (fixedBlockEnd)
             continue;
         const ZuName move = Floater(f).getFloatMove();
