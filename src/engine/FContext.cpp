@@ -13,6 +13,7 @@
 #include "fotree/Indexing.h"
 #include "fotree/MarkerList.h"
 #include "fotree/elements/FlowFO.h"
+#include "pagination/floats/BeforeStack.h"
 #include "settings/QmSettings.h"
 #include "text/QmBidiManager.h"
 #include "text/QmTextSplitter.h"

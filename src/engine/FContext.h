@@ -40,6 +40,7 @@ class QmFont;
 
 namespace GyrEngine {
 
+struct BeforeStack;
 class FContextSave;
 class FlowFO;
 class FormattingAgain;
@@ -504,6 +505,8 @@ public:
     // opened so far.
     std::uint64_t m_marginSpan = 0;
     std::uint64_t m_marginSpans = 0;
+    // Where the last before-float placed came to stand below the floats it weighed (BeforeStack).
+    std::unique_ptr<BeforeStack> m_lastBeforeStack;
 
 private:
     // Makes the relocations left to a re-layout that no longer comes: all of them but those inside an area that

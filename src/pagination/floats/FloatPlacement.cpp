@@ -6,8 +6,10 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/BeforeStack.h"
 #include "pagination/floats/FloatAreaWalks.h"
 #include "pagination/floats/TallFloats.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
@@ -16,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 namespace GyrEngine {
 
@@ -85,6 +89,26 @@ struct FloatLists
     FloatList& notes;
 };
 
+// The last before-float placed in the run of `area`'s object, kept by its context; null without a context.
+BeforeStack* lastBeforeStack(const Area& area)
+{
+    const FObject* fo = area.getFObject();
+    FContext* context = fo ? fo->getFContext() : nullptr;
+    if (!context)
+        return nullptr;
+    if (!context->m_lastBeforeStack)
+        context->m_lastBeforeStack = std::make_unique<BeforeStack>();
+    return context->m_lastBeforeStack.get();
+}
+
+// The area the context of `area`'s object stands in.
+const Area* contextArea(const Area& area)
+{
+    const FObject* fo = area.getFObject();
+    const FContext* context = fo ? fo->getFContext() : nullptr;
+    return context ? context->m_currentArea.get() : nullptr;
+}
+
 // Placing one float in an absolute reference area. The fields are the quantities its steps share: the float's
 // side, offset, extent and edges, the available room, and the floats entered before it.
 class FloatPlacer
@@ -106,6 +130,10 @@ private:
     const Area* findNotesAtAfterEdge() const;
     ZuLength beforeStart() const;
     void placeBeforeFloat();
+    // Where the scan of the before-floats starts: past the floats the last placing weighed, when it weighed them
+    // alike, with `b` where it reached; else at the first.
+    std::size_t resumeStack(ZuLength& b) const;
+    void keepStack() const;
     bool beforeFloatFails() const;
     void placePendingAfterFloat();
     void placeAfterFloat();
@@ -124,6 +152,9 @@ private:
     const ZuLength m_blockExtent;
     const ZuLength m_inlineExtent;
     const bool m_withEdges;
+    // The count of range and offset changes before the float was placed inline: what it moves itself then, it
+    // alone, is weighed afresh.
+    const std::uint64_t m_changesBefore;
     FloatReferenceArea* m_last = nullptr;
     int m_count = 0;
     bool m_parentHasFloats = false;
@@ -140,13 +171,18 @@ private:
     bool m_tall = false;
     bool m_check = false;
     bool m_simple = false;
+    // Where this before-float came to stand below the floats it weighed, to be kept once it is placed.
+    bool m_stacked = false;
+    float m_stackStart = 0.0f;
+    float m_stackReached = 0.0f;
 };
 
 FloatPlacer::FloatPlacer(AbsoluteReferenceArea& reference, FloatReferenceArea& area, const QmCompoundRect& available,
                          FloatLists lists)
     : m_reference(reference), m_area(area), m_lists(lists), m_floater(&area), m_noteFloat(m_floater.isNote()),
       m_vertical(reference.isVerticalWritingMode()), m_blockExtent(reference.getBPDimRange().value),
-      m_inlineExtent(reference.getIPDimRange().value), m_withEdges(!area.isCSS() || m_noteFloat)
+      m_inlineExtent(reference.getIPDimRange().value), m_withEdges(!area.isCSS() || m_noteFloat),
+      m_changesBefore(AbsoluteReferenceArea::DerivedRangeMemo::changes())
 {
     placeInline();
     readBlockQuantities(available);
@@ -167,6 +203,8 @@ void FloatPlacer::run()
     else
         placeAfterFloat();
     enterLists();
+    if (m_stacked)
+        keepStack();
 }
 
 // The inline position, from the float's side and offset, outside its edges.
@@ -327,12 +365,58 @@ ZuLength FloatPlacer::beforeStart() const
     return !m_simple && float(edge) > float(m_y) ? edge : m_y;
 }
 
+std::size_t FloatPlacer::resumeStack(ZuLength& b) const
+{
+    const BeforeStack* kept = lastBeforeStack(m_area);
+    if (!kept)
+        return 0;
+    const BeforeStack& last = *kept;
+    const FloatList& before = m_lists.before;
+    if (!last.known || last.changes != m_changesBefore || !AbsoluteReferenceArea::ViewportExtentScope::namesNone() ||
+        last.reference != NamedArea(&m_reference) || last.current != NamedArea(contextArea(m_area)) ||
+        last.start != float(b) || last.ps != float(m_ps) || last.pe != float(m_pe) || last.h != float(m_h) ||
+        last.weighed.size() > before.size())
+        return 0;
+    for (std::size_t i = 0; i < last.weighed.size(); ++i)
+        if (last.weighed[i] != NamedArea(before[i].get()) || before[i].get() == &m_area)
+            return 0;
+    b = last.reached;
+    return last.weighed.size();
+}
+
+void FloatPlacer::keepStack() const
+{
+    BeforeStack* kept = lastBeforeStack(m_area);
+    if (!kept)
+        return;
+    BeforeStack& last = *kept;
+    // The float just placed was entered last: the next one weighs it with those it weighed itself.
+    const FloatList& before = m_lists.before;
+    std::size_t weighed = before.size();
+    if (weighed > 0 && before.back().get() == &m_area)
+        --weighed;
+    last.known = AbsoluteReferenceArea::ViewportExtentScope::namesNone();
+    last.changes = AbsoluteReferenceArea::DerivedRangeMemo::changes();
+    last.reference = NamedArea(&m_reference);
+    last.current = NamedArea(contextArea(m_area));
+    last.start = m_stackStart;
+    last.ps = m_ps;
+    last.pe = m_pe;
+    last.h = m_h;
+    last.reached = m_stackReached;
+    last.weighed.clear();
+    for (std::size_t i = 0; i < weighed; ++i)
+        last.weighed.emplace_back(before[i].get());
+}
+
 // A before-float goes below the earlier before-floats it meets, then on when it does not fit there.
 void FloatPlacer::placeBeforeFloat()
 {
     ZuLength b = beforeStart();
-    for (const auto& registered : m_lists.before) {
-        const FloatReferenceArea* other = registered.get();
+    m_stackStart = b;
+    const FloatList& before = m_lists.before;
+    for (std::size_t i = resumeStack(b); i < before.size(); ++i) {
+        const FloatReferenceArea* other = before[i].get();
         ZuLength gs = other->getPosition(QmSide_start);
         ZuLength ge = gs + other->getIPDimRange().value;
         const ZuLength startMargin = other->getFloatFloatMargin(name::start);
@@ -352,6 +436,8 @@ void FloatPlacer::placeBeforeFloat()
                 b = t;
         }
     }
+    m_stacked = true;
+    m_stackReached = b;
     m_area.setPosition(QmSide_after, ZuLength::autoLength());
     m_area.setPosition(QmSide_before, b + m_sb);
     if (m_check && isPlaced() && beforeFloatFails())
