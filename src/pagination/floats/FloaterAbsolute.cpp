@@ -844,13 +844,17 @@ void Floater::breakBefore()
     FObject* blockFO = block ? block->getFObject() : nullptr;
     if (!blockFO)
         return;
+    // The keep gives way: the float follows its anchor from now on.
+    const auto followAnchor = [this] {
+        m_fo->setExplicitProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+        m_fo->setComputedProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+    };
     // At the top of its page the block has nowhere better to go, nor has the block kept together around it that the
     // break would go before, and beside a float that leaves it no room on a page of this extent it would stand past
     // the next page's foot, under the float: the keep gives way, and the float follows its anchor from now on, as
     // when the block could not move.
     if (leadsItsPage(anchor) || (!m_fo->isCSS() && keptBlockLeadsItsPage(*block)) || leavesNoRoomForItsAnchor(*block)) {
-        m_fo->setExplicitProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
-        m_fo->setComputedProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+        followAnchor();
         return;
     }
     const ZuName reference = getFloatReference();
@@ -866,8 +870,7 @@ void Floater::breakBefore()
         FObject::BrokenBeforeAnchor& last = m_fo->m_brokenBeforeAnchor;
         const bool later = page > last.page || (page == last.page && columnNumber > last.column);
         if (later && !std::isnan(depth) && depth >= last.depth - float(ZuLength::tolerance())) {
-            m_fo->setExplicitProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
-            m_fo->setComputedProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+            followAnchor();
             return;
         }
         last = {page, columnNumber, depth};
@@ -949,8 +952,7 @@ void Floater::breakBefore()
 
     if (m_floatArea->getContainingReferenceArea() == formerReference) {
         // Nothing moved: the float follows its anchor for good.
-        m_fo->setExplicitProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
-        m_fo->setComputedProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+        followAnchor();
     } else if (pageWide) {
         m_floatArea->setAnchorArea(anchor);
         if (flow) {
