@@ -2354,6 +2354,27 @@ TEST_F(CssNotes, APageFloatWithoutRoomBesideTheFootnotesOfItsPageGoesOnToTheNext
     const auto pages = format(tall);
     EXPECT_LE(pages.size(), 4u);
     EXPECT_EQ(wordCounts(pages), wordsWritten(tall));
+    // A later float that with the footnote cited in it is taller than the page goes on, and the first would go on
+    // with it: it stays beside its anchor in the room the footnote of the text leaves it (sent on, it stood alone on
+    // a page of its own, and the later float on the page after).
+    const std::string later = "<p>w3x" + note(20, 24) + " w1x " + pageFloat +
+                              "</span> w5x <span style='-zu-float: bottom page'>w30x w31x" + note(40, 79) +
+                              "</span> w2x</p>";
+    formatter = nullptr;
+    const auto laterPages = format(later);
+    EXPECT_EQ(laterPages.size(), 3u);
+    EXPECT_EQ(wordCounts(laterPages), wordsWritten(later));
+    ASSERT_FALSE(laterPages.empty());
+    EXPECT_EQ(wordCounts({laterPages[0]}).count("w10x"), 1u) << "the first float beside its anchor";
+    for (const PageViewportArea* page : laterPages) {
+        const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+        for (const Area* floatArea : areasNamed(page, name::AbsoluteFloat)) {
+            EXPECT_THAT(linesUnder(page, floatArea), ::testing::IsEmpty());
+            if (!notes.empty() && areasNamed(floatArea, name::Footnote).empty()) {
+                EXPECT_LE(float(pageExtent(*floatArea).bottom), notes.front().top + 0.5f) << "above the footnotes";
+            }
+        }
+    }
 }
 
 // Mended: the cells of a row are laid out from the row's first page after a cell before them went on to the next
