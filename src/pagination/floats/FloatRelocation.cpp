@@ -398,9 +398,11 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
         }
 
     // Without reAdd, the areas inside this one are told again as each float is set in place. What lies inside a
-    // float does not depend on the other floats here (its own flow rectangle is its room), so a float told once in
-    // this loop is told again only when its own state has changed since: told every time, the hundreds of floats
-    // queued at a document's end were each told once for every float set in place before them, on every page.
+    // float does not depend on the other floats here: its room is its own flow rectangle within this area's shape,
+    // which the other floats, kept apart from it by placing, do not reach, and a float that moves places its own
+    // floats again then. So a float told once in this loop is told again only when its own state has changed
+    // since: told every time, the hundreds of floats queued at a document's end were each told once for every float
+    // set in place before them, on every page. The floats named here live through the loop, as `floats` assumes.
     std::unordered_map<const Area*, int> toldInState;
     if (!reAdd) {
         toldInState.reserve(floats.size());
