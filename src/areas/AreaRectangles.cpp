@@ -168,17 +168,40 @@ ZuAreaRect Area::getOutlineRect() const
 ZuAreaRect Area::getFlowRect() const
 {
     ZuAreaRect content = getContentRect();
+    const bool vertical = isVerticalWritingMode();
+    // An area whose block-progression extent is still open, a table cell of auto height being laid out, grows with
+    // its content: where it holds a before float, its flow reaches as far as the room left. Answered as nothing, the
+    // float took no room from the area's lines, which stood under it. An after float has no after edge to stand at
+    // before the area's extent is known, and would stand at the foot of the room, so an area that holds one keeps
+    // its open extent unanswered, as do an area without floats at its head (its side floats are cut as before) and a
+    // turned area.
+    const auto* reference = zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(this));
+    const bool open = quarterTurns(getReferenceOrientation()) == 0 && reference &&
+                      !reference->getBeforeFloats().empty() && reference->getAfterFloats().empty() &&
+                      (vertical ? std::isnan(float(content.getWidth())) && !std::isnan(float(content.right))
+                                : std::isnan(float(content.getHeight())) && !std::isnan(float(content.top)));
+    if (!open && (!(content.getWidth() > 0.0f) || !(content.getHeight() > 0.0f)))
+        return ZuAreaRect(0, 0, 0, 0);
+    const ZuLength limit = getAmountLimit(nullptr);
+    const bool limited = !limit.isAuto() && limit > ZuLength::tolerance();
+    if (open) {
+        if (!limited)
+            return ZuAreaRect(0, 0, 0, 0);
+        if (vertical)
+            content.left = content.right - limit;
+        else
+            content.bottom = content.top + limit;
+    }
     const ZuLength width = content.getWidth();
     const ZuLength height = content.getHeight();
     if (!(width > 0.0f) || !(height > 0.0f))
         return ZuAreaRect(0, 0, 0, 0);
     const ZuTransMatrix toOwn = intoOwnFrame(this, content);
     // The room left cuts the top part in horizontal writing modes and the right part in vertical ones.
-    const ZuLength limit = getAmountLimit(nullptr);
-    if (!limit.isAuto() && limit > ZuLength::tolerance()) {
-        if (!isVerticalWritingMode() && limit < height)
+    if (limited) {
+        if (!vertical && limit < height)
             content.bottom = content.top + limit;
-        else if (isVerticalWritingMode() && limit < width)
+        else if (vertical && limit < width)
             content.left = content.right - limit;
     }
     return mapCorners(toOwn, content);

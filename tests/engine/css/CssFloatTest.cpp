@@ -829,6 +829,36 @@ TEST_F(CssFloats, ATopFloatCitedInATableCellPushesDownTheTextBeforeIt)
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
+// A top float of its own reference area cited in a table cell stands at the head of the cell, and the cell's lines
+// go below it, the cell growing to hold both. Mended: in a cell of auto height, still open while it was laid out, the
+// flow had no room to be shaped by the float, and the cell's first line stayed at the top under the float.
+TEST_F(CssFloats, ATopFloatInATableCellPushesTheCellsLinesBelowIt)
+{
+    for (const char* height : {"auto", "100pt"}) {
+        SCOPED_TRACE(height);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            format("", std::string("<table><tr><td style='height: ") + height +
+                           "'>bbbb <span style='float: top; height: 30pt'>f</span> cccc</td></tr></table>");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const ZuAreaRect box = pageExtent(*floats[0]);
+        const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
+        ASSERT_EQ(cells.size(), 1u);
+        const ZuAreaRect cell = pageExtent(*cells[0]);
+        EXPECT_NEAR(float(box.top), float(cell.top), 0.01f) << "the float stands at the head of the cell";
+        const std::vector<FlowLine> lines = flowLines(pages[0]);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].text.rfind("bbbb", 0), 0u) << lines[0];
+        for (const FlowLine& line : lines) {
+            EXPECT_GE(line.top, float(box.bottom) - 0.01f) << line.text << " stands below the float";
+            EXPECT_LE(line.top + 12.0f, float(cell.bottom) + 0.01f) << line.text << " stands in the cell";
+        }
+    }
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
 // A top page float kept with its anchor that does not fit under the text takes its anchor on to the next page, and
 // what follows the anchor goes on after it there. Mended: the break before the anchor was made with the page maker
 // free to carry out the re-layout reserved meanwhile, which took back the page the anchor was going to while the
