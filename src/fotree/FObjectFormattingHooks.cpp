@@ -285,8 +285,12 @@ bool FObject::resolveTextAndPlaceIt(FContext& context)
             inlineArea->setInlineSpace(QmSide(QmSide_start), keep);
             inlineArea->setInlineSpace(QmSide(QmSide_end), keep);
         }
-        // The current area and the inline areas above the emptied text, up to the nearest bidi override.
-        for (Area* area = current; area && area->getAreaName() != name::BidiOverride; area = area->getParentArea()) {
+        // The current area and the inline areas above the emptied text, up to the nearest bidi override. A block
+        // that holds the text straight is left unmarked: on a block the same bit says that floats narrowed it, and
+        // the block of a right-to-left flow, whose text bidi resolution moved into overrides, was taken for one.
+        for (Area* area = current;
+             area && area->getAreaName() != name::BidiOverride && (area->isInline() || area->isLineArea());
+             area = area->getParentArea()) {
             area->setFlag(AreaFlag::IntrusionAdjusted);
             Area* parent = area->getParentArea();
             if (!parent || !parent->isInline())

@@ -1276,6 +1276,34 @@ TEST(SideFloatDocument, AFloatRunningOnPastItsFlowIsCutAgainstTheRoomOfEachPage)
     EXPECT_TRUE(formatted.errors.empty());
 }
 
+// Mended: in a right-to-left page sequence, a float taller than two pages in the flow's last block ran on whole on
+// the second page, past its foot, reported, and no third page was made. Bidi resolution moved the block's text into
+// overrides and marked the block as it marks the inline areas above an emptied text; the mark is the bit that says
+// floats narrowed a block, and the second page's piece, taken for one to lay out again, was never cut.
+TEST(SideFloatDocument, AFloatRunningOnPastTheEndOfARightToLeftFlowIsCutAtEachFoot)
+{
+    for (const char* mode : {"lr-tb", "rl-tb"}) {
+        SCOPED_TRACE(mode);
+        std::string xml = floatDocument("<fo:block><fo:float float=\"start\"><fo:block-container width=\"20pt\">"
+                                        "<fo:block>" +
+                                        sWords(10, 24) + "</fo:block></fo:block-container></fo:float>" +
+                                        words("w", 1, 14) + "</fo:block>");
+        const std::string sequence = "<fo:page-sequence master-reference=\"page\"";
+        xml.insert(xml.find(sequence) + sequence.size(), std::string(" writing-mode=\"") + mode + "\"");
+        const auto formatted = formatFloats(xml);
+        ASSERT_EQ(formatted.pages.size(), 3u);
+        EXPECT_TRUE(formatted.errors.empty());
+        for (std::size_t i = 0; i < formatted.pages.size(); ++i)
+            for (const Area* piece : areasNamed(formatted.pages[i], name::RelativeFloat))
+                EXPECT_LE(float(pageExtent(piece).bottom), 125.01f) << "page " << i + 1;
+        const auto shown = allWords(formatted);
+        for (int i = 10; i <= 24; ++i) {
+            const std::string word = "s" + std::to_string(i);
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+        }
+    }
+}
+
 // A float cut at the foot of the first page, going on with `boxes` boxes `box` points high that no break can cut, in
 // an XSL-FO document and in an HTML one, each with a body 105pt high.
 std::string floatWithABoxDocument(int box, int boxes = 1)
