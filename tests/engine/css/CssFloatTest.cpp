@@ -818,7 +818,7 @@ TEST_F(CssFloats, ATopFloatCitedInATableCellPushesDownTheTextBeforeIt)
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
         ASSERT_EQ(floats.size(), 1u);
-        const ZuAreaRect box = floats[0]->getPageRect();
+        const ZuAreaRect box = pageExtent(*floats[0]);
         EXPECT_FLOAT_EQ(float(box.top), 20.0f) << "the float stands at the top of the page";
         const std::vector<FlowLine> lines = flowLines(pages[0]);
         ASSERT_EQ(lines.size(), 3u);
