@@ -474,7 +474,7 @@ template <typename Test> bool anySideFloatIn(const TableCellArea& cell, Test tes
 
 } // namespace
 
-bool TableCellArea::holdsWaitingSideFloat() const
+bool TableCellArea::holdsSideFloatWaitingInItsBoxes() const
 {
     return anySideFloatIn(*this, [](const RelativeFloatArea& floatArea) { return !floatArea.isPlaced(); });
 }

@@ -67,7 +67,7 @@ public:
     bool isRelativeAlignBaseline() const;
     // Whether a side float of the cell's flow or of a box within it (a block container, a paragraph of the other
     // direction) waits there for the next column or page.
-    bool holdsWaitingSideFloat() const;
+    bool holdsSideFloatWaitingInItsBoxes() const;
     // Whether the piece holds a whole side float, in its flow or a box within it, whose anchor stayed in a piece
     // before it: such a float stands at the top of the piece, and the lines the piece took were laid out before it
     // stood there.

@@ -126,7 +126,7 @@ void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& ro
     TableCellArea* current = &cell;
     TableRowArea* currentRow = &row;
     while (auto* nextRow = zu_cast<TableRowArea>(currentRow->getNextContinued())) {
-        const bool floatWaits = current->holdsWaitingSideFloat();
+        const bool floatWaits = current->holdsSideFloatWaitingInItsBoxes();
         // A float waiting in the cell goes on to the piece of the next page, as at a page's end, where the cell has
         // nothing else to carry too; cut again on that page, the piece keeps it there, its next page reached.
         FlowSplitOptions options;

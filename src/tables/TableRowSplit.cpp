@@ -474,7 +474,7 @@ public:
             // A cell that ended holding a side float that waits for the next page is cut as at a page's end, so
             // the float goes on to the piece where the cell has nothing else to carry too.
             FlowSplitOptions options = cellSplitOptions(false, m_balance);
-            options.force = wasFinished && cell->holdsWaitingSideFloat();
+            options.force = wasFinished && cell->holdsSideFloatWaitingInItsBoxes();
             auto* piece = zu_cast<TableCellArea>(
                 cell->splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always)));
             if (cell->getRowspan() == 1)

@@ -268,7 +268,7 @@ private:
         // the float goes on to the piece where the cell has nothing else to carry.
         FlowSplitOptions options;
         options.forceSplit = true;
-        options.force = cell.isFinished() && cell.holdsWaitingSideFloat();
+        options.force = cell.isFinished() && cell.holdsSideFloatWaitingInItsBoxes();
         auto* piece =
             zu_cast<TableCellArea>(cell.splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always)));
         cell.setBPDim(height);
