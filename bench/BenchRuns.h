@@ -53,6 +53,28 @@ inline Arguments readArguments(int argc, char** argv, std::vector<int> defaults)
     return arguments;
 }
 
+// Measures each count on the command line greater than 0, or each of `defaults` when none is, with `measure`,
+// which prints its row under `header` and answers its milliseconds; then how the last count's time stands to the
+// first's, the growth a benchmark of counts is run to see.
+inline int measureEachCount(int argc, char** argv, std::vector<int> defaults, const char* header,
+                            const std::function<double(int)>& measure)
+{
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i)
+        if (const int count = std::atoi(argv[i]); count > 0)
+            counts.push_back(count);
+    if (counts.empty())
+        counts = std::move(defaults);
+    std::printf("%s\n", header);
+    std::vector<double> times;
+    times.reserve(counts.size());
+    for (int count : counts)
+        times.push_back(measure(count));
+    if (times.size() > 1 && times.front() > 0)
+        std::printf("ratio %d/%d: %.1f\n", counts.back(), counts.front(), times.back() / times.front());
+    return 0;
+}
+
 // A document written as it is read, one part a call (its head, then a paragraph or a row, then its tail), so that
 // the source stays out of the peak memory, as a file would. A source writes its next part into m_part, and answers
 // false once everything is written.

@@ -54,18 +54,5 @@ double measure(int count)
 
 int main(int argc, char** argv)
 {
-    std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        if (const int count = std::atoi(argv[i]); count > 0)
-            counts.push_back(count);
-    if (counts.empty())
-        counts = {500, 5000};
-    std::printf(" notes |  pages |         ms | ms / note\n");
-    std::vector<double> times;
-    times.reserve(counts.size());
-    for (int count : counts)
-        times.push_back(measure(count));
-    if (times.size() > 1 && times.front() > 0)
-        std::printf("ratio %d/%d: %.1f\n", counts.back(), counts.front(), times.back() / times.front());
-    return 0;
+    return measureEachCount(argc, argv, {500, 5000}, " notes |  pages |         ms | ms / note", measure);
 }

@@ -120,6 +120,36 @@ TEST(TableRowSplit, ARowThatCannotBeCutIsMarkedUntilACheckPasses)
     EXPECT_FALSE(row->isUnbreakable());
 }
 
+namespace {
+
+// The first page's table rows, its flow and the continuation row that cutting the table makes where the flow's
+// room ends at 250pt, 50pt into the second row of a document whose first row is 200pt tall.
+struct CutTable
+{
+    std::vector<TableRowArea*> rows;
+    Area* flow = nullptr;
+    TableRowArea* continuation = nullptr;
+};
+
+void cutIntoItsSecondRow(ParsedFO& parsed, std::size_t rowCount, CutTable& cut)
+{
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_FALSE(pages.empty());
+    for (Area* area : areasNamed(pages[0], name::TableRow))
+        cut.rows.push_back(zu_cast<TableRowArea>(area));
+    ASSERT_EQ(cut.rows.size(), rowCount);
+    cut.flow = firstAreaNamed(pages[0], name::NormalFlowRef);
+    auto* table = zu_cast<TableArea>(firstAreaNamed(pages[0], name::Table));
+    ASSERT_TRUE(cut.flow && table);
+    cut.flow->setBPDim(250.0f);
+    BreakCondition bc;
+    cut.continuation = table->findBreakPosRowArea(nullptr, bc, false, false, KeepStrength());
+    ASSERT_NE(cut.continuation, nullptr);
+    ASSERT_EQ(cut.continuation->getPreviousContinued(), cut.rows[1]);
+}
+
+} // namespace
+
 TEST(TableRowSplit, ARowCutOnceIsCutAgainOnlyInACellOfOneRow)
 {
     // The room ends 50pt into the second row; both its cells of five lines are cut there. Then the room shrinks by
@@ -141,20 +171,11 @@ TEST(TableRowSplit, ARowCutOnceIsCutAgainOnlyInACellOfOneRow)
             "</fo:table-row></fo:table-body></fo:table></fo:flow>"
             "</fo:page-sequence></fo:root>";
         ParsedFO parsed = parseFO(document);
-        std::vector<PageViewportArea*> pages = formatPages(parsed);
-        ASSERT_FALSE(pages.empty());
-        std::vector<TableRowArea*> rows;
-        for (Area* area : areasNamed(pages[0], name::TableRow))
-            rows.push_back(zu_cast<TableRowArea>(area));
-        ASSERT_EQ(rows.size(), 3u);
-        Area* flow = firstAreaNamed(pages[0], name::NormalFlowRef);
-        auto* table = zu_cast<TableArea>(firstAreaNamed(pages[0], name::Table));
-        ASSERT_TRUE(flow && table);
-        flow->setBPDim(250.0f);
-        BreakCondition bc;
-        TableRowArea* continuation = table->findBreakPosRowArea(nullptr, bc, false, false, KeepStrength());
-        ASSERT_NE(continuation, nullptr) << spansTwoRows;
-        ASSERT_EQ(continuation->getPreviousContinued(), rows[1]);
+        CutTable cut;
+        ASSERT_NO_FATAL_FAILURE(cutIntoItsSecondRow(parsed, 3, cut)) << spansTwoRows;
+        const std::vector<TableRowArea*>& rows = cut.rows;
+        Area* flow = cut.flow;
+        TableRowArea* continuation = cut.continuation;
         const std::size_t piecesBefore = areasNamed(continuation, name::TableCell).size();
 
         flow->setBPDim(230.0f);
@@ -184,20 +205,11 @@ TEST(TableRowSplit, ACellCutAgainHigherUpHandsTheLinesToItsPieceInTheContinuatio
         cellOfLines(1) + cellOfLines(1) + "</fo:table-row><fo:table-row>" + cellOfLines(5) + cellOfLines(5) +
         "</fo:table-row></fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
     ParsedFO parsed = parseFO(document);
-    std::vector<PageViewportArea*> pages = formatPages(parsed);
-    ASSERT_FALSE(pages.empty());
-    std::vector<TableRowArea*> rows;
-    for (Area* area : areasNamed(pages[0], name::TableRow))
-        rows.push_back(zu_cast<TableRowArea>(area));
-    ASSERT_EQ(rows.size(), 2u);
-    Area* flow = firstAreaNamed(pages[0], name::NormalFlowRef);
-    auto* table = zu_cast<TableArea>(firstAreaNamed(pages[0], name::Table));
-    ASSERT_TRUE(flow && table);
-    flow->setBPDim(250.0f);
-    BreakCondition bc;
-    TableRowArea* continuation = table->findBreakPosRowArea(nullptr, bc, false, false, KeepStrength());
-    ASSERT_NE(continuation, nullptr);
-    ASSERT_EQ(continuation->getPreviousContinued(), rows[1]);
+    CutTable cut;
+    ASSERT_NO_FATAL_FAILURE(cutIntoItsSecondRow(parsed, 2, cut));
+    const std::vector<TableRowArea*>& rows = cut.rows;
+    Area* flow = cut.flow;
+    TableRowArea* continuation = cut.continuation;
     const auto cells = areasNamed(rows[1], name::TableCell);
     ASSERT_EQ(cells.size(), 2u);
     const auto linesOf = [](const Area* area) {
