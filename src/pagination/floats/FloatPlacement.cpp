@@ -517,8 +517,10 @@ void FloatPlacer::placeAfterFloat()
     m_area.setPosition(QmSide_after, m_sa + a);
     // Alone and taller than the room, the float starts at the before edge of the room and overflows at the after
     // edge, as a before-float does: standing on the after edge, its start would lie above the page. It keeps its
-    // after position, as every after-float does, for the floats stacked above it later.
-    if (!m_last && float(m_h) > float(m_room) + float(m_eps))
+    // after position, as every after-float does, for the floats stacked above it later. An area whose extent is still
+    // open (a table cell of auto height being laid out) has no room to be taller than: the float stands at its offset
+    // from the area's foot, wherever that comes to be, and the area's content amount counts it.
+    if (!m_last && isNumber(m_blockExtent) && float(m_h) > float(m_room) + float(m_eps))
         m_area.setPosition(QmSide_after, m_blockExtent - (beforeStart() + m_sb) - m_area.getBPDimRange().value);
     if (isNumber(m_h))
         m_h = m_h + m_floater.getFloatFloatMarginY(name::before);

@@ -859,6 +859,43 @@ TEST_F(CssFloats, ATopFloatInATableCellPushesTheCellsLinesBelowIt)
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
+// A bottom float of its own reference area cited in a table cell stands at the foot of the cell, below the cell's
+// lines; a cell of auto height grows to hold both, and the row with it. Mended: while the cell was laid out its extent
+// was still open, the float was taken for one taller than the room and its position was lost, so the cell took the
+// height of its lines alone and the float, set again once the cell was finished, stood from the cell's top over its
+// lines and past its foot, reported.
+TEST_F(CssFloats, ABottomFloatInATableCellStandsBelowTheCellsLines)
+{
+    for (const char* height : {"auto", "60pt"}) {
+        SCOPED_TRACE(height);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            format("td { vertical-align: top }",
+                   std::string("<table><tr><td style='height: ") + height +
+                       "'>bbbb <span style='float: bottom; height: 30pt'>f</span> cccc</td><td>dddd</td></tr>"
+                       "</table><p>eeee</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const ZuAreaRect box = pageExtent(*floats[0]);
+        EXPECT_NEAR(float(box.getHeight()), 30.0f, 0.01f);
+        const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
+        ASSERT_EQ(cells.size(), 2u);
+        const ZuAreaRect cell = pageExtent(*cells[0]);
+        EXPECT_NEAR(float(box.bottom), float(cell.bottom), 0.01f) << "the float stands at the foot of the cell";
+        EXPECT_GE(float(cell.getHeight()), 50.0f - 0.01f) << "the cell holds its line and the float";
+        const std::vector<FlowLine> lines = flowLines(pages[0]);
+        ASSERT_FALSE(lines.empty());
+        for (const FlowLine& line : lines) {
+            if (line.text.rfind("eeee", 0) == 0)
+                EXPECT_GE(line.top, float(cell.bottom)) << "the paragraph after the table stands below the cell";
+            else
+                EXPECT_LE(line.top + 20.0f, float(box.top) + 0.01f) << line.text << " stands above the float";
+        }
+    }
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
 // A top page float kept with its anchor that does not fit under the text takes its anchor on to the next page, and
 // what follows the anchor goes on after it there. Mended: the break before the anchor was made with the page maker
 // free to carry out the re-layout reserved meanwhile, which took back the page the anchor was going to while the
