@@ -63,6 +63,24 @@ float headFloatsReach(const AbsoluteReferenceArea& area)
     return reach;
 }
 
+// How much of `area` the floats placed at its foot take (a page's bottom floats), which stand on the page's
+// footnotes: the extents of the floats stacked there.
+float footFloatsExtent(const AbsoluteReferenceArea& area)
+{
+    const ZuAreaRect room = pageExtent(area);
+    const QmSide after = QmSide(QmSide_after).toAbsolute(area.getWritingMode());
+    const QmSide before = after.toOpposite();
+    const float extent = area.getBPDimValue();
+    float taken = 0.0f;
+    for (const auto& registered : area.getAfterFloats())
+        if (const FloatReferenceArea* placed = registered.get();
+            placed && placed->isPlaced() && placed->isDescendantOf(&area)) {
+            const ZuAreaRect edges = pageExtent(*placed);
+            taken += extent + reachPast(edges, room, after) + reachPast(edges, room, before);
+        }
+    return taken;
+}
+
 FlowReferenceArea* asFlow(Area* area)
 {
     return zu_cast<FlowReferenceArea>(area);
@@ -759,9 +777,10 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
             flow = nullptr;
     }
     // With no text of its own here (the rest of a footnote carried on to a page that holds only floats carried on
-    // too), the footnotes take the room below the floats at the head of the page.
+    // too), the footnotes take the room below the floats at the head of the page, less the room of the floats at its
+    // foot, which stand on the footnotes.
     if (!flow)
-        extent -= headFloatsReach(*this);
+        extent -= headFloatsReach(*this) + footFloatsExtent(*this);
     const float room = std::isnan(extent) ? extent : extent - spacing;
     const QmLengthRange kept = note->getBPDimRange();
     note->setBPDim(room);

@@ -2927,29 +2927,34 @@ TEST_F(CssNotes, AFootnoteStandsAtTheFootOfAPageThatAParagraphWithAFloatLeavesSh
 
 // Mended: the rest of a long footnote carried on to a page that holds no text, only a top float carried on too, took
 // the whole body for its room and stood from the head of the page over the float's lines. It stands below the float,
-// and what does not fit there goes on to the next page.
-TEST_F(CssNotes, TheRestOfAFootnoteOnAPageOfATopFloatAloneStandsBelowTheFloat)
+// and what does not fit there goes on to the next page. So with a bottom float, which stands on the footnotes: the
+// rest took the room the float needed, and the float, left none at the foot, stood over the rest's first lines.
+TEST_F(CssNotes, TheRestOfAFootnoteOnAPageOfAPageFloatAloneStandsBelowTheFloat)
 {
     const std::string css = "@page { size: 360pt 240pt; margin: 25pt 46pt } body { font: 10pt/14pt 'DejaVu Serif';"
                             " widows: 2; orphans: 2 } .fn { font-size: 8pt; line-height: 10pt }";
-    const std::string body = "<p>" + words(1, 60) + " " + note(1001, 1300) + " " + words(61, 65) +
-                             " <span style='float: top'>" + words(501, 510) + "</span> </p>";
-    const auto pages = format(body, css);
-    ASSERT_GE(pages.size(), 3u);
-    bool floatBesideRest = false;
-    for (const PageViewportArea* page : pages) {
-        const std::vector<PageLine> notes = linesOf(page, name::Footnote);
-        for (const Area* placed : areasNamed(page, name::AbsoluteFloat)) {
-            if (!areasNamed(placed, name::Footnote).empty())
-                continue;
-            floatBesideRest = floatBesideRest || (!notes.empty() && linesOf(page).empty());
-            const float foot = pageExtent(*placed).bottom;
-            for (const PageLine& line : notes)
-                EXPECT_GE(line.top, foot - 0.5f) << line << " on page " << page->getAbsPageNumber();
+    for (const char* side : {"top", "bottom"}) {
+        SCOPED_TRACE(side);
+        formatter = nullptr;
+        const std::string body = "<p>" + words(1, 60) + " " + note(1001, 1300) + " " + words(61, 65) +
+                                 " <span style='float: " + side + "'>" + words(501, 510) + "</span> </p>";
+        const auto pages = format(body, css);
+        ASSERT_GE(pages.size(), 3u);
+        bool floatBesideRest = false;
+        for (const PageViewportArea* page : pages) {
+            const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+            for (const Area* placed : areasNamed(page, name::AbsoluteFloat)) {
+                if (!areasNamed(placed, name::Footnote).empty())
+                    continue;
+                floatBesideRest = floatBesideRest || (!notes.empty() && linesOf(page).empty());
+                const float foot = pageExtent(*placed).bottom;
+                for (const PageLine& line : notes)
+                    EXPECT_GE(line.top, foot - 0.5f) << line << " on page " << page->getAbsPageNumber();
+            }
         }
+        EXPECT_TRUE(floatBesideRest) << "the float stands on a page of the footnote's rest alone";
+        expectWordsOnceButRepeatedOnes(pages, body, {});
     }
-    EXPECT_TRUE(floatBesideRest) << "the float stands on a page of the footnote's rest alone";
-    expectWordsOnceButRepeatedOnes(pages, body, {});
 }
 
 // Mended: a top page float and the footnote cited in it, together taller than the page's body, stood on one page
