@@ -173,11 +173,13 @@ ZuAreaRect Area::getFlowRect() const
     // its content: where it holds a before float, its flow reaches as far as the room left. Answered as nothing, the
     // float took no room from the area's lines, which stood under it. An after float has no after edge to stand at
     // before the area's extent is known, and would stand at the foot of the room, so an area that holds one keeps
-    // its open extent unanswered, as do an area without floats at its head (its side floats are cut as before) and a
-    // turned area.
+    // its open extent unanswered, but for a table cell, which grows to hold its after floats below its lines and
+    // leaves them out of its open flow's shape; so do an area without floats at its head (its side floats are cut
+    // as before) and a turned area.
     const auto* reference = zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(this));
     const bool open = quarterTurns(getReferenceOrientation()) == 0 && reference &&
-                      !reference->getBeforeFloats().empty() && reference->getAfterFloats().empty() &&
+                      !reference->getBeforeFloats().empty() &&
+                      (reference->getAfterFloats().empty() || getAreaName() == name::TableCell) &&
                       (vertical ? std::isnan(float(content.getWidth())) && !std::isnan(float(content.right))
                                 : std::isnan(float(content.getHeight())) && !std::isnan(float(content.top)));
     if (!open && (!(content.getWidth() > 0.0f) || !(content.getHeight() > 0.0f)))

@@ -386,7 +386,10 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
     exclusion.exclude(shape, m_beforeFloats, false);
     if (notes && notes->getTrait(fp::display_align).getNameValue() == name::after)
         exclusion.excludeNotes(shape, *notes);
-    if (!trial)
+    // A table cell whose extent is still open grows to hold its after floats below its content: they stand at a foot
+    // not yet known and take no room from its lines.
+    const bool openCell = getAreaName() == name::TableCell && !isNumber(getBPDimRange().value);
+    if (!trial && !openCell)
         exclusion.exclude(shape, m_afterFloats, true);
     finishFitted();
     return shape;
