@@ -65,6 +65,20 @@ ZuTransMatrix intoOwnFrame(const Area* area, const ZuAreaRect& content)
     return frame;
 }
 
+// Whether an area of open block-progression extent lays its flow out below floats at its head: an unturned reference
+// area that holds before floats. An after float has no after edge to stand at before the area's extent is known,
+// and would stand at the foot of the room, so an area that holds one is not, but for a table cell, which grows to
+// hold its after floats below its lines and leaves them out of its open flow's shape. An area without floats at its
+// head has its side floats cut with it as before. In a vertical writing mode the open extent is the width, and the
+// right edge that the room is measured from is unknown with it: such an area is not asked.
+bool growsUnderItsBeforeFloats(const Area& area)
+{
+    const auto* reference = zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(&area));
+    return reference && !reference->getBeforeFloats().empty() &&
+           (reference->getAfterFloats().empty() || area.getAreaName() == name::TableCell) &&
+           quarterTurns(area.getReferenceOrientation()) == 0;
+}
+
 // Maps the two corners of a rectangle and orders the results.
 ZuAreaRect mapCorners(const ZuTransMatrix& matrix, const ZuAreaRect& rect)
 {
@@ -171,17 +185,10 @@ ZuAreaRect Area::getFlowRect() const
     const bool vertical = isVerticalWritingMode();
     // An area whose block-progression extent is still open, a table cell of auto height being laid out, grows with
     // its content: where it holds a before float, its flow reaches as far as the room left. Answered as nothing, the
-    // float took no room from the area's lines, which stood under it. An after float has no after edge to stand at
-    // before the area's extent is known, and would stand at the foot of the room, so an area that holds one keeps
-    // its open extent unanswered, but for a table cell, which grows to hold its after floats below its lines and
-    // leaves them out of its open flow's shape; so do an area without floats at its head (its side floats are cut
-    // as before) and a turned area.
-    const auto* reference = zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(this));
-    const bool open = quarterTurns(getReferenceOrientation()) == 0 && reference &&
-                      !reference->getBeforeFloats().empty() &&
-                      (reference->getAfterFloats().empty() || getAreaName() == name::TableCell) &&
-                      (vertical ? std::isnan(float(content.getWidth())) && !std::isnan(float(content.right))
-                                : std::isnan(float(content.getHeight())) && !std::isnan(float(content.top)));
+    // float took no room from the area's lines, which stood under it. The open extent is read first: most areas
+    // asked have theirs, and the question of the floats is then never put.
+    const bool open = !vertical && std::isnan(float(content.getHeight())) && !std::isnan(float(content.top)) &&
+                      growsUnderItsBeforeFloats(*this);
     if (!open && (!(content.getWidth() > 0.0f) || !(content.getHeight() > 0.0f)))
         return ZuAreaRect(0, 0, 0, 0);
     const ZuLength limit = getAmountLimit(nullptr);
@@ -189,10 +196,7 @@ ZuAreaRect Area::getFlowRect() const
     if (open) {
         if (!limited)
             return ZuAreaRect(0, 0, 0, 0);
-        if (vertical)
-            content.left = content.right - limit;
-        else
-            content.bottom = content.top + limit;
+        content.bottom = content.top + limit;
     }
     const ZuLength width = content.getWidth();
     const ZuLength height = content.getHeight();
