@@ -150,6 +150,7 @@ private:
     struct Sides;
     Sides sidesAsStored() const;
     float lineRoomInsideIndents() const;
+    float blockRoomBesideFloats() const;
     float indentInsideBorder(QmSide side) const;
     void standWhereItIs(bool probedBoth);
     void settleAtLastPosition();
@@ -441,7 +442,14 @@ bool IntrusionSearch::fitsAt()
         return true;
     const float least = need();
     const bool weighsPiece = m_area.isLineArea() && !std::isnan(float(firstPieceWidth())) && least > 0.0f;
-    const float room = (weighsPiece ? lineRoomInsideIndents() : m_refIPD - m_startAdj - m_endAdj) + kFitSlack;
+    // A block that goes on from a piece before keeps the reckoning of the whole flow: it stands at the top of its
+    // piece where its content goes on, and a float placed lower down in a layout of the page before it is made again,
+    // which may yet go on with its anchor, sent it below that float and past the foot.
+    const bool weighsBlock = m_asBlock && !m_area.isLineArea() && !m_float && !m_area.hasFlag(AreaFlag::HasPrevious);
+    const float room = (weighsPiece   ? lineRoomInsideIndents()
+                        : weighsBlock ? blockRoomBesideFloats()
+                                      : m_refIPD - m_startAdj - m_endAdj) +
+                       kFitSlack;
     if (room >= least)
         return true;
     if (m_area.isLineArea() && m_area.isCSS() && m_area.getFObject() && std::isnan(float(firstPieceWidth()))) {
@@ -473,6 +481,21 @@ float IntrusionSearch::lineRoomInsideIndents() const
     const float textIndent = line && line->isFirstLine() ? orZero(float(line->getTextIndent())) : 0.0f;
     return m_refIPD - (orZero(sides.startIndent) + textIndent + sides.startAdj) -
            (orZero(sides.endIndent) + sides.endAdj);
+}
+
+// The room a block of its own width (a table, a box) has beside the floats at the current position, from where it
+// begins (its start indent, or past the float on that side where that reaches further in) to the float on its end
+// side; a CSS area's indents end at its border edge, and its width is that of its content, so its own border and
+// padding take their part of the room too. Weighed against the whole flow, as if it began at the flow's edge, a
+// table as wide as the indented block around it fitted beside a float on its end side and was drawn over it.
+float IntrusionSearch::blockRoomBesideFloats() const
+{
+    const Sides sides = sidesAsStored();
+    float room = m_refIPD - (orZero(sides.startIndent) + sides.startAdj) - m_endAdj;
+    if (m_area.isCSS())
+        room -= orZero(float(m_area.getBorderPlusPadding(QmSide_start))) +
+                orZero(float(m_area.getBorderPlusPadding(QmSide_end)));
+    return room;
 }
 
 // The area's indent on a side, less the border and padding of its own that a CSS area's indent holds.

@@ -136,6 +136,48 @@ TEST_F(CssFloats, ABoxBesideTheFloatsKeepsClearOfAFloatLowerInItsBand)
     }
 }
 
+// Mended: a table was weighed against the floats as if it began at the flow's edge, with the room the whole flow
+// leaves beside them: one as wide as the indented block around it, or with a border of its own, fitted beside a
+// float that leaves it less and was drawn over it. It goes below the float; a table that the room beside it holds
+// stays there.
+TEST_F(CssFloats, ATableGoesBelowAFloatThatLeavesItLessThanItsWidthWithinItsIndents)
+{
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        bool below; // the table stands below the float, not beside it
+    };
+    const std::string row = "<tr><td>aaaa bbbb</td></tr></table>";
+    const Case cases[] = {
+        {"a table as wide as its indented block",
+         "<div style='margin-left: 30pt'><div class='right'>R</div><table style='width: 100%'>" + row + "</div>", true},
+        {"a table whose own border takes the last of the room",
+         "<div class='right'>R</div><table style='width: 128pt; border: 5pt solid black'>" + row, true},
+        {"a table that the room beside the float holds",
+         "<div style='margin-left: 30pt'><div class='right'>R</div><table style='width: 90pt'>" + row + "</div>",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        formatter = nullptr;
+        std::vector<PageViewportArea*> pages = format(
+            ".right { float: right; width: 30pt; height: 20pt } table { border-spacing: 0 } td { padding: 0 }", c.body);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        EXPECT_THAT(linesOverFloats(pages[0]), ::testing::IsEmpty());
+        const std::vector<Area*> tables = areasNamed(pages[0], name::TableViewport);
+        ASSERT_EQ(tables.size(), 1u);
+        const ZuAreaRect table = pageExtent(*tables[0]);
+        const ZuAreaRect box = pageExtent(*floats[0]);
+        if (c.below)
+            EXPECT_GE(float(table.top), float(box.bottom) - 0.01f);
+        else
+            EXPECT_FLOAT_EQ(float(table.top), float(box.top));
+    }
+}
+
 TEST_F(CssFloats, ClearMovesABlockBelowTheFloatsOfTheSideItNames)
 {
     std::vector<PageViewportArea*> pages =

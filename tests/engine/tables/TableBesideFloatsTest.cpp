@@ -83,6 +83,33 @@ TEST(TableBesideFloats, RowsStopAboveAFootFloatThatLeavesTheTableTooLittleWidthA
     }
 }
 
+// A table in an indented block beside a side float at its end is weighed from its indent: one that would reach
+// over the float goes below it, one that the room beside it holds stays beside it. Weighed against the whole flow
+// beside the float, as if it began at the flow's edge, the wider one stayed and its rows were drawn over the float.
+TEST(TableBesideFloats, ATableInAnIndentedBlockGoesBelowASideFloatItWouldReachOver)
+{
+    for (const int width : {100, 80}) {
+        SCOPED_TRACE(width);
+        const bool below = width == 100; // 30pt of indent and the table's width pass the float's edge at 120pt
+        const std::string w = std::to_string(width) + "pt";
+        const std::string table = "<fo:block start-indent=\"30pt\"><fo:table table-layout=\"fixed\" width=\"" + w +
+                                  "\"><fo:table-column column-width=\"" + w +
+                                  "\"/><fo:table-body><fo:table-row><fo:table-cell><fo:block>a b c d e f"
+                                  "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:block>";
+        const auto formatted = formatFloats(
+            floatDocument("<fo:block>intro" + floatBox("float=\"end\"", 40, 50, "f") + "</fo:block>" + table));
+        ASSERT_EQ(formatted.pages.size(), 1u);
+        const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+        const auto tables = areasNamed(formatted.pages[0], name::TableViewport);
+        ASSERT_EQ(floats.size(), 1u);
+        ASSERT_EQ(tables.size(), 1u);
+        if (below)
+            EXPECT_GE(pageTop(tables[0]), pageBottom(floats[0]) - 0.01f);
+        else
+            EXPECT_LT(pageTop(tables[0]), pageBottom(floats[0]));
+    }
+}
+
 // A cell spanning rows that holds a side float is cut where a later row begins, and the row above the cut grows by
 // what of the cell stays there. The cut is made as the check that let the table break there made it, which sends on
 // what does not fit with the float's rest; made otherwise it kept the whole cell, float and all, and the row grew
