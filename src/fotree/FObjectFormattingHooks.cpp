@@ -285,17 +285,12 @@ bool FObject::resolveTextAndPlaceIt(FContext& context)
             inlineArea->setInlineSpace(QmSide(QmSide_start), keep);
             inlineArea->setInlineSpace(QmSide(QmSide_end), keep);
         }
-        // The current area and the inline areas above the emptied text, up to the nearest bidi override. A block
-        // that holds the text straight is left unmarked: on a block the same bit says that floats narrowed it, and
-        // the block of a right-to-left flow, whose text bidi resolution moved into overrides, was taken for one.
-        for (Area* area = current;
-             area && area->getAreaName() != name::BidiOverride && (area->isInline() || area->isLineArea());
-             area = area->getParentArea()) {
-            area->setFlag(AreaFlag::IntrusionAdjusted);
-            Area* parent = area->getParentArea();
-            if (!parent || !parent->isInline())
-                break;
-        }
+        // The inline areas that hold the emptied text, up to the nearest bidi override, are marked empty of content:
+        // bidi reordering passes over them in a run, and one that holds nothing else settles at no width when it is
+        // finished.
+        for (Area* area = current; area && area->isInline() && area->getAreaName() != name::BidiOverride;
+             area = area->getParentArea())
+            area->setFlag2(AreaFlag2::EmptyContent);
         return false;
     }
     if (inlineArea) {
@@ -364,7 +359,7 @@ void FObject::beforePageColumnBreak()
     context->makeLineArea(nullptr);
     if (broke)
         return;
-    // A line over an emptied text may yet have to go to the next column: check without it.
+    // A line that floats narrowed may yet have to go to the next column: check without it.
     ZuPtr<LineArea> line = context->m_currentLineArea;
     if (!line || !line->hasFlag(AreaFlag::IntrusionAdjusted))
         return;

@@ -1,8 +1,10 @@
 // Bidi resolution of HTML inline boxes: a box that embeds or overrides a direction opens its embedding to the
 // resolution, so its text takes the levels of that embedding and the line reads in visual order with no text over
 // another.
+#include "../containers/ContainerFixture.h"
 #include "../css/CssDocumentFixture.h"
 #include "BidiFixture.h"
+#include "areas/AreaFlags.h"
 #include "common/ZuNames.h"
 #include "css/XcssPseudoElement.h"
 
@@ -150,6 +152,28 @@ TEST_F(CssDocumentFolder, ABdiIsIsolatedFromTheTextAroundIt)
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(GyrEngine::testing::visualLinesOf(pages.front()), std::vector<std::string>{c.visual});
     }
+}
+
+// A box whose own text bidi resolution moved into a run of its own holds empty content, the mark that bidi
+// reordering and the box's finishing read; a box that lost none of its text does not. Mended: the mark went into
+// the bit that says floats narrowed an area, which the walks of a break past side floats read, so the box of the
+// moved text, first on its line, was taken for one narrowed.
+TEST_F(CssDocumentFolder, ABoxWhoseTextWentIntoARunOfItsOwnHoldsEmptyContent)
+{
+    const std::vector<PageViewportArea*> pages =
+        formatHtml("p { font: 10pt 'DejaVu Sans' }", R"(<p><span><b>אבג</b> abc</span> def</p>)");
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(GyrEngine::testing::visualLinesOf(pages.front()), std::vector<std::string>{"אבג|abc|def"});
+    int emptied = 0;
+    for (const Area* box : GyrEngine::testing::areasNamed(pages.front(), ZuCommonNS::name::Inline)) {
+        const Area* first = box->getFirstChildArea();
+        const bool holdsTheRun = first && first->getAreaName() == ZuCommonNS::name::Inline;
+        SCOPED_TRACE(holdsTheRun ? "the span" : "a box of text");
+        EXPECT_EQ(box->hasFlag2(AreaFlag2::EmptyContent), holdsTheRun);
+        EXPECT_FALSE(box->hasFlag(AreaFlag::IntrusionAdjusted));
+        emptied += holdsTheRun ? 1 : 0;
+    }
+    EXPECT_EQ(emptied, 1);
 }
 
 // A bdo holding blocks overrides the text on either side of them: the copy of the bdo that takes a block and all
