@@ -10,11 +10,13 @@
 #include "areas/BlockViewportArea.h"
 #include "areas/LineArea.h"
 #include "areas/NormalFlowReferenceArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "pagination/FOPageSequence.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableBorderInputs.h"
@@ -145,6 +147,21 @@ void closeAfter(TableCellArea& cell)
 void openBefore(TableCellArea& piece)
 {
     piece.setPosition(side(QmSide_before), piece.getBorder2PlusPadding(side(QmSide_before)));
+}
+
+// Whether a side float placed in the cell's flow reaches past the cell's room while the rest of the cell's content
+// ends within it.
+bool sideFloatPassesRoom(const TableCellArea& cell)
+{
+    const float limit = float(cell.getAmountLimit(nullptr)) + float(ZuLength::tolerance());
+    if (const Area* last = floatwalk::lastNormalChild(&cell);
+        last && float(last->getPosition(side(QmSide_before))) + float(last->getBPDimRange().value) > limit)
+        return false;
+    for (const Area* child = cell.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (const auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && floatArea->isPlaced())
+            if (float(floatArea->getPosition(side(QmSide_before))) + float(floatArea->getBPDimRange().value) > limit)
+                return true;
+    return false;
 }
 
 // The flags of one cut of a cell's flow.
@@ -438,6 +455,13 @@ public:
         Area* wentOn = cell.getNextContinued();
         auto* piece = zu_cast<TableCellArea>(
             cell.splitFlowReferenceArea(wasFinished ? nullptr : fo, cellSplitOptions(rawContentTest, m_balance), keep));
+        // A finished cell whose side float runs past its room is cut as the check of the row tried it, forced: the
+        // ordinary cut finds no place in the float, and the row kept all of it, past the foot of the page.
+        if (!piece && wasFinished && sideFloatPassesRoom(cell)) {
+            FlowSplitOptions options = cellSplitOptions(rawContentTest, m_balance);
+            options.forceSplit = true;
+            piece = zu_cast<TableCellArea>(cell.splitFlowReferenceArea(nullptr, options, keep));
+        }
         if (cell.getRowspan() == 1)
             closeAfter(cell);
         if (!piece)

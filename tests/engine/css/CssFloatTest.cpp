@@ -1359,6 +1359,29 @@ TEST_F(CssFloats, AFloatAtTheEndOfABoxOfItsOwnFlowIsCutAtTheFoot)
     }
 }
 
+// Mended: the cut of a row made no place in a side float of a finished cell taller than the room left: the cell's
+// ordinary cut finds none in a float, and the row went on whole, the float past the foot of the page, reported. The
+// cell is cut as the check of the row tried it, forced, and the float with it.
+TEST_F(CssFloats, ASideFloatInATableCellTallerThanTheRoomIsCutWithItsRow)
+{
+    for (const char* before : {"", "a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 "}) {
+        SCOPED_TRACE(before);
+        const std::vector<PageViewportArea*> pages = format(
+            "td { padding: 0 }", "<table><tr><td>" + std::string(before) + "<span style='float: left; width: 20pt'>" +
+                                     numberedWords(1, 8) + "</span>c1</td></tr></table>");
+        ASSERT_EQ(pages.size(), 2u);
+        for (std::size_t page = 0; page < pages.size(); ++page)
+            for (Area* box : areasNamed(pages[page], name::RelativeFloat))
+                EXPECT_LE(pageEdges(box)[3], kBodyFoot + 0.01f)
+                    << '"' << lineText(box) << "\" past the foot of page " << page + 1;
+        const auto pageOfWord = pagesOfWords(pages);
+        EXPECT_EQ(pageOf(pageOfWord, "w1"), 0);
+        EXPECT_EQ(pageOf(pageOfWord, "w8"), 1);
+        const std::vector<unsigned> codes = takeCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 0);
+    }
+}
+
 // Mended: the rest of a float carried on to the next page went below the rests carried on before it, whatever their
 // side: below the rest of a float of the other side that filled that page too, it stood past the foot, in a piece of
 // negative height, reported, and its last words went on to the page after. It stands beside that rest, at the top.
