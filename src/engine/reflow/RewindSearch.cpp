@@ -109,6 +109,30 @@ bool beginsOwnCell(const Area* row)
     return false;
 }
 
+// The last piece of a table that holds nothing to lay out again: each of its body rows goes on from the page
+// before, and none of their cells holds content of its own here, only the rests of side floats begun above. Its
+// header and footer, repeated in the piece, are the table's own and not searched, as the search passes them by.
+bool holdsOnlyRestsOfEarlierContent(const Area& viewport)
+{
+    if (viewport.getAreaName() != name::TableViewport || !continuesEarlier(&viewport) || continuesLater(&viewport))
+        return false;
+    const Area* table = viewport.getFirstChildArea();
+    while (table && table->getAreaName() != name::Table)
+        table = table->getNextSiblingArea();
+    const auto* tableArea = zu_cast<TableArea>(table);
+    const TableRowArea* row = tableArea ? tableArea->getTableBodyRowArea() : nullptr;
+    if (!row)
+        return false;
+    for (; row && row->isTableBody(); row = zu_cast<TableRowArea>(row->getNextSiblingArea())) {
+        if (!continuesEarlier(row))
+            return false;
+        for (const Area* cell = row->getFirstChildArea(); cell; cell = cell->getNextSiblingArea())
+            if (cell->getAreaName() == name::TableCell && cell->getFirstChildNormalArea())
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Rewinder::Rewinder(Reflower& request) : m_request(request) {}
@@ -344,6 +368,10 @@ Area* Rewinder::searchRestartPosition(Area* from)
             Area* inner = descendIntoSpecialArea(current, endsHere);
             if (endsHere)
                 return current;
+            if (!inner && holdsOnlyRestsOfEarlierContent(*current)) {
+                current = asBlock(current->getNextSiblingArea());
+                continue;
+            }
             current = asBlock(inner);
         }
         if (!current)

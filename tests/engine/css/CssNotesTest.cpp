@@ -3868,5 +3868,41 @@ TEST_F(CssNotes, ASideNoteBackInTheNextColumnBesideItsCallLeavesTheLinesBesideIt
         }
     EXPECT_GE(notes, 2);
 }
+// Mended: a table whose last piece held only the rest of a side float cut with its row, the text after it citing
+// side notes: the re-layout those notes asked for on that page found no place to begin, the table's piece having no
+// content of its own there, and took nothing back; the text went on to the next page, where its notes were made
+// again beside the ones carried with it, their words twice.
+TEST_F(CssNotes, SideNotesCitedAfterATableEndingInTheRestOfASideFloatStandOnce)
+{
+    std::string floatWords;
+    for (int i = 5; i <= 136; ++i)
+        floatWords += " sf3w" + std::to_string(i);
+    std::string text;
+    for (int i = 52; i <= 64; ++i)
+        text += " p1w" + std::to_string(i);
+    const std::string body = "<table><td><span style='float: end; width: 80pt'>" + floatWords +
+                             "</span></td></table><p>p1w2 <span class='sn'>sn2w1</span> <span class='sn'>sn3w3 "
+                             "sn3w4</span>" +
+                             text + "</p>";
+    const auto pages = formatHtml("@page { size: 500pt 300pt; margin: 49pt 84pt; @sidenote { float: end; width: 58pt; "
+                                  "-zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
+                                  " body { font: 10pt/14pt 'Liberation Serif' } .sn { float: sidenote }",
+                                  body);
+    ASSERT_GE(pages.size(), 3u);
+    std::map<std::string, int> counts;
+    for (const Area* page : pages)
+        for (const Area* area : areasNamed(page, name::Text)) {
+            std::string piece;
+            std::istringstream in(area->getText().toUTF8String(piece));
+            for (std::string word; in >> word;)
+                if (word.find('w') != std::string::npos)
+                    ++counts[word];
+        }
+    std::map<std::string, int> written;
+    std::istringstream in(floatWords + text + " p1w2 sn2w1 sn3w3 sn3w4");
+    for (std::string word; in >> word;)
+        written[word] = 1;
+    EXPECT_EQ(counts, written);
+}
 } // namespace
 } // namespace GyrEngine::testing
