@@ -1382,6 +1382,26 @@ TEST_F(CssFloats, ASideFloatInATableCellTallerThanTheRoomIsCutWithItsRow)
     }
 }
 
+// Mended: the rest of such a float, carried on into the row's piece on the next page, was cut again there while a
+// top float taller than the page, cited in the next row, passed through that page on its way on: the room it left
+// the cell meanwhile was short of the rest's first line, and the rest kept one line a page. It stands there whole.
+TEST_F(CssFloats, TheRestOfASideFloatInATableCellIsNotCutBelowAPageFloatPassingThrough)
+{
+    std::string tall;
+    for (int i = 1; i <= 40; ++i)
+        tall += " f" + std::to_string(i);
+    const std::vector<PageViewportArea*> pages =
+        format("td { padding: 0 }", "<table><tr><td><span style='float: left; width: 20pt'>" + numberedWords(1, 8) +
+                                        "</span>c1</td></tr><tr><td>c2 <span style='-zu-float: top column'>" + tall +
+                                        "</span> c3</td></tr></table>");
+    ASSERT_EQ(pages.size(), 3u);
+    const auto pageOfWord = pagesOfWords(pages);
+    EXPECT_EQ(pageOf(pageOfWord, "w1"), 0);
+    for (const char* word : {"w6", "w7", "w8"})
+        EXPECT_EQ(pageOf(pageOfWord, word), 1) << word;
+    EXPECT_EQ(pageOf(pageOfWord, "f1"), 2);
+}
+
 // Mended: the rest of a float carried on to the next page went below the rests carried on before it, whatever their
 // side: below the rest of a float of the other side that filled that page too, it stood past the foot, in a piece of
 // negative height, reported, and its last words went on to the page after. It stands beside that rest, at the top.

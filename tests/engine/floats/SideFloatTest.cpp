@@ -312,6 +312,56 @@ TEST(SideFloatDocument, AFloatAboveASpanIsReportedOnceByTheRoomOfItsPage)
     }
 }
 
+// Mended: a row cut while a later cell of it is still laid out (here again, for the footnote that cell cites) gives
+// its finished cells their pieces when it completes its continuation, and a side float that reached past the room
+// there found no place to cut in the ordinary cut: it stood whole past the room, over the footnote, reported. The
+// cell is cut forced, as the cut of a finished row cuts it, and the float's rest goes on with the row.
+TEST(SideFloatDocument, ASideFloatInACellIsCutWithARowCutWhileALaterCellIsLaidOut)
+{
+    const std::string floatWords = numberedWords("sf2w", 11, 9);
+    const std::string cellWords = numberedWords("tc2w", 1, 13);
+    const std::string before = cellWords.substr(0, cellWords.find(" tc2w10"));
+    auto formatted = formatFloats(
+        std::string("<fo:root") + foNamespaces +
+        R"(><fo:layout-master-set><fo:simple-page-master master-name="p" page-width="500pt" page-height="300pt")"
+        R"( margin="28pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body"><fo:float float="end">)"
+        R"(<fo:block-container width="106pt" height="194pt"/></fo:float><fo:table table-layout="fixed" width="100%">)"
+        R"(<fo:table-body><fo:table-cell number-columns-spanned="2"><fo:float float="start">)"
+        R"(<fo:block-container width="94pt"><fo:block>)" +
+        floatWords + R"(</fo:block></fo:block-container></fo:float></fo:table-cell><fo:table-cell><fo:block>)" +
+        before +
+        R"(<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>note</fo:block></fo:footnote-body>)"
+        R"(</fo:footnote>)" +
+        cellWords.substr(before.size()) +
+        R"(</fo:block></fo:table-cell><fo:table-cell/></fo:table-body></fo:table></fo:flow></fo:page-sequence>)"
+        R"(</fo:root>)");
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    for (int n = 1; n <= 2; ++n)
+        formatted.parsed.formatter->getPageForRender(n);
+    for (ZuError& error : formatted.parsed.takeErrors())
+        formatted.errors.push_back(error);
+    for (const ZuError& error : formatted.errors)
+        EXPECT_NE(error.getCode(), std::uint32_t(QmEngineErrorCode::AreaOverflow));
+    const auto notes = areasNamed(formatted.pages[0], name::FootnoteRef);
+    ASSERT_EQ(notes.size(), 1u);
+    const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+    const auto cut =
+        std::ranges::find_if(floats, [](const Area* box) { return std::ranges::count(pageWords(box), "sf2w11") == 1; });
+    ASSERT_NE(cut, floats.end());
+    EXPECT_LE(pageBottom(*cut), pageTop(notes[0]) + 0.01f) << "the float's first piece ends above the footnote";
+    const std::vector<std::string> first = pageWords(formatted.pages[0]);
+    EXPECT_THAT(first, ::testing::Contains("sf2w11"));
+    EXPECT_THAT(first, ::testing::Not(::testing::Contains("sf2w19")));
+    std::vector<std::string> expected;
+    std::istringstream in(floatWords + " " + cellWords + " note");
+    for (std::string word; in >> word;)
+        expected.push_back(word);
+    std::vector<std::string> shown = allWords(formatted);
+    std::erase(shown, "*");
+    EXPECT_THAT(shown, ::testing::UnorderedElementsAreArray(expected));
+}
+
 // Mended: a side float waiting for the next column or page in a block container that ended on the page went on
 // with no piece of the container's flow, there being none, and stood where it was parked, past the foot of the
 // body. It goes on with the flow that holds the container, as a float of that flow would: to the top of the next
