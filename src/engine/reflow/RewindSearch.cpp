@@ -133,6 +133,23 @@ bool holdsOnlyRestsOfEarlierContent(const Area& viewport)
     return true;
 }
 
+// The block after `area`: its next sibling, or, where it ends a block that goes on from the page before, the block
+// after that one (a table at the end of such a box is followed by what follows the box). Not past a reference area
+// or a special area such as a table cell: the search does not leave the flow or the cell it walks in.
+Area* blockAfter(Area& area)
+{
+    for (Area* at = &area; at;) {
+        if (Area* next = at->getNextSiblingArea())
+            return asBlock(next);
+        Area* parent = at->getParentArea();
+        if (!parent || !asBlock(parent) || parent->isFlowReferenceArea() || parent->isSpecialNormalArea() ||
+            !continuesEarlier(parent))
+            return nullptr;
+        at = parent;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Rewinder::Rewinder(Reflower& request) : m_request(request) {}
@@ -369,7 +386,7 @@ Area* Rewinder::searchRestartPosition(Area* from)
             if (endsHere)
                 return current;
             if (!inner && holdsOnlyRestsOfEarlierContent(*current)) {
-                current = asBlock(current->getNextSiblingArea());
+                current = blockAfter(*current);
                 continue;
             }
             current = asBlock(inner);

@@ -1402,6 +1402,23 @@ TEST_F(CssFloats, TheRestOfASideFloatInATableCellIsNotCutBelowAPageFloatPassingT
     EXPECT_EQ(pageOf(pageOfWord, "f1"), 2);
 }
 
+// Mended: the columns of a box balanced in two cut a table's row in the first, its cell's side float with it, and a
+// float after the table, with the line that anchors it, went on into the second column below the table's piece
+// holding the float's rest. The re-layout that makes such a float again beside its line found no place to begin:
+// the search passes over a table's piece holding only rests of side floats and went on with the table's next
+// sibling, but the table ended the box that holds it there, a piece going on from the first column. The line kept
+// the width it had without the float, under it. The search goes on with what follows the box.
+TEST_F(CssFloats, ALineAfterATableEndingABoxWhoseColumnsCutItsSideFloatStandsBesideItsFloat)
+{
+    const std::vector<PageViewportArea*> pages =
+        formatHtml("body { column-count: 2 }", "<div><table><td> <span style='float: start'>sf1w105 sf1w106 sf1w107 "
+                                               "sf1w108 sf1w109 sf1w110</span> </td></table></div> <span "
+                                               "style='float: start'>sf2w5</span> p6w1");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(areasNamed(pages[0], name::RelativeFloat).size(), 3u) << "the cut float's two pieces and the float after";
+    expectNoLineOverAFloat(pages[0]);
+}
+
 // Mended: the rest of a float carried on to the next page went below the rests carried on before it, whatever their
 // side: below the rest of a float of the other side that filled that page too, it stood past the foot, in a piece of
 // negative height, reported, and its last words went on to the page after. It stands beside that rest, at the top.
