@@ -327,7 +327,9 @@ class SideFloatWalk
 public:
     SideFloatWalk(FlowReferenceArea& flow, bool updateMove)
         : m_flow(flow), m_updateMove(updateMove), m_limit(flow.getAmountLimit(nullptr)), m_foot(footOf(m_limit)),
-          m_sendOnLimit(sendOnLimit(flow, m_limit)), m_cutColumnOfABox(flow.isCutColumnOfABox())
+          m_sendOnLimit(sendOnLimit(flow, m_limit)), m_cutColumnOfABox(flow.isCutColumnOfABox()),
+          m_goesOnFromTheFoot(flow.getAreaName() == name::PageRegionRef ||
+                              (flow.getParentArea() && flow.getParentArea()->getAreaName() == name::ColumnRef))
     {
     }
 
@@ -371,6 +373,7 @@ private:
     const float m_foot;        // where a float that goes down to the limit ends (footOf)
     const float m_sendOnLimit; // past it a float in place goes on (sendOnLimit)
     const bool m_cutColumnOfABox;
+    const bool m_goesOnFromTheFoot; // a page's flow or a column's, which the break carries on to the next
     float m_previousBottom = 0.0f;
     float m_previousAfterMargin = 0.0f;
     float m_previousFloatAfterMargin = 0.0f;
@@ -725,23 +728,31 @@ bool SideFloatWalk::findFreeSpace(Placement& f) const
             return false;
         // Free space only past the foot of the room (below a page's footnotes, in a flow grown to hold the float) is
         // no place for a float at the top of its flow, nor for a float taller than the room, which passes the foot
-        // wherever it stands: it would stand past the page. It stays where it is, overflowing. A side note taller
-        // than the room goes down: the break cuts it at the foot and its rest goes on. In a column of a box that has
-        // been cut already no float goes there, side notes too: the box's pieces are settled, and no break comes to
-        // carry the float on from below the foot.
+        // wherever it stands: it would stand past the page. A side note taller than the room goes down: the break
+        // cuts it at the foot and its rest goes on. In a column of a box that has been cut already no float goes
+        // there, side notes too: the box's pieces are settled, and no break comes to carry the float on from below
+        // the foot.
         const bool isNote = Floater::isNote(f.area.getFObject());
         const bool passesFootAnywhere = f.height > m_limit && !isNote;
         if (!(y2 < m_limit)) {
-            if (f.y <= tolerance() || passesFootAnywhere || m_cutColumnOfABox)
+            if (m_cutColumnOfABox)
                 return false;
             // Any other float that stands within the room but finds free space only past the foot goes on to the
             // next column or page, as a float that cannot stay does: moved down there, it was left below the page
             // where the break's room held the float above it whole (one taller than the page), out of sight. One
-            // that stands past the foot already goes on with its anchor's line.
-            if (m_updateMove && !isNote && f.y < m_limit) {
+            // that stands past the foot already goes on with its anchor's line. In a page's flow or a column's, so
+            // does a float taller than the room, wherever it stands, where only side floats beside it fill the room:
+            // left where it did not fit, it stood over the float beside it, both cut at the foot. Where absolute
+            // floats take room too (a page's footnotes, which the next page holds as well), and in any other flow, it
+            // stays where it is, overflowing; so does a float at the top of its flow that the room holds.
+            const bool stays = f.y <= tolerance() || passesFootAnywhere;
+            const bool goesOnWhole = m_goesOnFromTheFoot && passesFootAnywhere && shape.isEmpty();
+            if (m_updateMove && !isNote && f.y < m_limit && (!stays || goesOnWhole)) {
                 f.goesOn = true;
                 return false;
             }
+            if (stays)
+                return false;
         }
         f.y = y2;
         side = name::none;

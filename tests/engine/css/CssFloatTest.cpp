@@ -2044,5 +2044,48 @@ TEST_F(CssFloats, ASecondBottomFloatGoingOnToTheNextColumnLeavesTheFirstColumnsL
     ASSERT_EQ(rest.size(), 1u);
     EXPECT_EQ(lineText(rest[0]), "fl2") << "the second float goes on to the second column";
 }
+// Mended: in a body of two columns, a float taller than a column and too wide to stand beside one that filled the
+// first column stayed at the column's top over it; cut with the column, its piece was then placed below the other's
+// piece in the column's last points and drew its lines past the foot. It goes on to the next column, below the rest
+// of the float before it.
+TEST_F(CssFloats, ATallFloatWithNoRoomBesideAFloatThatFillsTheColumnGoesOnToTheNextColumn)
+{
+    const auto words = [](const std::string& kind, int count) {
+        std::string text;
+        for (int i = 1; i <= count; ++i)
+            text += kind + "w" + std::to_string(i) + " ";
+        return text;
+    };
+    const std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 360pt 240pt; margin: 38pt 48pt } body { font: 10pt/14pt 'Liberation Sans'; column-count: 2 }",
+        "<span style='float: left; width: 53pt'>" + words("sf1", 12) +
+            "</span><span style='float: right; width: 70pt'>" + words("sf2", 23) + "</span>");
+    ASSERT_FALSE(pages.empty());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const std::vector<Area*> pieces = areasNamed(pages[p], name::RelativeFloat);
+        for (Area* column : areasNamed(pages[p], name::ColumnRef)) {
+            for (Area* piece : pieces) {
+                if (!piece->isDescendantOf(column))
+                    continue;
+                for (Area* line : areasNamed(piece, name::Line))
+                    EXPECT_LE(pageEdges(line)[3], pageEdges(column)[3] + 0.01f)
+                        << '"' << lineText(line) << "\" past the foot of its column on page " << p + 1;
+            }
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+                const std::array<float, 4> a = pageEdges(pieces[i]);
+                const std::array<float, 4> b = pageEdges(pieces[j]);
+                EXPECT_TRUE(a[2] <= b[0] + 0.01f || b[2] <= a[0] + 0.01f || a[3] <= b[1] + 0.01f ||
+                            b[3] <= a[1] + 0.01f)
+                    << '"' << lineText(pieces[i]) << "\" over \"" << lineText(pieces[j]) << "\" on page " << p + 1;
+            }
+    }
+    std::istringstream written(words("sf1", 12) + words("sf2", 23));
+    const std::map<std::string, int> found = pagesOfWords(pages);
+    for (std::string word; written >> word;)
+        EXPECT_GE(pageOf(found, word), 0) << word << " stands once";
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
 } // namespace
 } // namespace GyrEngine::testing
