@@ -1461,5 +1461,59 @@ TEST(PageFloat, AColumnFloatWaitingOnAPageThatACellsReLayoutTakesBackIsNotLost)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// A float that a take-back reaching the page's flow from a table cell brings back from the flow's later piece comes
+// back so once. Without that, a round of re-layouts took the next page back from a cell and laid it out again from
+// its top, a float sent on to that page each time was brought back every time, and formatting never ended.
+TEST(PageFloat, AFloatBroughtBackFromTheNextPageByACellsTakeBackComesBackOnce)
+{
+    const auto block = [](const std::string& content) { return "<fo:block>" + content + "</fo:block>"; };
+    const auto footnote = [&](const char* citation, const std::string& body) {
+        return std::string("<fo:footnote><fo:inline>") + citation + "</fo:inline><fo:footnote-body>" + block(body) +
+               "</fo:footnote-body></fo:footnote>";
+    };
+    const auto cell = [](const std::string& content, const std::string& attributes = "") {
+        return "<fo:table-cell" + attributes + ">" + content + "</fo:table-cell>";
+    };
+    const auto row = [](const std::string& cells) { return "<fo:table-row>" + cells + "</fo:table-row>"; };
+    const std::string item =
+        R"(<fo:list-block><fo:list-item><fo:list-item-label></fo:list-item-label>)"
+        "<fo:list-item-body start-indent=\"body-start()\">" +
+        block("li2w1 " + block("fl1w2") + " " + numberedWords("li2w", 9, 12) + " " + footnote(" ", "fn1w11") +
+              " li2w23 li2w24 " + block(numberedWords("sf1w", 7, 14)) + " " + numberedWords("li2w", 34, 27)) +
+        "</fo:list-item-body></fo:list-item></fo:list-block>";
+    const std::string paragraphs =
+        block(R"(p2w11 p2w12 <fo:float float="before" kzn:float-move="next"></fo:float> p2w14 p2w15 )" +
+              footnote("2", "fn2w6") + " " + numberedWords("p2w", 16, 9) + " " + footnote("3", "fn3w13") + " p2w25") +
+        block("p4w14 " + footnote(" ", "fn4w1") + " " + numberedWords("p4w", 15, 17) +
+              R"( <fo:float kzn:float-y="before"></fo:float> )" + numberedWords("p4w", 32, 39)) +
+        block("bc2w6");
+    const std::string table =
+        R"(<fo:table table-layout="fixed"><fo:table-header>)" + cell(block("th4w1")) +
+        "</fo:table-header><fo:table-body>" +
+        row(cell(block("tc3w1 " + footnote(" ", "fn5w12") + " " + numberedWords("tc3w", 2, 14) + " " +
+                       footnote(" ", "fn6w7") + " " + numberedWords("tc3w", 16, 20) + " " + footnote(" ", "fn7w4") +
+                       " " + numberedWords("tc3w", 36, 5)))) +
+        row(cell("", R"( number-rows-spanned="3")") + cell(block(numberedWords("tc7w", 4, 4)))) +
+        row(cell(block(numberedWords("tc8w", 2, 15) + " " + footnote(" ", "fn8w13") + " " +
+                       numberedWords("tc8w", 17, 19))) +
+            cell(block(" " + footnote(" ", "fn9w2") + " ")) +
+            cell(block(numberedWords("tc10w", 1, 20) + " " + footnote(" ", "fn10w8") + " " +
+                       numberedWords("tc10w", 21, 6) +
+                       R"( <fo:float kzn:float-y="before" kzn:float-reference="column"></fo:float>   )"))) +
+        row(cell(block(" "))) + "</fo:table-body></fo:table>";
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="DejaVu Serif" line-height="1.4"><fo:layout-master-set><fo:simple-page-master )"
+        R"(master-name="page" margin="33pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body">)" +
+        item + paragraphs + table + "</fo:flow></fo:page-sequence></fo:root>";
+    const Deadline deadline("a float brought back from the next page by a cell's take-back", std::chrono::seconds(60));
+    const auto formatted = formatFloats(xml);
+    const auto shown = allWords(formatted);
+    for (const char* word :
+         {"li2w1", "fl1w2", "li2w60", "sf1w20", "p2w11", "p2w25",  "fn2w6", "fn3w13", "p4w14",   "p4w70", "fn4w1",
+          "bc2w6", "tc3w1", "tc3w40", "fn7w4",  "tc7w7", "tc8w35", "fn9w2", "tc10w1", "tc10w26", "fn10w8"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
 } // namespace
 } // namespace GyrEngine::testing
