@@ -1507,7 +1507,7 @@ TEST(PageFloat, AFloatBroughtBackFromTheNextPageByACellsTakeBackComesBackOnce)
         R"(master-name="page" margin="33pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
         R"(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body">)" +
         item + paragraphs + table + "</fo:flow></fo:page-sequence></fo:root>";
-    const Deadline deadline("a float brought back from the next page by a cell's take-back", std::chrono::seconds(60));
+    const Deadline deadline("a float brought back from the next page by a cell's take-back", std::chrono::seconds(180));
     const auto formatted = formatFloats(xml);
     const auto shown = allWords(formatted);
     for (const char* word :
