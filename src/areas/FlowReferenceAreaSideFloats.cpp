@@ -312,6 +312,22 @@ float belowNotesOfEarlierColumns(const RelativeFloatArea& floatArea, const FlowR
     return y;
 }
 
+// Whether the floats of `flow` that run past its foot are cut there and go on from it to the next column or page:
+// not in a table cell, where they are cut only with their row, which does not cut them where it is not forced to,
+// nor in a column of a set, which is balanced by cutting its columns, and whose floats reach past a foot that is not
+// yet the column's.
+bool cutsItsFloatsAtTheFoot(const Area& flow)
+{
+    const Area* parent = flow.getParentArea();
+    if (parent && parent->getAreaName() == name::ColumnRef && parent->getParentArea() &&
+        parent->getParentArea()->getAreaName() == name::MultiColumnRef)
+        return false;
+    for (const Area* area = &flow; area; area = area->getParentArea())
+        if (area->getAreaName() == name::TableCell)
+            return false;
+    return true;
+}
+
 // The foot of the room whose amount limit is `limit`: the limit holds the tolerance on top, so that what reaches
 // the foot exactly fits when weighed against it. A float that goes down to the limit ends at the foot: ended at the
 // limit itself, it stood the tolerance past the foot, and the page's report of what passes the foot, which weighs
@@ -744,10 +760,21 @@ bool SideFloatWalk::findFreeSpace(Placement& f) const
             // does a float taller than the room, wherever it stands, where only side floats beside it fill the room:
             // left where it did not fit, it stood over the float beside it, both cut at the foot. Where absolute
             // floats take room too (a page's footnotes, which the next page holds as well), and in any other flow, it
-            // stays where it is, overflowing; so does a float at the top of its flow that the room holds.
-            const bool stays = f.y <= tolerance() || passesFootAnywhere;
+            // stays where it is, overflowing; so does a float at the top of its flow that the room holds, but one
+            // held off there only by the floats placed before it, which run past the foot and go on from there: it
+            // follows them.
+            const bool behindFloatsPastTheFoot =
+                m_previousEnd > m_limit + tolerance() && cutsItsFloatsAtTheFoot(m_flow);
+            const bool atTheTop = f.y <= tolerance();
+            const bool stays = (atTheTop && !behindFloatsPastTheFoot) || passesFootAnywhere;
             const bool goesOnWhole = m_goesOnFromTheFoot && passesFootAnywhere && shape.isEmpty();
             if (m_updateMove && !isNote && f.y < m_limit && (!stays || goesOnWhole)) {
+                // Kept with an anchor at the top, which no break can take on with it, it would hold back every
+                // break after that anchor: it gives way and follows the floats alone, as a kept float whose anchor
+                // cannot move does.
+                if (atTheTop && !stays && f.move == name::keep)
+                    if (FObject* fo = f.area.getFObject())
+                        fo->setResultProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
                 f.goesOn = true;
                 return false;
             }

@@ -3006,6 +3006,59 @@ TEST_F(CssNotes, AFootnoteCitedInAPageFloatThatLeavesItNoRoomWaitsForTheNextPage
     }
 }
 
+// Whether two extents on a page overlap by more than half a point both ways.
+bool overlaps(const ZuAreaRect& a, const ZuAreaRect& b)
+{
+    return std::min(float(a.right), float(b.right)) - std::max(float(a.left), float(b.left)) > 0.5f &&
+           std::min(float(a.bottom), float(b.bottom)) - std::max(float(a.top), float(b.top)) > 0.5f;
+}
+
+// The words `prefix` and a number from `from` to `to`, each followed by a space.
+std::string numbered(const char* prefix, int from, int to)
+{
+    std::string text;
+    for (int i = from; i <= to; ++i)
+        text += std::string(prefix) + std::to_string(i) + " ";
+    return text;
+}
+
+// Mended: in a paragraph kept whole that begins its page, a right float anchored in its first line, held off from
+// the top by a left float running past the foot above the page floats there, went on to the next page kept with its
+// anchor, which no break could take on with it: every break after that anchor was held back, and the paragraph's
+// last lines stood past the foot of the page, reported. The float gives way and goes on alone.
+TEST_F(CssNotes, AKeptSideFloatGoingOnFromAnAnchorAtTheTopHoldsBackNoBreak)
+{
+    const std::string css =
+        "@page { size: 500pt 300pt; margin: 49pt 75pt; @footnote { font-size: 7pt; line-height: 9pt }"
+        " @sidenote { float: end; width: 57pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
+        " body { font: 10pt/1.4 'Liberation Sans' } .fn { float: footnote } .sn { float: sidenote; font-size: 7pt }";
+    const std::string body =
+        "<ul>" + numbered("p13w", 59, 131) + "<span class='fn'>" + numbered("fn21w", 48, 72) + "</span></ul>" +
+        "<p style='break-inside: avoid; font-size: 12pt'>" + numbered("p14w", 2, 10) +
+        "<span style='float: right; width: 50pt'>" + numbered("sf7w", 4, 6) + "</span> " + numbered("p14w", 15, 21) +
+        "<span style='float: left; width: 70pt'>" + numbered("sf8w", 1, 18) + "</span> <span style='float: bottom'>" +
+        numbered("fl6w", 7, 16) + "</span> " + numbered("p14w", 26, 31) +
+        "<span class='fn'> </span> p14w32 <span style='-zu-float: bottom column'>fl7w2</span> " +
+        numbered("p14w", 33, 38) + "<span style='float: bottom'>" + numbered("fl8w", 5, 24) + "</span> " +
+        numbered("p14w", 39, 57) + "<span class='sn'>" + numbered("sn4w", 9, 23) + "</span></p>";
+    const auto pages = formatHtml(css, body);
+    int last = 0;
+    for (const PageViewportArea* page : pages) {
+        for (const Area* line : areasNamed(page, name::Line)) {
+            if (insideFloat(line))
+                continue;
+            EXPECT_LE(float(pageExtent(*line).bottom), 251.01f)
+                << lineText(line) << " on page " << page->getAbsPageNumber();
+            last += lineText(line).find("p14w57") != std::string::npos ? 1 : 0;
+        }
+        for (const Area* piece : areasNamed(page, name::RelativeFloat))
+            for (const Area* placed : areasNamed(page, name::AbsoluteFloat))
+                EXPECT_FALSE(overlaps(pageExtent(*piece), pageExtent(*placed)))
+                    << "a side float over a page float or footnote on page " << page->getAbsPageNumber();
+    }
+    EXPECT_EQ(last, 1);
+}
+
 // Mended: a page laid out again beside a footnote that ends on it, below a bottom page float, left its text no room
 // above the two, and the lines stood below them, past the foot of the page; the footnote then went on whole with the
 // line of its call, and the lines before that stayed where they were. They go up into the room the footnote took.

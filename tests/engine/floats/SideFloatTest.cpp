@@ -1177,6 +1177,54 @@ TEST(SideFloatDocument, AFloatInTheFirstColumnIsCutAtItsFoot)
     EXPECT_EQ(expectPiecesAboveAndWordsOnce(formatted, 165, {"top", "lead", "s10", "s33", "tail", "uuuu"}), 2);
 }
 
+// Mended: a start float anchored at the top of a column beside an end float taller than the column, the two too
+// wide to stand side by side, found free space only below the end float, past the foot, and stayed at the top over
+// it, over the lines of text beside it too; once the break had cut the end float at the foot it stood below that
+// piece, past the foot of the column and over the page's footnote where one stood there, and was reported as an
+// overflow. It goes on behind the end float and stands below its rest at the top of the next column. Kept with its
+// anchor, which no break can take on with it, it gives way: kept, it held back every break after that anchor.
+TEST(SideFloatDocument, AFloatHeldOffByAFloatRunningPastTheFootGoesOnBehindIt)
+{
+    // Columns of 75pt; six lines of 20pt (120pt) in the end float, two in the start float.
+    const auto floatsBefore = [](const std::string& text) {
+        return "<fo:block>" +
+               floatOf(R"(float="end")", R"(width="40pt")", "<fo:block>" + sWords(10, 15) + "</fo:block>") +
+               floatOf(R"(float="start")", R"(width="40pt")", "<fo:block>s20 s21</fo:block>") + text + "</fo:block>";
+    };
+    const std::string floats = floatsBefore("");
+    const std::string note = "<fo:block>cite<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>note"
+                             "</fo:block></fo:footnote-body></fo:footnote></fo:block>";
+    const struct
+    {
+        const char* label;
+        std::string content;
+        float foot; // of the columns, from the top of the page
+        std::size_t pages;
+        std::initializer_list<const char*> words;
+    } cases[] = {
+        {"alone", floats, 125.0f, 1, {"s10", "s15", "s20", "s21"}},
+        {"above a footnote", floats + note, 105.0f, 1, {"s10", "s15", "s20", "s21", "note"}},
+        {"beside text", floatsBefore(words("w", 1, 40)), 125.0f, 2, {"s10", "s15", "s20", "s21", "w1", "w40"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto formatted = formatFloats(inTwoColumns(floatDocument(c.content)));
+        ASSERT_EQ(formatted.pages.size(), c.pages);
+        EXPECT_EQ(expectPiecesAboveAndWordsOnce(formatted, c.foot, c.words), 3);
+        const Area* start = nullptr;
+        for (const Area* piece : areasNamed(formatted.pages[0], name::RelativeFloat))
+            if (!piece->hasFlag(AreaFlag::HasPrevious) && !piece->hasFlag(AreaFlag::HasNext))
+                start = piece;
+        ASSERT_NE(start, nullptr);
+        EXPECT_GT(pageLeft(start), 100.0f); // in the second column
+        for (const Area* page : formatted.pages) {
+            EXPECT_THAT(linesOverFloats(page), ::testing::IsEmpty());
+            for (const Area* column : areasNamed(page, name::ColumnRef))
+                for (const Area* line : areasNamed(column, name::Line))
+                    EXPECT_LE(pageBottom(line), c.foot + 0.01f) << lineText(line);
+        }
+    }
+}
+
 // Mended: a float longer than its page that stands at the top of its flow is cut at the foot and goes on to the next
 // pages, so it overflows nothing. Weighed whole against the room of the page, it was reported as overflowing by all
 // that went on.
