@@ -1120,11 +1120,13 @@ bool breaksearch::isCarriedFloatPieceWithoutRoom(const FlowReferenceArea& piece)
     if (!flow || (flow->getAreaName() != name::NormalFlowRef && flow->getAreaName() != name::PageRegionRef) ||
         !flow->hasAbsoluteFloatArea(nullptr))
         return false;
-    // Below the floats at its top the flow does not hold the piece's first line: the break at its foot would cut the
-    // piece after that line all the same, or keep it whole at the top, under the floats.
+    // Between the floats at its top and those at its foot the flow does not hold the piece's first line: the break at
+    // its foot would cut the piece after that line all the same, or keep it whole at the top, under the floats or
+    // over those at the foot.
     const float extent = flow->getBPDimValue();
     const float below = flow->getBeforeAbsoluteFloatOffset(nullptr);
-    return extent > kEps && below > kEps && below + firstLineExtent(piece) > extent + kEps;
+    const float above = flow->getAfterAbsoluteFloatOffset(nullptr);
+    return extent > kEps && (below > kEps || above > kEps) && below + firstLineExtent(piece) > extent - above + kEps;
 }
 
 FlowReferenceArea* FlowReferenceArea::splitFlowReferenceArea(FObject* fo, const FlowSplitOptions& options,

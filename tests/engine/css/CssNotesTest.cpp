@@ -3022,6 +3022,43 @@ std::string numbered(const char* prefix, int from, int to)
     return text;
 }
 
+// Mended: the rest of a side float carried on to a page that a bottom page float fills, whose footnote waits for the
+// next page as it leaves the note no room, stood whole at the top of that page, over the page float and past the
+// foot, reported: the break at the page's foot kept it there, as the room between the floats at the page's top and
+// those at its foot was not weighed, only the room below those at the top. Not a line of it fits above the page
+// float: it goes on whole to the next page.
+TEST_F(CssNotes, TheRestOfASideFloatOnAPageThatABottomFloatFillsGoesOnWhole)
+{
+    const std::string css =
+        "@page { size: 300pt 400pt; margin: 36pt 42pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+        " body { font: 10pt/14pt 'DejaVu Sans' } .fn { float: footnote }"
+        " ::footnote-call { content: '[' counter(footnote) ']' }";
+    const std::string body = "<div style='break-inside: avoid'><p style='font-size: 18pt'>"
+                             "<span style='float: right; width: 53pt'>" +
+                             numbered("sf5w", 64, 112) + "</span> <span style='-zu-float: bottom page'>" +
+                             numbered("fl3w", 1, 68) + "<span class='fn'> </span></span></p></div>";
+    const auto pages = formatHtml(css, body);
+    ASSERT_GE(pages.size(), 3u);
+    int sideWords = 0;
+    for (const PageViewportArea* page : pages) {
+        const auto floats = areasNamed(page, name::AbsoluteFloat);
+        for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
+            const ZuAreaRect at = pageExtent(*piece);
+            EXPECT_LE(float(at.bottom), 364.01f) << "on page " << page->getAbsPageNumber();
+            for (const Area* placed : floats)
+                EXPECT_FALSE(overlaps(at, pageExtent(*placed)))
+                    << "a piece over a page float on page " << page->getAbsPageNumber();
+            for (const Area* text : areasNamed(piece, name::Text)) {
+                std::string piecesText;
+                std::istringstream in(text->getText().toUTF8String(piecesText));
+                for (std::string word; in >> word;)
+                    sideWords += word.rfind("sf5w", 0) == 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(sideWords, 49);
+}
+
 // Mended: in a paragraph kept whole that begins its page, a right float anchored in its first line, held off from
 // the top by a left float running past the foot above the page floats there, went on to the next page kept with its
 // anchor, which no break could take on with it: every break after that anchor was held back, and the paragraph's
