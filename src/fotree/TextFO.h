@@ -67,6 +67,10 @@ public:
 
 protected:
     bool canHoldChild(const ZuNode*) const override { return false; }
+    // Every record of an object's answers is keyed by its store stamp too: a new stamp makes this text's records
+    // stale, and those of every other object stand (a cell's content wrapped in an anonymous block moved each
+    // record of the process out of date).
+    void movedStraightWithoutChildren() const override { propertiesChanged(); }
     int m_bidiLevel = -1;
     bool m_treatedBeforeCombining = false;
 

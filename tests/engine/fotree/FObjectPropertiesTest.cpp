@@ -421,6 +421,34 @@ TEST(FObjectKeptAnswers, AnObjectBackUnderItsParentSeesWhatChangedWhileItWasAway
     EXPECT_EQ(weight(), ZuValue(ZuName(name::bolder)));
 }
 
+// A text taken straight from one parent to another moves no count that every kept answer of the process depends
+// on (the content of each cell of an HTML table is wrapped so), and still inherits from where it stands.
+TEST(FObjectKeptAnswers, ATextMovedStraightBetweenParentsInheritsFromItsNewPlaceAndMovesNoCount)
+{
+    ParsedFO parsed = parseInFlow(
+        "", R"(<fo:block font-family="Serif"><fo:block>text</fo:block></fo:block><fo:block font-family="Sans"/>)");
+    FObject* serif = firstInFlow(parsed);
+    FObject* inner = serif->getFirstChildFO();
+    FObject* text = inner->getFirstChildFO();
+    ASSERT_TRUE(text && text->isText());
+    FObject* sans = serif->getNextSiblingFO();
+    for (FObject* object : {serif, sans})
+        cacheExplicit(object, fp::font_family);
+    auto family = [&] { return text->getComputedProperty(fp::font_family).toString(); };
+
+    const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
+    EXPECT_EQ(family(), UnicodeString(u"Serif"));
+    sans->appendChild(text);
+    EXPECT_EQ(family(), UnicodeString(u"Sans"));
+    inner->appendChild(text);
+    EXPECT_EQ(family(), UnicodeString(u"Serif"));
+    EXPECT_EQ(ZuCommonNS::ZuNode::subtreeMoves(), moves);
+    // Its parent moving with it still counts, and the text follows.
+    sans->appendChild(inner);
+    EXPECT_EQ(family(), UnicodeString(u"Sans"));
+    EXPECT_EQ(ZuCommonNS::ZuNode::subtreeMoves(), moves + 2);
+}
+
 // An object nested deeper than many hundred objects keeps its answers like any other, and a write at the root still
 // reaches them; a line height read for it up through every level scales by its own size.
 TEST(FObjectKeptAnswers, AnObjectNestedHundredsDeepKeepsItsAnswersAndSeesWritesAtTheRoot)

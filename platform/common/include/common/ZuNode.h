@@ -130,9 +130,10 @@ public:
     void deleteAllChildNodes();
     // How often a node with children was attached or detached, or a node attached before was attached again, in
     // any tree of the process: besides a change of its own parent, the only way the ancestors of a node can change
-    // (a node that comes back to the parent it left may find that parent moved meanwhile). Nodes of a kind whose
-    // subtrees hold nothing whose ancestors anyone keeps (countsAsSubtreeMove) move without counting. It never goes
-    // back. Read inline: the kept answers of the properties ask it at every read.
+    // (a node that comes back to the parent it left may find that parent moved meanwhile). A node without children
+    // taken straight from one parent to another counts as its kind decides (movedStraightWithoutChildren). Nodes of a
+    // kind whose subtrees hold nothing whose ancestors anyone keeps (countsAsSubtreeMove) move without counting. It
+    // never goes back. Read inline: the kept answers of the properties ask it at every read.
     static std::uint64_t subtreeMoves() noexcept { return s_subtreeMoves.load(std::memory_order_relaxed); }
 
     // Hooks through which the parser builds the tree. The default accepts the child; a document's element
@@ -160,6 +161,11 @@ protected:
     // that no node whose ancestors are kept on the strength of that count ever stands in its subtree, itself
     // included: moving it then changes no ancestry that anyone keeps.
     virtual bool countsAsSubtreeMove() const { return true; }
+    // A node without children that moves straight from one parent to another, never detached in between. Its new
+    // parent link tells its records the change of its own parent, but it may come back to a parent whose ancestors
+    // changed uncounted meanwhile (a parent made alone and attached with no child). The default counts the move; a
+    // kind whose every record of a node is also keyed by a stamp of the node may renew that stamp instead.
+    virtual void movedStraightWithoutChildren() const;
     // Whether a node of that kind may be a child here. Text and elements may sit under elements; the document
     // takes elements and processing instructions; attributes and text take nothing.
     virtual bool canHoldChild(const ZuNode* child) const;

@@ -14,6 +14,9 @@ namespace {
 // Sibling order keys start this far apart, so that about thirty insertions at one place fit before the children
 // of that parent have to be numbered again.
 constexpr std::uint64_t ORDER_STEP = std::uint64_t(1) << 32;
+// The order key of a node between its old parent and its new one when it moves straight from one to the other: no
+// key of a linked node is that high.
+constexpr std::uint64_t s_movedFromParent = std::numeric_limits<std::uint64_t>::max();
 
 // Nodes whose count dropped to zero while another node of this thread was being deleted. Deleting a node releases
 // its children; queueing them here instead of deleting them at once turns the teardown of any tree into a loop.
@@ -309,6 +312,8 @@ ZuNode* ZuNode::insertBefore(ZuNode* child, ZuNode* reference)
     // linked; the analyzer cannot count them.
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDelete)
     const ZuPtr<ZuNode> keep = oldParent->removeChild(child);
+    // Its old place among siblings says no more: linking reads the mark of a move from a parent instead.
+    child->m_order = s_movedFromParent;
     link(child, reference);
     return child;
     // NOLINTEND(clang-analyzer-cplusplus.NewDelete)
@@ -400,6 +405,11 @@ void ZuNode::copyInto(ZuNode* copy, bool deep) const
 
 std::atomic<std::uint64_t> ZuNode::s_subtreeMoves{0};
 
+void ZuNode::movedStraightWithoutChildren() const
+{
+    s_subtreeMoves.fetch_add(1, std::memory_order_relaxed);
+}
+
 void ZuNode::link(ZuNode* child, ZuNode* before)
 {
     ZuNode* after = before ? before->m_previous : m_lastChild;
@@ -411,8 +421,12 @@ void ZuNode::link(ZuNode* child, ZuNode* before)
     }
     // A node attached before (it has its place among siblings still) comes back under a parent whose ancestors may
     // have changed while it was away, which its parent link alone does not tell.
-    if ((child->m_firstChild || child->m_order != 0) && child->countsAsSubtreeMove())
-        s_subtreeMoves.fetch_add(1, std::memory_order_relaxed);
+    if ((child->m_firstChild || child->m_order != 0) && child->countsAsSubtreeMove()) {
+        if (child->m_firstChild || child->m_order != s_movedFromParent)
+            s_subtreeMoves.fetch_add(1, std::memory_order_relaxed);
+        else
+            child->movedStraightWithoutChildren();
+    }
     child->m_order = before ? low + (high - low) / 2 : low + ORDER_STEP;
 
     child->addRef();
