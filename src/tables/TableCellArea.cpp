@@ -3,6 +3,7 @@
 #include "tables/TableCellArea.h"
 
 #include "areas/AreaFlags.h"
+#include "areas/AreaPageExtent.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
@@ -10,6 +11,7 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableCellBorders.h"
@@ -485,6 +487,37 @@ bool TableCellArea::holdsFloatCarriedFromItsAnchor() const
         const Area* anchor = floatArea.getAnchorArea();
         return !floatArea.hasFlag(AreaFlag::HasPrevious) && anchor && !anchor->isDescendantOf(this);
     });
+}
+
+namespace {
+
+// Whether a side float placed in the cell's flow reaches past the cell's room while the rest of the cell's content
+// ends within it, and the float's first line stands within that room. Below a room too short for that line (a page
+// float taller than the page pushing the table past the foot before it goes on), a cut would keep that line past
+// the room all the same, and the rest, cut again on each page after, one line a page.
+bool sideFloatPassesRoom(const TableCellArea& cell)
+{
+    const float limit = float(cell.getAmountLimit(nullptr)) + float(ZuLength::tolerance());
+    if (const Area* last = floatwalk::lastNormalChild(&cell);
+        last && float(last->getPosition(QmSide(QmSide_before))) + float(last->getBPDimRange().value) > limit)
+        return false;
+    for (const Area* child = cell.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (const auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && floatArea->isPlaced()) {
+            const float top = float(floatArea->getPosition(QmSide(QmSide_before)));
+            if (top + float(floatArea->getBPDimRange().value) > limit && top + firstLineExtent(*floatArea) <= limit)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+TableCellArea* TableCellArea::cutAtSideFloat(FlowSplitOptions options, KeepStrength keep)
+{
+    if (!sideFloatPassesRoom(*this))
+        return nullptr;
+    options.forceSplit = true;
+    return zu_cast<TableCellArea>(splitFlowReferenceArea(nullptr, options, keep));
 }
 
 bool TableCellArea::isRelativeAlignBaseline() const

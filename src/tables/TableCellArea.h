@@ -73,6 +73,12 @@ public:
     // stood there.
     bool holdsFloatCarriedFromItsAnchor() const;
 
+    // The cut of a finished cell whose ordinary cut found no place, made again forced where a side float of its flow
+    // runs past the cell's room while the float's first line and the rest of the cell stand within it, as the check
+    // of the row tried the cell: the ordinary cut finds no place in a float, and the row kept all of it, past the
+    // room. Null where there is no such float or the forced cut finds no place either.
+    TableCellArea* cutAtSideFloat(FlowSplitOptions options, KeepStrength keep);
+
     BorderPadding& borderPadding() { return m_borderPadding; }
     const BorderPadding& borderPadding() const { return m_borderPadding; }
     // Notes that collapsed-border resolution has just written the record; the borders stand resolved while the

@@ -135,6 +135,8 @@ void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& ro
             current->splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always));
         auto* piece = zu_cast<TableCellArea>(split);
         if (!piece)
+            piece = current->cutAtSideFloat(options, KeepStrength(KeepStrength::Always));
+        if (!piece)
             piece = zu_cast<TableCellArea>(current->splitAtEndOfArea());
         if (!piece)
             break;

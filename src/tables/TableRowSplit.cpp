@@ -7,17 +7,14 @@
 // again. A trial costs a context save and a deep clone, so each cell is first asked whether there is anything to
 // try at all.
 #include "areas/AreaFlags.h"
-#include "areas/AreaPageExtent.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/LineArea.h"
 #include "areas/NormalFlowReferenceArea.h"
-#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "pagination/FOPageSequence.h"
-#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableBorderInputs.h"
@@ -150,25 +147,6 @@ void openBefore(TableCellArea& piece)
     piece.setPosition(side(QmSide_before), piece.getBorder2PlusPadding(side(QmSide_before)));
 }
 
-// Whether a side float placed in the cell's flow reaches past the cell's room while the rest of the cell's content
-// ends within it, and the float's first line stands within that room. Below a room too short for that line (a page
-// float taller than the page pushing the table past the foot before it goes on), a cut would keep that line past
-// the room all the same, and the rest, cut again on each page after, one line a page.
-bool sideFloatPassesRoom(const TableCellArea& cell)
-{
-    const float limit = float(cell.getAmountLimit(nullptr)) + float(ZuLength::tolerance());
-    if (const Area* last = floatwalk::lastNormalChild(&cell);
-        last && float(last->getPosition(side(QmSide_before))) + float(last->getBPDimRange().value) > limit)
-        return false;
-    for (const Area* child = cell.getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (const auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && floatArea->isPlaced()) {
-            const float top = float(floatArea->getPosition(side(QmSide_before)));
-            if (top + float(floatArea->getBPDimRange().value) > limit && top + firstLineExtent(*floatArea) <= limit)
-                return true;
-        }
-    return false;
-}
-
 // The flags of one cut of a cell's flow.
 FlowSplitOptions cellSplitOptions(bool rawContentTest, bool balance)
 {
@@ -176,17 +154,6 @@ FlowSplitOptions cellSplitOptions(bool rawContentTest, bool balance)
     options.rawContentTest = rawContentTest;
     options.balance = balance;
     return options;
-}
-
-// The cut of a finished cell that found no place, made again forced where a side float of the cell runs past its room,
-// as the check of the row tried the cell: the ordinary cut finds no place in a float, and the row kept all of it,
-// past the foot of the page. Null where there is no such float or the forced cut finds no place either.
-TableCellArea* cutAtSideFloat(TableCellArea& cell, FlowSplitOptions options, KeepStrength keep)
-{
-    if (!sideFloatPassesRoom(cell))
-        return nullptr;
-    options.forceSplit = true;
-    return zu_cast<TableCellArea>(cell.splitFlowReferenceArea(nullptr, options, keep));
 }
 
 } // namespace
@@ -472,7 +439,7 @@ public:
         auto* piece = zu_cast<TableCellArea>(
             cell.splitFlowReferenceArea(wasFinished ? nullptr : fo, cellSplitOptions(rawContentTest, m_balance), keep));
         if (!piece && wasFinished)
-            piece = cutAtSideFloat(cell, cellSplitOptions(rawContentTest, m_balance), keep);
+            piece = cell.cutAtSideFloat(cellSplitOptions(rawContentTest, m_balance), keep);
         if (cell.getRowspan() == 1)
             closeAfter(cell);
         if (!piece)
@@ -513,7 +480,7 @@ public:
             auto* piece = zu_cast<TableCellArea>(
                 cell->splitFlowReferenceArea(nullptr, options, KeepStrength(KeepStrength::Always)));
             if (!piece && wasFinished)
-                piece = cutAtSideFloat(*cell, options, KeepStrength(KeepStrength::Always));
+                piece = cell->cutAtSideFloat(options, KeepStrength(KeepStrength::Always));
             if (cell->getRowspan() == 1)
                 closeAfter(*cell);
             if (!piece)

@@ -1364,11 +1364,14 @@ TEST_F(CssFloats, AFloatAtTheEndOfABoxOfItsOwnFlowIsCutAtTheFoot)
 // cell is cut as the check of the row tried it, forced, and the float with it.
 TEST_F(CssFloats, ASideFloatInATableCellTallerThanTheRoomIsCutWithItsRow)
 {
-    for (const char* before : {"", "a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 "}) {
-        SCOPED_TRACE(before);
-        const std::vector<PageViewportArea*> pages = format(
-            "td { padding: 0 }", "<table><tr><td>" + std::string(before) + "<span style='float: left; width: 20pt'>" +
-                                     numberedWords(1, 8) + "</span>c1</td></tr></table>");
+    const std::string cell = "<td><span style='float: left; width: 20pt'>" + numberedWords(1, 8) + "</span>c1</td>";
+    // The second cell's float is laid out after the row was cut at the first one's, and is cut with the piece the
+    // cell gives the row's continuation.
+    const std::string second = "<td><span style='float: left; width: 20pt'>v1 v2 v3 v4 v5 v6 v7 v8</span>d1</td>";
+    for (const std::string& row : {cell, "<td>a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 " + cell.substr(4), cell + second}) {
+        SCOPED_TRACE(row);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages = format("td { padding: 0 }", "<table><tr>" + row + "</tr></table>");
         ASSERT_EQ(pages.size(), 2u);
         for (std::size_t page = 0; page < pages.size(); ++page)
             for (Area* box : areasNamed(pages[page], name::RelativeFloat))
@@ -1377,6 +1380,10 @@ TEST_F(CssFloats, ASideFloatInATableCellTallerThanTheRoomIsCutWithItsRow)
         const auto pageOfWord = pagesOfWords(pages);
         EXPECT_EQ(pageOf(pageOfWord, "w1"), 0);
         EXPECT_EQ(pageOf(pageOfWord, "w8"), 1);
+        if (row.find("v1") != std::string::npos) {
+            EXPECT_EQ(pageOf(pageOfWord, "v1"), 0);
+            EXPECT_EQ(pageOf(pageOfWord, "v8"), 1);
+        }
         const std::vector<unsigned> codes = takeCodes();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 0);
     }
