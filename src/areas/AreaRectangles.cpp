@@ -3,6 +3,7 @@
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/Area.h"
 #include "areas/AreaFontMetrics.h"
+#include "areas/FloatReferenceArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuTransMatrix.h"
 #include "settings/FormatterSettings.h"
@@ -77,6 +78,21 @@ bool growsUnderItsBeforeFloats(const Area& area)
     return reference && !reference->getBeforeFloats().empty() &&
            (reference->getAfterFloats().empty() || area.getAreaName() == name::TableCell) &&
            quarterTurns(area.getReferenceOrientation()) == 0;
+}
+
+// How far below the head of `area` the before floats placed in it reach.
+ZuLength beforeFloatsReach(const Area& area)
+{
+    const auto* reference = zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(&area));
+    ZuLength reach = 0.0f;
+    if (reference)
+        for (const auto& registered : reference->getBeforeFloats())
+            if (const FloatReferenceArea* placed = registered.get(); placed && placed->isPlaced()) {
+                const ZuLength end = placed->getPosition(QmSide_before) + placed->getBPDimValue();
+                if (end > reach)
+                    reach = end;
+            }
+    return reach;
 }
 
 // Maps the two corners of a rectangle and orders the results.
@@ -184,9 +200,11 @@ ZuAreaRect Area::getFlowRect() const
     ZuAreaRect content = getContentRect();
     const bool vertical = isVerticalWritingMode();
     // An area whose block-progression extent is still open, a table cell of auto height being laid out, grows with
-    // its content: where it holds a before float, its flow reaches as far as the room left. Answered as nothing, the
-    // float took no room from the area's lines, which stood under it. The open extent is read first: most areas
-    // asked have theirs, and the question of the floats is then never put.
+    // its content: where it holds a before float, its flow reaches below that float as far as the room left. Answered
+    // as nothing, the float took no room from the area's lines, which stood under it; reaching only the room left, the
+    // flow held no place below a float that took that room whole, and the lines stood under it as well, where they
+    // fitted on the page, so the row was never cut. The open extent is read first: most areas asked have theirs, and
+    // the question of the floats is then never put.
     const bool open = !vertical && std::isnan(float(content.getHeight())) && !std::isnan(float(content.top)) &&
                       growsUnderItsBeforeFloats(*this);
     if (!open && (!(content.getWidth() > 0.0f) || !(content.getHeight() > 0.0f)))
@@ -194,9 +212,18 @@ ZuAreaRect Area::getFlowRect() const
     const ZuLength limit = getAmountLimit(nullptr);
     const bool limited = !limit.isAuto() && limit > ZuLength::tolerance();
     if (open) {
-        if (!limited)
+        // Where no room is left, or none is known (a cell laid out past the foot of a column, before what passes that
+        // foot goes on to the next one), the flow reaches below the floats as far as a whole page: the lines stand
+        // below the floats wherever the cell comes to stand. A piece that goes on from an earlier one stands at the
+        // head of its room already, and a float there that takes that room whole has no more on any page: the flow
+        // reaches no further than the room, as before, and the float overflows where it stands (reached below it, the
+        // lines went past the room and were cut away from it again, and came back under it).
+        const Area* page = limited ? nullptr : getContainingPage();
+        const ZuLength below = limited ? limit : page ? ZuLength(page->getBPDimValue()) : ZuLength(0.0f);
+        if (!(below > ZuLength::tolerance()))
             return ZuAreaRect(0, 0, 0, 0);
-        content.bottom = content.top + limit;
+        content.bottom =
+            content.top + (hasFlag(AreaFlag::HasPrevious) ? ZuLength(0.0f) : beforeFloatsReach(*this)) + below;
     }
     const ZuLength width = content.getWidth();
     const ZuLength height = content.getHeight();
@@ -204,7 +231,7 @@ ZuAreaRect Area::getFlowRect() const
         return ZuAreaRect(0, 0, 0, 0);
     const ZuTransMatrix toOwn = intoOwnFrame(this, content);
     // The room left cuts the top part in horizontal writing modes and the right part in vertical ones.
-    if (limited) {
+    if (limited && !open) {
         if (!vertical && limit < height)
             content.bottom = content.top + limit;
         else if (vertical && limit < width)

@@ -701,6 +701,19 @@ bool Floater::standsWhereItsAnchorLeads(const FloatReferenceArea& old, const Are
     return m_referenceArea && anchor.isLeadingIn(&flow) && floats::isTallerThanTheRoom(*m_referenceArea, old);
 }
 
+namespace {
+
+// A table cell of auto height being laid out grows with its content: an anchor that a float of the cell's own takes
+// past the room left makes the cell run past the foot, and the cut of its row takes the anchor on, and the float
+// with it, to the cell's next piece. Sent on from here, the float left the cell as short as its lines, no cut came,
+// and with no next piece the float was set again at the cell's head, over the lines laid out again beside it.
+bool growsWithItsContent(const FlowReferenceArea& flow)
+{
+    return flow.getAreaName() == name::TableCell && std::isnan(float(flow.getContentRect().getHeight()));
+}
+
+} // namespace
+
 // Whether the float met again still stands beside its anchor: when the anchor has left its column or page, the
 // float is sent on after it.
 void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
@@ -720,7 +733,7 @@ void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
     bool force = false;
     if (reference == name::column || reference == name::normal || reference == name::auto_) {
         examined = zu_cast<FlowReferenceArea>(old->getAnchorFlowReferenceArea(anchor));
-        if (examined) {
+        if (examined && !(examined == m_referenceArea && growsWithItsContent(*examined))) {
             const float limit = examined->getAmountLimit(nullptr);
             const float position = old->getAnchorPosition(anchor, QmSide_before);
             if (!ZuLength::nearlyZero(position)) {

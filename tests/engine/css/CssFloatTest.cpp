@@ -971,6 +971,48 @@ TEST_F(CssFloats, ATopAndABottomFloatInATableCellHoldTheCellsLinesBetweenThem)
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
+// A top float of its own reference area cited in a table cell near the foot of the page, or of the page's second
+// column, takes more than the room left there: the cell's line stands below the float, and the row goes on to where
+// both fit. Mended: the line, with no place below the float within the room left, stood at the cell's top under it,
+// or, placed below it and so past the room, had the float sent on to a next piece of the cell that no cut made, and
+// laid out again from the cell's top; the float came back at the cell's head over the line and ran past the cell.
+TEST_F(CssFloats, ATopFloatInATableCellNearTheFootStandsAboveTheCellsLine)
+{
+    const std::string table =
+        "<table><tr><td>bbbb <span style='float: top; height: 40pt'>f</span> cccc</td></tr></table><p>zzzz</p>";
+    for (const bool columns : {false, true}) {
+        SCOPED_TRACE(columns ? "in the second column" : "on the page");
+        formatter = nullptr;
+        std::string body;
+        for (int i = 1; i <= (columns ? 8 : 4); ++i)
+            body += "<p>p" + std::to_string(i) + "</p>";
+        const std::vector<PageViewportArea*> pages =
+            format(columns ? "body { column-count: 2; column-gap: 0 }" : "", body + table);
+        std::vector<Area*> floats;
+        const PageViewportArea* page = nullptr;
+        for (const PageViewportArea* each : pages)
+            if (std::vector<Area*> found = areasNamed(each, name::AbsoluteFloat); !found.empty()) {
+                floats = found;
+                page = each;
+            }
+        ASSERT_EQ(floats.size(), 1u);
+        const ZuAreaRect box = pageExtent(*floats[0]);
+        const ZuAreaRect cell = pageExtent(*floats[0]->getParentArea());
+        EXPECT_NEAR(float(box.top), float(cell.top), 0.01f) << "the float stands at the head of its cell";
+        int cellLines = 0;
+        for (const FlowLine& line : flowLines(page)) {
+            EXPECT_LE(line.top + 20.0f, kBodyFoot + 0.01f) << line.text << " stands on the page";
+            if (line.text.find("bbbb") == std::string::npos && line.text.find("cccc") == std::string::npos)
+                continue;
+            ++cellLines;
+            EXPECT_GE(line.top, float(box.bottom) - 0.01f) << line.text << " stands below the float";
+            EXPECT_LE(line.top + 20.0f, float(cell.bottom) + 0.01f) << line.text << " stands in the cell";
+        }
+        EXPECT_EQ(cellLines, 1);
+    }
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
 // A top page float kept with its anchor that does not fit under the text takes its anchor on to the next page, and
 // what follows the anchor goes on after it there. Mended: the break before the anchor was made with the page maker
 // free to carry out the re-layout reserved meanwhile, which took back the page the anchor was going to while the
