@@ -3,6 +3,7 @@
 // anchor's line, by its margins, the line grid, its float-move keyword and state, the room earlier floats and
 // absolute floats leave, and the flow's amount limit. With `updateMove` floats that cannot stay are sent on to the
 // next column or page; once one goes on, every later side float of the flow follows it.
+#include "areas/AreaChildren.h"
 #include "areas/AreaFlags.h"
 #include "areas/AreaPageExtent.h"
 #include "areas/ColumnReferenceArea.h"
@@ -322,10 +323,7 @@ bool cutsItsFloatsAtTheFoot(const Area& flow)
     if (parent && parent->getAreaName() == name::ColumnRef && parent->getParentArea() &&
         parent->getParentArea()->getAreaName() == name::MultiColumnRef)
         return false;
-    for (const Area* area = &flow; area; area = area->getParentArea())
-        if (area->getAreaName() == name::TableCell)
-            return false;
-    return true;
+    return !selfOrAncestorNamed(&flow, name::TableCell);
 }
 
 // The foot of the room whose amount limit is `limit`: the limit holds the tolerance on top, so that what reaches

@@ -1124,9 +1124,10 @@ bool breaksearch::isCarriedFloatPieceWithoutRoom(const FlowReferenceArea& piece)
     // its foot would cut the piece after that line all the same, or keep it whole at the top, under the floats or
     // over those at the foot.
     const float extent = flow->getBPDimValue();
-    const float below = flow->getBeforeAbsoluteFloatOffset(nullptr);
-    const float above = flow->getAfterAbsoluteFloatOffset(nullptr);
-    return extent > kEps && (below > kEps || above > kEps) && below + firstLineExtent(piece) > extent - above + kEps;
+    const float headFloats = flow->getBeforeAbsoluteFloatOffset(nullptr);
+    const float footFloats = flow->getAfterAbsoluteFloatOffset(nullptr);
+    return extent > kEps && (headFloats > kEps || footFloats > kEps) &&
+           headFloats + firstLineExtent(piece) > extent - footFloats + kEps;
 }
 
 FlowReferenceArea* FlowReferenceArea::splitFlowReferenceArea(FObject* fo, const FlowSplitOptions& options,

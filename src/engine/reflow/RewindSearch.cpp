@@ -1,5 +1,6 @@
 // Rewinder, first phase: the flow to work on, what is prepared in it, and the search for the restart area and the
 // object at which formatting resumes.
+#include "areas/AreaChildren.h"
 #include "areas/BlockArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
@@ -116,10 +117,7 @@ bool holdsOnlyRestsOfEarlierContent(const Area& viewport)
 {
     if (viewport.getAreaName() != name::TableViewport || !continuesEarlier(&viewport) || continuesLater(&viewport))
         return false;
-    const Area* table = viewport.getFirstChildArea();
-    while (table && table->getAreaName() != name::Table)
-        table = table->getNextSiblingArea();
-    const auto* tableArea = zu_cast<TableArea>(table);
+    const auto* tableArea = zu_cast<TableArea>(childNamed(&viewport, name::Table));
     const TableRowArea* row = tableArea ? tableArea->getTableBodyRowArea() : nullptr;
     if (!row)
         return false;

@@ -16,7 +16,7 @@ namespace {
 constexpr std::uint64_t ORDER_STEP = std::uint64_t(1) << 32;
 // The order key of a node between its old parent and its new one when it moves straight from one to the other: no
 // key of a linked node is that high.
-constexpr std::uint64_t s_movedFromParent = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t MOVED_FROM_PARENT = std::numeric_limits<std::uint64_t>::max();
 
 // Nodes whose count dropped to zero while another node of this thread was being deleted. Deleting a node releases
 // its children; queueing them here instead of deleting them at once turns the teardown of any tree into a loop.
@@ -313,7 +313,7 @@ ZuNode* ZuNode::insertBefore(ZuNode* child, ZuNode* reference)
     // NOLINTBEGIN(clang-analyzer-cplusplus.NewDelete)
     const ZuPtr<ZuNode> keep = oldParent->removeChild(child);
     // Its old place among siblings says no more: linking reads the mark of a move from a parent instead.
-    child->m_order = s_movedFromParent;
+    child->m_order = MOVED_FROM_PARENT;
     link(child, reference);
     return child;
     // NOLINTEND(clang-analyzer-cplusplus.NewDelete)
@@ -422,7 +422,7 @@ void ZuNode::link(ZuNode* child, ZuNode* before)
     // A node attached before (it has its place among siblings still) comes back under a parent whose ancestors may
     // have changed while it was away, which its parent link alone does not tell.
     if ((child->m_firstChild || child->m_order != 0) && child->countsAsSubtreeMove()) {
-        if (child->m_firstChild || child->m_order != s_movedFromParent)
+        if (child->m_firstChild || child->m_order != MOVED_FROM_PARENT)
             s_subtreeMoves.fetch_add(1, std::memory_order_relaxed);
         else
             child->movedStraightWithoutChildren();
