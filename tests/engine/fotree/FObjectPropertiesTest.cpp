@@ -449,6 +449,43 @@ TEST(FObjectKeptAnswers, ATextMovedStraightBetweenParentsInheritsFromItsNewPlace
     EXPECT_EQ(ZuCommonNS::ZuNode::subtreeMoves(), moves + 2);
 }
 
+// A text taken straight into a new object made where its old parent died, and attached with no child (which counts
+// no move), inherits from the new one: its parent link is the same pointer as before, and only its own renewed stamp
+// tells that the answers it kept are stale.
+TEST(FObjectKeptAnswers, ATextMovedStraightIntoAnObjectMadeWhereItsOldParentDiedInheritsFromTheNewOne)
+{
+    ParsedFO parsed = parseInFlow(
+        "", R"(<fo:block font-family="Serif"><fo:block>text</fo:block></fo:block><fo:block font-family="Sans"/>)");
+    FObject* serif = firstInFlow(parsed);
+    FObject* text = serif->getFirstChildFO()->getFirstChildFO();
+    ASSERT_TRUE(text && text->isText());
+    FObject* sans = serif->getNextSiblingFO();
+    for (FObject* object : {serif, sans})
+        cacheExplicit(object, fp::font_family);
+    auto family = [&] { return text->getComputedProperty(fp::font_family).toString(); };
+    EXPECT_EQ(family(), UnicodeString(u"Serif"));
+
+    sans->appendChild(text);
+    const ZuCommonNS::ZuNode* oldParent = nullptr;
+    {
+        ZuPtr<ZuCommonNS::ZuNode> inner = serif->removeChild(serif->getFirstChildFO());
+        oldParent = inner.get();
+    }
+    // The allocator hands the freed block out again to one of the next objects of its size.
+    std::vector<ZuPtr<ZuCommonNS::ZuElement>> made;
+    ZuCommonNS::ZuElement* reborn = nullptr;
+    for (int i = 0; i < 64 && !reborn; ++i) {
+        made.push_back(parsed.tree()->createElementNS(ZuName(name::ns_fo), ZuName(), ZuName(name::block)));
+        if (made.back().get() == oldParent)
+            reborn = made.back().get();
+    }
+    if (!reborn)
+        GTEST_SKIP() << "no new object was made where the old parent stood";
+    sans->appendChild(reborn);
+    reborn->appendChild(text);
+    EXPECT_EQ(family(), UnicodeString(u"Sans"));
+}
+
 // An object nested deeper than many hundred objects keeps its answers like any other, and a write at the root still
 // reaches them; a line height read for it up through every level scales by its own size.
 TEST(FObjectKeptAnswers, AnObjectNestedHundredsDeepKeepsItsAnswersAndSeesWritesAtTheRoot)
