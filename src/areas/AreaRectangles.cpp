@@ -219,11 +219,11 @@ ZuAreaRect Area::getFlowRect() const
         // reaches no further than the room, as before, and the float overflows where it stands (reached below it, the
         // lines went past the room and were cut away from it again, and came back under it).
         const Area* page = limited ? nullptr : getContainingPage();
-        const ZuLength below = limited ? limit : page ? ZuLength(page->getBPDimValue()) : ZuLength(0.0f);
-        if (!(below > ZuLength::tolerance()))
+        const ZuLength reachBelowFloats = limited ? limit : page ? ZuLength(page->getBPDimValue()) : ZuLength(0.0f);
+        if (!(reachBelowFloats > ZuLength::tolerance()))
             return ZuAreaRect(0, 0, 0, 0);
-        content.bottom =
-            content.top + (hasFlag(AreaFlag::HasPrevious) ? ZuLength(0.0f) : beforeFloatsReach(*this)) + below;
+        content.bottom = content.top + (hasFlag(AreaFlag::HasPrevious) ? ZuLength(0.0f) : beforeFloatsReach(*this)) +
+                         reachBelowFloats;
     }
     const ZuLength width = content.getWidth();
     const ZuLength height = content.getHeight();
