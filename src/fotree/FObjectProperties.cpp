@@ -29,12 +29,15 @@ FPName storedName(FPName property, const FObject& object)
     return property;
 }
 
-// A CSS element's display-align is the vertical alignment of its own box (a table cell's or a margin box's
-// vertical-align): CSS does not inherit vertical-align, so the blocks inside an aligned cell are not aligned boxes
-// themselves (each would become a viewport, which never splits).
-bool isOwnBoxAlignment(FPName property, const FObject& object)
+// Properties of a CSS element's own box, which its descendants do not take. Its display-align is the vertical
+// alignment of the box (a table cell's or a margin box's vertical-align): CSS does not inherit vertical-align, so
+// the blocks inside an aligned cell are not aligned boxes themselves (each would become a viewport, which never
+// splits). Its reference orientation turns the box's content once: the boxes inside stand upright in the turned
+// box, and one that took the turn as its own would be turned once more against it.
+bool isOwnBoxProperty(FPName property, const FObject& object)
 {
-    return object.isCSS() && ZuName(property) == name::display_align;
+    const ZuName key = property;
+    return object.isCSS() && (key == name::display_align || key == name::reference_orientation);
 }
 
 bool isPercentOrExpression(const ZuValue& value)
@@ -317,7 +320,7 @@ bool FObject::leavesToInheritance(FPName property) const
     const ZuName key = property;
     if (key == name::line_height || key == name::writing_mode)
         return false;
-    if (isOwnBoxAlignment(property, *this))
+    if (isOwnBoxProperty(property, *this))
         return false;
     const ZuName group = property.getGroup();
     if (group == name::common_border_padding_and_background || group == name::line_numbering)
@@ -533,7 +536,7 @@ ZuValue FObject::getSpecifiedPropertyValue(FPName property, const Area* area, co
         writeComputedCache(property, generated);
         return generated;
     }
-    if (property.getDef().isInherited() && !isOwnBoxAlignment(property, *this))
+    if (property.getDef().isInherited() && !isOwnBoxProperty(property, *this))
         return inheritedPropertyValue(property, area, requester, columnNumber);
     return getInitialPropertyValue(property);
 }

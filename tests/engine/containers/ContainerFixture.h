@@ -55,6 +55,19 @@ inline std::vector<Area*> areasNamed(const Area* area, ZuCommonNS::ZuName areaNa
     return found;
 }
 
+// The areas below `area` whose progression directions swap against their parent's, in document order.
+inline std::vector<Area*> turnedAreas(const Area* area)
+{
+    std::vector<Area*> found;
+    for (Area* child = area ? area->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea()) {
+        if (child->isBpIpSwapped())
+            found.push_back(child);
+        for (Area* inner : turnedAreas(child))
+            found.push_back(inner);
+    }
+    return found;
+}
+
 inline Area* firstAreaNamed(const Area* area, ZuCommonNS::ZuName areaName)
 {
     std::vector<Area*> found = areasNamed(area, areaName);

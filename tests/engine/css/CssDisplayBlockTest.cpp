@@ -35,6 +35,30 @@ TEST(CssBlockModels, ABoxThatClipsGetsAViewportWithAFlowAndOthersABlock)
     EXPECT_THAT(lines, ElementsAre("one two", "three"));
 }
 
+// A box turned a quarter turns its content once: the paragraphs and the table inside it stand upright in its turned
+// flow, in blocks of their own, and the table is no wider than the box's turned width (each took the box's turn as
+// its own and turned once more: the table ran past the page). A box inside that gives a turn of its own turns again.
+TEST(CssBlockModels, TheBoxesInsideATurnedBoxStandUprightInIt)
+{
+    ParsedFO parsed = parseCssInFlow(
+        "box, p { display: block } t { display: table } r { display: table-row } c { display: table-cell } "
+        "box { -zu-reference-orientation: 90 } #own { -zu-reference-orientation: 90 }",
+        R"(<box id="box"><p id="p1">one two</p><t id="t"><r><c>three</c><c>four</c></r></t><p id="own">five</p>)"
+        "</box>");
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(areaNamesOf(pages[0], cssById(parsed, u"p1")), ElementsAre("Block", "Line"));
+    EXPECT_THAT(areaNamesOf(pages[0], cssById(parsed, u"own")), ElementsAre("BlockViewport", "FlowRef", "Line"));
+    std::vector<const FObject*> turnedBy;
+    for (const Area* area : turnedAreas(pages[0]))
+        turnedBy.push_back(area->getFObject());
+    EXPECT_THAT(turnedBy, ElementsAre(cssById(parsed, u"box"), cssById(parsed, u"own")));
+    const Area* flow = firstAreaNamed(pages[0], name::FlowRef);
+    const Area* table = firstAreaNamed(flow, name::TableViewport);
+    ASSERT_TRUE(table);
+    EXPECT_LE(table->getIPDimRange().value, flow->getIPDimRange().value + 0.01f);
+}
+
 TEST(CssBlockModels, AnAutoViewportIsAsHighAsItsContent)
 {
     ParsedFO parsed = parseCssInFlow("p { display: block; overflow: hidden; font-size: 10pt }",

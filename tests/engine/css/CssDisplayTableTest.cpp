@@ -196,18 +196,29 @@ TEST(CssTableModels, AVerticalCellInAHorizontalTableRunsItsTextDownItsColumn)
 
 // The table measures a vertical cell for the lines it breaks into along the room its row has, not for one line as
 // long as a trial's widest: a text longer than the page's room runs down several lines, and the cell is as wide as
-// them (it was one line wide, and the text ran over the cell beside it). A short text takes one line.
+// them (it was one line wide, and the text ran over the cell beside it). A short text takes one line. A cell turned
+// a quarter is measured alike: the anonymous block around its content stands upright in the turned cell (it took
+// the cell's turn as its own and turned back, and the cell took the whole width of the page).
 TEST(CssTableModels, AVerticalCellIsAsWideAsTheLinesItBreaksInto)
 {
     const std::string words = "one two three four five six seven eight nine ten ";
     const std::string fourTimes = words + words + words + words;
-    for (const std::string& text : {words, fourTimes}) {
-        SCOPED_TRACE(text.size());
-        ParsedFO parsed =
-            parseCssInFlow("t { display: table } r { display: table-row } c { display: table-cell; "
-                           "padding: 2pt; border: 1pt solid black } .v { writing-mode: vertical-rl }",
-                           "<t><r><c>hello world</c><c class=\"v\">" + text + "</c><c>after</c></r></t>", 300, 300);
-        expectTurnedMiddleCellMeasuredForItsLines(formatPages(parsed), text.size() > words.size(), name::Block);
+    for (const char* turn : {"writing-mode: vertical-rl", "-zu-reference-orientation: 90"}) {
+        for (const std::string& text : {words, fourTimes}) {
+            SCOPED_TRACE(std::string(turn) + " " + std::to_string(text.size()));
+            ParsedFO parsed = parseCssInFlow(
+                "t { display: table } r { display: table-row } c { display: table-cell; padding: 2pt; border: 1pt "
+                "solid black } .v { " +
+                    std::string(turn) + " }",
+                "<t><r><c>hello world</c><c class=\"v\">" + text + "</c><c>after</c></r></t>", 300, 300);
+            const std::vector<PageViewportArea*> pages = formatPages(parsed);
+            expectTurnedMiddleCellMeasuredForItsLines(pages, text.size() > words.size(), name::Block);
+            // Only the cell's flow turns.
+            const std::vector<Area*> turned = turnedAreas(pages[0]);
+            ASSERT_EQ(turned.size(), 1u);
+            EXPECT_EQ(turned[0]->getAreaName(), name::FlowRef);
+            EXPECT_EQ(turned[0]->getParentArea()->getParentArea(), areasNamed(pages[0], name::TableCell).at(1));
+        }
     }
 }
 
