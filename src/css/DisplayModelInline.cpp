@@ -243,18 +243,7 @@ void InlineBlockModel::startFormatting()
     if (element.isA(CssTypeId::markerPseudoElement))
         hangMarker(viewport, viewport->getIPDimRange().value);
 
-    QmLengthRange own = flow->getIPDimRange();
-    if (!std::isnan(own.value))
-        return;
-    // An auto width is the room of the line's reference area, within the box's own limits.
-    const LineArea* line = viewport->getContainingLineArea();
-    const Area* reference = line ? line->getContainingReferenceArea() : viewport->getContainingReferenceArea();
-    if (!reference)
-        return;
-    const ZuLength room = flow->isBpIpSwapped() ? reference->getBPDimRange().value : reference->getIPDimRange().value;
-    QmLengthRange range = QmLengthRange::fixed(room);
-    range.limitMinMaxValue(own);
-    flow->setIPDimRange(range);
+    viewport->giveAutoWidth(*flow);
 }
 
 void InlineBlockModel::endFormatting()

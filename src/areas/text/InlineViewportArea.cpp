@@ -114,6 +114,21 @@ ZuLength InlineViewportArea::getAmountLimit(Area* area) const
     return reference->getAmountLimit(area) - line->getPosition(QmSide(QmSide_before));
 }
 
+void InlineViewportArea::giveAutoWidth(Area& flow) const
+{
+    const QmLengthRange own = flow.getIPDimRange();
+    if (!std::isnan(own.value))
+        return;
+    const LineArea* line = getContainingLineArea();
+    const Area* reference = line ? line->getContainingReferenceArea() : getContainingReferenceArea();
+    if (!reference)
+        return;
+    const ZuLength room = flow.isBpIpSwapped() ? reference->getBPDimRange().value : reference->getIPDimRange().value;
+    QmLengthRange range = QmLengthRange::fixed(room);
+    range.limitMinMaxValue(own);
+    flow.setIPDimRange(range);
+}
+
 void InlineViewportArea::begin()
 {
     InlineArea::begin();

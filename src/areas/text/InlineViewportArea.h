@@ -33,6 +33,10 @@ public:
     void finish() override;
 
     void setSplitFirstLetter(bool split) { m_splitFirstLetter = split; }
+    // A flow of automatic width in this viewport (a CSS inline block's) is laid out in the room of the reference
+    // area around the viewport's line, within its own limits; it is fitted to its content when it finishes. The
+    // flow keeps a width it has. Without a reference area around, nothing changes.
+    void giveAutoWidth(Area& flow) const;
     // An outside list marker that finished before a float narrowed its line follows the line's new start: it is
     // moved back by the line's distance from its item as that distance now stands, not as it stood then.
     void rehangOutsideMarker();

@@ -18,6 +18,7 @@
 #include "areas/kinds/SideNoteArea.h"
 #include "areas/kinds/TableCaptionArea.h"
 #include "areas/text/Bidi.h"
+#include "areas/text/InlineViewportArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
@@ -533,6 +534,11 @@ void Rewinder::reopen()
     if (m_flow->getAreaName() != name::TableCell) {
         m_flow->setIPDim(NAN);
         m_flow->setPosition(QmSide_end, 0.0f);
+        // The flow of an inline block of automatic width has no width of its viewport to follow, which is itself
+        // fitted to the flow: it is laid out again in the room its start gave it (without, every line of it was
+        // empty and the box shrank to nothing under a float it holds).
+        if (const auto* viewport = zu_cast<InlineViewportArea>(parent))
+            viewport->giveAutoWidth(*m_flow);
     }
     if (parent && !isViewportOfItsOwn(parent) && !parent->isBPDimFixed()) {
         parent->setBPDim(NAN);

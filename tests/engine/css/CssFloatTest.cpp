@@ -901,6 +901,35 @@ TEST_F(CssFloats, ATopFloatInATableCellPushesTheCellsLinesBelowIt)
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
+// A top float cited in an inline block of auto width stands at the head of the box, and the box's lines go below it,
+// as wide as the text needs. Mended: the re-layout that follows the float opened the box's flow again without a
+// width, as its box had none to give yet; each word then stood on a line of its own, 0pt wide, the first under the
+// float.
+TEST_F(CssFloats, ATopFloatInAnInlineBlockOfAutoWidthPushesItsLinesBelowIt)
+{
+    const std::vector<PageViewportArea*> pages =
+        format("", "<p>aa <span style='display: inline-block'>bb cc <span style='float: top; height: 30pt'>f</span>"
+                   "dd</span> ee</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    const ZuAreaRect box = pageExtent(*floats[0]);
+    const std::vector<Area*> blocks = areasNamed(pages[0], name::InlineViewport);
+    ASSERT_EQ(blocks.size(), 1u);
+    const ZuAreaRect block = pageExtent(*blocks[0]);
+    EXPECT_NEAR(float(box.top), float(block.top), 0.01f) << "the float stands at the head of the box";
+    std::vector<const Area*> lines;
+    for (const Area* line : areasNamed(blocks[0], name::Line))
+        if (!standsInFloat(line))
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lineText(lines[0]), "bb cc dd");
+    EXPECT_GE(float(lines[0]->getPageRect().top), float(box.bottom) - 0.01f) << "the line stands below the float";
+    EXPECT_NEAR(float(block.getWidth()), float(pageExtent(*lines[0]).getWidth()), 0.01f);
+    EXPECT_NEAR(float(block.getWidth()), 48.0f, 0.5f) << "eight characters of a 10pt monospace, 6pt each";
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
 // A bottom float of its own reference area cited in a table cell stands at the foot of the cell, below the cell's
 // lines; a cell of auto height grows to hold both, and the row with it. Mended: while the cell was laid out its extent
 // was still open, the float was taken for one taller than the room and its position was lost, so the cell took the
