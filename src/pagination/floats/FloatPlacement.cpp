@@ -60,6 +60,20 @@ ZuLength edgeRoom(const FloatReferenceArea* area, QmSide side, FPName space)
     return room;
 }
 
+// Whether the extent of `area`, or of a table cell around it, is still open (a table cell of auto height being laid
+// out): the flow shape of such a cell answers no room, and the room the area is given is no room to be taller than.
+bool extentStillOpen(const Area& area)
+{
+    for (const Area* around = &area; around; around = around->getContainingReferenceArea()) {
+        if (around != &area && around->getAreaName() != name::TableCell)
+            continue;
+        const ZuAreaRect content = around->getContentRect();
+        if (!isNumber(content.getWidth()) || !isNumber(content.getHeight()))
+            return true;
+    }
+    return false;
+}
+
 // The distance of the edge of `outer` on the absolute side `side` maps to, measured from the same edge of an
 // area whose block-progression dimension is `extent` (`crossExtent` across it).
 ZuLength edgeDistance(const ZuAreaRect& outer, QmSide side, ZuLength extent, ZuLength crossExtent)
@@ -518,9 +532,10 @@ void FloatPlacer::placeAfterFloat()
     // Alone and taller than the room, the float starts at the before edge of the room and overflows at the after
     // edge, as a before-float does: standing on the after edge, its start would lie above the page. It keeps its
     // after position, as every after-float does, for the floats stacked above it later. An area whose extent is still
-    // open (a table cell of auto height being laid out) has no room to be taller than: the float stands at its offset
-    // from the area's foot, wherever that comes to be, and the area's content amount counts it.
-    if (!m_last && isNumber(m_blockExtent) && float(m_h) > float(m_room) + float(m_eps))
+    // open, or that stands in one (a table cell of auto height being laid out, or a cell nested in one), has no room
+    // to be taller than: the float stands at its offset from the area's foot, wherever that comes to be, and the
+    // area's content amount counts it.
+    if (!m_last && float(m_h) > float(m_room) + float(m_eps) && !extentStillOpen(m_reference))
         m_area.setPosition(QmSide_after, m_blockExtent - (beforeStart() + m_sb) - m_area.getBPDimRange().value);
     if (isNumber(m_h))
         m_h = m_h + m_floater.getFloatFloatMarginY(name::before);

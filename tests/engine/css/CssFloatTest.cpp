@@ -934,25 +934,33 @@ TEST_F(CssFloats, ATopFloatInAnInlineBlockOfAutoWidthPushesItsLinesBelowIt)
 // lines; a cell of auto height grows to hold both, and the row with it. Mended: while the cell was laid out its extent
 // was still open, the float was taken for one taller than the room and its position was lost, so the cell took the
 // height of its lines alone and the float, set again once the cell was finished, stood from the cell's top over its
-// lines and past its foot, reported.
+// lines and past its foot, reported. So in a cell nested in a cell of auto height: the outer cell's open extent left
+// the inner one no room, and the float, taken for one taller than that, stood at the inner cell's top.
 TEST_F(CssFloats, ABottomFloatInATableCellStandsBelowTheCellsLines)
 {
-    for (const char* height : {"auto", "60pt"}) {
-        SCOPED_TRACE(height);
+    const std::string row = "bbbb <span style='float: bottom; height: 30pt'>f</span> cccc</td><td>dddd</td></tr>";
+    const struct
+    {
+        const char* what;
+        std::string table;
+        std::size_t cells; // the float's cell is the last but one
+    } cases[] = {
+        {"auto", "<table><tr><td>" + row + "</table>", 2},
+        {"60pt", "<table><tr><td style='height: 60pt'>" + row + "</table>", 2},
+        {"nested in a cell of auto height", "<table><tr><td><table><tr><td>" + row + "</table></td></tr></table>", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         formatter = nullptr;
-        const std::vector<PageViewportArea*> pages =
-            format("td { vertical-align: top }",
-                   std::string("<table><tr><td style='height: ") + height +
-                       "'>bbbb <span style='float: bottom; height: 30pt'>f</span> cccc</td><td>dddd</td></tr>"
-                       "</table><p>eeee</p>");
+        const std::vector<PageViewportArea*> pages = format("td { vertical-align: top }", c.table + "<p>eeee</p>");
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
         ASSERT_EQ(floats.size(), 1u);
         const ZuAreaRect box = pageExtent(*floats[0]);
         EXPECT_NEAR(float(box.getHeight()), 30.0f, 0.01f);
         const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
-        ASSERT_EQ(cells.size(), 2u);
-        const ZuAreaRect cell = pageExtent(*cells[0]);
+        ASSERT_EQ(cells.size(), c.cells);
+        const ZuAreaRect cell = pageExtent(*cells[c.cells - 2]);
         EXPECT_NEAR(float(box.bottom), float(cell.bottom), 0.01f) << "the float stands at the foot of the cell";
         EXPECT_GE(float(cell.getHeight()), 50.0f - 0.01f) << "the cell holds its line and the float";
         const std::vector<FlowLine> lines = flowLines(pages[0]);
