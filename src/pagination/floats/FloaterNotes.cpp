@@ -17,6 +17,7 @@
 #include "css/XcssDocument.h"
 #include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
+#include "engine/ProgressItem.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
@@ -233,6 +234,22 @@ FootnoteArea* openNoteOf(const FContext& context, const FObject* fo, bool footno
     return note;
 }
 
+// The lines of the flow wider than the room between their offsets: moving lines already broken in beside a float
+// narrows their room while their width stays.
+int linesPastTheirRoom(FlowReferenceArea& flow)
+{
+    const float room = flow.getIPDimValue();
+    int count = 0;
+    for (BlockProgressItem item(&flow, ProgressItem::ItemType::Open); !item.isNone() && item.getArea(); item.nextItem())
+        if (item.getType() == ProgressItem::ItemType::Line) {
+            const Area* line = item.getArea();
+            if (float(line->getPosition(QmSide_start)) + line->getIPDimValue() + float(line->getPosition(QmSide_end)) >
+                room + 0.5f)
+                ++count;
+        }
+    return count;
+}
+
 // The note flow, and the flows around it that the same object made, take their new extent; laid out again, a page
 // float that already has its extent is left as it is. The whole room of the area it stands in, which the float is
 // given while its note is laid out, is no extent of its own: a note exactly that tall kept all the room, and the
@@ -403,8 +420,14 @@ void Floater::endNote(bool footnote)
         askForTheTextToMakeWay(*context, m_fo, noteFloat);
     } else if (!noteFloat->isRelativeFloat()) {
         if (auto* current =
-                zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(context->m_currentArea.get())))
+                zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(context->m_currentArea.get()))) {
+            // Setting the text again beside the floats can move lines already broken in beside a side note's
+            // float that stands elsewhere now; they keep their width, over the float, unless laid out again.
+            const int overrunBefore = linesPastTheirRoom(*current);
             current->recalcContentPosition();
+            if (linesPastTheirRoom(*current) > overrunBefore)
+                context->prepareReflow(current, false);
+        }
     }
 }
 

@@ -3994,5 +3994,45 @@ TEST_F(CssNotes, SideNotesCitedAfterATableEndingInTheRestOfASideFloatStandOnce)
         written[word] = 1;
     EXPECT_EQ(counts, written);
 }
+// Mended: a footnote met in a re-layout set the text beside the side notes again, and a note's float that had gone
+// below a right float moved in beside two lines laid out at the full width; they were moved in by the note's width
+// and kept their width, their words over the note. Such lines are now laid out again.
+TEST_F(CssNotes, LinesBesideASideNoteMovedWhileAFootnoteIsMadeAgainAreLaidOutAgain)
+{
+    const std::string css =
+        "@page { size: 595pt 842pt; margin: 53pt 91pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote {"
+        " float: end; width: 42pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } } body {"
+        " font: 10pt/1.2 'Liberation Serif' } .fn { float: footnote } .sn { float: sidenote }";
+    std::string longNote;
+    for (int i = 46; i <= 110; ++i)
+        longNote += " sn5w" + std::to_string(i);
+    const std::string body =
+        "<ol><div style='margin: 0 21pt 4pt 12pt'><span class='sn'>" + longNote +
+        "</span><li>li8w1 li8w2 li8w3 li8w4 li8w5 li8w6 li8w7 <span style='float: right; width: 59pt'>sf6w3</span>"
+        " li8w9 <span class='sn'>sn6w10 sn6w12</span> li8w15</li> p9w1 p9w2 p9w3 p9w4 p9w5 p9w6 p9w7 p9w8 p9w9"
+        " p9w10 p9w11 p9w12 p9w13 p9w14 p9w15 p9w16 p9w17 p9w18 p9w19 p9w20 p9w21 p9w22 <span class='sn'> </span>"
+        " <span style='-zu-float: bottom page'> </span> p9w83 <span class='fn'> </span></div><span style='float:"
+        " bottom'> <span class='fn'> </span></span></ol>";
+    const std::vector<PageViewportArea*> pages = formatHtml(css, body);
+    int notes = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        for (const Area* floatArea : areasNamed(pages[i], name::RelativeFloat)) {
+            if (!firstNote(floatArea))
+                continue;
+            ++notes;
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            const ZuAreaRect at = pageExtent(*floatArea);
+            for (const Area* line : areasNamed(pages[i], name::Line)) {
+                if (insideFloat(line) || insideArea(line, name::Line) || insideArea(line, name::Footnote))
+                    continue;
+                const ZuAreaRect l = pageExtent(*line);
+                EXPECT_FALSE(std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) >
+                                 0.5f &&
+                             std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f)
+                    << '"' << lineText(line) << "\" under the note at " << float(at.top);
+            }
+        }
+    EXPECT_GE(notes, 3);
+}
 } // namespace
 } // namespace GyrEngine::testing
