@@ -116,6 +116,31 @@ const SideNoteArea* firstNote(const Area* area)
     return nullptr;
 }
 
+// Every line of the text, footnotes left out, stands clear of each side note's float on its page; returns how many
+// side notes the pages hold.
+int expectNoLineUnderASideNote(const std::vector<PageViewportArea*>& pages)
+{
+    int notes = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        for (const Area* floatArea : areasNamed(pages[i], name::RelativeFloat)) {
+            if (!firstNote(floatArea))
+                continue;
+            ++notes;
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            const ZuAreaRect at = pageExtent(*floatArea);
+            for (const Area* line : areasNamed(pages[i], name::Line)) {
+                if (insideFloat(line) || insideArea(line, name::Line) || insideArea(line, name::Footnote))
+                    continue;
+                const ZuAreaRect l = pageExtent(*line);
+                EXPECT_FALSE(std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) >
+                                 0.5f &&
+                             std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f)
+                    << '"' << lineText(line) << "\" under the note at " << float(at.top);
+            }
+        }
+    return notes;
+}
+
 // The lines of the text (outside every float), or the lines of the notes of that kind (Footnote, SideNote); the
 // lines of markers inside a note's line are part of that line.
 std::vector<PageLine> linesOf(const Area* page, ZuName noteName = ZuName())
@@ -3938,25 +3963,7 @@ TEST_F(CssNotes, ASideNoteBackInTheNextColumnBesideItsCallLeavesTheLinesBesideIt
         "sn1w11 sn1w12 sn1w13 sn1w14 sn1w15 sn1w16 sn1w17 sn1w18 sn1w19 sn1w20</span> p8w32 p8w33 p8w34 "
         "p8w35  p8w36 <span class='sn'>sn2w1</span> p8w59 p8w60 p8w61";
     const std::vector<PageViewportArea*> pages = formatHtml(css, body);
-    int notes = 0;
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        for (const Area* floatArea : areasNamed(pages[i], name::RelativeFloat)) {
-            if (!firstNote(floatArea))
-                continue;
-            ++notes;
-            SCOPED_TRACE("page " + std::to_string(i + 1));
-            const ZuAreaRect at = pageExtent(*floatArea);
-            for (const Area* line : areasNamed(pages[i], name::Line)) {
-                if (insideFloat(line) || insideArea(line, name::Line) || insideArea(line, name::Footnote))
-                    continue;
-                const ZuAreaRect l = pageExtent(*line);
-                EXPECT_FALSE(std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) >
-                                 0.5f &&
-                             std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f)
-                    << '"' << lineText(line) << "\" under the note at " << float(at.top);
-            }
-        }
-    EXPECT_GE(notes, 2);
+    EXPECT_GE(expectNoLineUnderASideNote(pages), 2);
 }
 // Mended: a table whose last piece held only the rest of a side float cut with its row, the text after it citing
 // side notes: the re-layout those notes asked for on that page found no place to begin, the table's piece having no
@@ -4014,25 +4021,7 @@ TEST_F(CssNotes, LinesBesideASideNoteMovedWhileAFootnoteIsMadeAgainAreLaidOutAga
         " <span style='-zu-float: bottom page'> </span> p9w83 <span class='fn'> </span></div><span style='float:"
         " bottom'> <span class='fn'> </span></span></ol>";
     const std::vector<PageViewportArea*> pages = formatHtml(css, body);
-    int notes = 0;
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        for (const Area* floatArea : areasNamed(pages[i], name::RelativeFloat)) {
-            if (!firstNote(floatArea))
-                continue;
-            ++notes;
-            SCOPED_TRACE("page " + std::to_string(i + 1));
-            const ZuAreaRect at = pageExtent(*floatArea);
-            for (const Area* line : areasNamed(pages[i], name::Line)) {
-                if (insideFloat(line) || insideArea(line, name::Line) || insideArea(line, name::Footnote))
-                    continue;
-                const ZuAreaRect l = pageExtent(*line);
-                EXPECT_FALSE(std::min(float(l.right), float(at.right)) - std::max(float(l.left), float(at.left)) >
-                                 0.5f &&
-                             std::min(float(l.bottom), float(at.bottom)) - std::max(float(l.top), float(at.top)) > 0.5f)
-                    << '"' << lineText(line) << "\" under the note at " << float(at.top);
-            }
-        }
-    EXPECT_GE(notes, 3);
+    EXPECT_GE(expectNoLineUnderASideNote(pages), 3);
 }
 } // namespace
 } // namespace GyrEngine::testing
