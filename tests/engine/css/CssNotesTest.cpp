@@ -173,8 +173,15 @@ std::vector<std::string> textsOf(const std::vector<PageLine>& lines)
     return texts;
 }
 
-// How often each word made of a letter, digits and a closing letter (w12x) stands on the pages.
-std::map<std::string, int> wordCounts(const std::vector<PageViewportArea*>& pages)
+// A word made of a letter, digits and a closing letter (w12x).
+bool isMarkedWord(const std::string& word)
+{
+    return word.size() > 2 && word.front() >= 'a' && word.front() <= 'z' && word.back() == 'x';
+}
+
+// How often each word that `counted` picks stands on the pages.
+std::map<std::string, int> wordCounts(const std::vector<PageViewportArea*>& pages,
+                                      bool (*counted)(const std::string&) = isMarkedWord)
 {
     std::map<std::string, int> counts;
     for (const Area* page : pages)
@@ -182,7 +189,7 @@ std::map<std::string, int> wordCounts(const std::vector<PageViewportArea*>& page
             std::string piece;
             std::istringstream in(text->getText().toUTF8String(piece));
             for (std::string word; in >> word;)
-                if (word.size() > 2 && word.front() >= 'a' && word.front() <= 'z' && word.back() == 'x')
+                if (counted(word))
                     ++counts[word];
         }
     return counts;
@@ -3986,15 +3993,8 @@ TEST_F(CssNotes, SideNotesCitedAfterATableEndingInTheRestOfASideFloatStandOnce)
                                   " body { font: 10pt/14pt 'Liberation Serif' } .sn { float: sidenote }",
                                   body);
     ASSERT_GE(pages.size(), 3u);
-    std::map<std::string, int> counts;
-    for (const Area* page : pages)
-        for (const Area* area : areasNamed(page, name::Text)) {
-            std::string piece;
-            std::istringstream in(area->getText().toUTF8String(piece));
-            for (std::string word; in >> word;)
-                if (word.find('w') != std::string::npos)
-                    ++counts[word];
-        }
+    const std::map<std::string, int> counts =
+        wordCounts(pages, [](const std::string& word) { return word.find('w') != std::string::npos; });
     std::map<std::string, int> written;
     std::istringstream in(floatWords + text + " p1w2 sn2w1 sn3w3 sn3w4");
     for (std::string word; in >> word;)
