@@ -165,11 +165,14 @@ struct AbsoluteReferenceArea::Relocation
 
     void chooseTarget(FloatReferenceArea* f, Area* anchor);
 
-    // The float goes on only because a layout took its anchor back and has not made it again, and nothing new of
-    // the content before that anchor stays in the area the float leaves.
+    // The float goes on with its anchor, and nothing new of the content before that anchor stays in the area the
+    // float leaves: it goes on only because a layout took its anchor back and has not made it again, or it is
+    // taller than all the room, so that on the next page it takes the same room again from what comes before the
+    // anchor.
     bool carriedAheadOfWhatFails(const FloatReferenceArea* f, const Area* anchor) const
     {
-        return anchor && !anchor->getParentNode() && !f->isRelativeFloat() && keepsNothingNewBesideFloats(area);
+        return anchor && !f->isRelativeFloat() && (!anchor->getParentNode() || floats::isTallerThanTheRoom(area, *f)) &&
+               keepsNothingNewBesideFloats(area);
     }
 };
 
@@ -336,10 +339,11 @@ void AbsoluteReferenceArea::relocateFloats(Relocation& relocation)
                 anchorFO->clearFlag(FOFlag::FloatAnchorKept);
         } else if (state == FloatReferenceArea::InPlace && f->isBreakNext(&relocation.destination) &&
                    relocation.carriedAheadOfWhatFails(f, anchor)) {
-            // Carried here with its anchor, the float took the room of what comes before the anchor, which the
-            // layout of this area never reached again: nothing of it but a table's repeated header and footer
-            // stayed. Carried on, it would take the same room on the next page, and on every page after it. It
-            // stays here, on the page its anchor's content left, and that content goes on without it.
+            // Carried here with its anchor, or made here taller than all the room, the float took the room of what
+            // comes before the anchor: nothing of it but a table's repeated header and footer, or pieces of rows
+            // that keep none of their cells' content, stayed. Carried on, it would take the same room on the next
+            // page, and on every page after it. It stays here, on the page its anchor's content left, and that
+            // content goes on without it.
             relocation.keepHere(f, available);
         } else if (state == FloatReferenceArea::InPlace && f->isBreakNext(&relocation.destination)) {
             // A placed float after it keeps it here, ahead of that one, only while its anchor has not gone on: a

@@ -1528,6 +1528,26 @@ TEST_F(CssWordsOnce, APageFloatCarriedOnAheadOfATableItLeavesNoRoomStaysOnThePag
     }
 }
 
+// Mended: a top column float taller than the page, cited in the row after a row cut at the first page's foot, stood
+// at the top of the second page, above the cut row's rest, which it left no room: the row's piece there kept nothing,
+// and the float went on with its anchor's row to the next page, where it took the same room again, sixteen pages
+// that showed nothing. Taller than any page, it gains nothing by going on: it stays, overflowing and reported, on the
+// page that the rest of the row leaves.
+TEST_F(CssWordsOnce, ATopFloatTallerThanThePageInTheRowAfterACutRowStaysOnThePageTheRowLeaves)
+{
+    const std::string style = "@page { size: 360pt 240pt; margin: 46pt 63pt }"
+                              " body { font: 10pt/14pt 'Liberation Serif' } td { padding: 2pt }";
+    std::map<std::string, int> words;
+    const KindWords run{words};
+    const std::string body = "<table><tr><td>" + run('a', 1, 80) + "</td></tr><tr><td>" + run('c', 1, 2) +
+                             " <span style='-zu-float: top column'>" + run('f', 1, 110) + "</span> " + run('c', 3, 7) +
+                             "</td></tr><tr><td>" + run('d', 1, 1) + "</td></tr></table>";
+    EXPECT_EQ(wordsAsHandedOut(body, style), words);
+    EXPECT_EQ(pagesShowingNoWord, 0) << "of " << pagesHandedOut << " pages";
+    EXPECT_EQ(pagesHandedOut, 3);
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{14850});
+}
+
 // Mended: a row whose last cell cites a long footnote ran past the room while that cell was laid out, beside an
 // earlier cell taller than the room the footnote left. Only the cell being laid out may be cut then, and it fitted,
 // so the table piece was marked as one that overflows its room and broke as late as it might: after the rows that
