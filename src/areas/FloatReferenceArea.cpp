@@ -71,6 +71,13 @@ bool sameLength(float a, float b)
     return ZuCommonNS::ZuLength::nearlyEqual(a, b);
 }
 
+// A float's extent as `sameLength` weighs it, where two extents still open are the same too: a float that stands in a
+// table cell of automatic height, while the cell is laid out, has an open extent each time it is laid out again.
+bool sameExtent(float a, float b)
+{
+    return (std::isnan(a) && std::isnan(b)) || sameLength(a, b);
+}
+
 } // namespace
 
 FloatReferenceArea::FloatReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
@@ -313,7 +320,7 @@ bool FloatReferenceArea::needReflow() const
     if (Floater::isNote(fo) || hasFlag(AreaFlag::HasPrevious) || hasFlag(AreaFlag::HasNext) || m_floatMove > Fixed ||
         (fo && fo->hasFlag(FOFlag::FloatReflowRequested)))
         return false;
-    if (sameLength(contentWidth(this), m_prevContentWidth) && sameLength(contentHeight(this), m_prevContentHeight))
+    if (sameExtent(contentWidth(this), m_prevContentWidth) && sameExtent(contentHeight(this), m_prevContentHeight))
         return false;
     const AbsoluteReferenceArea* reference = Floater(this).getFloatReferenceArea(true);
     if (!reference)

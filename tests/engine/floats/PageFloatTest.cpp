@@ -596,6 +596,41 @@ TEST(PageFloat, ABeforeFloatInABlockContainerOrATableCellPushesDownTheTextBefore
     }
 }
 
+// An after float of a table cell's own, in a cell of automatic height, stands at the cell's foot below the cell's line,
+// and the cell grows to hold both; so in a cell nested in another. Mended: the float's extent, still open while the
+// cell was laid out, never equalled the open extent recorded when it was laid out before, so the float met again in
+// each re-layout was taken for one of another size and asked for a re-layout again, until the cap gave up and
+// reported an overflow of the cell.
+TEST(PageFloat, AnAfterFloatOfATableCellOfAutomaticHeightStandsAtItsFootUnreported)
+{
+    const std::string content = "<fo:block>a2 <fo:float kzn:float-y=\"after\"><fo:block-container height=\"30pt\">"
+                                "<fo:block>Foot</fo:block></fo:block-container></fo:float> a3</fo:block>";
+    const auto table = [](const std::string& cell) {
+        return "<fo:table><fo:table-body><fo:table-row><fo:table-cell>" + cell +
+               "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    };
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested in a cell" : "a cell of the page");
+        const std::string cells = nested ? table(table(content)) : table(content);
+        const auto formatted =
+            formatFloats(floatDocument("<fo:block>a1</fo:block>" + cells + "<fo:block>a4</fo:block>"));
+        ASSERT_EQ(formatted.pages.size(), 1u);
+        EXPECT_TRUE(formatted.errors.empty());
+        const auto floats = areasNamed(formatted.pages[0], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const auto cellAreas = areasNamed(formatted.pages[0], name::TableCell);
+        ASSERT_EQ(cellAreas.size(), nested ? 2u : 1u);
+        const Area* cell = cellAreas.back();
+        EXPECT_NEAR(pageBottom(floats[0]), pageBottom(cell), 0.01f) << "the float stands at the foot of its cell";
+        const Area* line = lineNamed(formatted.pages[0], "a2 a3");
+        ASSERT_TRUE(line);
+        EXPECT_LE(pageBottom(line), pageTop(floats[0]) + 0.01f) << "the cell's line stands above the float";
+        const Area* after = lineNamed(formatted.pages[0], "a4");
+        ASSERT_TRUE(after);
+        EXPECT_GE(pageTop(after), pageBottom(floats[0]) - 0.01f) << "the text after the table stands below the float";
+    }
+}
+
 // Mended: a kept page float anchored in a block container, which did not fit beside a side float above it, took its
 // anchor's line along to the next page, made already; the break before the container's piece, which the float's
 // break had just moved there, was made there once more, so that the piece went on again to a third page, left empty,
