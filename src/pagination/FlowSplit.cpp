@@ -7,6 +7,7 @@
 // break must be done again.
 #include "areas/AbsoluteViewportArea.h"
 #include "areas/AreaPageExtent.h"
+#include "areas/BlockArea.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
@@ -222,6 +223,74 @@ std::vector<const AbsoluteFloatArea*> pageFloatsOf(const Area& flow)
     return floats;
 }
 
+// Where the side floats of a flow that stand in it end, each with its float margin after: a block that clears them
+// stands at one of these.
+struct FloatFoot
+{
+    float end;
+    float margin;
+};
+
+std::vector<FloatFoot> sideFloatFeet(const FlowReferenceArea& flow)
+{
+    std::vector<FloatFoot> feet;
+    for (Area* child = firstChildNamed(&flow, name::RelativeFloat); child;
+         child = nextSiblingNamed(child, name::RelativeFloat)) {
+        auto* floatArea = zu_cast<RelativeFloatArea>(child);
+        if (!floatArea || !floatArea->isPlaced())
+            continue;
+        const float end = float(floatArea->getPosition(QmSide_before)) + float(floatArea->getBPDimValue());
+        const float margin = float(Floater(floatArea).getFloatMarginY(name::after));
+        if (isNumber(end))
+            feet.push_back({end, isNumber(margin) && margin > 0.0f ? margin : 0.0f});
+    }
+    return feet;
+}
+
+float clearanceBelowFloats(const Area& area, const std::vector<FloatFoot>& feet)
+{
+    float total = 0.0f;
+    for (Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() == name::RelativeFloat || child->isLineArea())
+            continue;
+        if (const auto* block = child->hasFlag(AreaFlag::Intrusion) ? zu_cast<BlockArea>(child) : nullptr) {
+            const float moved = block->getSideFloatClearance();
+            const float at =
+                float(block->getPositionRange().value) - float(block->getBorderPlusPadding(QmSide(QmSide_before)));
+            const float tolerance = ZuLength::tolerance();
+            if (moved > 0.0f && std::any_of(feet.begin(), feet.end(), [&](const FloatFoot& foot) {
+                    return at >= foot.end - tolerance && at <= foot.end + foot.margin + tolerance;
+                }))
+                total += moved;
+        }
+        // What stands inside a reference area of its own is moved within that area, not down this flow.
+        if (!child->isReferenceArea())
+            total += clearanceBelowFloats(*child, feet);
+    }
+    return total;
+}
+
+// How far down the flow its side floats moved its blocks that clear them (a table, a box, a block that clears the
+// floats, which take no room beside them): the room those take below the floats, which a cut of the floats gives
+// back, the blocks coming up below what stays of them. Only a block that stands where a float ends counts: one moved
+// down past a page's or column's float keeps that room. Nor does a line moved down for want of room beside a float:
+// it was broken at the width it found there.
+float sideFloatClearanceIn(const FlowReferenceArea& flow)
+{
+    const std::vector<FloatFoot> feet = sideFloatFeet(flow);
+    return feet.empty() ? 0.0f : clearanceBelowFloats(flow, feet);
+}
+
+// The content of the flow without its side floats: its amount less the room the floats made it clear. `ownColumn`
+// leaves out the room that floats take in the columns after the flow's (getColumnContentAmount).
+QmLengthRange contentWithoutSideFloats(const FlowReferenceArea& flow, bool ownColumn = false)
+{
+    QmLengthRange content = ownColumn ? flow.getColumnContentAmount(false, true) : flow.getContentAmount(false, true);
+    if (const float clearance = sideFloatClearanceIn(flow); clearance > 0.0f)
+        content -= QmLengthRange::fixed(clearance);
+    return content;
+}
+
 // Whether a float's after edge lies past `limit` by more than the length tolerance.
 bool reachesPast(const RelativeFloatArea& floatArea, float limit)
 {
@@ -327,6 +396,8 @@ private:
     bool m_floatLeftItsAnchor = false;
     bool m_contentChanged = false;
     bool m_breakChosen = false;
+    bool m_floatCut = false;
+    bool m_clearedBelowFloats = false;
 };
 
 FlowReferenceArea* FlowSplit::run()
@@ -528,7 +599,7 @@ bool FlowSplit::isRetriedUnbalanced() const
     const int count = column->getColumnCount();
     if (count < 2 || (column->getColumnNumber() - 1) % count != 0)
         return false;
-    return !ZuLength::fitsWithin(m_flow.getContentAmount(false, true).value, m_flow.getAmountLimit(nullptr));
+    return !ZuLength::fitsWithin(contentWithoutSideFloats(m_flow).value, m_flow.getAmountLimit(nullptr));
 }
 
 // The content of a block viewport is never split forced, but where the flow around it breaks the viewport (a forced
@@ -556,7 +627,7 @@ bool FlowSplit::cutsOverflowingFloatOfViewport()
 bool FlowSplit::canBeCut(RelativeFloatArea& floatArea)
 {
     SavedBPDimRange range(&m_flow);
-    const QmLengthRange content = m_flow.getContentAmount(false, true);
+    const QmLengthRange content = contentWithoutSideFloats(m_flow);
     if (m_flow.getBPDimValue() < content.value)
         m_flow.setBPDimRange(content);
     return TrialFloatCut(m_flow, floatArea).breakArea() != nullptr;
@@ -776,6 +847,10 @@ void FlowSplit::carryRelativeFloats()
             break;
         Floater(floatArea).relocateRelativeFloat();
     }
+    // What the flow's blocks cleared of a float that is cut now ends with the piece that stays: they are placed
+    // again, below that piece, as the cut measured the content without the room they had cleared.
+    if (m_floatCut && m_clearedBelowFloats)
+        m_flow.recalcContentPosition();
 }
 
 // Each float goes on with the piece or is cut with the flow, measured against all of the content that stays.
@@ -787,7 +862,9 @@ void FlowSplit::carryRelativeFloatsAcross()
     // cut against the room, as the break search measured it. That content has this column's floats at its foot: the
     // room floats take in the columns after it is not this column's, and a flow made as tall as that would let a
     // float below its content run past the foot of its column.
-    const QmLengthRange content = m_flow.getColumnContentAmount(false, true);
+    m_clearedBelowFloats = !m_relativeFloats.empty() && sideFloatClearanceIn(m_flow) > 0.0f;
+    const QmLengthRange content =
+        m_relativeFloats.empty() ? m_flow.getColumnContentAmount(false, true) : contentWithoutSideFloats(m_flow, true);
     if (m_flow.getBPDimValue() < content.value)
         m_flow.setBPDimRange(content);
 
@@ -860,6 +937,7 @@ void FlowSplit::carryRelativeFloatsAcross()
             continue;
         }
         m_piece->setBreakCondition(BreakCondition());
+        m_floatCut = true;
         if (!m_wasOverfull && m_flow.hasFlag(AreaFlag::Overflowed)) {
             const Area* before = rest->getPreviousContinued();
             m_flow.setFlag(AreaFlag::Overflowed, before && before->hasFlag(AreaFlag::Overflowed));

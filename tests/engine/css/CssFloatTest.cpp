@@ -2173,5 +2173,49 @@ TEST_F(CssFloats, ATallFloatWithNoRoomBesideAFloatThatFillsTheColumnGoesOnToTheN
         EXPECT_GE(pageOf(found, word), 0) << word << " stands once";
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
+
+// A side float that passes the foot of the first of three body columns, anchored in a paragraph that a block
+// cleared below it follows, ahead of a span: the break before the cleared block is kept, so the columns above the span
+// are balanced by cutting the float. Mended: the content without the floats was measured with the room the cleared
+// block had taken below the float, which passed the column's room, so the float was never cut and stood whole in the
+// first column past the foot, the cleared block below it. Cut, the float fills the three columns and the cleared
+// block comes up below its first piece.
+TEST_F(CssFloats, ASideFloatBeforeASpanIsCutInTheColumnsWhereABlockClearsIt)
+{
+    const std::string css =
+        "@page { size: 400pt 300pt; margin: 20pt } body { margin: 0; font: 10pt/14pt 'Liberation Serif'; columns: 3; "
+        "column-gap: 10pt } p { margin: 0 } .fn { float: footnote } .sf { float: right; width: 50pt }";
+    std::string inFloat;
+    for (int i = 1; i <= 80; ++i)
+        inFloat += "f" + std::to_string(i) + " ";
+    for (const char* cleared :
+         {"<div style='clear: both'>c1 c2</div>", "<table style='width: 100%'><tr><td>c1 c2</td></tr></table>"}) {
+        SCOPED_TRACE(cleared);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages = formatHtml(
+            css, "<div><p>a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12 a13 a14 a15 a16 a17 a18 <span class='sf'>" + inFloat +
+                     "</span></p><p style='break-after: avoid'>b1 <span class='fn'>n1 n2</span></p>" + cleared +
+                     "</div><p style='column-span: all'>s1 s2</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        const float foot = 280.0f;
+        const std::vector<Area*> pieces = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(pieces.size(), 3u) << "the float is cut in the three columns";
+        for (const Area* piece : pieces)
+            EXPECT_LE(float(pageExtent(*piece).bottom), foot + 0.01f) << "a piece of the float runs past the foot";
+        const std::map<std::string, int> found = pagesOfWords(pages);
+        for (int i = 1; i <= 80; ++i)
+            EXPECT_EQ(pageOf(found, "f" + std::to_string(i)), 0) << "f" << i;
+        bool clearedLine = false;
+        for (const FlowLine& line : flowLines(pages[0])) {
+            if (line.text != "c1 c2")
+                continue;
+            clearedLine = true;
+            EXPECT_GE(line.top, float(pageExtent(*pieces[0]).bottom) - 0.01f) << line << ": beside the float";
+            EXPECT_LE(line.top + 14.0f, foot + 0.01f) << line << ": past the foot";
+        }
+        EXPECT_TRUE(clearedLine);
+        EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
+    }
+}
 } // namespace
 } // namespace GyrEngine::testing
