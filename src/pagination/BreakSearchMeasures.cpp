@@ -13,6 +13,7 @@
 #include "fotree/FObject.h"
 #include "pagination/BreakPositionSearchAreas.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/CellFootFloats.h"
 #include "properties/FPNames.h"
 
 #include <algorithm>
@@ -67,7 +68,21 @@ ZuLength FlowReferenceArea::getFloatAmount(Area* area, bool withColumns) const
         if (!m_afterFloats.empty()) {
             const FloatReferenceArea* first = m_afterFloats.front().get();
             const FloatReferenceArea* last = m_afterFloats.back().get();
-            if (first && last)
+            // Asked for a break before `area`, a cell that grows with its content keeps in its piece only the floats
+            // at its foot whose anchors stand before the break: the others go on with their anchors. Counted at every
+            // break, they sent on with them lines that fitted above them.
+            ZuLength staying = 0.0f;
+            bool someGoOn = false;
+            for (const auto& registered : m_afterFloats)
+                if (const FloatReferenceArea* f = registered.get()) {
+                    if (area && floats::goesOnWithItsAnchor(*this, *f, *area))
+                        someGoOn = true;
+                    else
+                        staying += f->getBPDimValue();
+                }
+            if (someGoOn)
+                amount = staying;
+            else if (first && last)
                 amount = first->getPosition(QmSide_after) + first->getBPDimValue() - last->getPosition(QmSide_after);
         }
         if (!m_footnoteFloats.empty() && !std::isnan(float(amount))) {

@@ -10,6 +10,7 @@
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/BeforeStack.h"
+#include "pagination/floats/CellFootFloats.h"
 #include "pagination/floats/FloatAreaWalks.h"
 #include "pagination/floats/TallFloats.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
@@ -137,6 +138,7 @@ private:
     void placeInline();
     void readBlockQuantities(const QmCompoundRect& available);
     void sendOnBeforePlacing();
+    bool goesOnOnlyWithItsAnchor() const;
     bool parentFloatsTakeItsRoom() const;
     bool footnotesCitedHereTakeItsRoom() const;
     bool standsBelowASpan() const;
@@ -271,7 +273,7 @@ void FloatPlacer::readBlockQuantities(const QmCompoundRect& available)
 void FloatPlacer::sendOnBeforePlacing()
 {
     if (isPlaced() && !m_last && float(m_area.getBPDimRange().value) > float(m_room) &&
-        (parentFloatsTakeItsRoom() || standsBelowASpan()) && mustWaitForTheNextColumn())
+        (parentFloatsTakeItsRoom() || standsBelowASpan()) && mustWaitForTheNextColumn() && !goesOnOnlyWithItsAnchor())
         sendOn();
     if (isPlaced() && !m_last && float(m_area.getBPDimRange().value) > float(m_room) && footnotesCitedHereTakeItsRoom())
         sendOn();
@@ -288,6 +290,16 @@ void FloatPlacer::sendOnBeforePlacing()
                 sendOn();
         }
     }
+}
+
+// A float at the foot of a table cell that grows with its content, which a piece of the cell can hold, goes on only
+// with its anchor, at the cut of the cell's row, which weighs it. Sent on alone, for the room left to the cell's piece
+// (footnotes cited after the cut took some of it), it waited for a next piece of the cell that no cut made, and stood
+// below the cell's last piece, past its foot. A float kept with its anchor is sent on as before, and takes its
+// anchor's block on with it.
+bool FloatPlacer::goesOnOnlyWithItsAnchor() const
+{
+    return m_floater.getFloatMove() != name::keep && floats::mayGoOnWithItsAnchor(m_reference, m_area);
 }
 
 // The floats of the area's parent take room from it, and a later column without them may hold the float; one
@@ -500,8 +512,14 @@ void FloatPlacer::placePendingAfterFloat()
 void FloatPlacer::placeAfterFloat()
 {
     const QmSide afterSide = QmSide(QmSide_after).toAbsolute(m_reference.getWritingMode());
+    // A table cell that grew with its content to hold a float at its foot holds it there, below its lines, wherever
+    // the room of the page ends: set at the room's after edge, or at its before edge where the float is taller than
+    // the room, it stood over the cell's lines (where footnotes cited in the cell's piece after its row was cut took
+    // room from it, or where no piece of the cell can hold the float, which then overflows past the page foot).
+    const bool grownForIt = floats::standsAtTheFootOfAGrowingCell(m_reference, m_area) &&
+                            float(m_area.getBPDimRange().value) <= float(m_blockExtent) + float(m_eps);
     ZuLength a = m_y;
-    if (!m_simple) {
+    if (!m_simple && !grownForIt) {
         const ZuLength edge = edgeDistance(m_outer, afterSide, m_blockExtent, m_blockExtent);
         if (float(edge) > float(m_y))
             a = edge;
@@ -517,7 +535,7 @@ void FloatPlacer::placeAfterFloat()
             float(m_h + a) > float(ga) && float(other->getBPDimRange().value + ga) > float(a))
             a = ga - m_h;
     }
-    if (!m_simple) {
+    if (!m_simple && !grownForIt) {
         const ZuLength d = edgeDistance(m_outer, afterSide, m_blockExtent, m_blockExtent);
         if (float(d) > float(a) && isNumber(a))
             a = d;
@@ -535,7 +553,7 @@ void FloatPlacer::placeAfterFloat()
     // open, or that stands in one (a table cell of auto height being laid out, or a cell nested in one), has no room
     // to be taller than: the float stands at its offset from the area's foot, wherever that comes to be, and the
     // area's content amount counts it.
-    if (!m_last && float(m_h) > float(m_room) + float(m_eps) && !extentStillOpen(m_reference))
+    if (!m_last && float(m_h) > float(m_room) + float(m_eps) && !extentStillOpen(m_reference) && !grownForIt)
         m_area.setPosition(QmSide_after, m_blockExtent - (beforeStart() + m_sb) - m_area.getBPDimRange().value);
     if (isNumber(m_h))
         m_h = m_h + m_floater.getFloatFloatMarginY(name::before);

@@ -15,6 +15,7 @@
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/PageRegionReferenceArea.h"
+#include "areas/RegionReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuScopedValue.h"
@@ -24,6 +25,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/CellFootFloats.h"
 #include "pagination/floats/FloatAreaWalks.h"
 #include "pagination/floats/PassingFloats.h"
 #include "pagination/floats/TallFloats.h"
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -360,7 +363,11 @@ void AbsoluteReferenceArea::relocateFloats(Relocation& relocation)
                 relocation.keepHere(f, available);
             } else {
                 relocation.notify = true;
-                if (relocation.movedIn) {
+                // A float at the foot of a growing table cell stood below the cell's lines and took no room from
+                // them: it goes on with its anchor, and the piece it leaves is not laid out again. Laid out again,
+                // that piece took back the cut of its row, the float, marked as sent on, went on to a next piece of
+                // the cell that no cut made now, and was set at the foot of the one piece, past the page foot.
+                if (relocation.movedIn || floats::mayGoOnWithItsAnchor(*this, *f)) {
                     relocation.moveInto(f);
                 } else {
                     if (!relocation.resultStored)
@@ -956,6 +963,50 @@ void AbsoluteReferenceArea::relayoutStackedFootnotes(FContext& context, Footnote
     }
     context.m_currentFootnoteArea = formerNotes;
     save.restore(&context);
+}
+
+namespace {
+
+// The most room a piece of `cell` can have: the extent of the page's region that holds it, or of a box of fixed height
+// around it. (The flows between, a column's or a body's, have their extents cut to the room left on the page.) NaN
+// where no extent is known.
+float mostRoomAroundTheCell(const AbsoluteReferenceArea& cell)
+{
+    for (const Area* a = cell.getParentArea(); a; a = a->getParentArea())
+        if (a->isBPDimFixed() || zu_cast<const RegionReferenceArea>(a))
+            return a->getBPDimValue();
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+} // namespace
+
+bool floats::standsAtTheFootOfAGrowingCell(const AbsoluteReferenceArea& area, const FloatReferenceArea& floatArea)
+{
+    return area.getAreaName() == name::TableCell && !area.isBPDimFixed() &&
+           Floater(&floatArea).getFloatY() == name::after;
+}
+
+bool floats::fitsAPieceOfItsCell(const AbsoluteReferenceArea& cell, const FloatReferenceArea& floatArea)
+{
+    const float height = floatArea.getBPDimValue();
+    return !(height > mostRoomAroundTheCell(cell));
+}
+
+bool floats::mayGoOnWithItsAnchor(const AbsoluteReferenceArea& cell, const FloatReferenceArea& floatArea)
+{
+    return standsAtTheFootOfAGrowingCell(cell, floatArea) && fitsAPieceOfItsCell(cell, floatArea);
+}
+
+bool floats::goesOnWithItsAnchor(const AbsoluteReferenceArea& cell, const FloatReferenceArea& floatArea, const Area& at)
+{
+    const Area* anchor = floatArea.getAnchorArea();
+    if (!anchor || anchor->isPrecedingOf(&at) || !mayGoOnWithItsAnchor(cell, floatArea))
+        return false;
+    // A piece that goes on from an earlier one stands at the head of its page's room already: a float it cannot hold
+    // fits no later piece either, and stays in it, overflowing. Sent on, it left every piece it passed without its
+    // anchor's lines, page after page.
+    return !cell.hasFlag(AreaFlag::HasPrevious) ||
+           float(floatArea.getBPDimValue()) <= float(cell.getAmountLimit(nullptr));
 }
 
 bool floats::holdsOnlyFloatsPassingThrough(const AbsoluteReferenceArea& area)

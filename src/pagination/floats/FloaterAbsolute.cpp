@@ -25,6 +25,7 @@
 #include "fotree/FObject.h"
 #include "pagination/FOPageSequence.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/CellFootFloats.h"
 #include "pagination/floats/FloatAreaWalks.h"
 #include "pagination/floats/TallFloats.h"
 #include "pagination/notes/NoteAreaLookups.h"
@@ -683,6 +684,12 @@ void Floater::endAbsoluteFloat()
                          float(getFloatMarginY(name::after)) + float(getFloatMarginY(name::before)) +
                          float(area->getBPDimRange().value);
     if (!(extent > float(ZuLength::tolerance())))
+        return;
+    // A float at the foot of a table cell that grows with its content takes no room from the cell's lines, which its
+    // flow shape leaves out: laying the cell out again beside it changes nothing. Asked for, where a re-layout from
+    // around the table made the float again, that laid the row out again, cut it as before, and asked once more,
+    // until the re-layouts were given up.
+    if (floats::standsAtTheFootOfAGrowingCell(*m_referenceArea, *area))
         return;
     if (FlowReferenceArea* flow = getReflowReferenceArea()) {
         m_fo->setFlag(FOFlag::FloatReflowRequested);

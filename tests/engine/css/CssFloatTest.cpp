@@ -975,6 +975,155 @@ TEST_F(CssFloats, ABottomFloatInATableCellStandsBelowTheCellsLines)
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
+// A bottom float in a table cell of auto height that the page cannot hold with the cell's lines up to its anchor's
+// goes on with its anchor when the row is cut: the cell's piece on the page keeps the lines that fit there, the float
+// stands at the foot of the next piece, below the lines there, and every word stands once. Mended: the cut weighed the
+// float at every break, so lines that fitted above it went on as well, and the piece the float left was laid out
+// again, which took the cut back: the float, marked as sent on, went on to a next piece of the cell that no cut made
+// now, and was set at the foot of the one piece, past the page foot. A float that no piece of the cell can hold (one
+// too tall for the room below a repeated header, one taller than the page) overflows below its anchor's line: sent on
+// again, the first left each piece without its anchor's line, page after page, and set at the before edge of the
+// room, either stood over the line.
+TEST_F(CssFloats, ABottomFloatInATableCellThePageCannotHoldWithItsAnchorsLinesGoesOnWithItsAnchor)
+{
+    const std::string cell =
+        "<td>aaaa<br>bbbb<br>cccc<br>dddd <span style='float: bottom; height: HHpt'>f</span> eeee<br>gggg</td>";
+    const std::string header =
+        "<table><thead><tr><th>hhhh</th></tr></thead><tbody><tr>" + cell + "</tr></tbody></table>";
+    const struct
+    {
+        const char* what;
+        std::string table;
+        const char* height;
+        std::vector<std::string> firstPage; // the lines of the table on the first page
+        bool overflows;
+    } cases[] = {
+        {"alone in its table", "<table><tr>" + cell + "</tr></table>", "60", {"aaaa", "bbbb", "cccc"}, false},
+        {"too tall for the room below a repeated header", header, "90", {"hhhh", "aaaa", "bbbb", "cccc"}, true},
+        {"taller than the page", header, "130", {"hhhh", "aaaa", "bbbb", "cccc"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        formatter = nullptr;
+        std::string table = c.table;
+        table.replace(table.find("HH"), 2, c.height);
+        const std::vector<PageViewportArea*> pages = format("", table + "<p>zzzz</p>");
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_LE(pages.size(), 3u) << "the float goes on once";
+        std::vector<std::string> words;
+        std::vector<std::string> firstPage;
+        int floats = 0;
+        for (const PageViewportArea* page : pages) {
+            const std::vector<FlowLine> lines = flowLines(page);
+            for (const FlowLine& line : lines) {
+                EXPECT_LE(line.top + 20.0f, kBodyFoot + 0.01f) << line << " stands on the page";
+                std::istringstream in(line.text);
+                for (std::string word; in >> word;)
+                    words.push_back(word);
+                if (page == pages[0] && line.text.size() >= 4)
+                    firstPage.push_back(line.text.substr(0, 4));
+            }
+            for (const Area* box : areasNamed(page, name::AbsoluteFloat)) {
+                ++floats;
+                const ZuAreaRect extent = pageExtent(*box);
+                if (!c.overflows) {
+                    EXPECT_LE(float(extent.bottom), kBodyFoot + 0.01f) << "the float stands above the page foot";
+                }
+                bool anchorLine = false;
+                for (const FlowLine& line : lines) {
+                    anchorLine = anchorLine || line.text.rfind("dddd", 0) == 0;
+                    EXPECT_TRUE(line.top + 20.0f <= float(extent.top) + 0.01f ||
+                                line.top >= float(extent.bottom) - 0.01f)
+                        << line << " stands clear of the float";
+                }
+                EXPECT_TRUE(anchorLine) << "the float stands on the page of its anchor's line";
+            }
+        }
+        EXPECT_EQ(floats, 1);
+        EXPECT_EQ(firstPage, c.firstPage);
+        std::erase(words, "hhhh"); // the header stands on every page
+        EXPECT_THAT(words, ::testing::ElementsAre("aaaa", "bbbb", "cccc", "dddd", "eeee", "gggg", "zzzz"));
+        if (!c.overflows) {
+            EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+        }
+    }
+}
+
+// A bottom float in a table cell stands clear of every line, in the cell and in the footnotes, in two documents reduced
+// from generated ones. Mended: in the first, footnotes cited in the cell's piece after its row was cut took room from
+// it, and the float, placed again there and taller than the room left, was sent on alone for a next piece of the
+// cell that no cut made and stood below the piece's foot, over a footnote, or, kept, was lifted to the room's foot
+// over its anchor's line. In the second, each re-layout from around the table made the float again and asked for
+// its cell to be laid out again beside it, which laid the row out again and cut it as before, until the re-layouts
+// were given up with the float left over the lines of its piece.
+TEST_F(CssFloats, ABottomFloatInATableCellStandsClearOfTheLinesAroundIt)
+{
+    const struct
+    {
+        const char* what;
+        const char* document;
+    } cases[] = {
+        {"cut below footnotes cited after it",
+         R"(<!DOCTYPE html> <html><style>@page { size: 360pt 240pt; margin: 47pt 72pt; @footnote { font-size: 7pt; )"
+         R"(line-height: 9pt } @sidenote { float: end; width: 54pt; -zu-float-offset-x: 0; margin: 0; font-size: )"
+         R"(7pt; line-height: 9pt } } body { font: 10pt/14pt 'DejaVu Sans'; column-count: 2 } .fn { float: footnote )"
+         R"(}</style><p style="break-inside: avoid">  p7w6 p7w7 p7w8 p7w9 p7w10 p7w11 p7w12  p7w13 p7w14 p7w15 )"
+         R"(p7w16 p7w17 p7w18 p7w19 p7w20 p7w21 p7w22 p7w23</p><table> <td>tc9w1 tc9w2 tc9w3 tc9w4 tc9w5 <span )"
+         R"(class="fn"> </span> tc9w6 tc9w7 <span style="float: bottom">fl1w1 fl1w2 fl1w3 fl1w4 fl1w5 fl1w6 )"
+         R"(fl1w7</span> <span class="fn">fn10w36 fn10w37 fn10w38 fn10w39 fn10w40 fn10w41 fn10w42 fn10w43 fn10w44 )"
+         R"(fn10w45 fn10w46 fn10w47 fn10w48 fn10w49 fn10w50 fn10w51 fn10w52 fn10w53 fn10w54 fn10w55 fn10w56 fn10w57 )"
+         R"(fn10w58 fn10w59 fn10w60 fn10w61 fn10w62 fn10w63 fn10w64</span> tc9w27 tc9w28 tc9w29 tc9w30 tc9w31 )"
+         R"(tc9w32</td></table></html>)"},
+        {"made again by re-layouts around its table",
+         R"(<!DOCTYPE html> <html><style>@page { size: 500pt 300pt; margin: 24pt 28pt; @footnote { font-size: 7pt; )"
+         R"(line-height: 9pt } @sidenote { float: end; width: 52pt; -zu-float-offset-x: 0; margin: 0; font-size: )"
+         R"(7pt; line-height: 9pt } } .fn { float: footnote } .sn { float: sidenote }</style>  <table><tr><td> )"
+         R"(fl6w4 tc4w2 tc4w3 tc4w4 tc4w5 tc4w6 tc4w7 tc4w8 tc4w9 tc4w10</td></tr><td>tc5w3 tc5w4</td><td>tc6w1 )"
+         R"(tc6w2 tc6w3 tc6w4 tc6w5 <span class="fn"> </span> </td></table><table><td> fn15w30 fn15w31 fn15w32 )"
+         R"(fn15w33 fn15w34 fn15w35 fn15w36 fn15w37 fn15w38 fn15w39 fn15w40 fn15w41 fn15w42 tc9w2 tc9w3 tc9w4 )"
+         R"(tc9w5</td> <td>tc11w4 tc11w5 tc11w6 tc11w7 tc11w8 tc11w9 <span style="float: bottom">fl7w4 fl7w5 fl7w6 )"
+         R"(fl7w7</span> </td><td>tc12w21  tc12w24  tc12w25 tc12w26 <span class="sn"> </span> tc12w27 tc12w28 )"
+         R"(tc12w29 tc12w30 tc12w31 tc12w32 tc12w33 tc12w34 tc12w35 tc12w36 tc12w37 tc12w38 tc12w39</td><td>tc14w1 )"
+         R"(tc14w2 tc14w3 tc14w4 tc14w5 tc14w6 tc14w7 tc14w8</td><td>tc15w1 tc15w2 tc15w3 tc15w4 tc15w5 tc15w6 )"
+         R"(tc15w7 tc15w8 tc15w9 tc15w10 tc15w11 tc15w12 tc15w13</td><td>tc16w1 tc16w2 tc16w3 tc16w4 tc16w5 tc16w6 )"
+         R"(tc16w7 tc16w8 tc16w9 tc16w10 tc16w11</td></table></html>)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        formatter = nullptr;
+        ASSERT_TRUE(load("doc/page.html", c.document));
+        formatter->startFormatting();
+        std::vector<PageViewportArea*> pages;
+        for (int guard = 0; guard < 100; ++guard) {
+            Area* page = formatter->nextPage();
+            if (!page)
+                break;
+            if (auto* viewport = zu_cast<PageViewportArea>(page))
+                pages.push_back(viewport);
+        }
+        ASSERT_FALSE(pages.empty());
+        int floats = 0;
+        for (const PageViewportArea* page : pages)
+            for (const Area* box : areasNamed(page, name::AbsoluteFloat)) {
+                if (!box->getParentArea() || box->getParentArea()->getAreaName() != name::TableCell)
+                    continue;
+                ++floats;
+                const ZuAreaRect extent = pageExtent(*box);
+                for (const Area* line : areasNamed(page, name::Line)) {
+                    if (line->isDescendantOf(box))
+                        continue;
+                    const ZuAreaRect rect = pageExtent(*line);
+                    const bool over = float(rect.left) < float(extent.right) - 0.01f &&
+                                      float(rect.right) > float(extent.left) + 0.01f &&
+                                      float(rect.top) < float(extent.bottom) - 0.01f &&
+                                      float(rect.bottom) > float(extent.top) + 0.01f;
+                    EXPECT_FALSE(over) << lineText(line) << " stands clear of the float";
+                }
+            }
+        EXPECT_EQ(floats, 1);
+    }
+}
+
 // A cell that holds a bottom float and a top float, in either order, has the top float at its head, its lines below
 // that and the bottom float at its foot, and grows to hold all three. Mended: in a cell of auto height the bottom
 // float left the cell's open flow no shape at all, so the top float took no room from the lines, which stayed at the
