@@ -350,6 +350,34 @@ void ContentRepositioning::closeItem(Area* area)
             m_flow.addCloseItem(block, false);
 }
 
+// A CSS box of columns without a height is finished again, which balances it. So is a piece of one in the page's
+// flow that goes on, left without a height of its own where it was made, once its columns fill the room its parent
+// leaves it: a piece held on the page of the piece before is not balanced there, and, moved on to a page of its own,
+// it took the room left above the pieces held below it, and the side floats its columns carry, filled for the room
+// of a page, stood past its foot over those pieces. A piece whose columns hold less than that room is still being
+// filled (boxes of columns held in its columns measure short until it is cut), and one whose columns hold more than
+// the page has below its top overflows the page whatever its height: both keep the room. The box's last piece keeps
+// the extent it was given: its columns are cut at a balancing target, which its floats that go on from one column to
+// the next would be measured past. A piece held in a column of a box around goes on with that column's cut.
+bool isUnsizedPieceOfColumns(const Area& area)
+{
+    if (area.getAreaName() != name::MultiColumnRef)
+        return false;
+    const float extent = area.getBPDimValue();
+    if (std::isnan(extent))
+        return true;
+    if (!std::isnan(area.getStoredBPDimRange().value) || !area.hasFlag(AreaFlag::HasNext))
+        return false;
+    const auto* box = zu_cast<BlockArea>(area.getParentArea());
+    const Area* flow = box ? box->getContainingReferenceArea() : nullptr;
+    if (!flow || flow->getAreaName() != name::PageRegionRef)
+        return false;
+    const float tolerance = ZuLength::tolerance();
+    const float amount = area.getContentAmount().value;
+    const float room = float(flow->getAmountLimit(nullptr)) - float(box->getPositionRange().value);
+    return amount >= extent - tolerance && amount <= room + tolerance;
+}
+
 // Every area below a viewport is finished again; a rotated flow in a table cell makes the cell lay out again.
 void ContentRepositioning::refinishBelowViewport(Area* viewport)
 {
@@ -389,7 +417,7 @@ void ContentRepositioning::refinishBelowViewport(Area* viewport)
             }
         }
         if (v->isFinished()) {
-            if (m_flow.isCSS() && std::isnan(v->getBPDimValue()) && v->getAreaName() == name::MultiColumnRef) {
+            if (m_flow.isCSS() && isUnsizedPieceOfColumns(*v)) {
                 v->setFlag(AreaFlag::Unfinished);
                 v->finish();
             } else {

@@ -2283,6 +2283,19 @@ TEST_F(CssFloats, ASecondBottomFloatGoingOnToTheNextColumnLeavesTheFirstColumnsL
 // first column stayed at the column's top over it; cut with the column, its piece was then placed below the other's
 // piece in the column's last points and drew its lines past the foot. It goes on to the next column, below the rest
 // of the float before it.
+// Mended: with the first float's rest filling both columns of the next page, the box's piece there, held at first
+// on the page before and moved on, was never balanced and took the room left above the piece after it. That
+// piece, which the second float and the text after it went on to, then stood on the same page over the first
+// float's rests, which ran past the foot of their short columns. The piece is as tall as its columns and the piece
+// after it goes on to the page after.
+struct TallFloatBesideAFloatThatFillsTheColumn
+{
+    const char* name;
+    int firstWords;
+    int secondWords;
+    const char* after;
+};
+
 TEST_F(CssFloats, ATallFloatWithNoRoomBesideAFloatThatFillsTheColumnGoesOnToTheNextColumn)
 {
     const auto words = [](const std::string& kind, int count) {
@@ -2291,36 +2304,49 @@ TEST_F(CssFloats, ATallFloatWithNoRoomBesideAFloatThatFillsTheColumnGoesOnToTheN
             text += kind + "w" + std::to_string(i) + " ";
         return text;
     };
-    const std::vector<PageViewportArea*> pages = formatHtml(
-        "@page { size: 360pt 240pt; margin: 38pt 48pt } body { font: 10pt/14pt 'Liberation Sans'; column-count: 2 }",
-        "<span style='float: left; width: 53pt'>" + words("sf1", 12) +
-            "</span><span style='float: right; width: 70pt'>" + words("sf2", 23) + "</span>");
-    ASSERT_FALSE(pages.empty());
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        const std::vector<Area*> pieces = areasNamed(pages[p], name::RelativeFloat);
-        for (Area* column : areasNamed(pages[p], name::ColumnRef)) {
-            for (Area* piece : pieces) {
-                if (!piece->isDescendantOf(column))
+    const auto apart = [](const std::array<float, 4>& a, const std::array<float, 4>& b) {
+        return a[2] <= b[0] + 0.01f || b[2] <= a[0] + 0.01f || a[3] <= b[1] + 0.01f || b[3] <= a[1] + 0.01f;
+    };
+    for (const TallFloatBesideAFloatThatFillsTheColumn& c : {
+             TallFloatBesideAFloatThatFillsTheColumn{"on one page", 12, 23, ""},
+             TallFloatBesideAFloatThatFillsTheColumn{"its rest filling the next page", 34, 21, "p1w1"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PageViewportArea*> pages = formatHtml(
+            "@page { size: 360pt 240pt; margin: 38pt 48pt } body { font: 10pt/14pt 'Liberation Sans'; column-count: "
+            "2 }",
+            "<span style='float: left; width: 53pt'>" + words("sf1", c.firstWords) +
+                "</span><span style='float: right; width: 70pt'>" + words("sf2", c.secondWords) + "</span>" + c.after);
+        ASSERT_FALSE(pages.empty());
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const std::vector<Area*> pieces = areasNamed(pages[p], name::RelativeFloat);
+            for (Area* column : areasNamed(pages[p], name::ColumnRef)) {
+                for (Area* piece : pieces) {
+                    if (!piece->isDescendantOf(column))
+                        continue;
+                    for (Area* line : areasNamed(piece, name::Line))
+                        EXPECT_LE(pageEdges(line)[3], pageEdges(column)[3] + 0.01f)
+                            << '"' << lineText(line) << "\" past the foot of its column on page " << p + 1;
+                }
+            }
+            for (std::size_t i = 0; i < pieces.size(); ++i)
+                for (std::size_t j = i + 1; j < pieces.size(); ++j)
+                    EXPECT_TRUE(apart(pageEdges(pieces[i]), pageEdges(pieces[j])))
+                        << '"' << lineText(pieces[i]) << "\" over \"" << lineText(pieces[j]) << "\" on page " << p + 1;
+            for (Area* line : areasNamed(pages[p], name::Line)) {
+                if (standsInFloat(line))
                     continue;
-                for (Area* line : areasNamed(piece, name::Line))
-                    EXPECT_LE(pageEdges(line)[3], pageEdges(column)[3] + 0.01f)
-                        << '"' << lineText(line) << "\" past the foot of its column on page " << p + 1;
+                for (Area* piece : pieces)
+                    EXPECT_TRUE(apart(pageEdges(line), pageEdges(piece)))
+                        << '"' << lineText(line) << "\" over \"" << lineText(piece) << "\" on page " << p + 1;
             }
         }
-        for (std::size_t i = 0; i < pieces.size(); ++i)
-            for (std::size_t j = i + 1; j < pieces.size(); ++j) {
-                const std::array<float, 4> a = pageEdges(pieces[i]);
-                const std::array<float, 4> b = pageEdges(pieces[j]);
-                EXPECT_TRUE(a[2] <= b[0] + 0.01f || b[2] <= a[0] + 0.01f || a[3] <= b[1] + 0.01f ||
-                            b[3] <= a[1] + 0.01f)
-                    << '"' << lineText(pieces[i]) << "\" over \"" << lineText(pieces[j]) << "\" on page " << p + 1;
-            }
+        std::istringstream written(words("sf1", c.firstWords) + words("sf2", c.secondWords) + c.after);
+        const std::map<std::string, int> found = pagesOfWords(pages);
+        for (std::string word; written >> word;)
+            EXPECT_GE(pageOf(found, word), 0) << word << " stands once";
+        EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
     }
-    std::istringstream written(words("sf1", 12) + words("sf2", 23));
-    const std::map<std::string, int> found = pagesOfWords(pages);
-    for (std::string word; written >> word;)
-        EXPECT_GE(pageOf(found, word), 0) << word << " stands once";
-    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
 // A side float that passes the foot of the first of three body columns, anchored in a paragraph that a block
