@@ -133,6 +133,23 @@ ZuPtr<Area> FloatReferenceArea::clone(bool deep) const
     return copy;
 }
 
+FloatReferenceArea::ParitySetting FloatReferenceArea::paritySettingFor(const Area& destination) const
+{
+    const Area* first = getFirstChildArea();
+    const Area* last = getLastChildArea();
+    return {&destination,     destination.getAreaId(),         destination.getPageNumber(),
+            getContentRect(), first ? first->getAreaId() : -1, last ? last->getAreaId() : -1};
+}
+
+void FloatReferenceArea::recalcForPageParityOf(const Area& destination)
+{
+    // An area without an id could be another at the same address.
+    if (destination.getAreaId() >= 0 && m_paritySetting.destination && m_paritySetting == paritySettingFor(destination))
+        return;
+    recalcContentPosition();
+    m_paritySetting = paritySettingFor(destination);
+}
+
 int FloatReferenceArea::getFloatMove() const
 {
     if (m_moveTargetPage >= 1)

@@ -103,6 +103,11 @@ public:
     void insertFloat(Area* parent);
     // Whether the float holds blocks of its own (CSS floats other than the page's note areas).
     bool hasChildBlock() const;
+    // Sets the content again for the parity of the page of `destination`, the area the float went on to, unless it
+    // stands as the last such setting for the same area and page left it: the relocations of one page break (the
+    // flow's cut, and the page made after it) each ask it of every float waiting in the next page's area, and the
+    // floats queued at a document's end wait there on every page until theirs.
+    void recalcForPageParityOf(const Area& destination);
 
     // The float-float margin on `side` (start, end, before or after), as the float's Floater reads it. While a
     // `MarginMemo` is open, each side is read once for the area and answered again from it, so long as the context
@@ -166,6 +171,20 @@ private:
         ZuLength margin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     };
     mutable KeptMargins m_keptMargins;
+    // Where the last setting for a page's parity left the float: the area and page it was made for (the area named
+    // by its address and id, only ever compared), the float's content rectangle and its first and last child by id.
+    struct ParitySetting
+    {
+        const Area* destination = nullptr;
+        std::int32_t destinationId = -1;
+        int page = 0;
+        ZuAreaRect rect;
+        std::int32_t first = -1;
+        std::int32_t last = -1;
+        friend bool operator==(const ParitySetting&, const ParitySetting&) = default;
+    };
+    ParitySetting paritySettingFor(const Area& destination) const;
+    ParitySetting m_paritySetting;
 };
 
 } // namespace GyrEngine

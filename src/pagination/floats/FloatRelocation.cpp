@@ -389,7 +389,7 @@ void AbsoluteReferenceArea::relocateFloats(Relocation& relocation)
             context->reserveReflow(relocation.target, false);
     } else if (relocation.parityChanged) {
         for (const auto& registered : relocation.destination.getFloats())
-            registered->recalcContentPosition();
+            registered->recalcForPageParityOf(relocation.destination);
     }
 }
 

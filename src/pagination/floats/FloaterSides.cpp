@@ -100,7 +100,9 @@ bool Floater::isCSSRelative() const
 {
     if (!m_fo || !m_fo->isCSS())
         return false;
-    return m_fo->getComputedProperty(FPName(name::float_, true)) == m_fo->getComputedProperty(fp::float_x) &&
+    // Resolved once: the placing of every float asks it of each float before it.
+    static const FPName cssFloat(name::float_, true);
+    return m_fo->getComputedProperty(cssFloat) == m_fo->getComputedProperty(fp::float_x) &&
            !m_fo->hasExplicitProperty(fp::float_y);
 }
 

@@ -161,6 +161,32 @@ TEST(PageFloat, FloatsWaitingAtTheEndOfTheTextEachGetAPage)
     }
 }
 
+// Floats waiting at the end of the text are set again for the parity of each page they go on to: text aligned to
+// the inside stands at the left of an odd page and at the right of an even one, on whichever page the float lands.
+TEST(PageFloat, FloatsWaitingAtTheEndOfTheTextAreAlignedForThePageTheyLandOn)
+{
+    std::string body = "<fo:block>a1";
+    for (int i = 1; i <= 5; ++i)
+        body += "<fo:float kzn:float-reference=\"page\" kzn:float-y=\"before\"><fo:block-container "
+                "height=\"80pt\"><fo:block text-align=\"inside\">F" +
+                std::to_string(i) + "</fo:block></fo:block-container></fo:float>";
+    body += "</fo:block>";
+    const auto formatted = formatFloats(floatDocument(body));
+    ASSERT_EQ(formatted.pages.size(), 5u);
+    for (size_t p = 0; p < formatted.pages.size(); ++p) {
+        const auto floats = areasNamed(formatted.pages[p], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u) << "page " << p + 1;
+        const auto texts = areasNamed(floats[0], name::Text);
+        ASSERT_EQ(texts.size(), 1u) << "page " << p + 1;
+        EXPECT_EQ(lineText(texts[0]->getParentArea()), "F" + std::to_string(p + 1));
+        float left = 0.0f;
+        for (const Area* a = texts[0]; a && a != floats[0]; a = a->getParentArea())
+            left += float(a->getContentRect().left);
+        // Two characters of 6pt in a float 160pt wide.
+        EXPECT_NEAR(left, p % 2 == 0 ? 0.0f : 148.0f, 0.01f) << "page " << p + 1;
+    }
+}
+
 // A float taller than any page has no better place: it stands overflowing on a page of its own, reported once,
 // and formatting ends. At either edge it starts at the top of the body, so that its start shows (mended: one at the
 // after edge stood on the foot of the page and began far above the page).
