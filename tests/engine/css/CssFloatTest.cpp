@@ -1128,32 +1128,39 @@ TEST_F(CssFloats, ABottomFloatInATableCellStandsClearOfTheLinesAroundIt)
 // that and the bottom float at its foot, and grows to hold all three. Mended: in a cell of auto height the bottom
 // float left the cell's open flow no shape at all, so the top float took no room from the lines, which stayed at the
 // top under it, and the cell came out as tall as its lines and the bottom float, the top float running past its foot.
+// So in a cell nested in a cell of auto height: the outer cell's open extent left the inner one a room of no size,
+// and the bottom float, placed against that room's foot, stood above the inner cell over the outer cell's text.
 TEST_F(CssFloats, ATopAndABottomFloatInATableCellHoldTheCellsLinesBetweenThem)
 {
     const std::string top = "<span style='float: top; height: 30pt'>t</span>";
     const std::string bottom = "<span style='float: bottom; height: 20pt'>b</span>";
-    for (const bool bottomFirst : {true, false}) {
-        SCOPED_TRACE(bottomFirst ? "bottom float first" : "top float first");
-        formatter = nullptr;
-        const std::vector<PageViewportArea*> pages = format(
-            "", "<table><tr><td>bbbb " + (bottomFirst ? bottom + top : top + bottom) + " cccc</td></tr></table>");
-        ASSERT_EQ(pages.size(), 1u);
-        const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
-        ASSERT_EQ(floats.size(), 2u);
-        ZuAreaRect head = pageExtent(*floats[0]);
-        ZuAreaRect foot = pageExtent(*floats[1]);
-        if (float(head.getHeight()) < float(foot.getHeight()))
-            std::swap(head, foot);
-        const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
-        ASSERT_EQ(cells.size(), 1u);
-        const ZuAreaRect cell = pageExtent(*cells[0]);
-        EXPECT_NEAR(float(head.top), float(cell.top), 0.01f) << "the top float stands at the head of the cell";
-        EXPECT_NEAR(float(foot.bottom), float(cell.bottom), 0.01f) << "the bottom float stands at the foot of the cell";
-        const std::vector<FlowLine> lines = flowLines(pages[0]);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_GE(lines[0].top, float(head.bottom) - 0.01f) << "the line stands below the top float";
-        EXPECT_LE(lines[0].top + 20.0f, float(foot.top) + 0.01f) << "the line stands above the bottom float";
-    }
+    for (const bool nested : {false, true})
+        for (const bool bottomFirst : {true, false}) {
+            SCOPED_TRACE(std::string(nested ? "nested, " : "") +
+                         (bottomFirst ? "bottom float first" : "top float first"));
+            formatter = nullptr;
+            const std::string cell =
+                "<table><tr><td>bbbb " + (bottomFirst ? bottom + top : top + bottom) + " cccc</td></tr></table>";
+            const std::vector<PageViewportArea*> pages =
+                format("", nested ? "<table><tr><td>" + cell + "</td></tr></table>" : cell);
+            ASSERT_EQ(pages.size(), 1u);
+            const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
+            ASSERT_EQ(floats.size(), 2u);
+            ZuAreaRect head = pageExtent(*floats[0]);
+            ZuAreaRect foot = pageExtent(*floats[1]);
+            if (float(head.getHeight()) < float(foot.getHeight()))
+                std::swap(head, foot);
+            const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
+            ASSERT_EQ(cells.size(), nested ? 2u : 1u);
+            const ZuAreaRect box = pageExtent(*cells.back());
+            EXPECT_NEAR(float(head.top), float(box.top), 0.01f) << "the top float stands at the head of the cell";
+            EXPECT_NEAR(float(foot.bottom), float(box.bottom), 0.01f)
+                << "the bottom float stands at the foot of the cell";
+            const std::vector<FlowLine> lines = flowLines(pages[0]);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_GE(lines[0].top, float(head.bottom) - 0.01f) << "the line stands below the top float";
+            EXPECT_LE(lines[0].top + 20.0f, float(foot.top) + 0.01f) << "the line stands above the bottom float";
+        }
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
