@@ -410,6 +410,11 @@ public:
     // A page split is still joining its pieces: the new page's region stands on no page yet, so the reserved
     // re-layout, which could take back the areas the pieces link to, waits until the page is made.
     bool m_holdReservedReflow = false;
+    // A copy of a flow is being split to see where a page break would fall in it: a re-layout asked for from its
+    // areas would take back and lay out again the areas of a copy that is thrown away once measured, the formatting
+    // going on inside it where it stands in the tree, and one reserved before it waits for the real layout. None is
+    // started while it lasts.
+    bool m_splittingTrialCopy = false;
     // Re-layouts asked for in a row at one cursor position with no page made between (compared, never read):
     // capped, so that a layout that keeps asking ends. Two positions taking turns count alike (a reserved re-layout
     // of the page whose formatting again has a float ask for its own, which reserves the page's once more):

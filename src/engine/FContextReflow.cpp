@@ -384,7 +384,7 @@ void FContext::checkReservedReflow()
     // at every step of formatting) need not be asked.
     if (!m_reservedReflow && !m_reservedFlag && m_floatsLeftToReflow.empty())
         return;
-    if (m_holdReservedReflow)
+    if (m_holdReservedReflow || m_splittingTrialCopy)
         return;
     if (isReflowImpossible(*this))
         return;
@@ -407,7 +407,7 @@ void FContext::checkReservedReflow()
 
 bool FContext::prepareReflow(Area* area, bool flag)
 {
-    if (!area || isReflowImpossible(*this) || m_footnoteMode || m_sidenoteMode)
+    if (!area || m_splittingTrialCopy || isReflowImpossible(*this) || m_footnoteMode || m_sidenoteMode)
         return false;
     ZuPtr<Area> start = area;
     if (hasReservedReflow() && m_reservedReflow->isPrecedingOf(area)) {

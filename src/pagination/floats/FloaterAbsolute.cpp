@@ -18,6 +18,7 @@
 #include "areas/RegionReferenceArea.h"
 #include "areas/kinds/AbsoluteFloatArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuScopedValue.h"
 #include "engine/FContext.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
@@ -190,6 +191,31 @@ public:
 private:
     FContext& m_context;
     ZuPtr<Area> m_reserved;
+};
+
+// The copy of a flow split on trial, and the piece the split made of it: both are taken out of the tree when this
+// goes, by a return or by a throw.
+class TrialPieces
+{
+public:
+    explicit TrialPieces(Area* copy) : m_copy(copy) {}
+    ~TrialPieces()
+    {
+        detach(m_piece.get());
+        detach(m_copy.get());
+    }
+    TrialPieces(const TrialPieces&) = delete;
+    TrialPieces& operator=(const TrialPieces&) = delete;
+
+    FlowReferenceArea* take(FlowReferenceArea* piece)
+    {
+        m_piece = piece;
+        return piece;
+    }
+
+private:
+    ZuPtr<Area> m_copy;
+    ZuPtr<Area> m_piece;
 };
 
 // Whether a footnote of `page` is cited in `block`.
@@ -834,21 +860,20 @@ bool Floater::trialSplitOverflows(FContext& context, FlowReferenceArea* flow, Fl
     auto* copyFlow = zu_cast<FlowReferenceArea>(copy.get());
     if (!copyFlow)
         return false;
+    // The copy and the piece its split makes leave the tree however the split ends: a copy left in it stood on the
+    // page beside the flow it was made from, its words shown twice.
+    TrialPieces trial(copyFlow);
+    const ZuCommonNS::ZuScopedValue splitting(context.m_splittingTrialCopy, true);
     flow->getParentArea()->insertBefore(copyFlow, flow->getNextSibling());
-    FlowReferenceArea* piece = copyFlow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always);
-    bool force = false;
-    if (piece) {
-        ZuPtr<Area> holdPiece = piece;
-        // Only an anchor within the flow was copied with it: the last clone of any other is a copy made by some
-        // earlier measure (a trial cut of a side float, say), most often freed since.
-        Area* anchorCopy = anchor->isDescendantOf(flow) ? anchor->getLastClone() : nullptr;
-        const bool copied = anchorCopy && (anchorCopy->isDescendantOf(copyFlow) || anchorCopy->isDescendantOf(piece));
-        force = !(autoMove && copied &&
-                  2.0f * float(old->getAnchorPosition(anchorCopy, QmSide_before)) <= float(old->getAnchorPosition()));
-        detach(piece);
-    }
-    detach(copyFlow);
-    return force;
+    FlowReferenceArea* piece = trial.take(copyFlow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always));
+    if (!piece)
+        return false;
+    // Only an anchor within the flow was copied with it: the last clone of any other is a copy made by some earlier
+    // measure (a trial cut of a side float, say), most often freed since.
+    Area* anchorCopy = anchor->isDescendantOf(flow) ? anchor->getLastClone() : nullptr;
+    const bool copied = anchorCopy && (anchorCopy->isDescendantOf(copyFlow) || anchorCopy->isDescendantOf(piece));
+    return !(autoMove && copied &&
+             2.0f * float(old->getAnchorPosition(anchorCopy, QmSide_before)) <= float(old->getAnchorPosition()));
 }
 
 void Floater::breakBefore()

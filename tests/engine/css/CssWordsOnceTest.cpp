@@ -2822,5 +2822,44 @@ TEST_F(CssWordsOnce, ASideFloatPieceWithNoRoomInARowLeavesNoEmptyPieceBehind)
     EXPECT_EQ(shown, words);
     EXPECT_EQ(emptyPieces, 0);
 }
+
+// Mended: a page float of a page whose flow holds the rest of a long side note and, at its end, a box of two columns.
+// Starting, the float splits a copy of the page's flow to see whether its anchor goes on to the next page; cutting
+// the box's columns in that copy asked for a re-layout of the copy's column and threw it, past the step that takes
+// the copy out of the tree. The copy stayed on the page as a second piece of its region, and the re-layout went on
+// inside it: the note's rest, the footnotes and the text stood twice on the page. No re-layout starts while a copy
+// is split on trial, and the copy leaves the tree however the split ends.
+TEST_F(CssWordsOnce, ACopyOfThePagesFlowSplitOnTrialLeavesNothingOnThePage)
+{
+    const std::string html =
+        "<!DOCTYPE html><html><style>@page { size: 500pt 300pt; margin: 42pt 72pt; @footnote { font-size: "
+        "7pt; line-height: 9pt } @sidenote { float: end; width: 48pt; -zu-float-offset-x: 0; margin: 0; "
+        "font-size: 7pt; line-height: 9pt } } body { font: 10pt/1.4 'DejaVu Serif' } .fn { float: footnote; "
+        "line-height: 10pt } .sn { float: sidenote }</style><p style='font-size: 12pt'>p10w4 p10w5 p10w6 "
+        "p10w7 p10w8 p10w9 p10w10 p10w11 p10w12 fl2w7 fl2w8 fl2w9 fl2w10 fl2w11 fl2w12 fl2w13 fl2w14 fl2w15 "
+        "fl2w16 fl2w17 fl2w18 fl2w19 fl2w20 fl2w21 fl2w22 fl2w23 fl2w24 fl2w25 fl2w26 fl2w27 fl2w28 fl2w29 "
+        "fl2w30 fl2w31 fl2w32 fl2w33 fl2w34 fl2w35 fl2w36 fl2w37 fl2w38 fl2w39 fl2w40 fl2w41 fl2w42 fl2w43 "
+        "fl2w44 fl2w45 fl2w46 fl2w47 fl2w48 fl2w49 fl2w50 fl2w51 fl2w52 fl2w53 fl2w54 fl2w55 fl2w56 fl2w57 "
+        "fl2w58 fl2w59 fl2w60 fl2w61 fl2w62 fl2w63 fl2w64 p10w13 p10w14 p10w15 p10w16 p10w17 <span "
+        "class='sn'>sn4w8 sn4w9 sn4w10 sn4w11 sn4w12 sn4w13 sn4w14 sn4w15 sn4w16 sn4w17 sn4w18 sn4w19</span> "
+        "p10w18 p10w19 p10w20 p10w21 p10w22 p10w23 p10w24 p10w25 p10w26 p10w27 sf2w1 sf2w2 p10w28 p10w29 "
+        "p10w30 p10w31 p10w32 p10w33 p10w34 <span class='fn'> </span> p10w35 p10w36 p10w37 p10w38 p10w39 "
+        "p10w40 p10w41 p10w42 p10w43 p10w44 p10w45 p10w46 p10w47 p10w48 p10w49 p10w50 p10w51 <span "
+        "class='fn'>fn4w4 fn4w5 fn4w6 fn4w7 fn4w8 fn4w9 fn4w10 fn4w11 fn4w12</span> p10w52 p10w53 p10w54 "
+        "p10w55 p10w56 p10w57 p10w58 p10w59 p10w60</p><div style='column-count: 2'><p>p11w3</p>p12w10 p12w11 "
+        "<span class='fn'> </span> p12w13 p12w14 <span style='-zu-float: top page'>fl3w7</span> </div></html>";
+    std::map<std::string, int> words;
+    int regionsMore = 0;
+    const auto countRegions = [&](Area& page) {
+        for (Area* viewport : areasNamed(&page, name::PageRegionViewport)) {
+            int regions = 0;
+            for (Area* child = viewport->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                regions += child->getAreaName() == name::PageRegionRef ? 1 : 0;
+            regionsMore += std::max(0, regions - 1);
+        }
+    };
+    EXPECT_EQ(generatedWordsAsDrawn(html, words, countRegions), words);
+    EXPECT_EQ(regionsMore, 0);
+}
 } // namespace
 } // namespace GyrEngine::testing
