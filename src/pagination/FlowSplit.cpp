@@ -837,8 +837,13 @@ void FlowSplit::carryRelativeFloats()
     carryRelativeFloatsAcross();
     // The flow has its own range again before it closes anew: closing may size it to its content.
     const bool sized = m_flow.hasFlag(AreaFlag::FixedBPDim);
-    if (!sized && saved.value == saved.value && m_floatMoved)
+    if (!sized && saved.value == saved.value && m_floatMoved) {
         m_flow.finishSplitFlowReferenceArea();
+        // Closing anew places the floats that stay again, below the floats it moved: one that fitted the room the
+        // cut weighed it in may run past the foot of the page now, and is cut there.
+        if (m_flow.getAreaName() == name::PageRegionRef || m_flow.getAreaName() == name::NormalFlowRef)
+            m_flow.recutSideFloats();
+    }
 
     // Floats carried into the piece whose anchors stayed behind are placed beside them again.
     for (RelativeFloatArea* floatArea : relativeFloatsOf(m_piece)) {
@@ -922,8 +927,12 @@ void FlowSplit::carryRelativeFloatsAcross()
         const ZuLength room = floatArea->getAmountLimit(nullptr);
         auto* rest =
             zu_cast<RelativeFloatArea>(floatArea->splitFlowReferenceArea(nullptr, options, KeepStrength::Always));
-        if (!rest)
+        if (!rest) {
+            // Whole within the room, it is cut when it is moved down past the foot after all (recutSideFloats).
+            if (ZuLength::fitsWithin(floatArea->getBPDimValue(), room))
+                floatArea->setRoomLeftWhole(room);
             continue;
+        }
         floatArea->setCutRoom(room);
         ZuPtr<Area> hold(rest);
         if (Area* parent = rest->getParentArea())

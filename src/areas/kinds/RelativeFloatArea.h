@@ -32,10 +32,15 @@ public:
     // room shrank below it since (FlowReferenceArea::recutSideFloats).
     ZuLength getCutRoom() const { return m_cutRoom; }
     void setCutRoom(ZuLength room) { m_cutRoom = room; }
+    // The room a float that the cut of its flow left whole had below it there (NaN: not known); it is cut where it
+    // is moved down past the foot since (FlowReferenceArea::recutSideFloats).
+    ZuLength getRoomLeftWhole() const { return m_roomLeftWhole; }
+    void setRoomLeftWhole(ZuLength room) { m_roomLeftWhole = room; }
 
 private:
     IntrusionAdjustment m_intrusionAdjustment;
     ZuLength m_cutRoom = ZuLength::autoLength();
+    ZuLength m_roomLeftWhole = ZuLength::autoLength();
 };
 
 } // namespace GyrEngine

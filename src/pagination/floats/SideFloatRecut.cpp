@@ -18,19 +18,35 @@
 
 namespace GyrEngine {
 
+namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 
 namespace {
 
-// A piece cut at its flow's foot that runs past the room it has now, which shrank since the cut. One whose cut
-// could not keep it within the room it had is left so: it would be cut the same again. So is one that the cut left
-// empty, which runs past only a room below nothing: it has nothing to give on.
+// A float whole in a page's flow that has gone on to its next piece, which the cut of the flow found within its
+// room, and whose anchor stays here: it is cut at the foot where it is moved down past it since. The columns of a set
+// are balanced by cutting them, and their floats reach past a foot that is not yet the column's.
+bool wasWholeAtTheCut(const RelativeFloatArea& piece)
+{
+    const Area* holder = piece.getParentArea();
+    const Area* anchor = piece.getAnchorArea();
+    const bool pagesFlow =
+        holder && (holder->getAreaName() == name::PageRegionRef || holder->getAreaName() == name::NormalFlowRef);
+    return pagesFlow && !piece.hasFlag(AreaFlag::HasNext) && !piece.getNextContinued() &&
+           zu_cast<FlowReferenceArea>(holder->getNextContinued()) && piece.isPlaced() && anchor &&
+           anchor->isDescendantOf(holder);
+}
+
+// A piece cut at its flow's foot, or a float left whole by the cut (wasWholeAtTheCut), that runs past the room it has
+// now, which shrank since the cut. One whose cut could not keep it within the room it had is left so: it would be cut
+// the same again. So is one that the cut left empty, which runs past only a room below nothing: it has nothing to
+// give on.
 bool wantsCutAgain(const RelativeFloatArea& piece)
 {
-    if (!piece.hasFlag(AreaFlag::HasNext) || !zu_cast<RelativeFloatArea>(piece.getNextContinued()) ||
-        ZuLength::nearlyZero(piece.getBPDimValue()) || !piece.runsPastItsRoom())
+    const bool goesOn = piece.hasFlag(AreaFlag::HasNext) && zu_cast<RelativeFloatArea>(piece.getNextContinued());
+    if (!(goesOn || wasWholeAtTheCut(piece)) || ZuLength::nearlyZero(piece.getBPDimValue()) || !piece.runsPastItsRoom())
         return false;
-    const ZuLength cutRoom = piece.getCutRoom();
+    const ZuLength cutRoom = goesOn ? piece.getCutRoom() : piece.getRoomLeftWhole();
     return !std::isnan(cutRoom) && ZuLength::fitsWithin(piece.getBPDimValue(), cutRoom) &&
            !ZuLength::fitsWithin(cutRoom, piece.getAmountLimit(nullptr));
 }
@@ -186,6 +202,8 @@ bool FlowReferenceArea::recutSideFloats()
 
     FlowReferenceArea* laidOutAgain = nullptr;
     for (RelativeFloatArea* first : cut) {
+        // A float that was whole stays whole where it cannot be cut: its anchor stays here.
+        const bool wasWhole = !first->hasFlag(AreaFlag::HasNext);
         std::vector<PiecePlace> places;
         for (Area* piece = first->getNextContinued(); piece; piece = piece->getNextContinued()) {
             auto* flow = zu_cast<FlowReferenceArea>(piece->getParentArea());
@@ -222,6 +240,8 @@ bool FlowReferenceArea::recutSideFloats()
                 room > 2.0f * ZuLength::tolerance() ? cutAgainstItsRoom(*holder, *piece, heldRoom) : nullptr;
             if (rest) {
                 piece->setCutRoom(room);
+            } else if (wasWhole && piece == first) {
+                break;
             } else {
                 rest = piece;
                 rest->measureJoinedContent();

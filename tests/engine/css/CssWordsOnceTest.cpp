@@ -2861,5 +2861,38 @@ TEST_F(CssWordsOnce, ACopyOfThePagesFlowSplitOnTrialLeavesNothingOnThePage)
     EXPECT_EQ(generatedWordsAsDrawn(html, words, countRegions), words);
     EXPECT_EQ(regionsMore, 0);
 }
+
+// Mended: a right float anchored after a list whose left float's rest goes on to the next page stood beside that
+// rest when the page's flow was cut below it, and fitted the room there; closing the flow again once the cut had
+// carried a waiting float on placed it below the rest, where it ran past the foot of the page, uncut, its last lines
+// out of sight. A float that the cut left whole is cut at the foot where it is moved down past it after the cut.
+TEST_F(CssWordsOnce, AFloatMovedDownPastTheFootAfterItsPageWasCutIsCutThere)
+{
+    const std::string html =
+        "<!DOCTYPE html><html><style>@page { size: 300pt 400pt; margin: 42pt 57pt; @footnote { font-size: "
+        "7pt; line-height: 9pt } @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0; "
+        "font-size: 7pt; line-height: 9pt } } body { font: 10pt/14pt 'DejaVu Sans' } .fn { float: footnote } "
+        ".sn { float: sidenote }</style><ol><div style='padding: 3pt'>p6w7 p6w8 p6w9 p6w10 p6w11 p6w12 p6w13 "
+        "p6w14 p6w15 p6w16 p6w17 p6w18 p6w19 p6w20 p6w21 p6w22 p6w23 p6w24 p6w25 p6w26 p6w27 p6w28 p6w29 "
+        "p6w30 p6w31 p6w32 p6w33 p6w34 p6w35 p6w36 p6w37 p6w38 p6w39 p6w40 p6w41 p6w42 p6w43 p6w44 p6w45 "
+        "p6w46 p6w47 p6w48 p6w49 p6w50 p6w51 fl3w1 fl3w2 fl3w3 fl3w4 fl3w5 fl3w6 fl3w7 fl3w8 fl3w9 fl3w10 "
+        "fl3w11 fl3w12 fl3w13 fl3w14 fl3w15 fl3w16 fl3w17 fl3w18 fl3w19 fl3w20 fl3w21 fl3w22 fn12w1 fn12w2 "
+        "fn12w3 fn12w4 fn12w5 fn12w6 p6w55 p6w56 fn13w1 fn13w2 fn13w3 fn13w4 fn13w5 fn13w6 fn13w7 fn13w8 "
+        "fn13w9 fn13w10 fn13w11 fn13w12 fn13w13 fn13w14 fn13w15 p6w57 p6w58</div><p>p7w1 p7w2 p7w3 <span "
+        "style='float: end; width: 78pt'>sf7w2 sf7w3 sf7w4 sf7w5 sf7w6 sf7w7 sf7w8 sf7w9 sf7w10 sf7w11 "
+        "sf7w12 sf7w13 sf7w14</span>  </p><ol>li4w1 <span style='float: left; width: 54pt'>sf8w1 sf8w2 sf8w3 "
+        "sf8w4 sf8w5 sf8w6 sf8w7 sf8w8 sf8w9 sf8w10 sf8w11 sf8w12 sf8w13 sf8w14 sf8w15 sf8w16 sf8w17 sf8w18 "
+        "sf8w19 sf8w20 sf8w21 sf8w22</span> </ol></ol> <span style='float: right; width: 107pt'>sf9w1 sf9w2 "
+        "sf9w3 sf9w4 sf9w5 sf9w6 sf9w7 sf9w8 sf9w9 sf9w10 sf9w11 sf9w12 sf9w13 sf9w14 sf9w15 sf9w16 sf9w17 "
+        "sf9w18</span> p8w17<p>p9w2 <span class='sn'> </span> <span class='fn'>fn15w39 fn15w40 fn15w41 "
+        "fn15w42 fn15w43 fn15w44 fn15w45 fn15w46 fn15w47 fn15w48 fn15w49 fn15w50 fn15w51 fn15w52 fn15w53 "
+        "fn15w54 fn15w55 fn15w56 fn15w57 fn15w58 fn15w59 fn15w60 fn15w61 fn15w62 fn15w63 fn15w64 fn15w65 "
+        "fn15w66 fn15w67 fn15w68 fn15w69 fn15w70 fn15w71 fn15w72 fn15w73 fn15w74 fn15w75 fn15w76 fn15w77 "
+        "fn15w78 fn15w79 fn15w80 fn15w81 fn15w82 fn15w83 fn15w84 fn15w85 fn15w86 fn15w87 fn15w88 fn15w89 "
+        "fn15w90 fn15w91 fn15w92 fn15w93 fn15w94 fn15w95</span> </p></html>";
+    std::map<std::string, int> words;
+    const auto floatsAboveTheFoot = [&](Area& page) { expectEndsAboveTheFoot(page, name::RelativeFloat, 42.0f); };
+    EXPECT_EQ(generatedWordsAsDrawn(html, words, floatsAboveTheFoot), words);
+}
 } // namespace
 } // namespace GyrEngine::testing
