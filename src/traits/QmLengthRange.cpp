@@ -40,7 +40,9 @@ QmLengthRange::QmLengthRange(const ZuValue& value)
         *this = fixed(lengthOf(value));
         return;
     }
-    *this = fixed(lengthOf(value.getNamedItem(ZuName())));
+    // The unnamed item, when there is one, stands for the components not given; without it they are auto.
+    const ZuValue& base = value.getNamedItem(ZuName());
+    *this = base.isEmpty() ? allAuto() : fixed(lengthOf(base));
     if (const ZuValue& item = value.getNamedItem(name::minimum); item.isNumber())
         minimum = lengthOf(item);
     if (const ZuValue& item = value.getNamedItem(name::optimum); item.isNumber())

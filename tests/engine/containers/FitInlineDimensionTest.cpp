@@ -40,3 +40,43 @@ TEST(FitInlineDimensionInDocuments, AnInlineContainerOfOpenWidthIsAsWideAsItsWid
     for (Area* line : areasNamed(flow, name::Line))
         EXPECT_LE(line->getIPDimRange().value, 36.05f);
 }
+
+// A viewport given only one limit of its width is laid out as one of open width, within that limit: an inline
+// container fitted to its lines, a block container as wide as the room it stands in (300pt here).
+TEST(FitInlineDimensionInDocuments, AViewportGivenOnlyOneWidthLimitIsOfOpenWidthWithinIt)
+{
+    const struct
+    {
+        const char* element;
+        const char* attributes;
+        float width;
+        std::size_t lines;
+    } cases[] = {
+        {"inline-container", R"(inline-progression-dimension.maximum="100pt")", 60.0f, 1},
+        {"inline-container", R"(inline-progression-dimension.maximum="40pt")", 36.0f, 2},
+        {"inline-container", R"(inline-progression-dimension.minimum="80pt")", 80.0f, 1},
+        {"block-container", R"(inline-progression-dimension.maximum="100pt")", 100.0f, 1},
+        {"block-container",
+         R"(inline-progression-dimension.maximum="100pt" inline-progression-dimension.optimum="auto")", 100.0f, 1},
+        {"block-container", R"(inline-progression-dimension.minimum="50pt")", 300.0f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.attributes);
+        const std::string element = std::string("fo:") + c.element;
+        ParsedFO parsed =
+            parseFO(pageDocument(R"(<fo:block font-family="Liberation Mono" font-size="10pt">a <)" + element + " " +
+                                 c.attributes + "><fo:block>abc abcdef</fo:block></" + element + "> b</fo:block>"));
+        std::vector<ZuError> errors;
+        std::vector<PageViewportArea*> pages = formatPages(parsed, &errors);
+        ASSERT_FALSE(pages.empty());
+        Area* viewport = firstAreaNamed(pages[0], std::string(c.element) == "inline-container" ? name::InlineViewport
+                                                                                               : name::BlockViewport);
+        ASSERT_NE(viewport, nullptr);
+        Area* flow = viewport->getFirstChildArea();
+        ASSERT_NE(flow, nullptr);
+        EXPECT_NEAR(viewport->getIPDimRange().value, c.width, 0.05f);
+        EXPECT_NEAR(flow->getIPDimRange().value, c.width, 0.05f);
+        EXPECT_EQ(areasNamed(flow, name::Line).size(), c.lines);
+        EXPECT_TRUE(errors.empty()) << "nothing overflows";
+    }
+}

@@ -70,7 +70,11 @@ TEST(LengthRange, FromValues)
     EXPECT_TRUE(isRange(QmLengthRange(compound({{ZuName(), pt(3)}, {name::optimum, pt(5)}})), 5, 3, 5, 5));
     EXPECT_TRUE(isRange(
         QmLengthRange(compound({{name::minimum, pt(1)}, {name::optimum, pt(2)}, {name::maximum, pt(9)}})), 2, 1, 2, 9))
-        << "an absent unnamed item is 0";
+        << "all three given, the absent unnamed item matters not";
+    // Without an unnamed item the components not given are auto, not 0.
+    EXPECT_TRUE(isRange(QmLengthRange(compound({{name::maximum, pt(100)}})), nan, nan, nan, 100));
+    EXPECT_TRUE(isRange(QmLengthRange(compound({{name::minimum, pt(50)}})), nan, 50, nan, nan));
+    EXPECT_TRUE(isRange(QmLengthRange(compound({{name::optimum, pt(10)}})), 10, 0, 10, nan));
     EXPECT_TRUE(
         isRange(QmLengthRange(compound({{ZuName(), pt(6)}, {name::minimum, ZuValue(name::auto_)}})), 6, 6, 6, 6))
         << "an item that is no number is not taken";
