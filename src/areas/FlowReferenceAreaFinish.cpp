@@ -327,6 +327,12 @@ void FlowReferenceArea::sizeToContent()
     if (!skipBlock) {
         QmLengthRange amount = m_contentAmount;
         amount.toLargerEachValue(QmLengthRange::fixed(getSideFloatAfterPosMax(nullptr, false)));
+        // The after floats of the flow's own stand at its foot. Where all the content stands above them, the flow
+        // holds them below it: sized to the content alone, it would leave them no room but over its lines. Content
+        // laid out beside them keeps the height it reaches.
+        const ZuLength floats = getFloatAmount(nullptr, false);
+        if (floats > ZuLength::tolerance() && amount.value <= getBPDimValue() - floats + ZuLength::tolerance())
+            amount += QmLengthRange::fixed(floats);
         QmLengthRange range =
             parent && parent->getAreaName() == name::BlockViewport ? amount : QmLengthRange::fixed(amount.value);
         if (explicitRange) {

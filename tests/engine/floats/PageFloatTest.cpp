@@ -213,12 +213,13 @@ TEST(PageFloat, AFloatTallerThanAnyPageOverflowsAndIsReportedOnce)
     }
 }
 
-// A container of auto height takes its height from its flow's content, not from a float at its foot: a float taller
-// than that content stands past the container's end, over whatever follows it, and is reported once, as in a
-// container of fixed height it does not fit. One that the content after it outgrows overflows nothing, and neither
-// does one in the columns of such a container, which are balanced to hold it, unless it is taller than the page or
-// a box of fixed height around them (mended: that one was reported by the height the columns lacked before they
-// were balanced, and keeping quiet about it there silenced the others too, the float over the text after them).
+// A container of auto height whose content all stands above a float at its foot grows to hold the float below it,
+// and nothing is reported; one whose content is laid out beside the float keeps the height that content reaches. A
+// float in a container of fixed height it does not fit stands past the container's end and is reported once. One in
+// the columns of such a container, which are balanced to hold it, overflows nothing unless it is taller than the
+// page or a box of fixed height around them (mended: that one was reported by the height the columns lacked before
+// they were balanced, and keeping quiet about it there silenced the others too, the float over the text after
+// them).
 TEST(PageFloat, AFloatStandingPastTheEndOfItsContainerOrPageIsReportedOnce)
 {
     const std::string lines = "<fo:block>b1 b2 b3 b4 b5 b6 b7 b8 b9 c1 c2 c3 c4 c5 c6 c7 c8 c9 d1</fo:block>";
@@ -230,8 +231,8 @@ TEST(PageFloat, AFloatStandingPastTheEndOfItsContainerOrPageIsReportedOnce)
         int height;         // the float's
         long reports;
     } cases[] = {
-        {"", "", "", 56, 1},
-        {"", "<fo:block>a1</fo:block>", "", 56, 1},
+        {"", "", "", 56, 0},
+        {"", "<fo:block>a1</fo:block>", "", 56, 0},
         {" height=\"30pt\"", "", "", 56, 1},
         {"", "", lines, 56, 0},
         {" column-count=\"2\"", "", "", 56, 0},
@@ -655,6 +656,29 @@ TEST(PageFloat, AnAfterFloatOfATableCellOfAutomaticHeightStandsAtItsFootUnreport
         ASSERT_TRUE(after);
         EXPECT_GE(pageTop(after), pageBottom(floats[0]) - 0.01f) << "the text after the table stands below the float";
     }
+}
+
+// An after float of a block container's own, in a container of automatic height, stands at the container's foot below
+// its line, and the container grows to hold both, as a cell does. Mended: the container took the height of its line
+// alone, and the float, placed again in it, stood from its top over the line, reported as an overflow.
+TEST(PageFloat, AnAfterFloatOfABlockContainerOfAutomaticHeightStandsBelowItsLineUnreported)
+{
+    const auto formatted = formatFloats(floatDocument(
+        "<fo:block>a1</fo:block><fo:block-container width=\"150pt\"><fo:block>a2 <fo:float kzn:float-y=\"after\">"
+        "<fo:block-container height=\"30pt\"><fo:block>Foot</fo:block></fo:block-container></fo:float> a3</fo:block>"
+        "</fo:block-container><fo:block>a4</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    EXPECT_TRUE(formatted.errors.empty());
+    const auto floats = areasNamed(formatted.pages[0], name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    const Area* container = areasNamed(formatted.pages[0], name::BlockViewport).front();
+    EXPECT_NEAR(pageBottom(floats[0]), pageBottom(container), 0.01f) << "the float stands at the container's foot";
+    const Area* line = lineNamed(formatted.pages[0], "a2 a3");
+    ASSERT_TRUE(line);
+    EXPECT_LE(pageBottom(line), pageTop(floats[0]) + 0.01f) << "the container's line stands above the float";
+    const Area* after = lineNamed(formatted.pages[0], "a4");
+    ASSERT_TRUE(after);
+    EXPECT_GE(pageTop(after), pageBottom(floats[0]) - 0.01f) << "the text after the container stands below the float";
 }
 
 // Mended: a kept page float anchored in a block container, which did not fit beside a side float above it, took its
