@@ -267,6 +267,9 @@ private:
     // While a re-layout is reserved from this area on: the footnotes whose citations went on into the destination
     // go there too, the note split before the first of them. Answers whether a note moved or was split.
     bool moveFootnotesCitedPastTheBreak(Relocation& relocation);
+    // Puts the footnotes of `note` cited in this area's text ahead of the first one whose citation went on to
+    // `destination`; whether one moved.
+    bool keepFootnotesCitedHereAhead(FloatReferenceArea* note, AbsoluteReferenceArea& destination);
     // Moves the note whole into the destination when `at` is its first child (answers true: it left the list), or
     // splits it before `at`.
     bool breakNote(FloatReferenceArea* note, Area* at, Relocation& relocation);

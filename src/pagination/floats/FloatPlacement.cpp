@@ -146,6 +146,7 @@ private:
     void sendOnBeforePlacing();
     bool goesOnOnlyWithItsAnchor() const;
     bool parentFloatsTakeItsRoom() const;
+    bool parentFloatsGoOnWithIt() const;
     bool footnotesCitedHereTakeItsRoom() const;
     bool standsBelowASpan() const;
     bool mustWaitForTheNextColumn() const;
@@ -311,19 +312,67 @@ bool FloatPlacer::goesOnOnlyWithItsAnchor() const
 // The floats of the area's parent take room from it, and a later column without them may hold the float; one
 // taller than the whole area fits in no such column, whatever they take: it stays, overflowing, and is reported.
 // Sent on, it came back with the floats in every column and page after it, and the pages went on empty. A CSS
-// float still goes on: kept there, a page float of a CSS body in columns lost words (generated documents).
+// float still goes on: kept there, a page float of a CSS body in columns lost words (generated documents). But
+// where the floats around it all go on with it, no column without them comes, and it stays.
 bool FloatPlacer::parentFloatsTakeItsRoom() const
 {
-    return m_parentHasFloats && (m_area.isCSS() || !floats::isTallerThanTheRoom(m_reference, m_area));
+    if (!m_parentHasFloats)
+        return false;
+    if (m_area.isCSS())
+        return !parentFloatsGoOnWithIt();
+    return !floats::isTallerThanTheRoom(m_reference, m_area);
+}
+
+// Whether every float of the areas around this one goes on with it, once it was carried away from the area of its
+// anchor: the floats anchored after it, which go on with any float before them, and the footnotes cited in it or
+// in those floats. They take the same room in whatever column or page it goes on to: sent on for them, it came back
+// with them in every column and page after it, and the pages between went on empty. Beside its anchor it still goes
+// on, to a page without the text there.
+bool FloatPlacer::parentFloatsGoOnWithIt() const
+{
+    const Area* ownAnchor = m_area.getAnchorArea();
+    if (!ownAnchor || ownAnchor->isDescendantOf(&m_reference))
+        return false;
+    const auto goesOnWithIt = [this, ownAnchor](const Area* other) {
+        if (other == &m_area)
+            return true;
+        const Area* anchor = other->getAnchorArea();
+        return anchor && ownAnchor->isPrecedingOf(anchor);
+    };
+    bool any = false;
+    for (const Area* a = m_reference.getParentArea(); a; a = a->getParentArea()) {
+        const auto* holder = zu_cast<const AbsoluteReferenceArea>(a);
+        if (!holder)
+            continue;
+        for (const auto& registered : holder->getFloats()) {
+            const FloatReferenceArea* other = registered.get();
+            if (!other || Floater(other).isNote())
+                continue;
+            if (!goesOnWithIt(other))
+                return false;
+            any = true;
+        }
+        for (const auto& note : holder->getFootnoteFloats())
+            for (const Area* child = note->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+                const auto* footnote = zu_cast<FootnoteArea>(child);
+                const Area* citing = footnote ? footnote->getAnchorArea() : nullptr;
+                while (citing && !citing->isFloat())
+                    citing = citing->getParentArea();
+                if (!citing || !goesOnWithIt(citing))
+                    return false;
+                any = true;
+            }
+    }
+    return any;
 }
 
 // The footnotes cited in the text of this area take room from a float at the after edge, and a later page without
 // them holds it: the room they leave is too short for the float, the room it would have without them is not, it fits
 // the whole area beside the footnotes that may go on with it, and its anchor stands in this area. (A float at the
 // before edge that goes on leaves the text laid out below it where it stands, and a footnote that may be cut gives
-// way to it as before.) Those footnotes are the ones cited
-// in a float (every float registered after this one goes on with it) and, as the break cuts a note before the first
-// footnote whose call went on, every footnote after such a one in its note. The rest of a footnote carried on from an
+// way to it as before.) Those footnotes are the ones cited in a float (every float registered after this one goes on
+// with it); the ones cited in the text stay with their calls, wherever they stand in the note, when the break cuts it
+// before the first footnote whose call went on. The rest of a footnote carried on from an
 // earlier page, like a float carried on, goes on being weighed as before: the rest is cut to the room the floats
 // leave. Kept where it stood, the float overflowed the room the footnotes leave, over the text beside its anchor or
 // past the foot.
@@ -348,11 +397,12 @@ bool FloatPlacer::footnotesCitedHereTakeItsRoom() const
             const Area* anchor = footnote ? footnote->getAnchorArea() : nullptr;
             if (!anchor)
                 continue;
-            cut = cut || citedInAFloat(anchor);
-            if (cut)
+            if (citedInAFloat(anchor)) {
+                cut = true;
                 goingOn += float(child->getBPDimRange().value);
-            else if (anchor->isDescendantOf(&m_reference))
+            } else if (anchor->isDescendantOf(&m_reference)) {
                 citedHere += float(child->getBPDimRange().value);
+            }
         }
         if (cut)
             goingOn += float(m_reference.getFootnoteBlockProgressSpace(note.get()));

@@ -599,6 +599,8 @@ bool AbsoluteReferenceArea::relocateNoteFloats(Relocation& relocation)
         } else if (!note->isPlaced()) {
             breakAt = first;
         } else {
+            if (keepFootnotesCitedHereAhead(note.get(), relocation.destination))
+                first = zu_cast<Area>(note->getFirstChild());
             if (isFootnoteSplittable())
                 breakAt = searchNoteBreak(note.get(), first);
             if (!breakAt) {
@@ -623,6 +625,45 @@ bool AbsoluteReferenceArea::relocateNoteFloats(Relocation& relocation)
         }
         endNoteRelocation(i, note.get(), context);
     }
+    return moved;
+}
+
+// A footnote cited in a float that went on with the break stands in the note before the footnotes cited after the
+// float's anchor in the text that stays: the note is in the order of the citations as they were laid out. Those
+// footnotes stay with their citations, ahead of the first footnote that goes on; cut before that one, the note
+// would take them along to the next page, a page ahead of their citations. Answers whether a footnote moved.
+bool AbsoluteReferenceArea::keepFootnotesCitedHereAhead(FloatReferenceArea* note, AbsoluteReferenceArea& destination)
+{
+    if (!Floater(note).isFootNote())
+        return false;
+    const auto goesOn = [&destination](const Area* child) {
+        const auto* footnote = zu_cast<FootnoteArea>(child);
+        const Area* citation = footnote ? footnote->getAnchorArea() : nullptr;
+        return citation && citation->isDescendantOf(&destination);
+    };
+    const auto staysHere = [this](const Area* child) {
+        const auto* footnote = zu_cast<FootnoteArea>(child);
+        const Area* citation = footnote ? footnote->getAnchorArea() : nullptr;
+        return citation && citation->isDescendantOf(this) && !footnote->hasFlag(AreaFlag::HasPrevious);
+    };
+    Area* firstGoing = nullptr;
+    for (Area* child = note->getFirstChildArea(); child && !firstGoing; child = child->getNextSiblingArea())
+        if (goesOn(child))
+            firstGoing = child;
+    if (!firstGoing || getFootnoteStacking(firstGoing) == name::inline_)
+        return false;
+    bool moved = false;
+    for (Area* child = firstGoing->getNextSiblingArea(); child;) {
+        Area* next = child->getNextSiblingArea();
+        if (staysHere(child)) {
+            const ZuPtr<Area> hold = child;
+            note->insertBefore(child, firstGoing);
+            moved = true;
+        }
+        child = next;
+    }
+    if (moved)
+        note->recalcContentPosition();
     return moved;
 }
 

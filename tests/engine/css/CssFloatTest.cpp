@@ -2399,5 +2399,63 @@ TEST_F(CssFloats, ASideFloatBeforeASpanIsCutInTheColumnsWhereABlockClearsIt)
         EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
     }
 }
+
+// Mended: a column float taller than its column goes on to a column or page where the floats around it do not take
+// its room, but where every one of them goes on with it (a page float anchored after it, the footnotes cited in it
+// or in that float) no such column comes: sent on for them, it came back with them on every page, and the pages
+// between stayed empty. It stays in its column, overflowing, and is reported; its footnote stands on its page.
+TEST_F(CssFloats, AColumnFloatTallerThanItsColumnStaysWhereTheFloatsAroundItGoOnWithIt)
+{
+    std::map<std::string, int> topWords;
+    NumberedWords topFloat(topWords, 1, "fl1w");
+    NumberedWords topText(topWords, 1, "rt1w");
+    std::string top = "<span style='float: top'>" + topFloat(61);
+    top += "</span> <span style='-zu-float: top page'> <span class='fn'> </span></span> " + topText(13);
+    top += "<li style='list-style: none'>" + topText(9);
+    top += " <span class='fn'> </span> " + topText(15);
+    top += "</li> " + topText(16);
+    top += " <span class='fn'> </span>";
+    std::map<std::string, int> bottomWords;
+    NumberedWords bottomFloat(bottomWords, 77, "fl1w");
+    NumberedWords bottomNotes(bottomWords, 1, "fn1w");
+    NumberedWords bottomText(bottomWords, 1, "rt1w");
+    std::string bottom = "<p style='font-size: 9pt'>" + bottomText(6);
+    bottom += " <span style='float: bottom'>" + bottomFloat(50);
+    bottom += " <span class='fn'>" + bottomNotes(8);
+    bottom += "</span></span> " + bottomText(7);
+    bottom += " <span class='fn'>" + bottomNotes(8);
+    bottom += "</span> " + bottomText(3);
+    bottom += "</p><p style='font-size: 9pt'>" + bottomText(9);
+    bottom += "</p> <span class='fn'> </span>";
+    const struct
+    {
+        std::string css;
+        std::string body;
+        const std::map<std::string, int>& words;
+        std::size_t pages;
+        const char* floatWord;
+    } cases[] = {
+        // A top float beside a top page float after it, which cites an empty footnote, in three columns.
+        {"@page { size: 500pt 300pt; margin: 37pt 45pt } body { column-count: 3 } .fn { float: footnote }", top,
+         topWords, 3, "fl1w1x"},
+        // A bottom float taller than the page that cites a footnote of its own, with footnotes cited after it.
+        {"@page { size: 360pt 240pt; margin: 29pt 56pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+         " body { font: 10pt/1.2 'Liberation Sans'; column-count: 2 } .fn { float: footnote; line-height: 10pt }",
+         bottom, bottomWords, 2, "fl1w77x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages = formatHtml(c.css, c.body);
+        EXPECT_LE(pages.size(), c.pages);
+        const std::map<std::string, int> found = pagesOfWords(pages);
+        for (const auto& [word, count] : c.words)
+            EXPECT_GE(pageOf(found, word), 0) << word << " stands once";
+        if (c.words.count("fn1w1x")) {
+            EXPECT_EQ(pageOf(found, "fn1w1x"), pageOf(found, c.floatWord)) << "the float's footnote on its page";
+        }
+        EXPECT_THAT(takeCodes(), ::testing::Contains(unsigned(QmEngineErrorCode::AreaOverflow)));
+    }
+}
 } // namespace
 } // namespace GyrEngine::testing

@@ -2409,6 +2409,32 @@ TEST_F(CssNotes, APageFloatWithoutRoomBesideTheFootnotesOfItsPageGoesOnToTheNext
     }
 }
 
+// Mended: a footnote cited in a page float stands in the note before the footnotes cited after the float's anchor.
+// When the float went on, the note was cut before its footnote and took every later one along, a page ahead of
+// their calls: beside the long one the float found no room on the next page either, and both went on page after
+// page, which stayed empty. The footnotes whose calls stay stand on the page of their calls.
+TEST_F(CssNotes, FootnotesCitedAfterAPageFloatThatGoesOnStayWithTheirCalls)
+{
+    const std::string css = "@page { size: 300pt 400pt; margin: 36pt 42pt; @footnote { font-size: 7pt;"
+                            " line-height: 9pt } } body { font: 10pt/14pt 'Liberation Serif'; column-count: 2 }"
+                            " p { margin: 0 } .fn { float: footnote; line-height: 10pt }";
+    const std::string body = "<p>" + words(1, 40) + "</p><p>w41x <span style='-zu-float: bottom column'>" +
+                             words(50, 55) + "</span> <span style='-zu-float: bottom page'>" + words(60, 115) +
+                             " <span class='fn'> </span></span> w42x</p><p>w43x</p><p>w44x" + note(200, 309) +
+                             " w45x</p>";
+    const auto pages = formatHtml(css, body);
+    EXPECT_LE(pages.size(), 3u);
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    const auto pageOf = [&pages](const char* word) {
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (wordCounts({pages[i]}).count(word))
+                return int(i);
+        return -1;
+    };
+    EXPECT_EQ(pageOf("w200x"), pageOf("w44x")) << "the long footnote on the page of its call";
+    EXPECT_EQ(pageOf("w309x"), pageOf("w44x"));
+}
+
 // Mended: the cells of a row are laid out from the row's first page after a cell before them went on to the next
 // page and made it; a footnote cited there was counted by the note master of the row's first page, whose count
 // the next page had taken over already, so the next footnote was given the same number. The numbers follow the
