@@ -281,11 +281,10 @@ float sideFloatClearanceIn(const FlowReferenceArea& flow)
     return feet.empty() ? 0.0f : clearanceBelowFloats(flow, feet);
 }
 
-// The content of the flow without its side floats: its amount less the room the floats made it clear. `ownColumn`
-// leaves out the room that floats take in the columns after the flow's (getColumnContentAmount).
-QmLengthRange contentWithoutSideFloats(const FlowReferenceArea& flow, bool ownColumn = false)
+// The content of the flow without its side floats: its amount less the room the floats made it clear.
+QmLengthRange contentWithoutSideFloats(const FlowReferenceArea& flow)
 {
-    QmLengthRange content = ownColumn ? flow.getColumnContentAmount(false, true) : flow.getContentAmount(false, true);
+    QmLengthRange content = flow.getContentAmount(false, true);
     if (const float clearance = sideFloatClearanceIn(flow); clearance > 0.0f)
         content -= QmLengthRange::fixed(clearance);
     return content;
@@ -866,10 +865,13 @@ void FlowSplit::carryRelativeFloatsAcross()
     // The flow keeps the room it is given unless the content that stays passes it: a float below that content is
     // cut against the room, as the break search measured it. That content has this column's floats at its foot: the
     // room floats take in the columns after it is not this column's, and a flow made as tall as that would let a
-    // float below its content run past the foot of its column.
-    m_clearedBelowFloats = !m_relativeFloats.empty() && sideFloatClearanceIn(m_flow) > 0.0f;
-    const QmLengthRange content =
-        m_relativeFloats.empty() ? m_flow.getColumnContentAmount(false, true) : contentWithoutSideFloats(m_flow, true);
+    // float below its content run past the foot of its column. Nor does it count the room its blocks cleared below
+    // the floats, which a cut of the floats gives back.
+    const float clearance = m_relativeFloats.empty() ? 0.0f : sideFloatClearanceIn(m_flow);
+    m_clearedBelowFloats = clearance > 0.0f;
+    QmLengthRange content = m_flow.getColumnContentAmount(false, true);
+    if (m_clearedBelowFloats)
+        content -= QmLengthRange::fixed(clearance);
     if (m_flow.getBPDimValue() < content.value)
         m_flow.setBPDimRange(content);
 
