@@ -591,8 +591,10 @@ void FloatPlacer::placeAfterFloat()
             float(m_h + a) > float(ga) && float(other->getBPDimRange().value + ga) > float(a))
             a = ga - m_h;
     }
-    if (!m_simple && !grownForIt) {
-        const ZuLength d = edgeDistance(m_outer, afterSide, m_blockExtent, m_blockExtent);
+    // Beneath the floats it meets, the float comes back up to the room's after edge, or, in a cell grown for it, to
+    // the cell's own foot: left beneath them, it stood past that foot, over what follows the table.
+    if (!m_simple) {
+        const ZuLength d = grownForIt ? ZuLength(0.0f) : edgeDistance(m_outer, afterSide, m_blockExtent, m_blockExtent);
         if (float(d) > float(a) && isNumber(a))
             a = d;
     }

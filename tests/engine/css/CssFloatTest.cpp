@@ -938,16 +938,25 @@ TEST_F(CssFloats, ATopFloatInAnInlineBlockOfAutoWidthPushesItsLinesBelowIt)
 // the inner one no room, and the float, taken for one taller than that, stood at the inner cell's top.
 TEST_F(CssFloats, ABottomFloatInATableCellStandsBelowTheCellsLines)
 {
-    const std::string row = "bbbb <span style='float: bottom; height: 30pt'>f</span> cccc</td><td>dddd</td></tr>";
+    const auto bottom = [](const char* height) {
+        return std::string("<span style='float: bottom; height: ") + height + "pt'>f</span>";
+    };
+    const std::string row = "bbbb " + bottom("30") + " cccc</td><td>dddd</td></tr>";
+    const std::string rowOfTwo = "aaaa " + bottom("20") + "<br>bbbb " + bottom("20") + " cccc</td><td>dddd</td></tr>";
     const struct
     {
         const char* what;
         std::string table;
-        std::size_t cells; // the float's cell is the last but one
+        std::size_t cells; // the floats' cell is the last but one
+        std::size_t floats;
+        float height; // of each float
     } cases[] = {
-        {"auto", "<table><tr><td>" + row + "</table>", 2},
-        {"60pt", "<table><tr><td style='height: 60pt'>" + row + "</table>", 2},
-        {"nested in a cell of auto height", "<table><tr><td><table><tr><td>" + row + "</table></td></tr></table>", 3},
+        {"auto", "<table><tr><td>" + row + "</table>", 2, 1, 30.0f},
+        {"60pt", "<table><tr><td style='height: 60pt'>" + row + "</table>", 2, 1, 30.0f},
+        {"nested in a cell of auto height", "<table><tr><td><table><tr><td>" + row + "</table></td></tr></table>", 3, 1,
+         30.0f},
+        // Mended: the second float went beneath the first, past the cell's foot, over the paragraph after the table.
+        {"two in a cell of auto height", "<table><tr><td>" + rowOfTwo + "</table>", 2, 2, 20.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -955,21 +964,35 @@ TEST_F(CssFloats, ABottomFloatInATableCellStandsBelowTheCellsLines)
         const std::vector<PageViewportArea*> pages = format("td { vertical-align: top }", c.table + "<p>eeee</p>");
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
-        ASSERT_EQ(floats.size(), 1u);
-        const ZuAreaRect box = pageExtent(*floats[0]);
-        EXPECT_NEAR(float(box.getHeight()), 30.0f, 0.01f);
+        ASSERT_EQ(floats.size(), c.floats);
         const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
         ASSERT_EQ(cells.size(), c.cells);
         const ZuAreaRect cell = pageExtent(*cells[c.cells - 2]);
-        EXPECT_NEAR(float(box.bottom), float(cell.bottom), 0.01f) << "the float stands at the foot of the cell";
-        EXPECT_GE(float(cell.getHeight()), 50.0f - 0.01f) << "the cell holds its line and the float";
+        float top = float(cell.bottom);
+        float lowest = float(cell.top);
+        std::vector<ZuAreaRect> boxes;
+        for (const Area* f : floats) {
+            const ZuAreaRect box = pageExtent(*f);
+            EXPECT_NEAR(float(box.getHeight()), c.height, 0.01f);
+            EXPECT_LE(float(box.bottom), float(cell.bottom) + 0.01f) << "the float stands in the cell";
+            for (const ZuAreaRect& other : boxes)
+                EXPECT_TRUE(float(box.bottom) <= float(other.top) + 0.01f ||
+                            float(box.top) >= float(other.bottom) - 0.01f)
+                    << "the floats stand one above the other";
+            boxes.push_back(box);
+            top = std::min(top, float(box.top));
+            lowest = std::max(lowest, float(box.bottom));
+        }
+        EXPECT_NEAR(lowest, float(cell.bottom), 0.01f) << "the floats stand at the foot of the cell";
+        EXPECT_GE(float(cell.getHeight()), 20.0f * float(c.floats) + c.height * float(c.floats) - 0.01f)
+            << "the cell holds its lines and the floats";
         const std::vector<FlowLine> lines = flowLines(pages[0]);
         ASSERT_FALSE(lines.empty());
         for (const FlowLine& line : lines) {
             if (line.text.rfind("eeee", 0) == 0)
                 EXPECT_GE(line.top, float(cell.bottom)) << "the paragraph after the table stands below the cell";
             else
-                EXPECT_LE(line.top + 20.0f, float(box.top) + 0.01f) << line.text << " stands above the float";
+                EXPECT_LE(line.top + 20.0f, top + 0.01f) << line.text << " stands above the floats";
         }
     }
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
