@@ -75,12 +75,6 @@ bool extentStillOpen(const Area& area)
     return false;
 }
 
-// Whether `rect` encloses nothing: no positive width or height (NaN counting as none).
-bool hasNoSize(const ZuAreaRect& rect)
-{
-    return !(float(rect.getWidth()) > 0.0f) || !(float(rect.getHeight()) > 0.0f);
-}
-
 // The distance of the edge of `outer` on the absolute side `side` maps to, measured from the same edge of an
 // area whose block-progression dimension is `extent` (`crossExtent` across it).
 ZuLength edgeDistance(const ZuAreaRect& outer, QmSide side, ZuLength extent, ZuLength crossExtent)
@@ -705,11 +699,6 @@ ZuAreaRect AbsoluteReferenceArea::getNoteFloatRoom(const FloatReferenceArea* not
 QmCompoundRect AbsoluteReferenceArea::getFlowParentIntrusionRect(bool withFloats) const
 {
     QmCompoundRect available = Area::getFlowCompoundRect(withFloats, nullptr);
-    // In a table cell of auto height still being laid out, the areas around have no shape yet, and one nested in it
-    // is handed a rectangle of no size: its own flow rectangle is all the room there is.
-    if (!available.isEmpty() && hasNoSize(available.getOuterRect()) && isNumber(getContentRect().getHeight()) &&
-        extentStillOpen(*this))
-        available = QmCompoundRect(getFlowRect());
     available.intersectRect(getFlowRect(), ZuLength::tolerance());
     if (hasFlag2(AreaFlag2::TrialRange))
         return available;

@@ -1151,8 +1151,7 @@ TEST_F(CssFloats, ABottomFloatInATableCellStandsClearOfTheLinesAroundIt)
 // that and the bottom float at its foot, and grows to hold all three. Mended: in a cell of auto height the bottom
 // float left the cell's open flow no shape at all, so the top float took no room from the lines, which stayed at the
 // top under it, and the cell came out as tall as its lines and the bottom float, the top float running past its foot.
-// So in a cell nested in a cell of auto height: the outer cell's open extent left the inner one a room of no size,
-// and the bottom float, placed against that room's foot, stood above the inner cell over the outer cell's text.
+// So in a cell nested in a cell of auto height, whose room the outer cell's open extent leaves unknown.
 TEST_F(CssFloats, ATopAndABottomFloatInATableCellHoldTheCellsLinesBetweenThem)
 {
     const std::string top = "<span style='float: top; height: 30pt'>t</span>";
