@@ -3,6 +3,7 @@
 #include "areas/AreaPageExtent.h"
 #include "areas/BlockArea.h"
 #include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/NormalFlowReferenceArea.h"
@@ -279,6 +280,17 @@ ZuLength heightWithoutRoom(const AbsoluteReferenceArea& page, ZuLength amount, Z
     return callBeyond ? ZuLength(0.0f) : amount;
 }
 
+// The room that the flow's own after floats take at its foot, measured from the top of the highest of them. A float
+// narrower than the flow takes this room at one side only, which the shape left to the flow's content does not show.
+ZuLength afterFloatsRoom(const FlowReferenceArea& flow)
+{
+    ZuLength room = 0.0f;
+    for (const auto& registered : flow.getAfterFloats())
+        if (const FloatReferenceArea* area = registered.get(); area && area->isPlaced())
+            room = std::max<ZuLength>(room, flow.getBPDimValue() - area->getPosition(QmSide_before));
+    return room;
+}
+
 } // namespace
 
 bool FlowReferenceArea::isSizedToContent() const
@@ -330,7 +342,7 @@ void FlowReferenceArea::sizeToContent()
         // The after floats of the flow's own stand at its foot. Where all the content stands above them, the flow
         // holds them below it: sized to the content alone, it would leave them no room but over its lines. Content
         // laid out beside them keeps the height it reaches.
-        const ZuLength floats = getFloatAmount(nullptr, false);
+        const ZuLength floats = std::max(getFloatAmount(nullptr, false), afterFloatsRoom(*this));
         if (floats > ZuLength::tolerance() && amount.value <= getBPDimValue() - floats + ZuLength::tolerance())
             amount += QmLengthRange::fixed(floats);
         QmLengthRange range =

@@ -659,26 +659,32 @@ TEST(PageFloat, AnAfterFloatOfATableCellOfAutomaticHeightStandsAtItsFootUnreport
 }
 
 // An after float of a block container's own, in a container of automatic height, stands at the container's foot below
-// its line, and the container grows to hold both, as a cell does. Mended: the container took the height of its line
-// alone, and the float, placed again in it, stood from its top over the line, reported as an overflow.
+// its line, and the container grows to hold both, as a cell does; so does one narrower than the container, which takes
+// the room at one side only. Mended: the container took the height of its line alone, and the float, placed again in
+// it, stood from its top over the line, reported as an overflow.
 TEST(PageFloat, AnAfterFloatOfABlockContainerOfAutomaticHeightStandsBelowItsLineUnreported)
 {
-    const auto formatted = formatFloats(floatDocument(
-        "<fo:block>a1</fo:block><fo:block-container width=\"150pt\"><fo:block>a2 <fo:float kzn:float-y=\"after\">"
-        "<fo:block-container height=\"30pt\"><fo:block>Foot</fo:block></fo:block-container></fo:float> a3</fo:block>"
-        "</fo:block-container><fo:block>a4</fo:block>"));
-    ASSERT_EQ(formatted.pages.size(), 1u);
-    EXPECT_TRUE(formatted.errors.empty());
-    const auto floats = areasNamed(formatted.pages[0], name::AbsoluteFloat);
-    ASSERT_EQ(floats.size(), 1u);
-    const Area* container = areasNamed(formatted.pages[0], name::BlockViewport).front();
-    EXPECT_NEAR(pageBottom(floats[0]), pageBottom(container), 0.01f) << "the float stands at the container's foot";
-    const Area* line = lineNamed(formatted.pages[0], "a2 a3");
-    ASSERT_TRUE(line);
-    EXPECT_LE(pageBottom(line), pageTop(floats[0]) + 0.01f) << "the container's line stands above the float";
-    const Area* after = lineNamed(formatted.pages[0], "a4");
-    ASSERT_TRUE(after);
-    EXPECT_GE(pageTop(after), pageBottom(floats[0]) - 0.01f) << "the text after the container stands below the float";
+    for (const char* side : {"", " kzn:float-x=\"start\"", " kzn:float-x=\"end\" kzn:float-wrap=\"wrap\""}) {
+        SCOPED_TRACE(side);
+        const auto formatted = formatFloats(floatDocument(
+            std::string("<fo:block>a1</fo:block><fo:block-container width=\"150pt\"><fo:block>a2 <fo:float "
+                        "kzn:float-y=\"after\"") +
+            side +
+            "><fo:block-container width=\"60pt\" height=\"30pt\"><fo:block>Foot</fo:block></fo:block-container>"
+            "</fo:float> a3</fo:block></fo:block-container><fo:block>a4</fo:block>"));
+        ASSERT_EQ(formatted.pages.size(), 1u);
+        EXPECT_TRUE(formatted.errors.empty());
+        const auto floats = areasNamed(formatted.pages[0], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const Area* container = areasNamed(formatted.pages[0], name::BlockViewport).front();
+        EXPECT_NEAR(pageBottom(floats[0]), pageBottom(container), 0.01f) << "the float stands at the container's foot";
+        const Area* line = lineNamed(formatted.pages[0], "a2 a3");
+        ASSERT_TRUE(line);
+        EXPECT_LE(pageBottom(line), pageTop(floats[0]) + 0.01f) << "the container's line stands above the float";
+        const Area* after = lineNamed(formatted.pages[0], "a4");
+        ASSERT_TRUE(after);
+        EXPECT_GE(pageTop(after), pageBottom(floats[0]) - 0.01f) << "the text after the container stands below it";
+    }
 }
 
 // Mended: a kept page float anchored in a block container, which did not fit beside a side float above it, took its
