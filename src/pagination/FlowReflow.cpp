@@ -8,6 +8,7 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -19,6 +20,7 @@
 #include "settings/QmSettings.h"
 #include "tables/TableCellArea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -230,9 +232,16 @@ private:
     void intrusionAgain(Area* area);
     void closeItem(Area* area);
     void refinishBelowViewport(Area* viewport);
+    void findAnchorHolders();
+    void passAnchor(const Area* area);
 
     FlowReferenceArea& m_flow;
     bool m_changed = false;
+    // At or past the anchor of a side float of this flow (the area holding it on): every area from there on is fitted
+    // beside the floats again, as the float may have come to the flow (with its anchor, from the column or page
+    // before) since they were last fitted.
+    std::vector<const Area*> m_anchorHolders;
+    bool m_pastFloatAnchor = false;
     bool m_inLabel = false;
     bool m_first = true;
     bool m_sameParentAsPrevious = false;
@@ -242,9 +251,11 @@ private:
 bool ContentRepositioning::run()
 {
     resetContent(m_flow);
+    findAnchorHolders();
     BlockProgressItem item(&m_flow, ProgressItem::ItemType::Open);
     while (!item.isNone() && item.getArea()) {
         Area* area = item.getEditableArea();
+        passAnchor(area);
         switch (item.getType()) {
         case ProgressItem::ItemType::Open:
             openItem(item, area);
@@ -283,6 +294,21 @@ void ContentRepositioning::openItem(BlockProgressItem& item, Area* area)
         intrusionAgain(area);
 }
 
+// The anchors of the flow's side floats and the areas of the flow around them.
+void ContentRepositioning::findAnchorHolders()
+{
+    for (const Area* child = m_flow.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (zu_cast<RelativeFloatArea>(child))
+            for (const Area* a = child->getAnchorArea(); a && a != &m_flow; a = a->getParentArea())
+                m_anchorHolders.push_back(a);
+}
+
+void ContentRepositioning::passAnchor(const Area* area)
+{
+    if (!m_pastFloatAnchor && std::find(m_anchorHolders.begin(), m_anchorHolders.end(), area) != m_anchorHolders.end())
+        m_pastFloatAnchor = true;
+}
+
 bool ContentRepositioning::needsIntrusion(const Area* area) const
 {
     const Area* previous = area->getPreviousContinued();
@@ -291,7 +317,7 @@ bool ContentRepositioning::needsIntrusion(const Area* area) const
            (previous && previous->hasFlag(AreaFlag::IntrusionAdjusted)) ||
            (area->isNormalArea() && (area->isReferenceArea() || area->isSpecialNonReferenceNormalArea()) &&
             !area->isBPDimFixed()) ||
-           m_changed || (block && float(block->getPositionRange().value) == 0.0f) ||
+           m_changed || m_pastFloatAnchor || (block && float(block->getPositionRange().value) == 0.0f) ||
            (m_first && m_sameParentAsPrevious);
 }
 

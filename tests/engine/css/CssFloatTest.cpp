@@ -1683,6 +1683,37 @@ TEST_F(CssFloats, ALineAfterATableEndingABoxWhoseColumnsCutItsSideFloatStandsBes
     expectNoLineOverAFloat(pages[0]);
 }
 
+// Mended: the columns of a body balanced in two sent a table's empty last row on to the second column, with the float
+// after the table and the line after the float. The line had been fitted in the first column, beside the float there;
+// fitted again in the second before the float had come with it, it lost the float's intrusion, and once the float
+// stood there nothing fitted it again: it kept the whole width, level with the float and over it. So did the line
+// that anchors the float in its middle. What holds or follows the anchor of a float of the flow is fitted beside the
+// floats again.
+TEST_F(CssFloats, ALineBesideAFloatThatGoesOnToTheNextColumnWithATablesLastRowStandsBesideIt)
+{
+    const struct
+    {
+        const char* css;
+        std::string body;
+    } cases[] = {
+        {"body { column-count: 2 }",
+         "<table><td> sf1w111 </td><tr></tr></table> <span style='float: start'>sf2w5</span> p6w1"},
+        {"body { margin: 0; column-count: 2 }",
+         "<table><td> </td><tr></tr></table>p5w6 <span style='float: start'>sf2w5 sf2w6</span> p6w1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::vector<PageViewportArea*> pages = formatHtml(c.css, c.body);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const std::vector<Area*> tableRows = areasNamed(pages[0], name::TableRow);
+        ASSERT_EQ(tableRows.size(), 2u) << "the rows stand in the two columns";
+        EXPECT_GT(pageEdges(floats[0])[0], pageEdges(tableRows[0])[2]) << "the float stands in the second column";
+        expectNoLineOverAFloat(pages[0]);
+    }
+}
+
 // Mended: the rest of a float carried on to the next page went below the rests carried on before it, whatever their
 // side: below the rest of a float of the other side that filled that page too, it stood past the foot, in a piece of
 // negative height, reported, and its last words went on to the page after. It stands beside that rest, at the top.
