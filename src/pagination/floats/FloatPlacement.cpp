@@ -318,20 +318,27 @@ bool FloatPlacer::parentFloatsTakeItsRoom() const
 }
 
 // Whether every float of the areas around this one goes on with it, once it was carried away from the area of its
-// anchor: the floats anchored after it, which go on with any float before them, and the footnotes cited in it or
-// in those floats. They take the same room in whatever column or page it goes on to: sent on for them, it came back
-// with them in every column and page after it, and the pages between went on empty. Beside its anchor it still goes
-// on, to a page without the text there.
+// anchor: the floats anchored after it in the flow of its own anchor, which wait behind it there, and the footnotes
+// cited in it or in those floats. They take the same room in whatever column or page it goes on to: sent on for
+// them, it came back with them in every column and page after it, and the pages between went on empty. A float
+// anchored in another flow (a table cell, a box of its own) does not wait for it: it stands on this page whether
+// this one goes on or not, and a later page without it may hold this one. Beside its anchor it still goes on, to a
+// page without the text there.
 bool FloatPlacer::parentFloatsGoOnWithIt() const
 {
     const Area* ownAnchor = m_area.getAnchorArea();
     if (!ownAnchor || ownAnchor->isDescendantOf(&m_reference))
         return false;
-    const auto goesOnWithIt = [this, ownAnchor](const Area* other) {
+    const Area* ownReference = ownAnchor->getContainingReferenceArea();
+    const Area* ownFlow = ownReference ? ownReference->getFirstContinued() : nullptr;
+    const auto goesOnWithIt = [this, ownAnchor, ownFlow](const Area* other) {
         if (other == &m_area)
             return true;
         const Area* anchor = other->getAnchorArea();
-        return anchor && ownAnchor->isPrecedingOf(anchor);
+        if (!anchor || !ownFlow || !ownAnchor->isPrecedingOf(anchor))
+            return false;
+        const Area* reference = anchor->getContainingReferenceArea();
+        return reference && reference->getFirstContinued() == ownFlow;
     };
     bool any = false;
     for (const Area* a = m_reference.getParentArea(); a; a = a->getParentArea()) {

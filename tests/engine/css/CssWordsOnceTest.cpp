@@ -2894,5 +2894,72 @@ TEST_F(CssWordsOnce, AFloatMovedDownPastTheFootAfterItsPageWasCutIsCutThere)
     const auto floatsAboveTheFoot = [&](Area& page) { expectEndsAboveTheFoot(page, name::RelativeFloat, 42.0f); };
     EXPECT_EQ(generatedWordsAsDrawn(html, words, floatsAboveTheFoot), words);
 }
+
+// Mended: a column float carried on past its anchor's page, too tall for the room a page float leaves it, is sent on
+// when that page float is anchored in another flow (here a table cell): it stands on its page whether the column
+// float goes on or not, and a later page without it holds the column float. Kept as if the page float went on with
+// it, the column float ran past the foot of the page.
+TEST_F(CssWordsOnce, AColumnFloatBesideAPageFloatOfAnotherFlowGoesOnToAPageWithRoom)
+{
+    const std::string html =
+        "<!DOCTYPE html><html><style>@page { size: 360pt 240pt; margin: 31pt 41pt; @footnote { font-size: 7pt; "
+        "line-height: 9pt } @sidenote { float: end; width: 44pt; -zu-float-offset-x: 0; margin: 0; font-size: "
+        "7pt; line-height: 9pt } } @page wide { size: 250pt 350pt; margin: 23pt } body { margin: 0; font: "
+        "10pt/1.4 'DejaVu Sans'; } p { margin: 0 0 4pt 0 } .fn { float: footnote; font-size: 8pt; line-height: "
+        "10pt } .sn { float: sidenote; font-size: 7pt } ::footnote-call { content: '[' counter(footnote) ']' } "
+        "::footnote-marker { content: '[' counter(footnote) '] '; list-style-position: inside } ::sidenote-call { "
+        "content: '(' counter(sidenote) ')' } ::sidenote-marker { content: '(' counter(sidenote) ') '; "
+        "list-style-position: inside } table { width: 100%; margin-bottom: 6pt } td, th { border: 0.5pt solid "
+        "black; padding: 2pt; vertical-align: top } ul, ol { margin: 0 0 4pt 0; padding-left: 20pt }</style>   "
+        "p2w24<div style='margin: 0 19pt 4pt 30pt; column-count: 2; column-gap: 10pt'>p3w3 p3w4 p3w5 p3w6 sf7w1 "
+        "sf7w2 sf7w3 p3w7 p3w8 p3w9 p3w10 p3w11 <span class='fn'>fn6w1 fn6w2 fn6w3 fn6w4 fn6w5 fn6w6 fn6w7 fn6w8 "
+        "fn6w9 fn6w10</span> p3w12 p3w13 p3w14 p3w15 p3w16 p3w17</div><p style='text-align: justify; font-size: "
+        "8pt'>p6w4 p6w5 p6w6 p6w7 p6w8 p6w9 p6w10 p6w11 p6w12 p6w13 p6w14</p><p style='margin: 6pt 0 9pt 0'>p7w1  "
+        "p7w2 p7w3 p7w4 p7w5   p7w12 p7w13 <span class='fn'>fn8w6 fn8w7 fn8w8 fn8w9 fn8w10 fn8w11 fn8w12 fn8w13 "
+        "fn8w14</span> p7w23 p7w24 p7w25 p7w26 <span class='sn'>sn3w11 sn3w12 sn3w13 sn3w14</span> p7w27 p7w28 "
+        "p7w29 p7w30</p><ul><li><div style='margin: 0 18pt 4pt 30pt; column-count: 2; column-gap: 10pt'>p8w2 p8w3 "
+        "p8w4 p8w5 p8w6 p8w7 p8w8 p8w9 p8w10 p8w11 p8w12 p8w13 p8w14 p8w15 p8w16 p8w17 p8w18 p8w19 p8w20 p8w21 "
+        "p8w22  p8w23 p8w24 p8w25 <span class='pf' style='float: bottom; -zu-float-move: auto-move'>fl5w1 fl5w2 "
+        "fl5w3 fl5w4 fl5w5 fl5w6 fl5w7 fl5w8 fl5w9 fl5w13 fl5w14 fl5w15 fl5w16 fl5w17 fl5w18 fl5w19 fl5w20 fl5w21 "
+        "fl5w22 fl5w23 fl5w24</span> p8w26 p8w27 p8w28 p8w29 p8w30 p8w31 p8w32 p8w33 p8w34 p8w35 p8w36 p8w37 "
+        "p8w38 <span class='fn'> </span> p8w39 p8w40  p8w41 p8w42 <span class='fn'> </span> p8w43 p8w44 p8w45 "
+        "p8w46 p8w47 p8w48 p8w49 p8w50 p8w51 <span class='fn'>fn11w106 fn11w107 fn11w108 fn11w109 fn11w110 "
+        "fn11w111 fn11w112</span> p8w52<table style='border-collapse: separate'><thead><th>th1w1</th></thead><td> "
+        "<span class='fn'>fn12w15 fn12w16 fn12w17 fn12w18 fn12w19 fn12w20 fn12w21 fn12w22 fn12w23 fn12w24 fn12w25 "
+        "fn12w26 fn12w27 fn12w28 fn12w29 fn12w30 fn12w31 fn12w32 fn12w33 fn12w34 fn12w35 fn12w36 fn12w37 fn12w38 "
+        "fn12w39 fn12w40 fn12w41 fn12w42 fn12w43 fn12w44 fn12w45 fn12w46 fn12w47 fn12w48 fn12w49 fn12w50 fn12w51 "
+        "fn12w52 fn12w53 fn12w54 fn12w55 fn12w56 fn12w57 fn12w58 fn12w59 fn12w60 fn12w61 fn12w62 fn12w63 "
+        "fn12w64</span>  tc2w20 tc2w21 tc2w22 tc2w23 tc2w24  tc2w25 tc2w26 tc2w27 tc2w28 tc2w29 tc2w30 "
+        "tc2w31</td><td>tc3w5 tc3w6 tc3w7 tc3w8 tc3w9   <span class='fn'> </span> </td><td> <span "
+        "class='fn'>fn15w1</span> tc4w9 tc4w10 tc4w11 tc4w12 tc4w13  tc4w15 tc4w16 tc4w17 tc4w18 tc4w19 tc4w20 "
+        "tc4w21 tc4w22 <span class='pf' style='float: top'>fl7w1 fl7w2 fl7w3 fl7w4 fl7w5 fl7w6 fl7w7 fl7w8 fl7w9 "
+        "fl7w10 fl7w11 fl7w12 fl7w13 fl7w14 fl7w15 fl7w16 fl7w17 fl7w18 fl7w19 fl7w20 <span class='fn'>fn16w1 "
+        "fn16w2 fn16w3 fn16w4 fn16w5 fn16w6 fn16w7 fn16w8 fn16w9 fn16w10 fn16w11 fn16w12 fn16w13 fn16w14 fn16w15 "
+        "fn16w16 fn16w17 fn16w18 fn16w19 fn16w20 fn16w21 fn16w22 fn16w23 fn16w24 fn16w25 fn16w26 fn16w27 fn16w28 "
+        "fn16w29 fn16w30 fn16w31 fn16w32 fn16w33 fn16w34 fn16w35 fn16w36 fn16w37 fn16w38 fn16w39 fn16w40 fn16w41 "
+        "fn16w42 fn16w43 fn16w44 fn16w45 fn16w46 fn16w47 fn16w48 fn16w49 fn16w50 fn16w51 fn16w52 fn16w53 fn16w54 "
+        "fn16w55 fn16w56 fn16w57 fn16w58 fn16w59 fn16w60 fn16w61 fn16w62 fn16w63 fn16w64 fn16w65 fn16w66 fn16w67 "
+        "fn16w68 fn16w69 fn16w70 fn16w71 fn16w72 fn16w73 fn16w74 fn16w75 fn16w76 fn16w77 fn16w78 fn16w79 fn16w80 "
+        "fn16w81 fn16w82 fn16w83 fn16w84 fn16w85 fn16w86 fn16w87 fn16w88 fn16w89 fn16w90 fn16w91 fn16w92 fn16w93 "
+        "fn16w94 fn16w95 fn16w96 fn16w97 fn16w98 fn16w99 fn16w100 fn16w101 fn16w102 fn16w103 fn16w104 fn16w105 "
+        "fn16w106</span></span> tc4w23 tc4w24 tc4w25 tc4w26 tc4w27 tc4w28 tc4w29 tc4w30 tc4w31 tc4w32 tc4w33 "
+        "tc4w34 tc4w35 tc4w36</td></table></div></li></ul></html>";
+    std::map<std::string, int> words;
+    const auto floatAboveTheFoot = [](Area& page) {
+        const float foot = page.getBPDimRange().value - 23.0f;
+        for (Area* line : areasNamed(&page, name::Line)) {
+            if (lineText(line).find("fl5w") != std::string::npos) {
+                EXPECT_LE(float(line->getPageRect().top) + float(line->getPageRect().bottom), foot)
+                    << "page " << page.getAbsPageNumber() << ": " << lineText(line);
+            }
+        }
+    };
+    const std::map<std::string, int> shown = generatedWordsAsDrawn(html, words, floatAboveTheFoot);
+    for (const auto& [word, count] : words) {
+        if (word.rfind("fl5w", 0) == 0) {
+            EXPECT_EQ(shown.count(word) ? shown.at(word) : 0, 1) << word;
+        }
+    }
+}
 } // namespace
 } // namespace GyrEngine::testing
