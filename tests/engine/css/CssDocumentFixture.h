@@ -66,12 +66,16 @@ protected:
     // Formats an HTML page written with the style sheet given and answers its pages.
     std::vector<PageViewportArea*> formatHtml(const std::string& css, const std::string& body)
     {
-        XcssDocument* document =
-            load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>");
-        std::vector<PageViewportArea*> pages;
-        if (!document)
-            return pages;
+        if (!load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>"))
+            return {};
+        return formatLoaded();
+    }
+
+    // Starts the loaded document and answers its pages, pulled until the formatter has no more (a hundred at most).
+    std::vector<PageViewportArea*> formatLoaded()
+    {
         formatter->startFormatting();
+        std::vector<PageViewportArea*> pages;
         for (int guard = 0; guard < 100; ++guard) {
             Area* page = formatter->nextPage();
             if (!page)

@@ -1115,15 +1115,7 @@ TEST_F(CssFloats, ABottomFloatInATableCellStandsClearOfTheLinesAroundIt)
         SCOPED_TRACE(c.what);
         formatter = nullptr;
         ASSERT_TRUE(load("doc/page.html", c.document));
-        formatter->startFormatting();
-        std::vector<PageViewportArea*> pages;
-        for (int guard = 0; guard < 100; ++guard) {
-            Area* page = formatter->nextPage();
-            if (!page)
-                break;
-            if (auto* viewport = zu_cast<PageViewportArea>(page))
-                pages.push_back(viewport);
-        }
+        const std::vector<PageViewportArea*> pages = formatLoaded();
         ASSERT_FALSE(pages.empty());
         int floats = 0;
         for (const PageViewportArea* page : pages)
