@@ -66,21 +66,21 @@ ZuLength FlowReferenceArea::getFloatAmount(Area* area, bool withColumns) const
     if (getAreaName() == name::TableCell) {
         ZuLength amount = 0.0f;
         if (!m_afterFloats.empty()) {
-            const FloatReferenceArea* first = m_afterFloats.front().get();
-            const FloatReferenceArea* last = m_afterFloats.back().get();
             // Asked for a break before `area`, a cell that grows with its content keeps in its piece only the floats
             // at its foot whose anchors stand before the break: the others go on with their anchors. Counted at every
             // break, they sent on with them lines that fitted above them.
             ZuLength staying = 0.0f;
-            bool someGoOn = false;
+            bool someGoOnWithTheirAnchors = false;
             for (const auto& registered : m_afterFloats)
-                if (const FloatReferenceArea* f = registered.get()) {
-                    if (area && floats::goesOnWithItsAnchor(*this, *f, *area))
-                        someGoOn = true;
+                if (const FloatReferenceArea* afterFloat = registered.get()) {
+                    if (area && floats::goesOnWithItsAnchor(*this, *afterFloat, *area))
+                        someGoOnWithTheirAnchors = true;
                     else
-                        staying += f->getBPDimValue();
+                        staying += afterFloat->getBPDimValue();
                 }
-            if (someGoOn)
+            const FloatReferenceArea* first = m_afterFloats.front().get();
+            const FloatReferenceArea* last = m_afterFloats.back().get();
+            if (someGoOnWithTheirAnchors)
                 amount = staying;
             else if (first && last)
                 amount = first->getPosition(QmSide_after) + first->getBPDimValue() - last->getPosition(QmSide_after);

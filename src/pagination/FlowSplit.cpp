@@ -836,7 +836,7 @@ void FlowSplit::carryRelativeFloats()
     carryRelativeFloatsAcross();
     // The flow has its own range again before it closes anew: closing may size it to its content.
     const bool sized = m_flow.hasFlag(AreaFlag::FixedBPDim);
-    if (!sized && saved.value == saved.value && m_floatMoved) {
+    if (!sized && isNumber(float(saved.value)) && m_floatMoved) {
         m_flow.finishSplitFlowReferenceArea();
         // Closing anew places the floats that stay again, below the floats it moved: one that fitted the room the
         // cut weighed it in may run past the foot of the page now, and is cut there.

@@ -1029,6 +1029,7 @@ bool floats::standsAtTheFootOfAGrowingCell(const AbsoluteReferenceArea& area, co
 
 bool floats::fitsAPieceOfItsCell(const AbsoluteReferenceArea& cell, const FloatReferenceArea& floatArea)
 {
+    // A float of open height, or a cell around which no room is known, is not kept from going on.
     const float height = floatArea.getBPDimValue();
     return !(height > mostRoomAroundTheCell(cell));
 }

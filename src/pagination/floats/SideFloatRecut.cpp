@@ -23,9 +23,10 @@ using ZuCommonNS::zu_cast;
 
 namespace {
 
-// A float whole in a page's flow that has gone on to its next piece, which the cut of the flow found within its
-// room, and whose anchor stays here: it is cut at the foot where it is moved down past it since. The columns of a set
-// are balanced by cutting them, and their floats reach past a foot that is not yet the column's.
+// A float that the cut of a page's flow left whole within its room, its anchor in the piece that stays, the rest of
+// the flow gone on to a next piece: it is cut at the foot where it is moved down past it since. The floats of a set
+// of columns are left out: the columns are balanced by cutting them, and their floats reach past a foot that is not
+// yet the column's.
 bool wasWholeAtTheCut(const RelativeFloatArea& piece)
 {
     const Area* holder = piece.getParentArea();
