@@ -83,6 +83,22 @@ void divideEach(QmLengthRange& range, float by)
             *component = float(*component) / by;
 }
 
+// Gives the columns from `first` up to `end` (those numbered within `count`) and their flows the extent `extent`,
+// their feet following it, and finishes the flows again at it.
+void setColumnsExtent(ColumnReferenceArea* first, const ColumnReferenceArea* end, int count, float extent)
+{
+    for (ColumnReferenceArea* column = first; column != end; column = MultiColumnReferenceArea::getNextColumn(column)) {
+        if (column->getColumnNumber() > count)
+            continue;
+        column->setBPDim(extent);
+        column->setPosition(QmSide_after, ZuLength::autoLength());
+        if (FlowReferenceArea* flow = column->getFlowReferenceArea()) {
+            flow->setBPDim(extent);
+            flow->refinish();
+        }
+    }
+}
+
 } // namespace
 
 QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int limit) const
@@ -169,16 +185,7 @@ void MultiColumnReferenceArea::growCarriedRowsAbove(ColumnReferenceArea* lastSpa
             carried = carried || next->hasFlag(AreaFlag::HasPrevious);
         }
         if (carried && tallest > extent + tolerance) {
-            for (ColumnReferenceArea* column = row; column != next; column = getNextColumn(column)) {
-                if (column->getColumnNumber() > count)
-                    continue;
-                column->setBPDim(tallest);
-                column->setPosition(QmSide_after, ZuLength::autoLength());
-                if (FlowReferenceArea* flow = column->getFlowReferenceArea()) {
-                    flow->setBPDim(tallest);
-                    flow->refinish();
-                }
-            }
+            setColumnsExtent(row, next, count, tallest);
             grown += tallest - extent;
         }
         row = next;
@@ -236,16 +243,7 @@ void MultiColumnReferenceArea::finish()
             if (column->getColumnNumber() <= count && !std::isnan(amount) && amount > tallest)
                 tallest = amount;
         }
-        for (ColumnReferenceArea* column = first; column; column = getNextColumn(column)) {
-            if (column->getColumnNumber() > count)
-                continue;
-            column->setBPDim(tallest);
-            column->setPosition(QmSide_after, ZuLength::autoLength());
-            if (FlowReferenceArea* flow = column->getFlowReferenceArea()) {
-                flow->setBPDim(tallest);
-                flow->refinish();
-            }
-        }
+        setColumnsExtent(first, nullptr, count, tallest);
         float total = tallest + float(first->getPosition(QmSide_before));
 
         // Floats at the before and after edges of the set take room beside the balanced columns.
