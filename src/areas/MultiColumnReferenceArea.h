@@ -71,7 +71,6 @@ private:
     // The column manager when the set was made by CSS; null otherwise.
     const MultiColumnManager* cssManager() const;
     void reportNarrowerRoom();
-    void growCarriedRowsAbove(ColumnReferenceArea* lastSpan, int count);
     // Removes the column rules of the set and draws them again for its columns on this page.
     void drawColumnRules();
 };

@@ -1,6 +1,5 @@
 // A multi-column area's content extent and its finish: the columns of the last span are balanced to the tallest
 // of them, the area takes their extent, and the column rules are drawn.
-#include "areas/AreaFlags.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
@@ -83,22 +82,6 @@ void divideEach(QmLengthRange& range, float by)
             *component = float(*component) / by;
 }
 
-// Gives the columns from `first` up to `end` (those numbered within `count`) and their flows the extent `extent`,
-// their feet following it, and finishes the flows again at it.
-void setColumnsExtent(ColumnReferenceArea* first, const ColumnReferenceArea* end, int count, float extent)
-{
-    for (ColumnReferenceArea* column = first; column != end; column = MultiColumnReferenceArea::getNextColumn(column)) {
-        if (column->getColumnNumber() > count)
-            continue;
-        column->setBPDim(extent);
-        column->setPosition(QmSide_after, ZuLength::autoLength());
-        if (FlowReferenceArea* flow = column->getFlowReferenceArea()) {
-            flow->setBPDim(extent);
-            flow->refinish();
-        }
-    }
-}
-
 } // namespace
 
 QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int limit) const
@@ -157,44 +140,6 @@ void MultiColumnReferenceArea::reportNarrowerRoom()
         setup->issueAreaOverflow(getFObject(), excess, 0.0f, this, UnicodeString());
 }
 
-// A row of columns above the last span that goes on from the page before holds what the break there carried on, yet
-// keeps the extent the span's start gave it when the row was balanced with nothing in it yet: the span stood over
-// its lines. Such a row takes the extent of its tallest column, and the rows below it move down by what it grew.
-void MultiColumnReferenceArea::growCarriedRowsAbove(ColumnReferenceArea* lastSpan, int count)
-{
-    const float tolerance = ZuLength::tolerance();
-    float grown = 0.0f;
-    ColumnReferenceArea* row = getFirstColumn();
-    while (row && row != lastSpan) {
-        const int span = row->getColumnSpan();
-        ColumnReferenceArea* next = row;
-        float tallest = 0.0f;
-        float extent = 0.0f;
-        bool carried = false;
-        for (; next && next != lastSpan && next->getColumnSpan() == span; next = getNextColumn(next)) {
-            if (grown != 0.0f)
-                next->setPosition(QmSide_before, float(next->getPosition(QmSide_before)) + grown);
-            if (next->getColumnNumber() > count)
-                continue;
-            const float amount = next->getContentAmount().value;
-            if (!std::isnan(amount))
-                tallest = std::max(tallest, amount);
-            const float own = next->getBPDimValue();
-            if (!std::isnan(own))
-                extent = std::max(extent, own);
-            carried = carried || next->hasFlag(AreaFlag::HasPrevious);
-        }
-        if (carried && tallest > extent + tolerance) {
-            setColumnsExtent(row, next, count, tallest);
-            grown += tallest - extent;
-        }
-        row = next;
-    }
-    if (grown != 0.0f)
-        for (ColumnReferenceArea* column = lastSpan; column; column = getNextColumn(column))
-            column->setPosition(QmSide_before, float(column->getPosition(QmSide_before)) + grown);
-}
-
 void MultiColumnReferenceArea::finish()
 {
     reportNarrowerRoom();
@@ -234,8 +179,6 @@ void MultiColumnReferenceArea::finish()
         if (column->getColumnNumber() <= count && !column->isBalanceColumn())
             balance = false;
 
-    if (balance && first)
-        growCarriedRowsAbove(first, count);
     if (balance && first) {
         float tallest = 0.0f;
         for (ColumnReferenceArea* column = first; column; column = getNextColumn(column)) {
@@ -243,7 +186,16 @@ void MultiColumnReferenceArea::finish()
             if (column->getColumnNumber() <= count && !std::isnan(amount) && amount > tallest)
                 tallest = amount;
         }
-        setColumnsExtent(first, nullptr, count, tallest);
+        for (ColumnReferenceArea* column = first; column; column = getNextColumn(column)) {
+            if (column->getColumnNumber() > count)
+                continue;
+            column->setBPDim(tallest);
+            column->setPosition(QmSide_after, ZuLength::autoLength());
+            if (FlowReferenceArea* flow = column->getFlowReferenceArea()) {
+                flow->setBPDim(tallest);
+                flow->refinish();
+            }
+        }
         float total = tallest + float(first->getPosition(QmSide_before));
 
         // Floats at the before and after edges of the set take room beside the balanced columns.

@@ -939,30 +939,5 @@ TEST_F(CssColumnSpan, AColumnFloatTallerThanThePageInASpanStaysOnTheFirstPage)
     }
 }
 
-// A body in two columns that a paragraph over both ends, after a page float, a box with a column float and the text
-// of a list: the break at the first page's foot carries the last lines of the row above the span to the next page.
-// Mended: finished again on its own page, the set balanced its span alone, and the row above it kept the extent the
-// span's start had given it with nothing in it yet, 0pt: the span stood at the row's top, over its lines. The row
-// takes its lines' extent and the span stands below it.
-TEST_F(CssColumnSpan, ARowCarriedOnAboveASpanTakesTheExtentOfItsLines)
-{
-    std::map<std::string, int> words;
-    NumberedWords take(words, 100);
-    std::string body = "<p style='font-size: 11pt'><span style='-zu-float: top page'>" + take(27) + "</span> ";
-    body += take(22) + "</p><div style='margin-bottom: 4pt; border: 1pt solid black; padding: 3pt'>" + take(31);
-    body += " <span style='-zu-float: top column'>" + take(46) + "</span> " + take(16) + "<p>" + take(1) + "</p></div>";
-    body += "<p style='margin: 8pt 0 1pt 0'>" + take(1) + "</p>" + take(19) + "<p style='column-span: all'>";
-    body += "<span style='float: top'>" + take(1) + "</span> <span style='float: bottom'>" + take(1) + "</span> ";
-    body += take(28) + "</p>";
-    const std::vector<PageViewportArea*> pages =
-        formatHtml("@page { size: 360pt 240pt; margin: 27pt 28pt } body { margin: 0; font: 10pt/1.4 'Liberation Sans'; "
-                   "column-count: 2 }",
-                   body);
-    ASSERT_GE(pages.size(), 2u);
-    EXPECT_EQ(wordCounts(pages), words);
-    expectLinesApart(pages, 27.0f, 213.0f);
-}
-
 } // namespace
-
 } // namespace GyrEngine::testing
