@@ -134,11 +134,15 @@ public:
         std::uint64_t m_outer;
     };
 
-    // A cell cut at a split edge reaches that edge: its content counts as filling `dim`.
+    // A cell cut at a split edge reaches that edge: its content counts as filling `dim`, with the floats at its foot,
+    // which stand at that edge below its lines. Counted on top of it, they made the cell's piece that much taller than
+    // the edge, and they stood past the page foot.
     void markSplitEdgeExpanded(ZuLength dim)
     {
         m_splitEdgeExpanded = true;
-        m_contentAmount = QmLengthRange::fixed(dim);
+        const float lines = float(m_contentAmount.value);
+        const float aboveTheFloats = float(dim) - float(getFloatAmount(nullptr, true));
+        m_contentAmount = QmLengthRange::fixed(aboveTheFloats > lines ? ZuLength(aboveTheFloats) : dim);
     }
 
 private:

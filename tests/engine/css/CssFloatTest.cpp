@@ -1072,6 +1072,43 @@ TEST_F(CssFloats, ABottomFloatInATableCellThePageCannotHoldWithItsAnchorsLinesGo
     }
 }
 
+// The bottom floats anchored before the cut of a table cell of auto height stay in its piece when a later one goes
+// on with its anchor: they stand at the foot of the piece, which reaches the page foot, below the lines that stay.
+// Mended: the piece, reaching the page foot, counted them again below that foot, so it stood past the page foot with
+// the floats at its own foot, reported as an overflow.
+TEST_F(CssFloats, BottomFloatsThatStayInACutTableCellStandAtThePageFoot)
+{
+    const std::vector<PageViewportArea*> pages =
+        format(".b { float: bottom; height: 10pt } .h { float: bottom; height: 40pt }",
+               "<table><tr><td>aaaa <span class='b'>f</span><br>bbbb <span class='b'>g</span><br>cccc<br>dddd <span "
+               "class='h'>h</span> eeee<br>gggg</td></tr></table><p>zzzz</p>");
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<Area*> tables = areasNamed(pages[0], name::TableViewport);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_LE(float(pageExtent(*tables[0]).bottom), kBodyFoot + 0.01f) << "the table's piece ends at the page foot";
+    const std::vector<Area*> floats = areasNamed(pages[0], name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 2u);
+    float top = kBodyFoot;
+    float lowest = 0.0f;
+    for (const Area* f : floats) {
+        const ZuAreaRect box = pageExtent(*f);
+        top = std::min(top, float(box.top));
+        lowest = std::max(lowest, float(box.bottom));
+    }
+    EXPECT_NEAR(top + 20.0f, lowest, 0.01f) << "the floats stand one above the other";
+    const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_NEAR(lowest, float(pageExtent(*cells[0]).bottom), 0.01f) << "the floats stand at the foot of the cell";
+    std::vector<std::string> firstPage;
+    for (const FlowLine& line : flowLines(pages[0])) {
+        EXPECT_LE(line.top + 20.0f, top + 0.01f) << line << " stands above the floats";
+        firstPage.push_back(line.text.substr(0, 4));
+    }
+    EXPECT_THAT(firstPage, ::testing::ElementsAre("aaaa", "bbbb", "cccc"));
+    EXPECT_EQ(areasNamed(pages[1], name::AbsoluteFloat).size(), 1u) << "the third float goes on with its anchor";
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
 // A bottom float in a table cell stands clear of every line, in the cell and in the footnotes, in two documents reduced
 // from generated ones. Mended: in the first, footnotes cited in the cell's piece after its row was cut took room from
 // it, and the float, placed again there and taller than the room left, was sent on alone for a next piece of the
