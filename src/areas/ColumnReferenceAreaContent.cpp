@@ -137,11 +137,16 @@ static QmLengthRange normalFlowAmount(ColumnReferenceArea* column, FlowReference
     return amount;
 }
 
-// The outer rectangles of the room the column set leaves its flows (clipped to the flow) and of the flow's own,
-// taken with the set measured to the column's own extent; the set's range is restored where that moved it.
-static void setAndFlowOuterRects(ColumnReferenceArea* column, FlowReferenceArea* flow, MultiColumnReferenceArea* multi,
-                                 ZuAreaRect& setOuter, ZuAreaRect& flowOuter)
+// How far, at the after side, the flow's shape stops short of the room the column set leaves its flows (clipped to
+// the flow), taken with the set measured to the column's own extent; the set's range is restored where that moved
+// it. A flow whose free shape reaches as far as the whole shape around it, past the set's room, stands past the foot
+// of its page, where nothing below it takes its room: a piece of a set going on to a new page stands there, not yet
+// sized, with a whole page's extent below a page float at its head. Its shape reaching further than the set's room
+// is no room taken by floats, and counted as less than none, it was taken off the extent of the column's lines (a row
+// above a span came out a point high, and the span stood over its lines).
+static float afterFloatsRoomInSet(ColumnReferenceArea* column, FlowReferenceArea* flow, MultiColumnReferenceArea* multi)
 {
+    ZuAreaRect setOuter{}, flowOuter{};
     const QmLengthRange flowRange = flow->getStoredBPDimRange();
     const QmLengthRange columnRange = column->getStoredBPDimRange();
     const QmLengthRange setRange = multi->getStoredBPDimRange();
@@ -164,6 +169,11 @@ static void setAndFlowOuterRects(ColumnReferenceArea* column, FlowReferenceArea*
         setOuter = ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f);
     else
         setOuter = setShape.getOuterRect();
+    const QmSideEnum after = absoluteSide(column->getWritingMode(), QmSide_after);
+    float room = insetOnSide(setOuter, flowOuter, after);
+    if (room < 0.0f &&
+        insetOnSide(flow->getFlowCompoundRect(true, nullptr).getOuterRect(), flowOuter, after) <= ZuLength::tolerance())
+        room = 0.0f;
     if (flowSet)
         flow->setBPDimRange(flowRange);
     if (columnSet)
@@ -177,19 +187,15 @@ static void setAndFlowOuterRects(ColumnReferenceArea* column, FlowReferenceArea*
         multi->setBPDimRange(setRange);
         multi->notifyAddFloatReferenceArea(nullptr);
     }
+    return room;
 }
 
 // The room that after-side floats take from the flow: the flow's shape against the shape of the whole set.
 static float afterFloatsRoom(ColumnReferenceArea* column, FlowReferenceArea* flow)
 {
-    ZuAreaRect setOuter{}, flowOuter{};
-    if (auto* multi = zu_cast<MultiColumnReferenceArea>(column->getParentArea())) {
-        setAndFlowOuterRects(column, flow, multi, setOuter, flowOuter);
-    } else {
-        flowOuter = flow->getFlowIntrusionRect(nullptr).getOuterRect();
-        setOuter = flowOuter;
-    }
-    return insetOnSide(setOuter, flowOuter, absoluteSide(column->getWritingMode(), QmSide_after));
+    if (auto* multi = zu_cast<MultiColumnReferenceArea>(column->getParentArea()))
+        return afterFloatsRoomInSet(column, flow, multi);
+    return 0.0f;
 }
 
 // The extent that the placed before and after floats of the column and its flow make.
