@@ -30,6 +30,26 @@ TEST(ZuNameTable, TheEmptyNameAndUnknownIds)
     EXPECT_TRUE(ZuName::find(u"no-such-name-ever").isEmpty()) << "find does not intern";
 }
 
+TEST(ZuNameTable, TextsOneUnitAwayFromABuiltinNameAreNotIt)
+{
+    // Each built-in name with its last unit dropped, changed or doubled is found only as the built-in name it
+    // spells, if it spells one, and otherwise not at all.
+    for (std::uint32_t id = 1; id <= ZuNameTable::getBuiltinCount(); ++id) {
+        const UnicodeString& text = ZuNameTable::getSharedNameString(id);
+        const char16_t last = text.charAt(text.length() - 1);
+        const UnicodeString near[] = {UnicodeString(text, 0, text.length() - 1),
+                                      UnicodeString(text, 0, text.length() - 1).append(char16_t(last ^ 1)),
+                                      UnicodeString(text).append(last)};
+        for (const UnicodeString& other : near) {
+            const ZuName found = ZuName::find(other);
+            ASSERT_NE(found.getID(), id) << id;
+            if (!found.isEmpty()) {
+                ASSERT_EQ(found.toString(), other) << id;
+            }
+        }
+    }
+}
+
 TEST(ZuNameTable, InternedNamesKeepTheirIdAndText)
 {
     const ZuName a(u"my-custom-keyword");

@@ -4,6 +4,7 @@
 #include "common/ZuValue.h"
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <shared_mutex>
@@ -49,19 +50,15 @@ public:
 
     std::uint32_t findBuiltin(const UnicodeString& text) const
     {
-        // names.txt is sorted by byte value; for the ASCII spellings it holds, that is UTF-16 code unit order.
-        std::uint32_t low = 1, high = builtinCount();
-        while (low <= high) {
-            const std::uint32_t mid = low + (high - low) / 2;
-            const int8_t order = text.compare(m_builtin[mid]);
-            if (order == 0)
-                return mid;
-            if (order < 0)
-                high = mid - 1;
-            else
-                low = mid + 1;
+        const char16_t* units = text.getBuffer();
+        if (!units)
+            return 0;
+        const std::size_t mask = m_builtinSlots.size() - 1;
+        for (std::size_t slot = hashOf(units, text.length()) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t id = m_builtinSlots[slot];
+            if (id == 0 || m_builtin[id] == text)
+                return id;
         }
-        return 0;
     }
 
     std::uint32_t find(const UnicodeString& text)
@@ -107,9 +104,32 @@ private:
         m_builtin.reserve(builtinCount() + 1);
         for (std::uint32_t i = 0; i <= builtinCount(); ++i)
             m_builtin.emplace_back(true, detail::s_builtinNameTexts[i], -1); // read-only alias, no copy
+        // At most half the slots taken, so that a text is told in one or two comparisons.
+        std::size_t slots = 1;
+        while (slots < 2 * (std::size_t(builtinCount()) + 1))
+            slots *= 2;
+        m_builtinSlots.assign(slots, 0);
+        for (std::uint32_t id = 1; id <= builtinCount(); ++id) {
+            std::size_t slot = hashOf(m_builtin[id].getBuffer(), m_builtin[id].length()) & (slots - 1);
+            while (m_builtinSlots[slot] != 0)
+                slot = (slot + 1) & (slots - 1);
+            m_builtinSlots[slot] = id;
+        }
+    }
+
+    // FNV-1a over the code units. Every element name, attribute name and keyword that a document spells is looked
+    // up here, and a binary search of the sorted built-in names compared a dozen strings for each.
+    static std::size_t hashOf(const char16_t* units, std::int32_t length) noexcept
+    {
+        std::uint32_t hash = 2166136261u;
+        for (std::int32_t i = 0; i < length; ++i)
+            hash = (hash ^ units[i]) * 16777619u;
+        return hash;
     }
 
     std::vector<UnicodeString> m_builtin;
+    // The ids of the built-in names by the hash of their texts (open addressing; 0 is a free slot).
+    std::vector<std::uint32_t> m_builtinSlots;
     std::shared_mutex m_mutex;
     std::deque<UnicodeString> m_interned; // a deque keeps references stable as it grows
     std::unordered_map<UnicodeString, std::uint32_t, TextHash> m_index;
