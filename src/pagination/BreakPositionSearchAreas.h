@@ -61,6 +61,10 @@ bool leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at);
 // stands there, or one nearly as tall): it keeps nothing here and goes on whole, with the text beside it.
 bool isCarriedFloatPieceWithoutRoom(const FlowReferenceArea& piece);
 
+// Whether `piece` is the piece of a side note carried on into the body's flow of a CSS page below the pieces carried
+// on before it, where the room they leave does not hold its first line: it keeps nothing here and goes on whole.
+bool isCarriedBelowPiecesThatFillThePage(const FlowReferenceArea& piece);
+
 // A deep copy of a side float of `flow`, standing as the flow's last child while this lives and cut at the flow's end
 // by a forced search: where a cut of the float there would fall, the float and the flow left as they are.
 class TrialFloatCut

@@ -575,11 +575,20 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
 bool BreakPositionSearch::followsOnlyCarriedFloats(const Area& at) const
 {
     Area* first = m_flow.getFirstChildNormalArea();
-    if (!m_css || !first || !(&at == first || at.isLeadingIn(first)) || !m_flow.hasOverlappingAbsoluteFloatArea(&at))
+    if (!m_css || !first || !(&at == first || at.isLeadingIn(first)))
         return false;
+    const bool pageFloats = m_flow.hasOverlappingAbsoluteFloatArea(&at);
+    if (!pageFloats && !m_pageRegionFlow)
+        return false;
+    // Without a float of the page, in the page's own flow, the text must stand below the rest itself, pushed there
+    // for want of room beside it: text beside the rest begins at the piece's start.
+    const float top = float(pageExtent(at).top);
     // Only floats and the like stand before the first normal area.
     for (const Area* child = m_flow.getFirstChildArea(); child && child != first; child = child->getNextSiblingArea())
-        if (child->getAreaName() == name::RelativeFloat && child->hasFlag(AreaFlag::HasPrevious))
+        if (child->getAreaName() == name::RelativeFloat && child->hasFlag(AreaFlag::HasPrevious) &&
+            (pageFloats ||
+             (FloatReferenceArea::isPlacedMove(zu_cast<FloatReferenceArea>(const_cast<Area*>(child))->getFloatMove()) &&
+              top >= float(pageExtent(*child).bottom) - float(kEps))))
             return true;
     return false;
 }

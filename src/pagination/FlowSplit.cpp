@@ -912,11 +912,12 @@ void FlowSplit::carryRelativeFloatsAcross()
             m_floatMoved = true;
             continue;
         }
-        // Cut, it would keep its first line under the page's floats, or past the foot of a page with no room at all:
-        // it goes on uncut.
+        // Cut, it would keep its first line under the page's floats, or past the foot of a page with no room at all,
+        // or below the pieces carried on before it, which fill the page: it goes on uncut.
         if (isCarriedFloatPieceWithoutRoom(*floatArea) ||
             (m_options.carryFloatsWithoutRoom && floatArea->hasFlag(AreaFlag::HasPrevious) &&
-             !(floatArea->getAmountLimit(nullptr) > 2.0f * ZuLength::tolerance()))) {
+             !(floatArea->getAmountLimit(nullptr) > 2.0f * ZuLength::tolerance())) ||
+            isCarriedBelowPiecesThatFillThePage(*floatArea)) {
             ZuPtr<Area> hold(floatArea);
             m_flow.removeChild(floatArea);
             m_piece->insertBefore(floatArea, front);
@@ -1197,6 +1198,38 @@ bool breaksearch::leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at)
     // A footnote carried over onto the page may take the room its first line needs: the piece stays empty.
     return flow.getAreaName() == name::FootnoteRef || (!firstChildNamed(parent, name::FootnoteRef) &&
                                                        !startsWithCarriedFootnote(flow, pageFootnoteHolderOf(flow)));
+}
+
+bool breaksearch::isCarriedBelowPiecesThatFillThePage(const FlowReferenceArea& piece)
+{
+    if (piece.getAreaName() != name::RelativeFloat || !piece.hasFlag(AreaFlag::HasPrevious) ||
+        !Floater::isNote(piece.getFObject()))
+        return false;
+    const auto* flow = zu_cast<FlowReferenceArea>(piece.getParentArea());
+    if (!flow || flow->getAreaName() != name::PageRegionRef)
+        return false;
+    // A note's piece stands below the pieces carried on before it (SideFloatWalk::placeCarriedPiece), which are cut
+    // at the foot before it is weighed: where they end once cut, not where it was placed beside them uncut. A note's
+    // piece cut here reaches the foot, as its note takes the room of the page, and leaves it no room at all.
+    float below = 0.0f;
+    bool cutHere = false;
+    for (const Area* before = piece.getPreviousSiblingArea(); before; before = before->getPreviousSiblingArea()) {
+        const auto* other = zu_cast<RelativeFloatArea>(const_cast<Area*>(before));
+        if (!other)
+            continue;
+        if (!other->hasFlag(AreaFlag::HasPrevious))
+            return false;
+        if (other->isPlaced()) {
+            below = std::max(below, float(other->getPosition(QmSide_before)) + float(other->getBPDimValue()));
+            cutHere = cutHere || (other->hasFlag(AreaFlag::HasNext) && Floater::isNote(other->getFObject()));
+        }
+    }
+    // Only a piece below others: one at the top that holds no line here would hold none on the next page either.
+    if (!(below > kEps))
+        return false;
+    const float top = float(piece.getPosition(QmSide_before));
+    const float foot = top + float(piece.getAmountLimit(nullptr));
+    return cutHere || below + firstLineExtent(piece) > foot + kEps;
 }
 
 bool breaksearch::isCarriedFloatPieceWithoutRoom(const FlowReferenceArea& piece)

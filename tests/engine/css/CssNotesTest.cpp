@@ -2162,6 +2162,29 @@ TEST_F(CssNotes, ABoxOfColumnsBreaksWhereTheSideNoteInItsLastColumnPassesThePage
     }
 }
 
+// Mended: two side notes cut at a page's foot side by side, the first going on past the next page: on that page the
+// rest of the second went below the rest of the first, which filled the page, past the foot, where its first line
+// did not fit, and stayed there, in place; the table after the notes, too wide to stand beside them, was put below
+// it, past the foot too, reported. The rest goes on with the first's to the page after, and so does the table.
+TEST_F(CssNotes, TheRestOfASideNoteWithNoRoomBelowTheRestBeforeItGoesOnWithIt)
+{
+    const auto run = [](char letter, int from, int to) { return BoxCitingATallSideNote::run(letter, from, to); };
+    const std::string body = "wp1x <span style='float: bottom'>" + run('f', 13, 55) + "</span> <span class='sn'>" +
+                             run('n', 67, 79) + "</span> <span class='sn'>" + run('m', 1, 3) +
+                             "</span><div style='margin: 0 19pt 4pt 24pt'><table><td>wt1x</td></table></div>";
+    const auto pages = formatHtml("@page { size: 360pt 240pt; margin: 48pt 69pt; @sidenote { float: end; width: 40pt;"
+                                  " -zu-float-offset-x: 0; margin: 0 } } body { font: 10pt/14pt 'Liberation Sans' }"
+                                  " .sn { float: sidenote } table { width: 100% }",
+                                  body);
+    expectWordsOnceAndNotesWithinThePage(pages, body, 192.0f);
+    for (const PageViewportArea* page : pages)
+        for (const Area* table : areasNamed(page, name::TableViewport)) {
+            EXPECT_LE(float(pageExtent(*table).bottom), 192.0f) << "the table past the foot";
+        }
+    const std::vector<unsigned> codes = takeCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 0);
+}
+
 // In a CSS body set in balanced columns, a side float taller than the page in a paragraph that avoids breaks inside,
 // cut at the foot as the columns of a box that its page breaks cut such floats, went on to the next page, and the
 // content after it, a list and a column span with a footnote taller than the page below, came out with eight pages
