@@ -6,9 +6,12 @@
 #include "areas/FloatReferenceArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuTransMatrix.h"
+#include "pagination/floats/CellFootFloats.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 #include "traits/QmCompoundRect.h"
+
+#include <algorithm>
 
 namespace GyrEngine {
 
@@ -78,6 +81,18 @@ bool growsUnderItsBeforeFloats(const Area& area)
     return reference && !reference->getBeforeFloats().empty() &&
            (reference->getAfterFloats().empty() || area.getAreaName() == name::TableCell) &&
            quarterTurns(area.getReferenceOrientation()) == 0;
+}
+
+// Whether a before float placed in `area`, a piece of a table cell that goes on from an earlier one, takes more than
+// the room the page floats around the table leave it, and would fit without them: the piece's lines stand below it.
+bool waitsForThePageFloats(const Area& area)
+{
+    const auto* reference = zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(&area));
+    if (!reference || area.getAreaName() != name::TableCell)
+        return false;
+    return std::ranges::any_of(reference->getBeforeFloats(), [reference](const auto& registered) {
+        return registered && floats::waitsForTheRoomOfThePageFloats(*reference, *registered);
+    });
 }
 
 // How far below the head of `area` the before floats placed in it reach.
@@ -217,12 +232,16 @@ ZuAreaRect Area::getFlowRect() const
         // below the floats wherever the cell comes to stand. A piece that goes on from an earlier one stands at the
         // head of its room already, and a float there that takes that room whole has no more on any page: the flow
         // reaches no further than the room, as before, and the float overflows where it stands (reached below it, the
-        // lines went past the room and were cut away from it again, and came back under it).
+        // lines went past the room and were cut away from it again, and came back under it). Only where the floats of
+        // the page around the table take the room it lacks does the next page hold it: the lines stand below it, and
+        // the cut of the row takes it on with them.
         const Area* page = limited ? nullptr : getContainingPage();
         const ZuLength reachBelowFloats = limited ? limit : page ? ZuLength(page->getBPDimValue()) : ZuLength(0.0f);
         if (!(reachBelowFloats > ZuLength::tolerance()))
             return ZuAreaRect(0, 0, 0, 0);
-        content.bottom = content.top + (hasFlag(AreaFlag::HasPrevious) ? ZuLength(0.0f) : beforeFloatsReach(*this)) +
+        content.bottom = content.top +
+                         (hasFlag(AreaFlag::HasPrevious) && !waitsForThePageFloats(*this) ? ZuLength(0.0f)
+                                                                                          : beforeFloatsReach(*this)) +
                          reachBelowFloats;
     }
     const ZuLength width = content.getWidth();

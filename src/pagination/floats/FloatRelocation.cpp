@@ -379,6 +379,11 @@ void AbsoluteReferenceArea::relocateFloats(Relocation& relocation)
                     relocation.moveInto(f);
                 }
             }
+        } else if (state == FloatReferenceArea::InPlace && floats::waitsForTheRoomOfThePageFloats(*this, *f)) {
+            // Carried into a piece of its cell that the page floats placed around the table leave too short for it,
+            // the float goes on with the cut of the row to the cell's next piece, where they do not stand. Kept, it
+            // overflowed the piece over them.
+            relocation.moveInto(f);
         } else {
             relocation.keepHere(f, available);
         }
@@ -1049,6 +1054,45 @@ bool floats::goesOnWithItsAnchor(const AbsoluteReferenceArea& cell, const FloatR
     // anchor's lines, page after page.
     return !cell.hasFlag(AreaFlag::HasPrevious) ||
            float(floatArea.getBPDimValue()) <= float(cell.getAmountLimit(nullptr));
+}
+
+namespace {
+
+// The room that the floats placed in the flow of the page or column around `cell` take, of those anchored outside
+// the cell's piece: they stand on this page whatever goes on with the piece. Floats anchored in the piece, and the
+// footnotes, may go on with what goes on of it, and take the same room on the next page.
+float roomOfFloatsStayingAround(const AbsoluteReferenceArea& cell)
+{
+    const AbsoluteReferenceArea* flow = nullptr;
+    for (const Area* a = cell.getParentArea(); a && !flow; a = a->getParentArea())
+        if (a->getAreaName() == name::NormalFlowRef || a->getAreaName() == name::PageRegionRef)
+            flow = zu_cast<const AbsoluteReferenceArea>(a);
+    float room = 0.0f;
+    if (flow)
+        for (const auto& registered : flow->getFloats())
+            if (const FloatReferenceArea* other = registered.get(); other && other->isPlaced())
+                if (const Area* anchor = other->getAnchorArea(); anchor && !anchor->isDescendantOf(&cell))
+                    room += float(other->getBPDimValue());
+    return room;
+}
+
+} // namespace
+
+bool floats::waitsForTheRoomOfThePageFloats(const AbsoluteReferenceArea& cell, const FloatReferenceArea& floatArea)
+{
+    if (cell.getAreaName() != name::TableCell || cell.isBPDimFixed() || !cell.hasFlag(AreaFlag::HasPrevious) ||
+        !floatArea.isPlaced() || floatArea.isRelativeFloat() || Floater(&floatArea).getFloatY() == name::after)
+        return false;
+    const Area* anchor = floatArea.getAnchorArea();
+    if (!anchor || anchor->isDescendantOf(&cell))
+        return false;
+    const float limit = cell.getAmountLimit(nullptr);
+    const float reach = float(floatArea.getPosition(QmSide_before)) + float(floatArea.getBPDimValue());
+    const float eps = ZuLength::tolerance();
+    if (!(limit > eps) || !(reach > limit + eps) || !fitsAPieceOfItsCell(cell, floatArea))
+        return false;
+    const float taken = roomOfFloatsStayingAround(cell);
+    return taken > eps && reach <= limit + taken + eps;
 }
 
 bool floats::holdsOnlyFloatsPassingThrough(const AbsoluteReferenceArea& area)

@@ -1257,6 +1257,44 @@ TEST_F(CssFloats, ATopFloatInATableCellNearTheFootStandsAboveTheCellsLine)
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
+// A top float of a table cell, carried into the cell's piece on the next page, finds there less room than it takes:
+// a bottom page float carried on from the same page stands below the table. The float goes on with the cell's lines
+// below it to the next page, where the bottom float does not stand. Mended: it stayed at the head of the piece, the
+// piece's lines stood under it, and it ran past the piece over the bottom float, reported as an overflow.
+TEST_F(CssFloats, ATopFloatOfACutTableCellThatTheFloatsAtThePageFootLeaveTooLittleRoomGoesOn)
+{
+    const std::vector<PageViewportArea*> pages =
+        format(".t { float: top; height: 80pt } .b { -zu-float: bottom column; height: 40pt }",
+               "<table><tr><td>aaaa<br>bbbb<br>cccc <span class='t'>top</span><br>dddd <span "
+               "class='b'>foot</span><br>eeee<br>ffff</td></tr></table>");
+    std::vector<std::string> words;
+    for (const PageViewportArea* page : pages) {
+        const std::vector<Area*> floats = areasNamed(page, name::AbsoluteFloat);
+        for (const Area* f : floats) {
+            const ZuAreaRect box = pageExtent(*f);
+            EXPECT_LE(float(box.bottom), kBodyFoot + 0.01f) << "the float stands on the page";
+            for (const Area* other : floats) {
+                if (other == f)
+                    continue;
+                const ZuAreaRect next = pageExtent(*other);
+                EXPECT_FALSE(float(box.top) < float(next.bottom) - 0.01f && float(next.top) < float(box.bottom) - 0.01f)
+                    << "the floats stand clear of each other";
+            }
+            for (const FlowLine& line : flowLines(page))
+                EXPECT_FALSE(line.top < float(box.bottom) - 0.01f && float(box.top) < line.top + 20.0f - 0.01f)
+                    << line << " stands clear of a float";
+        }
+        for (Area* line : areasNamed(page, name::Line)) {
+            std::string text = lineText(line);
+            text.erase(text.find_last_not_of(" \n") + 1);
+            words.push_back(text);
+        }
+    }
+    std::ranges::sort(words);
+    EXPECT_THAT(words, ::testing::ElementsAre("aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff", "foot", "top"));
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
 // A top page float kept with its anchor that does not fit under the text takes its anchor on to the next page, and
 // what follows the anchor goes on after it there. Mended: the break before the anchor was made with the page maker
 // free to carry out the re-layout reserved meanwhile, which took back the page the anchor was going to while the
