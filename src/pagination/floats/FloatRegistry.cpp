@@ -260,6 +260,16 @@ bool isMultiColumnInContinuedViewport(const AbsoluteReferenceArea& area)
     return previous && previous->getParentArea() && previous->getParentArea() == viewport->getParentArea();
 }
 
+// Whether a float that was in place in `area`, sent on as its floats are placed anew, must stay in place: the area
+// goes on in a next piece already, and its floats went into that piece when it was cut, so no relocation carries
+// this one there now. Left sent on, it waited below the area's foot for good: a bottom column float, pushed out of
+// its column by footnotes of the page that later went on to the next page, stood below the foot of the balanced
+// column, over the footnotes that stayed.
+bool placedBeforeTheSplit(const AbsoluteReferenceArea& area, int former)
+{
+    return FloatReferenceArea::isPlacedMove(former) && area.getNextContinued();
+}
+
 // Whether placing the floats anew in `area` does nothing there but pass the call on to the areas inside: it holds
 // no floats or footnote floats and no footnote area to align, and no flow inside it (below areas that are no
 // reference areas) may be finished again once its floats stand, which runs with `area` current. Each reference
@@ -355,7 +365,7 @@ bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
                         m_floats.push_back(floats[j]);
                     return false;
                 }
-            } else if (multiColumnInContinuedViewport) {
+            } else if (multiColumnInContinuedViewport || placedBeforeTheSplit(*this, former)) {
                 restoreState(area, former);
             }
         }

@@ -2577,5 +2577,43 @@ TEST_F(CssFloats, AColumnFloatTallerThanItsColumnStaysWhereTheFloatsAroundItGoOn
         EXPECT_THAT(takeCodes(), ::testing::Contains(unsigned(QmEngineErrorCode::AreaOverflow)));
     }
 }
+
+// Mended: a bottom column float stood in place in the first column, and the footnotes cited after it, one in the
+// second column, made the page's footnotes too tall for it once the first column was cut. Placed anew, it was sent
+// on, though no cut of its column came again to carry it: it waited below the foot of the balanced column, over
+// the footnotes, and was reported. Once the second column's footnote went on to the next page it fitted again; it
+// stays in place, at the column's foot above the footnotes.
+TEST_F(CssFloats, ABottomColumnFloatInAColumnCutAlreadyStaysAboveTheFootnotes)
+{
+    const auto words = [](const char* stem, int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i)
+            text += stem + std::to_string(i) + " ";
+        return text;
+    };
+    const std::vector<PageViewportArea*> pages =
+        formatHtml("@page { size: 360pt 240pt; margin: 46pt 70pt } body { margin: 0; column-count: 2 }"
+                   " .fn { float: footnote; line-height: 10pt }",
+                   "<span style='-zu-float: bottom column'>" + words("fl2w", 4, 12) +
+                       "fl2w20</span> <span class='fn'>" + words("fn3w", 4, 45) + "</span> " + words("fl4w", 10, 15) +
+                       "<span class='fn'>" + words("fn4w", 3, 9) + "</span>");
+    ASSERT_GE(pages.size(), 1u);
+    const Area* columnFloat = nullptr;
+    float footnotesTop = NAN;
+    for (Area* box : areasNamed(pages[0], name::AbsoluteFloat)) {
+        if (const FObject* fo = box->getFObject(); fo && fo->getLocalName() == name::page_footnote_master)
+            footnotesTop = pageEdges(box)[1];
+        else
+            columnFloat = box;
+    }
+    ASSERT_TRUE(columnFloat);
+    ASSERT_FALSE(std::isnan(footnotesTop));
+    const Area* column = columnFloat->getParentArea();
+    ASSERT_TRUE(column);
+    EXPECT_LE(pageEdges(columnFloat)[3], footnotesTop + 0.01f) << "the float stands above the footnotes";
+    EXPECT_NEAR(pageEdges(columnFloat)[3], pageEdges(column)[3], 0.01f) << "at the foot of its column";
+    EXPECT_GE(pageEdges(columnFloat)[1], 46.0f - 0.01f) << "within the page's body";
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows";
+}
 } // namespace
 } // namespace GyrEngine::testing
