@@ -38,10 +38,11 @@ const ZuName& xhtml()
 TEST(HtmlParse, ImpliedElementsLowerCaseNamesAndTheXhtmlNamespace)
 {
     ZuPtr<TestDocument> document = parseHtml("<TITLE>T</TITLE>\n<P CLASS=Intro>one<p>two\n<svg viewBox='0 0 1 1'>"
-                                             "<foreignObject/></svg>");
+                                             "<foreignObject/></svg><My-Box><B>x</B></My-Box><b>y</b>");
     ZuElement* root = document->getDocumentElement();
     ASSERT_TRUE(root);
-    EXPECT_THAT(elementNames(root), ElementsAre("html", "head", "title", "body", "p", "p", "svg", "foreignObject"));
+    EXPECT_THAT(elementNames(root),
+                ElementsAre("html", "head", "title", "body", "p", "p", "svg", "foreignObject", "my-box", "b", "b"));
     EXPECT_EQ(root->getNamespaceUri(), xhtml());
     ZuElement* body = root->getChildNodeByName(name("body"));
     ZuElement* first = body->getChildNodeByName(name("p"));

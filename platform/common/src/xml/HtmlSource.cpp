@@ -8,6 +8,7 @@
 #include "common/ZuNames.h"
 #include "xml/XmlEvents.h"
 
+#include <array>
 #include <cstring>
 #include <gumbo.h>
 #include <sstream>
@@ -230,6 +231,9 @@ private:
     GumboOutput* m_output = nullptr;
     // The names of the elements named by the source, read before the source goes.
     std::unordered_map<const GumboNode*, ZuName> m_sourceNames;
+    // The names of the elements that HTML knows, by tag, each made once: every element's start and end asks for
+    // its name, and making it converted the tag's spelling and looked it up each time.
+    mutable std::array<ZuName, GUMBO_TAG_LAST> m_tagNames{};
     std::vector<Cursor> m_stack;
     Event m_pendingText;
     bool m_hasPendingText = false;
@@ -351,8 +355,12 @@ void HtmlSource::keepSourceNames()
 
 ZuName HtmlSource::nameOf(const GumboNode* node) const
 {
-    if (!namedBySource(node->v.element))
-        return elementName(node->v.element);
+    if (!namedBySource(node->v.element)) {
+        ZuName& known = m_tagNames[std::size_t(node->v.element.tag)];
+        if (known.isEmpty())
+            known = elementName(node->v.element);
+        return known;
+    }
     const auto kept = m_sourceNames.find(node);
     return kept == m_sourceNames.end() ? ZuName() : kept->second;
 }
