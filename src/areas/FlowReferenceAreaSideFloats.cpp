@@ -942,8 +942,11 @@ void FlowReferenceArea::restoreFloatsNotMadeAgain()
                    floatArea->getFloatMove() != FloatReferenceArea::ToNext && standsOverLines(*home, *floatArea);
         });
         if (over)
-            if (FContext* context = getFContext())
+            if (FContext* context = getFContext()) {
                 context->reserveReflow(home, false);
+                if (context->getReservedReflow() == home)
+                    context->m_reflowBesideRestoredFloats = home;
+            }
     }
 }
 

@@ -407,6 +407,9 @@ public:
     std::vector<ZuPtr<Area>> m_piecesAwaitingFloats;
     // The reserved re-layout was tried and waits for formatting to reach the place it resumes from.
     bool m_reflowPostponed = false;
+    // The piece whose re-layout a float that came back to it asked for, beside lines laid out without it, while the
+    // reserved re-layout was served (restoreFloatsNotMadeAgain): its request outlasts the one served. Only compared.
+    const Area* m_reflowBesideRestoredFloats = nullptr;
     // A page split is still joining its pieces: the new page's region stands on no page yet, so the reserved
     // re-layout, which could take back the areas the pieces link to, waits until the page is made.
     bool m_holdReservedReflow = false;

@@ -397,9 +397,18 @@ void FContext::checkReservedReflow()
             return;
         ZuPtr<Area> area = m_reservedReflow;
         m_reflowPostponed = false;
+        m_reflowBesideRestoredFloats = nullptr;
         prepareReflow(area.get(), m_reservedFlag);
+        const Area* besideRestoredFloats = m_reflowBesideRestoredFloats;
+        m_reflowBesideRestoredFloats = nullptr;
         if (m_reflowPostponed)
             return;
+        // The request of a piece that a float taken out for this re-layout came back to, over lines laid out
+        // without it, stands, to be served in its turn.
+        if (besideRestoredFloats && m_reservedReflow.get() == besideRestoredFloats && hasReservedReflow()) {
+            relocateFloatsLeftToReflow();
+            return;
+        }
     }
     clearReservedReflow();
     relocateFloatsLeftToReflow();

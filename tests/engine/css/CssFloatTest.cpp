@@ -1781,6 +1781,33 @@ TEST_F(CssFloats, ALineBesideAFloatThatGoesOnToTheNextColumnWithATablesLastRowSt
     }
 }
 
+// The same on the second page of the columns, after a float taller than the room on the first. Mended: the float,
+// taken out of the first column for a re-layout that then took nothing back, came back to the second, beside the
+// lines that went on there, and asked for them to be laid out again beside it; serving the re-layout it was taken
+// out for dropped that request, and the line holding its anchor kept the whole width, over the float.
+TEST_F(CssFloats, ALineBesideAFloatThatComesBackToTheNextColumnOnALaterPageStandsBesideIt)
+{
+    const char* css = "@page { size: 200pt 145pt; margin: 20pt } body { font: 10pt/20pt 'Liberation Mono'; "
+                      "column-count: 2 }";
+    const std::string bodies[] = {
+        "p1w5 p1w6 p1w7 p1w8 p1w9 <span style='float: right; height: 90pt'>sf1w0</span> <table><td> </td><tr></tr>"
+        "</table> p4w4 <span style='float: left; width: 40pt'>sf3w0</span> p4w6",
+        "p1w9 p2w0 p2w1 p2w2 <span style='float: start; height: 90pt'>sf1w0</span> p2w3 <table><td> </td><tr></tr>"
+        "</table> p4w6 <span style='float: left'>sf3w0</span> p5w1",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages = formatHtml(css, body);
+        ASSERT_EQ(pages.size(), 2u);
+        const std::vector<Area*> floats = areasNamed(pages[1], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        EXPECT_EQ(lineText(floats[0]), "sf3w0");
+        for (const PageViewportArea* page : pages)
+            expectNoLineOverAFloat(page);
+    }
+}
+
 // Mended: the rest of a float carried on to the next page went below the rests carried on before it, whatever their
 // side: below the rest of a float of the other side that filled that page too, it stood past the foot, in a piece of
 // negative height, reported, and its last words went on to the page after. It stands beside that rest, at the top.
