@@ -137,13 +137,25 @@ static QmLengthRange normalFlowAmount(ColumnReferenceArea* column, FlowReference
     return amount;
 }
 
+// Whether the flow's free shape `flowOuter` reaches as far as the foot of the page's own flow that holds it, or,
+// outside one, as far as the whole shape around it. The page's bottom margin lies between the two: a flow reaching into
+// it stands past the page's foot as much as one reaching the page's edge.
+static bool reachesPastThePageFoot(const FlowReferenceArea* flow, const ZuAreaRect& flowOuter, QmSideEnum after)
+{
+    for (const Area* area = flow->getContainingReferenceArea(); area; area = area->getContainingReferenceArea())
+        if (area->getAreaName() == name::PageRegionRef || area->getAreaName() == name::NormalFlowRef)
+            return insetOnSide(flow->getReferenceRect(area), flowOuter, after) <= ZuLength::tolerance();
+    return insetOnSide(flow->getFlowCompoundRect(true, nullptr).getOuterRect(), flowOuter, after) <=
+           ZuLength::tolerance();
+}
+
 // How far, at the after side, the flow's shape stops short of the room the column set leaves its flows (clipped to
 // the flow), taken with the set measured to the column's own extent; the set's range is restored where that moved
-// it. A flow whose free shape reaches as far as the whole shape around it, past the set's room, stands past the foot
-// of its page, where nothing below it takes its room: a piece of a set going on to a new page stands there, not yet
-// sized, with a whole page's extent below a page float at its head. Its shape reaching further than the set's room
-// is no room taken by floats, and counted as less than none, it was taken off the extent of the column's lines (a row
-// above a span came out a point high, and the span stood over its lines).
+// it. A flow whose free shape reaches as far as its page's foot, past the set's room, stands past that foot, where
+// nothing below it takes its room: a piece of a set going on to a new page stands there, not yet sized, with a whole
+// page's extent below a page float at its head. Its shape reaching further than the set's room is no room taken by
+// floats, and counted as less than none, it was taken off the extent of the column's lines (a row above a span came
+// out a point high, and the span stood over its lines).
 static float afterFloatsRoomInSet(ColumnReferenceArea* column, FlowReferenceArea* flow, MultiColumnReferenceArea* multi)
 {
     ZuAreaRect setOuter{}, flowOuter{};
@@ -171,8 +183,7 @@ static float afterFloatsRoomInSet(ColumnReferenceArea* column, FlowReferenceArea
         setOuter = setShape.getOuterRect();
     const QmSideEnum after = absoluteSide(column->getWritingMode(), QmSide_after);
     float room = insetOnSide(setOuter, flowOuter, after);
-    if (room < 0.0f &&
-        insetOnSide(flow->getFlowCompoundRect(true, nullptr).getOuterRect(), flowOuter, after) <= ZuLength::tolerance())
+    if (room < 0.0f && reachesPastThePageFoot(flow, flowOuter, after))
         room = 0.0f;
     if (flowSet)
         flow->setBPDimRange(flowRange);

@@ -942,23 +942,29 @@ TEST_F(CssColumnSpan, AColumnFloatTallerThanThePageInASpanStaysOnTheFirstPage)
 // A body in two columns whose list goes on to the next page, where a paragraph over both columns follows it and a
 // page float of that paragraph stands at the page's head. Mended: the row of columns there, measured while its set
 // still stood unsized past the page's foot, took the room that after floats leave its flow as less than none, came
-// out a point high, and the paragraph stood over the list's lines. The row is as tall as its lines.
+// out a point high, and the paragraph stood over the list's lines. The row is as tall as its lines, also where the
+// page's bottom margin is taller than the float, so that the unsized set stands past the foot but not past the page.
 TEST_F(CssColumnSpan, ARowGoingOnAboveASpanUnderAPageFloatIsAsTallAsItsLines)
 {
-    std::map<std::string, int> words;
-    NumberedWords take(words, 100);
-    std::string body = "<p style='font-size: 11pt'><span style='-zu-float: top page'>" + take(27) + "</span> ";
-    body += take(22) + "</p>" + take(27) + " <span style='-zu-float: top column'>" + take(41) + "</span> ";
-    body += take(16) + "<p>" + take(1) + "</p>" + take(1) + "<p>" + take(1) + "</p><ul>" + take(18) + "</ul>";
-    body += "<p style='margin: 0 0 11pt 0; column-span: all'>" + take(1) + " <span style='float: top'>" + take(10);
-    body += "</span></p>";
-    const std::vector<PageViewportArea*> pages =
-        formatHtml("@page { size: 360pt 240pt; margin: 27pt 28pt } body { margin: 0; font: 10pt/1.4 'Liberation Sans'; "
-                   "column-count: 2 } ul { padding-left: 20pt }",
-                   body);
-    ASSERT_GE(pages.size(), 2u);
-    EXPECT_EQ(wordCounts(pages), words);
-    expectLinesApart(pages, 27.0f, 213.0f);
+    for (const int bottomMargin : {27, 40}) {
+        SCOPED_TRACE(bottomMargin);
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words, 100);
+        std::string body = "<p style='font-size: 11pt'><span style='-zu-float: top page'>" + take(27) + "</span> ";
+        body += take(22) + "</p>" + take(27) + " <span style='-zu-float: top column'>" + take(41) + "</span> ";
+        body += take(16) + "<p>" + take(1) + "</p>" + take(1) + "<p>" + take(1) + "</p><ul>" + take(18) + "</ul>";
+        body += "<p style='margin: 0 0 11pt 0; column-span: all'>" + take(1) + " <span style='float: top'>" + take(10);
+        body += "</span></p>";
+        const std::vector<PageViewportArea*> pages = formatHtml(
+            "@page { size: 360pt 240pt; margin: 27pt 28pt " + std::to_string(bottomMargin) +
+                "pt } body { margin: 0; font: 10pt/1.4 'Liberation Sans'; column-count: 2 } ul { padding-left: "
+                "20pt }",
+            body);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages, 27.0f, 240.0f - bottomMargin);
+    }
 }
 
 } // namespace
