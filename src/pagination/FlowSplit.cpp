@@ -213,6 +213,23 @@ bool isPending(const FloatReferenceArea* floatArea)
     return !floatArea->isPlaced();
 }
 
+// Whether a float the flow still holds in place had its anchor given to `piece` by the cut: it goes on with its
+// anchor, as the placing of side floats sends on one whose anchor stands in the flow's next piece, whether or not
+// closing the flow placed it again before the cut carries it (a table cell's flow is closed without that). An
+// auto-move float moved up away from its anchor stays, and so does the rest of a float cut before, which goes on from
+// its first piece, not with its anchor: it is cut with the flow. A side note's float is left to the relocation of
+// notes, as before.
+bool anchorWentOn(const RelativeFloatArea& floatArea, const FlowReferenceArea& piece)
+{
+    const Area* anchor = floatArea.getAnchorArea();
+    if (!floatArea.isPlaced() || !anchor || !anchor->isDescendantOf(&piece) ||
+        floatArea.hasFlag(AreaFlag::HasPrevious) || Floater::isNote(floatArea.getFObject()))
+        return false;
+    const int state = floatArea.getFloatMove();
+    return !((state == FloatReferenceArea::Relocated || state == FloatReferenceArea::Fixed) &&
+             Floater(&floatArea).getFloatMove() == name::auto_move);
+}
+
 // The page floats of a flow (not its notes), which push the content standing level with them down past them.
 std::vector<const AbsoluteFloatArea*> pageFloatsOf(const Area& flow)
 {
@@ -395,6 +412,7 @@ private:
     bool m_floatLeftItsAnchor = false;
     bool m_contentChanged = false;
     bool m_breakChosen = false;
+    bool m_keptNothing = false; // the cut falls before all of the flow's content
     bool m_floatCut = false;
     bool m_clearedBelowFloats = false;
 };
@@ -747,6 +765,7 @@ FlowReferenceArea* FlowSplit::cut()
     ProgressItem previous = BlockProgressItem(nullptr, Item::None);
     if (m_at)
         previous = BlockProgressItem(m_at, Item::Open).getPreviousItem();
+    m_keptNothing = m_at && m_at->isLeadingIn(&m_flow);
     ZuPtr<Area> made = m_flow.splitArea(m_at);
     m_piece = zu_cast<FlowReferenceArea>(made.get());
     if (!m_piece)
@@ -882,12 +901,19 @@ void FlowSplit::carryRelativeFloatsAcross()
                 floatArea->setFloatMove(FloatReferenceArea::InPlace);
             continue;
         }
-        if (m_floatMoved || isPending(floatArea) || (isReflowing() && floatArea->isRemade())) {
+        // A piece that went on from the one before and keeps nothing gives its floats no room the next piece would
+        // not: where it stood at the top of a page, a float that went on with its anchor there passed the room beside
+        // it again and went on again, page after page.
+        const bool anchorGone =
+            !(m_keptNothing && m_flow.hasFlag(AreaFlag::HasPrevious)) && anchorWentOn(*floatArea, *m_piece);
+        if (m_floatMoved || isPending(floatArea) || anchorGone || (isReflowing() && floatArea->isRemade())) {
             const Area* anchor = floatArea->getAnchorArea();
             // A break its caller chose is not searched again by a re-layout, which may never come back to the
             // float: the float goes on with its anchor as it stands. So does a float that no re-layout would make
             // again, the one this split asks for being refused by the caps.
-            const bool keepIt = m_breakChosen || !(m_context && m_context->isReflowAvailable()) ||
+            // A float laid out in place goes on as it stands too: a re-layout of the piece from past its anchor would
+            // not make it again.
+            const bool keepIt = m_breakChosen || anchorGone || !(m_context && m_context->isReflowAvailable()) ||
                                 liesInsideRelativeFloat() || !(anchor && anchor->isDescendantOf(m_piece)) ||
                                 m_flow.isSideFloatReflowSpent() || reflowRefused();
             ZuPtr<Area> hold(floatArea);

@@ -1713,6 +1713,52 @@ TEST_F(CssFloats, ASideFloatInATableCellTallerThanTheRoomIsCutWithItsRow)
     }
 }
 
+// A table low on the page whose second cell opens with a side float and cites a footnote in its first line, which
+// the page cannot hold below that line: the cell gives its lines from the citation's on, all of them, to its next
+// piece. Mended: the cell's side floats, anchored in those lines, stayed in the piece left without lines, parked
+// below it past the page's foot and reported, while the lines on the next page kept the room beside where they had
+// stood. They go on with their anchors and stand beside their lines.
+TEST_F(CssFloats, SideFloatsOfACellThatGivesAllItsLinesToItsNextPieceGoOnWithThem)
+{
+    const struct
+    {
+        const char* what;
+        std::string before;
+        std::string floatWords;
+        std::string note;
+    } cases[] = {
+        {"a float that fits the room left", numberedWords(1, 12), "f1 f2 f3 f4", "n1 n2 n3 n4 n5 n6 n7 n8 n9 n10"},
+        {"a float cut at the foot", numberedWords(1, 18), "f1 f2 f3 f4 f5 f6", "n1 n2 n3 n4 n5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        formatter = nullptr;
+        const std::string cell = "<td><span style='float: left; width: 40pt'>" + c.floatWords +
+                                 "</span> c1 <span style='float: left'><span class='fn'>" + c.note +
+                                 "</span></span> c2 c3 c4 c5 c6 c7 c8</td>";
+        const std::vector<PageViewportArea*> pages =
+            format(".fn { float: footnote } table { width: 160pt; table-layout: fixed; border-spacing: 0 } td { "
+                   "padding: 0; vertical-align: top }",
+                   "<p>" + c.before +
+                       "</p><table><col style='width: 60pt'><col style='width: 100pt'><tr><td>a1 a2 a3 a4 "
+                       "a5 a6 a7 a8 a9 a10 a11 a12</td>" +
+                       cell + "</tr></table>");
+        ASSERT_GE(pages.size(), 2u);
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            for (Area* box : areasNamed(pages[page], name::RelativeFloat))
+                EXPECT_LE(pageEdges(box)[3], kBodyFoot + 0.01f) << '"' << lineText(box) << "\" past the foot";
+            expectNoLineOverAFloat(pages[page]);
+        }
+        const auto pageOfWord = pagesOfWords(pages);
+        EXPECT_EQ(pageOf(pageOfWord, "c1"), 1);
+        EXPECT_EQ(pageOf(pageOfWord, "f1"), 1) << "beside its anchor";
+        EXPECT_EQ(pageOf(pageOfWord, "n1"), 1) << "with its citation";
+        const std::vector<unsigned> codes = takeCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::AreaOverflow)), 0);
+    }
+}
+
 // Mended: the rest of such a float, carried on into the row's piece on the next page, was cut again there while a
 // top float taller than the page, cited in the next row, passed through that page on its way on: the room it left
 // the cell meanwhile was short of the rest's first line, and the rest kept one line a page. It stands there whole.

@@ -362,6 +362,31 @@ TEST(SideFloatDocument, ASideFloatInACellIsCutWithARowCutWhileALaterCellIsLaidOu
     EXPECT_THAT(shown, ::testing::UnorderedElementsAreArray(expected));
 }
 
+// A float of fixed height that passes the room below the table's repeated header beside its anchor's line, in the
+// piece of a cell that goes on over pages and keeps nothing of them. Mended, as the cut sent such a float on with its
+// anchor: each page's piece of the cell kept nothing again and the float went on again, some twenty pages of the
+// header alone, until the float was left past the foot of the last, reported. It stays where the piece that keeps
+// nothing leaves it, as before, and the cell goes on to the third page.
+TEST(SideFloatDocument, AFloatThatPassesTheRoomOfEveryPieceOfItsCellDoesNotGoOnWithItsAnchorPageAfterPage)
+{
+    auto formatted = formatFloats(
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="DejaVu Sans"><fo:layout-master-set><fo:simple-page-master master-name="p" page-width="500pt")"
+        R"( page-height="300pt" margin="37pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body"><fo:table><fo:table-header>)"
+        R"(<fo:table-cell><fo:block>th5w2</fo:block></fo:table-cell></fo:table-header><fo:table-body><fo:table-row>)"
+        R"(<fo:table-cell><fo:block>)" +
+        numberedWords("tc8w", 5, 11) +
+        R"( <fo:float float="end"><fo:block-container width="85pt" height="196pt"/></fo:float> )" +
+        numberedWords("tc8w", 24, 5) + R"( <fo:float float="before"><fo:block>)" + numberedWords("fl5w", 10, 12) +
+        R"(</fo:block></fo:float> )" + numberedWords("tc8w", 29, 6) +
+        R"(</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:flow></fo:page-sequence>)"
+        R"(</fo:root>)");
+    EXPECT_LE(formatted.pages.size(), 3u);
+    for (const ZuError& error : formatted.errors)
+        EXPECT_NE(error.getCode(), std::uint32_t(QmEngineErrorCode::AreaOverflow));
+}
+
 // Mended: a side float waiting for the next column or page in a block container that ended on the page went on
 // with no piece of the container's flow, there being none, and stood where it was parked, past the foot of the
 // body. It goes on with the flow that holds the container, as a float of that flow would: to the top of the next
