@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace GyrEngine {
@@ -378,6 +379,7 @@ private:
     void moveUpAutoMoveFloat(Placement& f) const;
     void keepNearNeighbours(Placement& f) const;
     bool findFreeSpace(Placement& f) const;
+    void standBesideTheFloatsInTheWay(Placement& f, bool free, float start, float end) const;
     void settle(Placement& f);
     void park(Placement& f);
 
@@ -776,12 +778,71 @@ bool SideFloatWalk::findFreeSpace(Placement& f) const
                 f.goesOn = true;
                 return false;
             }
-            if (stays)
+            if (stays) {
+                standBesideTheFloatsInTheWay(f, free, float(start), float(end));
                 return false;
+            }
         }
         f.y = y2;
         side = name::none;
     }
+}
+
+// Where a side float of the flow stands across the flow's inline axis, from its start edge: its start and end
+// offsets and its inline extent.
+std::pair<float, float> inlineSpan(const Area& area, float flowWidth)
+{
+    const float width = area.getIPDimRange().value;
+    const float start = area.getPosition(QmSide_start);
+    const float from = std::isnan(start) ? flowWidth - float(area.getPosition(QmSide_end)) - width : start;
+    return {from, from + width};
+}
+
+// Whether the float, at its position, stands over another side float of the flow where that one stands now.
+bool standsOverAnotherFloat(const RelativeFloatArea& floatArea, float y, float height, float flowWidth)
+{
+    const Area* flow = floatArea.getParentArea();
+    if (!flow)
+        return false;
+    const auto [from, to] = inlineSpan(floatArea, flowWidth);
+    for (const Area* other = flow->getFirstChildArea(); other; other = other->getNextSiblingArea()) {
+        if (other == &floatArea || !zu_cast<RelativeFloatArea>(other))
+            continue;
+        const float top = other->getPosition(QmSide_before);
+        const float bottom = top + float(other->getBPDimValue());
+        const auto [otherFrom, otherTo] = inlineSpan(*other, flowWidth);
+        if (y + kFreeSpaceSlack < bottom && top + kFreeSpaceSlack < y + height && from + kFreeSpaceSlack < otherTo &&
+            otherFrom + kFreeSpaceSlack < to)
+            return true;
+    }
+    return false;
+}
+
+// A float that stays where it does not fit takes the free space there beside the floats in its way where that
+// holds its width: its offset was found where its search for room began, which may lie below those floats (past
+// the text of a flow that counts them), and kept at that offset it stood over the float beside it. It keeps its
+// offset where it stands over no other float of the flow, or would stand over one where the free space puts it. Only
+// the flow of a page or a column is so: elsewhere (a table cell) the floats of a piece are settled otherwise.
+void SideFloatWalk::standBesideTheFloatsInTheWay(Placement& f, bool free, float start, float end) const
+{
+    const ZuName side = f.reading.side;
+    if (!m_goesOnFromTheFoot || !free || (side != name::start && side != name::end))
+        return;
+    const float freeStart = std::isnan(start) ? 0.0f : start;
+    const float freeEnd = std::isnan(end) ? 0.0f : end;
+    const float width = f.area.getIPDimRange().value;
+    const float flowWidth = m_flow.getIPDimRange().value;
+    if (std::isnan(width) || freeStart + width + freeEnd > flowWidth + kFreeSpaceSlack ||
+        !standsOverAnotherFloat(f.area, f.y, f.height, flowWidth))
+        return;
+    const QmSide moved = side == name::start ? QmSide_start : QmSide_end;
+    const float offset = side == name::start ? freeStart : freeEnd;
+    const ZuLength kept = f.area.getPosition(moved);
+    if (!(offset > float(kept)))
+        return;
+    f.area.setPosition(moved, offset);
+    if (standsOverAnotherFloat(f.area, f.y, f.height, flowWidth))
+        f.area.setPosition(moved, kept);
 }
 
 // Places the float at its position and, with updateMove, gives it the float-move state it earned there.

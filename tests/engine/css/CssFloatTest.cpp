@@ -423,6 +423,30 @@ TEST_F(CssFloats, AFloatPastTheRoomOfItsBlockStandsBelowItsLineBesideAFootnote)
     }
 }
 
+// Mended: a float taller than the room a page's footnote leaves, anchored in the second line beside an earlier
+// float of its side, found its offset where its search for room began, below the earlier float and the footnote, and
+// the walk that placed it level with its line kept it there, where it does not fit, at that offset: it stood over
+// the earlier float. It stands beside that float, and both are cut at the foot.
+TEST_F(CssFloats, AFloatTallerThanTheRoomAFootnoteLeavesStandsBesideTheFloatBeforeIt)
+{
+    std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/20pt 'Liberation Serif' } "
+        "p { margin: 0 } .fn { float: footnote } .f { float: left; width: 20pt }",
+        "<p>x1<span class='fn'>n1</span> <span class='f'>a1 a2 a3 a4 a5 a6 a7 a8</span> x2 x3 x4 x5 x6 x7 x8 x9 "
+        "x10 x11 x12 x13 x14 x15 x16 x17 x18 x19 x20 x21 <span class='f'>b1 b2 b3 b4 b5 b6 b7 b8</span> y1</p>");
+    ASSERT_EQ(pages.size(), 2u);
+    for (PageViewportArea* page : pages) {
+        SCOPED_TRACE("page " + std::to_string(page->getPageNumber()));
+        std::vector<Area*> floats = areasNamed(page, name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 2u) << "a piece of each float";
+        const auto a = pageEdges(floats[0]);
+        const auto b = pageEdges(floats[1]);
+        EXPECT_FLOAT_EQ(b[0], a[2]) << "the second float stands beside the first";
+        expectNoLineOverAFloat(page);
+    }
+    EXPECT_THAT(lineText(areasNamed(pages[0], name::RelativeFloat)[1]), ::testing::StartsWith("b1"));
+}
+
 // Mended: a float met in the middle of a line whose words before it do not fit beside it goes below that line, but
 // the line kept the adjustment it was given while the float stood level with it. In a paragraph whose earlier line
 // anchored a float, that adjustment read as the float standing level with the line, so the float stayed there and
