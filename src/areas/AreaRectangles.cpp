@@ -87,12 +87,10 @@ bool growsUnderItsBeforeFloats(const Area& area)
 // the room the page floats around the table leave it, and would fit without them: the piece's lines stand below it.
 bool waitsForThePageFloats(const Area& area)
 {
-    const auto* reference = zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(&area));
-    if (!reference || area.getAreaName() != name::TableCell)
-        return false;
-    return std::ranges::any_of(reference->getBeforeFloats(), [reference](const auto& registered) {
-        return registered && floats::waitsForTheRoomOfThePageFloats(*reference, *registered);
-    });
+    const auto* reference = zu_cast<const AbsoluteReferenceArea>(&area);
+    return reference && std::ranges::any_of(reference->getBeforeFloats(), [reference](const auto& registered) {
+               return registered && floats::waitsForTheRoomOfThePageFloats(*reference, *registered);
+           });
 }
 
 // How far below the head of `area` the before floats placed in it reach.

@@ -587,7 +587,7 @@ bool BreakPositionSearch::followsOnlyCarriedFloats(const Area& at) const
     for (const Area* child = m_flow.getFirstChildArea(); child && child != first; child = child->getNextSiblingArea())
         if (child->getAreaName() == name::RelativeFloat && child->hasFlag(AreaFlag::HasPrevious) &&
             (pageFloats ||
-             (FloatReferenceArea::isPlacedMove(zu_cast<FloatReferenceArea>(const_cast<Area*>(child))->getFloatMove()) &&
+             (FloatReferenceArea::isPlacedMove(zu_cast<const FloatReferenceArea>(child)->getFloatMove()) &&
               top >= float(pageExtent(*child).bottom) - float(kEps))))
             return true;
     return false;

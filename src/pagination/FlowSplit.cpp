@@ -1240,7 +1240,7 @@ bool breaksearch::isCarriedBelowPiecesThatFillThePage(const FlowReferenceArea& p
     float below = 0.0f;
     bool cutHere = false;
     for (const Area* before = piece.getPreviousSiblingArea(); before; before = before->getPreviousSiblingArea()) {
-        const auto* other = zu_cast<RelativeFloatArea>(const_cast<Area*>(before));
+        const auto* other = zu_cast<const RelativeFloatArea>(before);
         if (!other)
             continue;
         if (!other->hasFlag(AreaFlag::HasPrevious))
