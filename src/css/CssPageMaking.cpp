@@ -317,6 +317,28 @@ bool keepsSomething(const Area& flowPiece)
     return false;
 }
 
+// Whether an area holds a float placed on its page.
+bool holdsFloat(const Area& area)
+{
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->isFloat() || holdsFloat(*child))
+            return true;
+    return false;
+}
+
+// Whether a piece of the page's flow that keeps something makes progress: its last word, the rows of a table's
+// header and footer left out, stands further in the document than those of the pages kept before, or it holds a
+// float placed there, or no words at all (an image). A re-layout that starts a table again on each page, put on by
+// floats and footnotes anchored after it that take the same room on every page, leaves only the table's header and
+// an empty piece of its row there, page after page. Page floats placed one per page, after the text that anchors
+// them ended, each keep their own float.
+bool keepsFurther(FContext& context, const Area& flowPiece)
+{
+    if (const TextArea* last = FContext::lastWordIn(&flowPiece))
+        return context.keepsWordsFurther(last) || holdsFloat(flowPiece);
+    return !FContext::holdsWords(&flowPiece) || holdsFloat(flowPiece);
+}
+
 } // namespace
 
 // --- The page progression, as the refiner reads it for left and right page breaks.
@@ -619,7 +641,7 @@ void RootManager::finishPage()
                     if (auto* stacked = zu_cast<FlowReferenceArea>(flow))
                         stacked->expandSplitEdge();
             }
-            if (flow->getAreaName() != name::MarginRegionRef && keepsSomething(*flow))
+            if (flow->getAreaName() != name::MarginRegionRef && keepsSomething(*flow) && keepsFurther(*context, *flow))
                 context->m_furthestKeepingPage =
                     std::max(context->m_furthestKeepingPage, context->m_absolutePageNumber);
         }

@@ -177,6 +177,10 @@ public:
     // A page is left holding `word` as its furthest: true, and the word is the furthest kept, when it stands further
     // than the furthest word of every page left before.
     bool keepsWordsFurther(const TextArea* word);
+    // The last word within `area`, in the order of the tree, leaving out the header and footer rows of tables.
+    static const TextArea* lastWordIn(const Area* area);
+    // Whether a word lies within `area`: a piece of a table row may be empty, its cells' content all before.
+    static bool holdsWords(const Area* area);
 
     // --- Removing areas and ids.
     void removeArea(Area* area);

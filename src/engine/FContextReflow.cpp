@@ -377,6 +377,30 @@ bool FContext::keepsWordsFurther(const TextArea* word)
     return true;
 }
 
+const TextArea* FContext::lastWordIn(const Area* area)
+{
+    for (const Area* child = area->getLastChildArea(); child; child = child->getPreviousSiblingArea()) {
+        if (child->isTextArea())
+            return static_cast<const TextArea*>(child);
+        const ZuName group = child->getRowGroupType();
+        if (group == name::table_header || group == name::table_footer)
+            continue;
+        if (const TextArea* word = lastWordIn(child))
+            return word;
+    }
+    return nullptr;
+}
+
+bool FContext::holdsWords(const Area* area)
+{
+    if (area->isTextArea())
+        return true;
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (holdsWords(child))
+            return true;
+    return false;
+}
+
 void FContext::checkReservedReflow()
 {
     // Mostly nothing is reserved and no float waits: then there is nothing to clear or relocate, wherever the cursor

@@ -40,21 +40,6 @@ struct PageContent
     bool isComplete() const { return normalArea && carriedFloat && carriedWords; }
 };
 
-// The last word within the area, in the order of the tree, leaving out the header and footer rows a table repeats.
-const TextArea* lastWordIn(const Area* area)
-{
-    for (const Area* child = area->getLastChildArea(); child; child = child->getPreviousSiblingArea()) {
-        if (child->isTextArea())
-            return static_cast<const TextArea*>(child);
-        const ZuName group = child->getRowGroupType();
-        if (group == name::table_header || group == name::table_footer)
-            continue;
-        if (const TextArea* word = lastWordIn(child))
-            return word;
-    }
-    return nullptr;
-}
-
 // How far the flows in the columns of a main reference area reach on their page: the last word of the last column
 // that holds one (null when there is none). A column past the count of its set waits for the next page, and the
 // words of a repeated table header or footer are no further than the body they stand with.
@@ -66,21 +51,10 @@ const TextArea* lastWordOnThePage(const Area* main)
         columnInSet = column->getAreaName() == name::ColumnRef ? columnInSet + 1 : 0;
         if (columnInSet > column->getColumnCount())
             continue;
-        if (const TextArea* word = lastWordIn(column))
+        if (const TextArea* word = FContext::lastWordIn(column))
             last = word;
     }
     return last;
-}
-
-// Whether a text area lies within the area: a piece of a table row may be empty, its cells' content all before.
-bool holdsWords(const Area* area)
-{
-    if (area->isTextArea())
-        return true;
-    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (holdsWords(child))
-            return true;
-    return false;
 }
 
 // Looks at one child of a region reference area for areas of a flow.
@@ -107,7 +81,7 @@ void scanRegionChild(Area* child, PageContent& content)
             const bool carried = area->hasFlag(AreaFlag::HasPrevious);
             content.normalArea = content.normalArea || area->isNormalArea();
             content.carriedFloat = content.carriedFloat || (carried && area->getAreaName() == name::RelativeFloat);
-            if (!content.carriedWords && carried && onThePage && area->isNormalArea() && holdsWords(area)) {
+            if (!content.carriedWords && carried && onThePage && area->isNormalArea() && FContext::holdsWords(area)) {
                 content.carriedWords = true;
                 content.carriedIn = child;
             }

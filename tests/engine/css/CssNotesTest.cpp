@@ -3717,6 +3717,44 @@ TEST_F(CssNotes, ARowWhoseFootnoteGoesOnWithEveryPageMadeForItEnds)
         EXPECT_FALSE(linesOf(page).empty()) << "page " << page->getAbsPageNumber() << " has no text";
 }
 
+// Mended: two columns, a table whose row's cell holds two lines, then a line citing a long footnote and anchoring a
+// page float that cites another. The floats and footnotes, all anchored after the table, left the column too little
+// room for the table, which cannot be cut (orphans and widows of two): it went on to the next column and page, page
+// after page, each left with the table's header and an empty piece of its row. Each such page was taken for
+// progress, as it kept something, so the cap on re-layouts made with the cursor no further on never counted, and
+// the layout never ended. A page that keeps no word further than the pages kept before makes none.
+TEST_F(CssNotes, ATableSentOnByTheFootnotesAnchoredAfterItEnds)
+{
+    const std::string css =
+        "@page { size: 500pt 300pt; margin: 53pt 63pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+        " body { font: 10pt/1.4 'Liberation Serif'; column-count: 2 } .fn { float: footnote; font-size: 8pt }";
+    // Words as wide as the ones that showed it, a prefix of letters and digits and a number.
+    std::map<std::string, int> written;
+    const auto run = [&](const std::string& prefix, int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            text += (i > first ? " " : "") + prefix + std::to_string(i);
+            written[prefix + std::to_string(i)] = 1;
+        }
+        return text;
+    };
+    const std::string body = "<table><thead><th> </th><th>" + run("th3w", 1, 2) + "</th></thead><td>" +
+                             run("tc8w", 9, 13) + "</td></table><span class='fn'>" + run("fn12w", 7, 130) +
+                             "</span><span style='-zu-float: top page'><span class='fn'>" + run("fn14w", 1, 14) +
+                             "</span></span>";
+    const std::vector<PageViewportArea*> pages =
+        formatHtmlWithin("the table sent on by the footnotes after it", std::chrono::seconds(60), css, body);
+    ASSERT_FALSE(pages.empty());
+    // Every word stands once, the header's words at least once.
+    std::map<std::string, int> counts =
+        wordCounts(pages, [](const std::string& word) { return word.find('w') != std::string::npos; });
+    for (const char* header : {"th3w1", "th3w2"}) {
+        EXPECT_GE(counts[header], 1) << header;
+        counts[header] = 1;
+    }
+    EXPECT_EQ(counts, written);
+}
+
 // Mended: a footnote that no page can hold and that cannot be cut (a box taller than the page) stood on the page of
 // its call, taken whole and overflowing, and nothing said so. It is reported once, as an overflow of its element by
 // what it passes the page's room.
