@@ -403,13 +403,15 @@ void IntrusionSearch::search()
     auto* viewport = zu_cast<BlockViewportArea>(&m_area);
     if (viewport && m_area.hasFlag(AreaFlag::HasPrevious))
         m_previousViewport = zu_cast<BlockViewportArea>(m_area.getPreviousContinued());
-    // A CSS line that holds the side floats its anchors lead with takes them along wherever it moves: refused beside
-    // them for want of room (a float wider than the room its flow leaves), it stands where it is, as where no further
-    // position is left, and its content goes on below them. Moved down through the candidates of the absolute floats
-    // over the flow, it took the floats down with it over its words. A line moved past floats before, refused by its
-    // first probe clear of both sides, still probes its own sides there.
+    // A line that holds the side floats its anchors lead with takes them along wherever it moves: refused beside
+    // them for want of room (a float wider than the room its flow leaves, or than the room beside another float), it
+    // stands where it is, as where no further position is left, and its content goes on below them. Moved down
+    // through the candidates of the absolute floats over the flow, it took the floats down with it over its words;
+    // moved below another float, the only candidate its own floats leave, it took them down past the room beside
+    // that float, and past the foot. A line moved past floats before, refused by its first probe clear of both
+    // sides, still probes its own sides there.
     const auto* line = zu_cast<LineArea>(&m_area);
-    const bool holdsLevelFloats = line && line->isCSS() && holdsFloatsLevelWithIt(*line, m_flow);
+    const bool holdsLevelFloats = line && holdsFloatsLevelWithIt(*line, m_flow);
     for (;;) {
         if (fitsAt())
             return;
