@@ -14,6 +14,7 @@
 #include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/RegionViewportArea.h"
+#include "areas/kinds/AbsoluteFloatArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "areas/kinds/SideNoteArea.h"
 #include "common/ZuNames.h"
@@ -595,6 +596,33 @@ float reachPastThePage(RelativeFloatArea& piece)
     return reach;
 }
 
+// How far a piece of a side float reaches into a float that a flow around it places at one of its edges, a page float
+// or the footnotes of a CSS page, which stand inside the page's flow and take nothing from its extent: the two are
+// drawn over each other, though the piece may end within the page. A float that holds the piece is not in its way.
+float reachIntoPageFloats(const RelativeFloatArea& piece)
+{
+    const ZuAreaRect own = pageExtent(piece);
+    const float tolerance = float(ZuLength::tolerance());
+    float reach = 0.0f;
+    for (const Area* flow = piece.getParentArea(); flow; flow = flow->getParentArea()) {
+        if (!zu_cast<FlowReferenceArea>(flow))
+            continue;
+        const QmSide after = QmSide(QmSide_after).toAbsolute(flow->getWritingMode());
+        const bool acrossX = after.getIndex() == QmSide_left || after.getIndex() == QmSide_right;
+        for (const Area* child = flow->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            const auto* other = zu_cast<const AbsoluteFloatArea>(child);
+            if (!other || !other->isPlaced() || piece.isDescendantOf(other))
+                continue;
+            const ZuAreaRect box = pageExtent(*other);
+            const float x = std::min(float(own.right), float(box.right)) - std::max(float(own.left), float(box.left));
+            const float y = std::min(float(own.bottom), float(box.bottom)) - std::max(float(own.top), float(box.top));
+            if (x > tolerance && y > tolerance)
+                reach = std::max(reach, acrossX ? x : y);
+        }
+    }
+    return reach;
+}
+
 // How far the lines of a side note's float reach past the room the page gives its flow. The float keeps the extent
 // of its whole note when the note is cut at the foot, the rest going on to the next page, so its lines are weighed,
 // not the float.
@@ -666,7 +694,8 @@ void reportSideFloatsPastThePage(Area* page)
             continue;
         if (!piece->hasFlag(AreaFlag::HasPrevious) && insidePositionedBox(*piece))
             continue;
-        const float excess = note ? linesPastThePage(*piece) : reachPastThePage(*piece);
+        const float excess =
+            note ? linesPastThePage(*piece) : std::max(reachPastThePage(*piece), reachIntoPageFloats(*piece));
         if (excess > float(ZuLength::tolerance()))
             reportOverflow(fo, piece, excess);
     }

@@ -1783,6 +1783,51 @@ TEST_F(CssFloats, SideFloatsOfACellThatGivesAllItsLinesToItsNextPieceGoOnWithThe
     }
 }
 
+// A row kept whole, whose first cell holds a float citing a footnote in its last line and whose second holds only a
+// side float citing another: the cell gives the float's citation to its next piece on the second page, and with it
+// all that it holds, and there again to the piece on the third page, the float staying behind, parked below the
+// piece left empty there, over the page's footnotes. Mended: nothing was reported, the float ending above the
+// page's foot. A side float drawn over the footnotes or page floats that a page's flow holds is an overflow of the
+// page.
+TEST_F(CssFloats, ASideFloatLeftOverThePageFootnotesIsReported)
+{
+    const auto words = [](const char* kind, int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += std::string(" ") + kind + "w" + std::to_string(i);
+        return text;
+    };
+    const std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 500pt 300pt; margin: 47pt 66pt; @footnote { font-size: 7pt; line-height: 9pt } } body { font: "
+        "10pt/14pt 'Liberation Sans' } .fn { float: footnote }",
+        "<div style='break-inside: avoid'><table><td>" + words("tc37", 3, 4) +
+            " <span style='float: left; width: 55pt'>" + words("sf15", 1, 18) + " <span class='fn'>" +
+            words("fn37", 4, 13) + "</span></span>" + words("tc37", 12, 16) +
+            "</td><td> <span style='float: start; width: 81pt'>" + words("sf16", 1, 11) +
+            " <span class='fn'> </span></span> </td><tr><td> </td><td> " + words("sf18", 29, 147) +
+            words("tc50", 21, 31) + "</td></tr></table></div>");
+    ASSERT_GE(pages.size(), 3u);
+    bool over = false;
+    for (std::size_t n = 1; n <= pages.size(); ++n) {
+        const Area* page = formatter->getPageForRender(int(n));
+        ASSERT_TRUE(page);
+        for (const Area* box : areasNamed(page, name::RelativeFloat))
+            for (const Area* notes : areasNamed(page, name::AbsoluteFloat)) {
+                const auto f = pageEdges(box);
+                const auto o = pageEdges(notes);
+                over = over || (f[0] < o[2] && o[0] < f[2] && f[1] + 0.01f < o[3] && o[1] + 0.01f < f[3]);
+            }
+    }
+    const std::vector<unsigned> codes = takeCodes();
+    if (over) {
+        EXPECT_THAT(codes, ::testing::Contains(unsigned(QmEngineErrorCode::AreaOverflow)))
+            << "a side float stands over the page's footnotes unreported";
+    }
+    const auto pageOfWord = pagesOfWords(pages);
+    for (const char* word : {"tc37w3", "sf15w18", "fn37w13", "sf16w1", "sf16w11", "tc37w16", "sf18w147", "tc50w31"})
+        EXPECT_GE(pageOf(pageOfWord, word), 0) << word << " shown once";
+}
+
 // Mended: the rest of such a float, carried on into the row's piece on the next page, was cut again there while a
 // top float taller than the page, cited in the next row, passed through that page on its way on: the room it left
 // the cell meanwhile was short of the rest's first line, and the rest kept one line a page. It stands there whole.
