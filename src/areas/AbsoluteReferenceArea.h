@@ -219,9 +219,9 @@ public:
     // This area took another inline dimension: the page footnote areas that spanned the one it had, `formerWidth`,
     // span the present one.
     void spanPageFootnotes(ZuLength formerWidth);
-    // The rests of footnotes cut on an earlier page that `notes`, given a new width, holds are laid out again from
-    // their cuts at that width.
-    static void layOutFootnoteRestsAgain(FloatReferenceArea& notes);
+    // The footnotes that `notes`, given a new width, holds while their citations stand outside this area are laid
+    // out again at that width: a rest of one cut on an earlier page from its cut, a whole one from its start.
+    void layOutCarriedFootnotesAgain(FloatReferenceArea& notes) const;
     // The footnotes fitted to a break tried at `breakArea` (null: after all the content), as the flow shape fits
     // them: the citation of the first footnote cited before the break that goes on whole, or null.
     const Area* citationLeftBehindAt(const Area* breakArea);

@@ -141,23 +141,29 @@ void AbsoluteReferenceArea::spanPageFootnotes(ZuLength formerWidth)
         const float difference = noteSpanDifference(notes, width);
         if (isNumber(difference) && !ZuLength::nearlyZero(difference)) {
             notes->setIPDimRange(QmLengthRange::fixed(float(notes->getIPDimRange().value) - difference));
-            layOutFootnoteRestsAgain(*notes);
+            layOutCarriedFootnotesAgain(*notes);
         }
     }
 }
 
-// Only the rest of a footnote cut on an earlier page stands here with the lines of that page: a footnote cited on
-// this one is made again by the re-layout of the page's text.
-void AbsoluteReferenceArea::layOutFootnoteRestsAgain(FloatReferenceArea& notes)
+// A footnote cited in this area is made again by the re-layout of its text. One cited outside it, the rest of a
+// footnote cut on an earlier page or a whole one sent on from its citation's page, stands here with the lines of the
+// page it was laid out on.
+void AbsoluteReferenceArea::layOutCarriedFootnotesAgain(FloatReferenceArea& notes) const
 {
     FContext* context = notes.getFContext();
     if (!context)
         return;
     bool laidOut = false;
     for (Area* child = notes.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        if (!child->getGeneratedByNode() || !zu_cast<FootnoteArea>(child) || !child->hasFlag(AreaFlag::HasPrevious) ||
-            !Rewinder::resumesFootnoteRest(*child))
+        auto* footnote = zu_cast<FootnoteArea>(child);
+        if (!child->getGeneratedByNode() || !footnote || !Rewinder::resumesFootnoteRest(*child))
             continue;
+        if (!child->hasFlag(AreaFlag::HasPrevious)) {
+            const Area* anchor = footnote->getAnchorArea();
+            if (!anchor || anchor->isDescendantOf(this))
+                continue;
+        }
         FContextSave save(context, true);
         child->setIPDimRange(QmLengthRange::allAuto());
         if (!Rewinder::layOutFootnoteRestAgain(*child, *context))

@@ -2312,6 +2312,49 @@ TEST_F(CssWordsOnce, TheRestOfAFootnoteCutOnAWideFirstPageIsLaidOutAtTheNarrower
     }
 }
 
+// A footnote sent on whole from a wide first page, where its call stays in a line beside a float that leaves it no
+// room (the footnote before it, cited in the same line, takes the last of it), is laid out again at the width of
+// the narrower page it goes on to, whether it holds a paragraph or a list. Mended: only the rest of a footnote cut
+// on the page before was laid out again, and the whole one kept the lines of the first page, past the narrow one's
+// edge.
+TEST_F(CssWordsOnce, AFootnoteSentOnWholeFromAWideFirstPageIsLaidOutAtTheNarrowerWidth)
+{
+    const std::string style = "@page { size: 200pt 400pt; margin: 20pt } @page :first { size: 400pt 200pt }"
+                              " body { margin: 0; font: 10pt/12pt 'Liberation Serif' } .fn { float: footnote }"
+                              " ul { margin: 0; padding-left: 12pt }";
+    for (const bool list : {false, true}) {
+        SCOPED_TRACE(list ? "a list" : "a paragraph");
+        std::map<std::string, int> words;
+        const Words run{words};
+        std::string note;
+        if (list) {
+            note = "<ul>";
+            for (int i = 101; i <= 130; i += 10)
+                note += "<li>" + run(i, i + 9) + "</li>";
+            note += "</ul>";
+        } else {
+            note = run(101, 130);
+        }
+        const std::string body = "<div><span style='float: left; width: 100pt; height: 136pt'>" + run(1, 4) +
+                                 "</span> " + run(51, 52) + " <span class='fn'>" + run(91, 92) + "</span> " +
+                                 run(53, 54) + " <span class='fn'>" + note + "</span> " + run(55, 56) + "</div>";
+        std::map<std::string, int> shown;
+        int widthsChecked = 0;
+        const int pages = pullCountingWords(body, style, 100, shown, [&](Area& page, const WordCounts&) {
+            const float pageWidth = page.getIPDimRange().value;
+            for (Area* text : areasNamed(&page, name::Text)) {
+                const ZuAreaRect placed = text->getPageRect(); // x, y, width, height
+                EXPECT_LE(float(placed.left) + float(placed.right), pageWidth + 0.01f)
+                    << "page " << page.getAbsPageNumber();
+                ++widthsChecked;
+            }
+        });
+        EXPECT_EQ(pages, 2);
+        EXPECT_EQ(shown, words);
+        EXPECT_GT(widthsChecked, 0);
+    }
+}
+
 // Mended: a footnote whose rest is a table stood whole on the next page, past its foot, and no page came after it:
 // the walk of the footnote's lines steps over a table whole, so no room was short of the rest and nothing cut it.
 TEST_F(CssWordsOnce, TheRestOfAFootnoteThatIsATableIsCutBetweenItsRowsAtEachPageFoot)
