@@ -17,12 +17,14 @@
 #include "pagination/BreakPositionSearchAreas.h"
 #include "pagination/FOPageSequence.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace GyrEngine {
 
@@ -598,6 +600,22 @@ BreakPositionSearch::Outcome BreakPositionSearch::contentThatFits()
     return std::nullopt;
 }
 
+namespace {
+
+// Whether the footnotes of `notes` reach past `extent` by their first footnote alone, one with no break inside it.
+bool grewByAFirstFootnoteNoBreakCuts(const Area& notes, float extent)
+{
+    const Area* first = notes.getFirstChildArea();
+    if (!zu_cast<FootnoteArea>(const_cast<Area*>(first)) || !(floatwalk::amountAt(first, Item::Close) - extent > kEps))
+        return false;
+    for (const Area* later = first->getNextSiblingArea(); later; later = later->getNextSiblingArea())
+        if (floatwalk::amountAt(later, Item::Close) - extent > kEps)
+            return false;
+    return !floatwalk::breakWithin(first, std::numeric_limits<float>::infinity());
+}
+
+} // namespace
+
 // The content fits, unless a footnote that must stay with its citation went on to the next column or page: then
 // the break falls before the citation, as late as the keeps allow.
 BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
@@ -616,8 +634,18 @@ BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
     bool startKept = false;
     const auto* notes = m_context ? m_context->getCurrentFootnoteArea() : nullptr;
     if (m_css && m_options.forceSplit && !anchor && notes && notes->getParentArea() == &m_flow) {
+        const float extentBefore = float(notes->getBPDimValue());
         anchor = const_cast<Area*>(cssFootnoteLeftWithoutItsStart(m_context, nullptr));
         startKept = anchor != nullptr;
+        // Fitted to the end of the content, the footnotes that all stay may take more room than when the content
+        // was measured. Where that room is taken by the first footnote, which no break cuts and which never goes on
+        // for its height alone, the content that no longer fits is broken as any that overflows; a footnote that
+        // breaks is cut to the room the text leaves when the page is broken, and later ones may go on whole.
+        if (!anchor && grewByAFirstFootnoteNoBreakCuts(*notes, extentBefore)) {
+            measureContent();
+            if ((m_content.value - m_moving) - m_limit > kEps)
+                return std::nullopt;
+        }
     }
     // The cheap tests first: mostly no footnote went on.
     if (!anchor || anchor->getContainingReferenceArea() != &m_flow || !(m_mainFlow || m_css) ||
