@@ -798,8 +798,10 @@ std::pair<float, float> inlineSpan(const Area& area, float flowWidth)
     return {from, from + width};
 }
 
-// Whether the float, at its position, stands over another side float of the flow where that one stands now.
-bool standsOverAnotherFloat(const RelativeFloatArea& floatArea, float y, float height, float flowWidth)
+// Whether the float, at its position, stands over another side float of the flow where that one stands now. A side
+// note's float that ends above `notesLeftOutAbove` is left out.
+bool standsOverAnotherFloat(const RelativeFloatArea& floatArea, float y, float height, float flowWidth,
+                            float notesLeftOutAbove = -INFINITY)
 {
     const Area* flow = floatArea.getParentArea();
     if (!flow)
@@ -810,6 +812,8 @@ bool standsOverAnotherFloat(const RelativeFloatArea& floatArea, float y, float h
             continue;
         const float top = other->getPosition(QmSide_before);
         const float bottom = top + float(other->getBPDimValue());
+        if (bottom < notesLeftOutAbove && Floater::isNote(other->getFObject()))
+            continue;
         const auto [otherFrom, otherTo] = inlineSpan(*other, flowWidth);
         if (y + kFreeSpaceSlack < bottom && top + kFreeSpaceSlack < y + height && from + kFreeSpaceSlack < otherTo &&
             otherFrom + kFreeSpaceSlack < to)
@@ -822,7 +826,11 @@ bool standsOverAnotherFloat(const RelativeFloatArea& floatArea, float y, float h
 // holds its width: its offset was found where its search for room began, which may lie below those floats (past
 // the text of a flow that counts them), and kept at that offset it stood over the float beside it. It keeps its
 // offset where it stands over no other float of the flow, or would stand over one where the free space puts it. Only
-// the flow of a page or a column is so: elsewhere (a table cell) the floats of a piece are settled otherwise.
+// the flow of a page or a column is so: elsewhere (a table cell) the floats of a piece are settled otherwise. A side
+// note in its way that leaves room for the float's first line below it is no float to stand beside, as side floats
+// stand beside one another: the float goes below the note, where the search for room finds it once no absolute float
+// takes room. In a column of a set, where the page's footnotes took room, that search answered the flow's end, and
+// the float, moved beside the note, squeezed the lines beside it and kept that offset when placed again.
 void SideFloatWalk::standBesideTheFloatsInTheWay(Placement& f, bool free, float start, float end) const
 {
     const ZuName side = f.reading.side;
@@ -833,7 +841,7 @@ void SideFloatWalk::standBesideTheFloatsInTheWay(Placement& f, bool free, float 
     const float width = f.area.getIPDimRange().value;
     const float flowWidth = m_flow.getIPDimRange().value;
     if (std::isnan(width) || freeStart + width + freeEnd > flowWidth + kFreeSpaceSlack ||
-        !standsOverAnotherFloat(f.area, f.y, f.height, flowWidth))
+        !standsOverAnotherFloat(f.area, f.y, f.height, flowWidth, m_limit + tolerance() - firstLineExtent(f.area)))
         return;
     const QmSide moved = side == name::start ? QmSide_start : QmSide_end;
     const float offset = side == name::start ? freeStart : freeEnd;

@@ -21,6 +21,7 @@
 #include <random>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 namespace GyrEngine::testing {
 namespace {
@@ -1160,29 +1161,69 @@ TEST_F(CssNotes, ASideNoteStandingInTheTextLeavesTheLineOfItsCallBesideIt)
 // where the page also held its footnotes or a bottom float: the band the float takes reached past the flow's end,
 // and the search for the next place answered that end at once, before asking where the note ends, so the float
 // stayed where it did not fit. It goes down below the note and is cut at the foot, its rest on the next page.
+// Mended: in a column of a set the search answers the flow's end still (its columns are balanced by cutting them),
+// and the float, kept where it did not fit, was moved beside the note instead, squeezing the lines beside it, and
+// stayed there once the page's footnotes no longer took room. It goes below the note, its rest in the next column.
 TEST_F(CssNotes, ASideFloatTallerThanTheRestOfThePageGoesBelowTheSideNoteInItsWay)
 {
-    for (const std::string atTheFoot : {"<span class='fn'>w40x</span>", "<span style='float: bottom'>w40x</span>"}) {
-        SCOPED_TRACE(atTheFoot);
+    for (const auto& [atTheFoot, columns, pageCount] : std::vector<std::tuple<std::string, std::string, std::size_t>>{
+             {"<span class='fn'>w40x</span>", "", 2},
+             {"<span style='float: bottom'>w40x</span>", "", 2},
+             {"<span class='fn'>w40x</span>", "@page { size: 400pt 145pt } body { column-count: 2 }", 1}}) {
+        SCOPED_TRACE(atTheFoot + columns);
         formatter = nullptr;
         const std::string body =
             "<p>w1x<span class='sn'>w10x w11x w12x</span> w2x w3x" + atTheFoot +
             " w4x w5x<span style='float: right; width: 60pt'>w20x w21x w22x w23x w24x w25x w26x w27x w28x w29x"
             " w30x</span> w6x w7x w8x w9x</p>";
-        const auto pages =
-            format(body, "@page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0 } }");
-        ASSERT_GE(pages.size(), 2u);
+        const auto pages = format(
+            body, "@page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0 } } " + columns);
+        ASSERT_GE(pages.size(), pageCount);
         const Area* note = nullptr;
         const Area* side = nullptr;
         for (const Area* floatArea : areasNamed(pages[0], name::RelativeFloat))
-            (firstNote(floatArea) ? note : side) = floatArea;
+            if (firstNote(floatArea))
+                note = floatArea;
+            else if (!side)
+                side = floatArea;
         ASSERT_TRUE(note && side);
         const ZuAreaRect noteRect = pageExtent(*note);
         const ZuAreaRect sideRect = pageExtent(*side);
-        ASSERT_GT(float(sideRect.right), float(noteRect.left)) << "the two on the same side";
+        EXPECT_FLOAT_EQ(float(sideRect.right), float(noteRect.right)) << "the two at the end edge";
         EXPECT_GE(float(sideRect.top) + 0.01f, float(noteRect.bottom)) << "the side float below the note";
         EXPECT_EQ(wordCounts(pages), wordsWritten(body));
     }
+}
+
+// A side float taller than the room, anchored level with a side note on its own side that ends too near the foot
+// for the float's first line below it, stands beside the note, not over it: no place below the note holds it.
+TEST_F(CssNotes, ASideFloatTallerThanTheRoomStandsBesideASideNoteEndingNearTheFoot)
+{
+    const auto words = [](const std::string& lead, int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += (i > from ? " " : "") + lead + std::to_string(i) + "x";
+        return text;
+    };
+    const std::string body = words("w1", 4, 10) + " <span style='-zu-float: top column'>" + words("w20", 4, 30) +
+                             "</span> " + words("w1", 11, 14) + " <span class='sn'>" + words("w30", 1, 4) +
+                             "</span> <span style='float: right; width: 76pt'>" + words("w40", 51, 75) + "</span>";
+    const auto pages = formatHtml(
+        "@page { size: 360pt 240pt; margin: 34pt 73pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote { "
+        "float: end; width: 44pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } } body { font: "
+        "10pt/14pt 'DejaVu Sans' } .sn { float: sidenote }",
+        body);
+    ASSERT_GE(pages.size(), 2u);
+    const Area* note = nullptr;
+    const Area* side = nullptr;
+    for (const Area* floatArea : areasNamed(pages[0], name::RelativeFloat))
+        (firstNote(floatArea) ? note : side) = floatArea;
+    ASSERT_TRUE(note && side);
+    const ZuAreaRect noteRect = pageExtent(*note);
+    const ZuAreaRect sideRect = pageExtent(*side);
+    ASSERT_LT(float(sideRect.top), float(noteRect.bottom)) << "the side float level with the note";
+    EXPECT_LE(float(sideRect.right), float(noteRect.left) + 0.01f) << "the side float beside the note";
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
 }
 
 // Mended: three notes reaching into the text, the last too tall for the rest of the page. The re-layout that a note
