@@ -142,6 +142,44 @@ bool followsItsAnchorOn(const FloatReferenceArea& area, const Area* at)
     return move == name::keep || move == name::auto_next;
 }
 
+// Whether a footnote cited at `call` goes on with the text from `at`. A call in a float or in another footnote stands
+// away from the text, wherever the float or footnote was placed in the tree: it goes where that float or footnote
+// goes, with its anchor in the text. A placed float goes on with its anchor only when it follows it on; of the floats
+// still waiting for their place, only one sent on to the next page after its anchor (its object remembers "next")
+// is known to: of any other, the call is taken where it stands.
+bool footnoteCallGoesOn(const Area* call, const Area* at)
+{
+    const auto standsAfter = [at](const Area* a) {
+        return a && (a == at || a->isDescendantOf(at) || at->isPrecedingOf(a));
+    };
+    // Floats and footnotes cited in each other nest a few deep; the bound only guards against a cycle of anchors.
+    constexpr int kMaxNesting = 64;
+    const Area* cited = call;
+    for (int depth = 0; cited && depth < kMaxNesting; ++depth) {
+        if (cited == at || cited->isDescendantOf(at))
+            return true;
+        // The nearest float or footnote around the call that does not hold `at` too.
+        const Area* holder = nullptr;
+        for (const Area* a = cited->getParentArea(); a && !at->isDescendantOf(a); a = a->getParentArea())
+            if (zu_cast<const FloatReferenceArea>(a) || zu_cast<const FootnoteArea>(a)) {
+                holder = a;
+                break;
+            }
+        if (!holder)
+            return standsAfter(cited);
+        if (const auto* floatArea = zu_cast<const FloatReferenceArea>(holder)) {
+            if (!floatArea->isPlaced()) {
+                if (Floater(floatArea).getFloatMove() != name::next)
+                    return standsAfter(call);
+            } else if (!followsItsAnchorOn(*floatArea, at)) {
+                return false;
+            }
+        }
+        cited = holder->getAnchorArea();
+    }
+    return false;
+}
+
 // Whether the first line that `at` opens with ends below the room of `flow`: the floats at the top leave it none.
 bool firstLineEndsBelowTheRoom(const FlowReferenceArea& flow, const Area* at, float limit)
 {
@@ -217,9 +255,7 @@ bool breaksearch::shapedOnlyByFloatsGoingOnFrom(const FlowReferenceArea& flow, c
 {
     if (!at)
         return false;
-    const auto goesOn = [at](const Area* anchor) {
-        return anchor && (anchor == at || anchor->isDescendantOf(at) || at->isPrecedingOf(anchor));
-    };
+    const auto goesOn = [at](const Area* anchor) { return footnoteCallGoesOn(anchor, at); };
     // Moved on to the next page, the text takes its floats along. Moved on to a later column of the page, it finds a
     // float of the page where it was, and the same room beside it only where the float takes it from those columns.
     // Only CSS text: an XSL-FO block kept together beside such a float gives way where the break at its top is

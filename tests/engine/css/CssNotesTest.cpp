@@ -3836,6 +3836,48 @@ TEST_F(CssNotes, ATableSentOnByTheFootnotesAnchoredAfterItEnds)
     EXPECT_EQ(counts, written);
 }
 
+// Mended: the same table before a shorter footnote (under a page's room beside the table): the page float, sent on
+// to the next page after its anchor, left the footnote it cites standing on the first page, where its call, in the
+// float, stood before the text. The footnote was taken for one that stays while the table goes on, so the break
+// before the table was taken as if it freed room, and the first page was left empty. Footnotes cited in a float go
+// where the float goes; the break frees nothing, and the table stands on the first page.
+TEST_F(CssNotes, ATableBeforeAFloatSentOnWithItsFootnoteStaysOnTheFirstPage)
+{
+    const std::string css =
+        "@page { size: 500pt 300pt; margin: 53pt 63pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+        " body { font: 10pt/1.4 'Liberation Serif'; column-count: 2 } .fn { float: footnote; font-size: 8pt }";
+    std::map<std::string, int> written;
+    const auto run = [&](const std::string& prefix, int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            text += (i > first ? " " : "") + prefix + std::to_string(i);
+            written[prefix + std::to_string(i)] = 1;
+        }
+        return text;
+    };
+    const std::string body = "<table><thead><th> </th><th>" + run("th3w", 1, 2) + "</th></thead><td>" +
+                             run("tc8w", 9, 13) + "</td></table><span class='fn'>" + run("fn12w", 7, 104) +
+                             "</span><span style='-zu-float: top page'><span class='fn'>" + run("fn14w", 1, 14) +
+                             "</span></span>";
+    const std::vector<PageViewportArea*> pages = formatHtml(css, body);
+    ASSERT_FALSE(pages.empty());
+    // Every word stands once, the header's words at least once.
+    const auto numbered = [](const std::string& word) { return word.find('w') != std::string::npos; };
+    std::map<std::string, int> counts = wordCounts(pages, numbered);
+    for (const char* header : {"th3w1", "th3w2"}) {
+        EXPECT_GE(counts[header], 1) << header;
+        counts[header] = 1;
+    }
+    EXPECT_EQ(counts, written);
+    // The table's row stands on the first page; the float and the footnote it cites on the second.
+    EXPECT_EQ(pages.size(), 2u);
+    const std::map<std::string, int> first = wordCounts({pages.front()}, numbered);
+    for (const char* word : {"tc8w9", "tc8w13"})
+        EXPECT_EQ(first.count(word), 1u) << word;
+    for (const char* word : {"fn14w1", "fn14w14"})
+        EXPECT_EQ(first.count(word), 0u) << word;
+}
+
 // Mended: a footnote that no page can hold and that cannot be cut (a box taller than the page) stood on the page of
 // its call, taken whole and overflowing, and nothing said so. It is reported once, as an overflow of its element by
 // what it passes the page's room.
