@@ -216,9 +216,11 @@ bool isPending(const FloatReferenceArea* floatArea)
 // Whether a float the flow still holds in place had its anchor given to `piece` by the cut: it goes on with its
 // anchor, as the placing of side floats sends on one whose anchor stands in the flow's next piece, whether or not
 // closing the flow placed it again before the cut carries it (a table cell's flow is closed without that). An
-// auto-move float moved up away from its anchor stays, and so does the rest of a float cut before, which goes on from
-// its first piece, not with its anchor: it is cut with the flow. A side note's float is left to the relocation of
-// notes, as before.
+// auto-move float moved up away from its anchor stays, as the placing of side floats leaves it: sent on with its
+// anchor, it came back with its footnote page after page, the pages before it holding a few lines. So does the rest
+// of a float cut before, which goes on from its first piece, not with its anchor: it is cut with the flow. A side
+// note's float is left to the relocation of notes, as before: gone on with its anchor, it stood over the footnotes of
+// the next page.
 bool anchorWentOn(const RelativeFloatArea& floatArea, const FlowReferenceArea& piece)
 {
     const Area* anchor = floatArea.getAnchorArea();

@@ -1783,6 +1783,31 @@ TEST_F(CssFloats, SideFloatsOfACellThatGivesAllItsLinesToItsNextPieceGoOnWithThe
     }
 }
 
+// An auto-move float citing a long footnote, anchored at the end of the text after a page break, moves up on its
+// page beside a taller float of the other side, its footnote with it, while its anchor goes on to the next page. It
+// stays there: it is placed away from its anchor, and the cut leaves it where it stands. Sent on with its anchor, it
+// came back with its footnote page after page, the pages before holding only a few lines of the taller float.
+TEST_F(CssFloats, AnAutoMoveFloatMovedUpAwayFromItsAnchorStaysWhenTheAnchorGoesOn)
+{
+    const auto words = [](const char* lead, int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += (i > from ? " " : "") + std::string(lead) + std::to_string(i);
+        return text;
+    };
+    const std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 500pt 300pt; margin: 45pt 57pt; @footnote { font-size: 7pt; line-height: 9pt } } .fn { float: "
+        "footnote }",
+        "<p style='page: wide'><span style='float: left; width: 92pt'>" + words("sf2w", 76, 106) + "</span></p>" +
+            words("p5w", 9, 25) + " <span style='float: end; width: 119pt; -zu-float-move: auto-move'>" +
+            words("sf3w", 3, 12) + " <span class='fn'>" + words("fn10w", 14, 94) + "</span></span><p></p>");
+    ASSERT_GE(pages.size(), 2u);
+    const auto pageOfWord = pagesOfWords(pages);
+    EXPECT_EQ(pageOf(pageOfWord, "sf3w3"), 0) << "the float stays on the page it moved up on";
+    EXPECT_EQ(pageOf(pageOfWord, "fn10w14"), 0) << "with its footnote";
+    EXPECT_EQ(pageOf(pageOfWord, "sf2w106"), 1) << "the taller float ends on the next page";
+}
+
 // A row kept whole, whose first cell holds a float citing a footnote in its last line and whose second holds only a
 // side float citing another: the cell gives the float's citation to its next piece on the second page, and with it
 // all that it holds, and there again to the piece on the third page, the float staying behind, parked below the

@@ -1226,6 +1226,51 @@ TEST_F(CssNotes, ASideFloatTallerThanTheRoomStandsBesideASideNoteEndingNearTheFo
     EXPECT_EQ(wordCounts(pages), wordsWritten(body));
 }
 
+// A table cell citing a side note after an empty footnote, beside a cell citing a long footnote and another holding a
+// page float: the cut gives the note's anchor to the cell's next piece on the next page. The note's float stays to
+// the relocation of notes; gone on with its anchor as a side float of the cell does, it stood over the footnotes of
+// the next page.
+TEST_F(CssNotes, ASideNoteOfACellWhoseAnchorGoesOnStandsClearOfTheFootnotes)
+{
+    const auto words = [](const char* lead, int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += (i > from ? " " : "") + std::string(lead) + std::to_string(i);
+        return text;
+    };
+    const std::string body =
+        "<span style='-zu-float: bottom column'>" + words("fl3w", 6, 20) + "</span> p8w19<table><td>" +
+        words("tc2w", 2, 20) + " <span class='fn'>" + words("fn5w", 14, 50) + "</span> " + words("tc2w", 21, 36) +
+        "</td><td>tc4w3 <span class='fn'> </span> <span class='sn'>sn1w3 sn1w4</span> " + words("tc4w", 19, 28) +
+        "</td><td>" + words("tc5w", 11, 14) + " <span style='-zu-float: top page'>" + words("fl5w", 13, 52) +
+        "</span> tc5w15 " + words("sf3w", 1, 66) + " " + words("tc5w", 16, 35) + "</td><td>" + words("tc12w", 14, 20) +
+        " " + words("tc12w", 22, 24) + "</td><td>" + words("tc13w", 1, 19) + "</td></table>";
+    const auto pages = formatHtml(
+        "@page { size: 500pt 300pt; margin: 24pt 43pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote { "
+        "float: end; width: 41pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } } body { font: "
+        "10pt/14pt 'Liberation Serif' } .fn { float: footnote } .sn { float: sidenote }",
+        body);
+    ASSERT_GE(pages.size(), 2u);
+    int notes = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        for (const Area* floatArea : areasNamed(pages[i], name::RelativeFloat)) {
+            if (!firstNote(floatArea))
+                continue;
+            ++notes;
+            const ZuAreaRect at = pageExtent(*floatArea);
+            for (const Area* footnote : areasNamed(pages[i], name::Footnote)) {
+                const ZuAreaRect f = pageExtent(*footnote);
+                EXPECT_FALSE(std::min(float(f.right), float(at.right)) - std::max(float(f.left), float(at.left)) >
+                                 0.5f &&
+                             std::min(float(f.bottom), float(at.bottom)) - std::max(float(f.top), float(at.top)) > 0.5f)
+                    << "the note at " << float(at.top) << " over the footnote at " << float(f.top);
+            }
+        }
+    }
+    EXPECT_EQ(notes, 1);
+}
+
 // Mended: three notes reaching into the text, the last too tall for the rest of the page. The re-layout that a note
 // asks for takes back the calls after its own; the floats of those notes wait for them in the flow, and the floats
 // made again for the notes met first went in after them, out of the order of their calls. The search for room beside
