@@ -101,6 +101,40 @@ bool isInDocument(const FObject* fo)
     return top->isDocument() || (object && object->isRoot());
 }
 
+// The first later piece of `cell` that holds content; null when none does.
+Area* laterPieceWithContent(const Area& cell)
+{
+    for (Area* piece = cell.getNextContinued(); piece; piece = piece->getNextContinued())
+        if (piece->getFirstChildNormalArea())
+            return piece;
+    return nullptr;
+}
+
+// Whether `cell`, holding nothing here, gave all of its content to its later pieces.
+bool gaveItsContentOn(const Area& cell)
+{
+    return !cell.getFirstChildArea() && laterPieceWithContent(cell);
+}
+
+// Whether a float stands placed in a later piece of `flow`, or in the column of one, beside its anchor there: a
+// float that the cut of the flow carried on with its anchor.
+bool floatWentOnFrom(const FlowReferenceArea& flow)
+{
+    for (const Area* piece = flow.getNextContinued(); zu_cast<const FlowReferenceArea>(piece);
+         piece = piece->getNextContinued()) {
+        const Area* column = piece->getParentArea();
+        for (const Area* holder : {piece, zu_cast<const ColumnReferenceArea>(column) ? column : nullptr})
+            for (const Area* child = holder ? holder->getFirstChildArea() : nullptr; child;
+                 child = child->getNextSiblingArea()) {
+                const auto* floatArea = zu_cast<const FloatReferenceArea>(child);
+                const Area* anchor = floatArea ? floatArea->getAnchorArea() : nullptr;
+                if (floatArea && floatArea->isPlaced() && anchor && anchor->isDescendantOf(piece))
+                    return true;
+            }
+    }
+    return false;
+}
+
 bool beginsOwnCell(const Area* row)
 {
     for (const Area* cell = row->getFirstChildArea(); cell && cell->getAreaName() == name::TableCell;
@@ -186,6 +220,8 @@ bool Rewinder::run()
     }
     if (!chooseRestartObject())
         return false;
+    if (m_cellGivenOn)
+        joinWithItsRest(*m_cellGivenOn);
     // Only a rewind that takes something back brings back the floats that wait in later pieces: one that found
     // nothing to take back would leave them in a flow on a page already made, still registered where relocation
     // sent them, and they would stand on both pages.
@@ -425,19 +461,34 @@ Area* Rewinder::searchRestartPosition(Area* from)
 Area* Rewinder::firstCellContent(Area* row)
 {
     const bool rowContinues = continuesEarlier(row) || m_rowOfSpanningPieces;
+    Area* givenOn = nullptr;
     for (Area* cell = row->getFirstChildArea(); cell && cell->getAreaName() == name::TableCell;
          cell = cell->getNextSiblingArea()) {
-        if (!cell->getFirstChildNormalArea())
-            continue;
         if (!rowContinues && continuesEarlier(cell))
             continue;
         if (rowContinues && continuesEarlier(cell) &&
             isTrueKeyword(cell->getTrait(fp::repeat_cell_content).getNameValue()))
             continue;
+        if (!cell->getFirstChildNormalArea()) {
+            if (!givenOn && gaveItsContentOn(*cell) && floatWentOnFrom(*m_flow))
+                givenOn = cell;
+            continue;
+        }
         m_throughCell = true;
         return cell->getFirstChildNormalArea();
     }
-    return nullptr;
+    // No cell of the row holds content here, but one, holding nothing, gave all of its content to its later pieces,
+    // and a float stands in a later piece of the flow beside its anchor: carried to the head of the column, the
+    // float took the room of the cell's first line, and the cut carried it on with its anchor. The content begins
+    // here: the search goes on in the piece that holds it, and once the restart is chosen the cell is joined with
+    // its rest, so that the content is laid out here again, beside no float. Found nowhere, the re-layout asked for
+    // once the float went on took nothing back, the column kept only the table's header, and the float took the
+    // same room in the next column, column after column.
+    if (!givenOn)
+        return nullptr;
+    m_throughCell = true;
+    m_cellGivenOn = givenOn;
+    return laterPieceWithContent(*givenOn)->getFirstChildNormalArea();
 }
 
 // One step into a special area at the restart position: the area whose block children the search goes on with,

@@ -117,6 +117,9 @@ private:
     bool m_throughCell = false;
     // The restart lies in a row that begins here and holds only the pieces of cells spanning into it.
     bool m_rowOfSpanningPieces = false;
+    // The cell of the flow, empty here, whose later piece the restart lies in: it is joined with its rest once the
+    // restart is chosen.
+    ZuPtr<Area> m_cellGivenOn;
     // The area up to which following content is removed, and whether the climb to it reached the page's flow.
     ZuPtr<Area> m_ceiling;
     bool m_pageReached = false;

@@ -1133,6 +1133,45 @@ TEST_F(CssFloats, BottomFloatsThatStayInACutTableCellStandAtThePageFoot)
     EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
 }
 
+// A bottom column float anchored in a row after a long cell that goes on over columns below the table's header.
+// Sent on from the column that the cell's lines filled, it took the room of the next column's first line, the cut
+// gave all of the cell's rest to the next column with the float's anchor, and the float went on with it. The
+// re-layout of the column it left found nothing there to begin at, since the cell's piece held nothing: the column
+// kept only the header, and so did every column after it, the float going on with its anchor from each (19 pages
+// for three). That column is now laid out again from the cell's rest, beside no float.
+TEST_F(CssFloats, AColumnFloatInALaterRowLeavesNoColumnOfTheRepeatedHeaderAlone)
+{
+    std::vector<std::string> all;
+    const auto words = [&all](const char* stem, int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i) {
+            all.push_back(stem + std::to_string(i));
+            text += all.back() + " ";
+        }
+        return text;
+    };
+    const std::string cell = words("tc1w", 1, 1) + words("sn5w", 41, 137) + words("tc1w", 2, 33);
+    const std::string columnFloat = words("fl5w", 1, 34);
+    const std::vector<PageViewportArea*> pages = formatHtml(
+        "@page { size: 500pt 300pt; margin: 52pt 86pt } body { font: 10pt/1.4 'Liberation Sans'; column-count: 3 }",
+        "<table><thead><th>th1w2</th></thead><td>" + cell +
+            "</td><tr></tr><td><span style='-zu-float: bottom column'>" + columnFloat + "</span></td></table>");
+    ASSERT_GE(pages.size(), 1u);
+    EXPECT_LE(pages.size(), 3u);
+    const std::map<std::string, int> found = pagesOfWords(pages);
+    for (const std::string& word : all)
+        EXPECT_GE(pageOf(found, word), 0) << word << " stands once";
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (Area* column : areasNamed(pages[p], name::ColumnRef)) {
+            std::set<std::string> texts;
+            for (Area* line : areasNamed(column, name::Line))
+                texts.insert(lineText(line));
+            EXPECT_NE(texts, std::set<std::string>{"th1w2"})
+                << "a column of page " << p + 1 << " holds the header alone";
+        }
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty());
+}
+
 // A bottom float in a table cell stands clear of every line, in the cell and in the footnotes, in two documents reduced
 // from generated ones. Mended: in the first, footnotes cited in the cell's piece after its row was cut took room from
 // it, and the float, placed again there and taller than the room left, was sent on alone for a next piece of the
