@@ -48,10 +48,19 @@ public:
     // East Asian Width H or Na.
     static bool isHalf(UChar32 c);
     static bool isCurrencySymbol(UChar32 c);
-    // The spaces of fixed width: U+2000 to U+200A, U+202F, U+205F and U+3000.
-    static bool isFixedWidthSpaceChar(UChar32 c);
+    // The spaces of fixed width: U+2000 to U+200A, U+202F, U+205F and U+3000. Asked of nearly every word of a text,
+    // as are the controls below: written here, where the character most often asked, one below U+2000, is answered
+    // without a call.
+    static bool isFixedWidthSpaceChar(UChar32 c)
+    {
+        return c >= 0x2000 && (c <= 0x200A || c == 0x202F || c == 0x205F || c == 0x3000);
+    }
     // Invisible controls of no width: joiners, marks of direction, the byte-order mark, word joiner and its kin.
-    static bool isZeroWidthControl(UChar32 c);
+    static bool isZeroWidthControl(UChar32 c)
+    {
+        return c >= 0x200B &&
+               (c <= 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF);
+    }
     // Characters that the strict Japanese rules keep from starting a line and looser rules let start one: small
     // kana, prolonged sound marks and iteration marks.
     static bool isNonStarterJIS(UChar32 c);

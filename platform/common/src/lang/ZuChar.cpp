@@ -172,16 +172,6 @@ bool ZuChar::isCurrencySymbol(UChar32 c)
     return u_charType(c) == U_CURRENCY_SYMBOL;
 }
 
-bool ZuChar::isFixedWidthSpaceChar(UChar32 c)
-{
-    return (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-bool ZuChar::isZeroWidthControl(UChar32 c)
-{
-    return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
-}
-
 bool ZuChar::isNonStarterJIS(UChar32 c)
 {
     switch (c) {
