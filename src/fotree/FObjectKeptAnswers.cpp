@@ -622,71 +622,85 @@ FObject::AnswerChain FObject::answerChain() const
     ThreadAnswers& memo = threadAnswers();
     const std::uint64_t chains = currentChainEpoch();
     const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
-    auto slotOf = [&memo](const FObject* object) -> KnownChain& {
-        return memo.known[(reinterpret_cast<std::uintptr_t>(object) >> 4) % s_knownChains];
-    };
+    // Mostly the object's own chain is known already: that is answered here, and the walk is made out of line.
     // The stamps are read in the order that propertiesChanged writes them in (see there).
-    auto standing = [&](const FObject* object) {
-        return AskedAt{chains, moves, object->getParentNode(), object->m_storeStamp.load(std::memory_order_seq_cst)};
-    };
-    auto isKnown = [&](const FObject* object, const KnownChain& slot) {
-        return slot.object == object && slot.at == standing(object);
-    };
-    auto nearestObjectAbove = [](const FObject* object) -> const FObject* {
-        for (const ZuNode* node = object->getParentNode(); node; node = node->getParentNode())
-            if (const auto* ancestor = zu_cast<FObject>(node))
-                return ancestor;
-        return nullptr;
-    };
-
-    // Mostly the object's own chain is known already.
-    if (const KnownChain& own = slotOf(this); isKnown(this, own))
+    const KnownChain& own = memo.known[(reinterpret_cast<std::uintptr_t>(this) >> 4) % s_knownChains];
+    if (own.object == this &&
+        own.at == AskedAt{chains, moves, getParentNode(), m_storeStamp.load(std::memory_order_seq_cst)})
         return {own.ancestry, own.latestStore};
-    std::vector<const FObject*>& unknown = memo.unknown;
-    unknown.clear();
-    const FObject* above = this;
-    // Each object above is marked as one that a known chain runs through, so that a write to it makes the chain
-    // stale (propertiesChanged), before the stamps that the chain is found from are read. A mark another thread set
-    // is read in the same one order, or a writer on a third thread could miss it while this one reads its old stamp.
-    auto markFoundThrough = [](const FObject* object) {
-        if (!object->m_chainsFoundBelow.load(std::memory_order_seq_cst))
-            object->m_chainsFoundBelow.store(true, std::memory_order_seq_cst);
+    // The walk up to the nearest object whose chain is known, which leaves the chain of each object it passed known.
+    struct Walk
+    {
+        [[gnu::noinline]] static AnswerChain run(const FObject* self, ThreadAnswers& memo, std::uint64_t chains,
+                                                 std::uint64_t moves)
+        {
+            auto slotOf = [&memo](const FObject* object) -> KnownChain& {
+                return memo.known[(reinterpret_cast<std::uintptr_t>(object) >> 4) % s_knownChains];
+            };
+            // The stamps are read in the order that propertiesChanged writes them in (see there).
+            auto standing = [&](const FObject* object) {
+                return AskedAt{chains, moves, object->getParentNode(),
+                               object->m_storeStamp.load(std::memory_order_seq_cst)};
+            };
+            auto isKnown = [&](const FObject* object, const KnownChain& slot) {
+                return slot.object == object && slot.at == standing(object);
+            };
+            auto nearestObjectAbove = [](const FObject* object) -> const FObject* {
+                for (const ZuNode* node = object->getParentNode(); node; node = node->getParentNode())
+                    if (const auto* ancestor = zu_cast<FObject>(node))
+                        return ancestor;
+                return nullptr;
+            };
+
+            std::vector<const FObject*>& unknown = memo.unknown;
+            unknown.clear();
+            const FObject* above = self;
+            // Each object above is marked as one that a known chain runs through, so that a write to it makes the chain
+            // stale (propertiesChanged), before the stamps that the chain is found from are read. A mark another thread
+            // set is read in the same one order, or a writer on a third thread could miss it while this one reads its
+            // old stamp.
+            auto markFoundThrough = [](const FObject* object) {
+                if (!object->m_chainsFoundBelow.load(std::memory_order_seq_cst))
+                    object->m_chainsFoundBelow.store(true, std::memory_order_seq_cst);
+            };
+            for (; above; above = nearestObjectAbove(above)) {
+                if (above != self)
+                    markFoundThrough(above);
+                if (isKnown(above, slotOf(above)))
+                    break;
+                // After a write above every chain below is unknown. The walk goes on to the root however deep the tree,
+                // since it leaves the chain of every object it passed known: the reads after it stop where it passed. A
+                // walk that gave up after some hundred objects left the objects deeper than that with no chain, whose
+                // every read then walked that far again and was resolved afresh up the whole tree.
+                unknown.push_back(above);
+            }
+            // The known chain met above is taken only if it still holds now that the objects are marked.
+            if (above && !isKnown(above, slotOf(above)))
+                return AnswerChain{};
+            AnswerChain aboveChain;
+            if (above)
+                aboveChain = {slotOf(above).ancestry, slotOf(above).latestStore};
+            for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {
+                const FObject* object = *it;
+                // One multiplication a level spreads each address over the whole word, so that another chain of
+                // ancestors comes to the same fingerprint with a chance of about one in 2^64.
+                auto mix = [](std::uint64_t ancestry, const ZuNode* node) {
+                    return (ancestry ^ reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
+                };
+                AnswerChain chain{aboveChain.ancestry, aboveChain.latestStore};
+                for (const ZuNode* node = object->getParentNode(); node && node != above; node = node->getParentNode())
+                    chain.ancestry = mix(chain.ancestry, node);
+                if (above)
+                    chain.ancestry = mix(chain.ancestry, above);
+                chain.latestStore = std::max(chain.latestStore, object->m_storeStamp.load(std::memory_order_seq_cst));
+                slotOf(object) = {object, standing(object), chain.ancestry, chain.latestStore};
+                aboveChain = chain;
+                above = object;
+            }
+            return aboveChain;
+        }
     };
-    for (; above; above = nearestObjectAbove(above)) {
-        if (above != this)
-            markFoundThrough(above);
-        if (isKnown(above, slotOf(above)))
-            break;
-        // After a write above every chain below is unknown. The walk goes on to the root however deep the tree,
-        // since it leaves the chain of every object it passed known: the reads after it stop where it passed. A
-        // walk that gave up after some hundred objects left the objects deeper than that with no chain, whose
-        // every read then walked that far again and was resolved afresh up the whole tree.
-        unknown.push_back(above);
-    }
-    // The known chain met above is taken only if it still holds now that the objects are marked.
-    if (above && !isKnown(above, slotOf(above)))
-        return AnswerChain{};
-    AnswerChain aboveChain;
-    if (above)
-        aboveChain = {slotOf(above).ancestry, slotOf(above).latestStore};
-    for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {
-        const FObject* object = *it;
-        // One multiplication a level spreads each address over the whole word, so that another chain of ancestors
-        // comes to the same fingerprint with a chance of about one in 2^64.
-        auto mix = [](std::uint64_t ancestry, const ZuNode* node) {
-            return (ancestry ^ reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
-        };
-        AnswerChain chain{aboveChain.ancestry, aboveChain.latestStore};
-        for (const ZuNode* node = object->getParentNode(); node && node != above; node = node->getParentNode())
-            chain.ancestry = mix(chain.ancestry, node);
-        if (above)
-            chain.ancestry = mix(chain.ancestry, above);
-        chain.latestStore = std::max(chain.latestStore, object->m_storeStamp.load(std::memory_order_seq_cst));
-        slotOf(object) = {object, standing(object), chain.ancestry, chain.latestStore};
-        aboveChain = chain;
-        above = object;
-    }
-    return aboveChain;
+    return Walk::run(this, memo, chains, moves);
 }
 
 ZuName FObject::keptName(KeptName& kept, ZuName (*derive)(const FObject&, bool& ownStoresOnly)) const
