@@ -30,6 +30,13 @@ using namespace ZuCommonNS;
 
 namespace {
 
+// A box standing in a table cell: the cell lays out its whole content before its row is cut at the page's foot.
+bool standsInTableCell(const Area& box)
+{
+    const Area* holder = box.getContainingReferenceArea();
+    return holder && holder->getAreaName() == name::TableCell;
+}
+
 bool startsNewPage(const BreakCondition& condition)
 {
     const ZuName v = condition.value;
@@ -367,7 +374,13 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     const bool pageBody = isCSS() && box && (box->isRoot() || box->isBody());
     if (unsized && openCss && endedSetHeldWholeByBalancing(columns, last))
         return refuseColumnSplit(columns);
-    if (openCss)
+    // The rest of a box that ended in a table cell, cut by the page it went on to, is cut into that page's columns
+    // as the box's end cuts a box of the page's flow: the set stands as high as the room the cell leaves it, and its
+    // columns, balanced as the box asks, are measured by what they hold, not by the one column the rest stood in.
+    // What passes them goes on whole in one column, to be cut by the page it goes to, whose room this one does not
+    // know.
+    const bool restInCell = unsized && openCss && box && standsInTableCell(*this);
+    if (openCss && !restInCell)
         fitColumnToRoom(columns, *last);
 
     // As in a box of its own flow, a side float of the last column that reaches past the room, a side note going on
@@ -376,17 +389,25 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     // notes page making cuts as the page's own. (Told so there, a float taller than the page goes on to the next
     // page, which moved later content onto a fault of boxes of columns that makes empty pages; see DEVELOPERS.md.)
     const bool cutSideFloatsAtEnd = !pageBody && (options.force || (isCSS() && isFinished()));
+    FlowSplitOptions columnOptions{.force = options.force,
+                                   .forceSplit = options.forceSplit,
+                                   .rawContentTest = options.rawContentTest,
+                                   .cutSideFloatsAtEnd = cutSideFloatsAtEnd};
+    if (restInCell) {
+        columnOptions.balance = box->getComputedProperty(fp::column_fill, nullptr).getNameValue() == name::balance;
+        columnOptions.rawContentTest = false;
+        columnOptions.lastColumnToCut = std::max(1, count);
+        columns.setBPDim(columns.getAmountLimit(nullptr));
+        last->setBPDimRange(QmLengthRange::allAuto());
+    }
     int result = 1;
     {
         const SetHeldBesideNotesGoingOn besideNotes(columns, *last, openCss && pageBody);
         const SetHeldToRoom held(columns, openCss);
-        result = last->splitColumn(fo,
-                                   FlowSplitOptions{.force = options.force,
-                                                    .forceSplit = options.forceSplit,
-                                                    .rawContentTest = options.rawContentTest,
-                                                    .cutSideFloatsAtEnd = cutSideFloatsAtEnd},
-                                   keep);
+        result = last->splitColumn(fo, columnOptions, keep);
     }
+    if (restInCell)
+        columns.setBPDimRange(QmLengthRange::allAuto());
     if (result >= 2 && zu_cast<SpanReferenceArea>(last))
         last->setFlag3(AreaFlag3::SpanSplit);
     if (result >= 2)
@@ -446,6 +467,7 @@ BlockViewportArea* BlockViewportArea::splitBeforeColumn(MultiColumnReferenceArea
 {
     if (!column)
         return refuseColumnSplit(columns);
+    const bool wasFinished = isFinished();
     auto* nextColumns = zu_cast<MultiColumnReferenceArea>(columns.splitArea(column).get());
     if (!nextColumns)
         return refuseColumnSplit(columns);
@@ -459,6 +481,14 @@ BlockViewportArea* BlockViewportArea::splitBeforeColumn(MultiColumnReferenceArea
         nextColumns->setBPDimRange(QmLengthRange::allAuto());
     }
     settlePieces(*piece, columns, *nextColumns, true);
+    // The continuation of a box that ended in a table cell goes on with the cell's next piece, which the row's cut
+    // has settled by then: it holds the rest in a column, as high as that column, so that the page it goes to sees
+    // what passes its foot and cuts it into its own columns. (Unsized, it counted nothing there and was never cut.)
+    if (wasFinished && isCSS() && !hasFlag(AreaFlag::FixedBPDim) && standsInTableCell(*this) &&
+        std::isnan(float(nextColumns->getBPDimRange().value))) {
+        nextColumns->setBPDim(nextColumns->getContentAmount().value);
+        piece->refinish();
+    }
     if (startsNewPage(pageBreak))
         piece->setPendingBreak(pageBreak);
     relocateFloatsAfterSplit(columns, column);

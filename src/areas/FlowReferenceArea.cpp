@@ -123,11 +123,35 @@ bool FlowReferenceArea::hasLineGridPitch() const
     return false;
 }
 
+namespace {
+
+// The room of the column that holds `flow` in a CSS box of columns standing in a table cell, when the column has no
+// extent of its own: the cell's row gives it one only once it ends, while the cell's content is laid out, and its
+// cuts are made, before that. The column has the room the cell leaves its set on the page, below where it stands.
+// NaN for any other flow.
+ZuLength roomOfColumnInCell(const FlowReferenceArea& flow)
+{
+    const Area* column = flow.getParentArea();
+    if (!column || column->getAreaName() != name::ColumnRef || !column->isCSS())
+        return ZuLength::autoLength();
+    const Area* set = column->getParentArea();
+    const Area* box = set && set->getAreaName() == name::MultiColumnRef ? set->getParentArea() : nullptr;
+    const Area* holder = box && box->getAreaName() == name::BlockViewport ? box->getContainingReferenceArea() : nullptr;
+    if (!holder || holder->getAreaName() != name::TableCell)
+        return ZuLength::autoLength();
+    const float room = float(set->getAmountLimit(nullptr)) - float(column->getPosition(QmSide(QmSide_before)));
+    return room > float(ZuLength::tolerance()) ? ZuLength(room) : ZuLength::autoLength();
+}
+
+} // namespace
+
 ZuLength FlowReferenceArea::getPlainAmountLimit() const
 {
     if (m_heldPlainAmountLimit)
         return *m_heldPlainAmountLimit;
     ZuLength limit = AbsoluteReferenceArea::getAmountLimit(nullptr);
+    if (std::isnan(limit))
+        limit = roomOfColumnInCell(*this);
     if (std::isnan(limit)) {
         if (const Area* previous = getPreviousContinued())
             if (const Area* parent = previous->getParentArea())

@@ -287,8 +287,13 @@ private:
             std::optional<SetHeldToRoom> held;
             if (equalHeight && container->hasFlag(AreaFlag::Intrusion))
                 held.emplace(*columns, true);
+            // A box in a table cell is laid out whole before the row is cut at the page's foot, which takes what
+            // passes the cell's room on to the cell's next piece, on the next page: only the columns of this page
+            // are cut, for the room the cell leaves them here, and the rest goes on in one column of the
+            // continuation, which the page it goes to cuts into its own columns.
+            const bool inCell = standsInTableCell(*container);
             FlowSplitOptions firstCut = options;
-            firstCut.lastColumnToCut = 2 * std::max(1, columns->getColumnCount());
+            firstCut.lastColumnToCut = (inCell ? 1 : 2) * std::max(1, columns->getColumnCount());
             column->splitColumn(nullptr, firstCut, KeepStrength::Always);
 
             equalHeight = equalHeight && !columns->hasAfterAbsoluteFloatArea();
@@ -310,7 +315,7 @@ private:
                     if (auto* next = zu_cast<ColumnReferenceArea>(last->splitArea(nullptr).get()))
                         placeColumns(*columns, next, count);
                 }
-            lastSet = splitBeyondCount(*columns, container, count, options, equalHeight);
+            lastSet = splitBeyondCount(*columns, container, count, options, equalHeight, inCell);
         }
 
         // The set is finished (again) as the current area, after its columns are evened out.
@@ -323,6 +328,12 @@ private:
         restackHeldPieces(*lastSet);
 
         m_flow = tallestFlow(*lastSet);
+    }
+
+    static bool standsInTableCell(const Area& box)
+    {
+        const Area* holder = box.getContainingReferenceArea();
+        return box.getAreaName() == name::BlockViewport && holder && holder->getAreaName() == name::TableCell;
     }
 
     static void placeColumns(MultiColumnReferenceArea& columns, ColumnReferenceArea* from, int count)
@@ -350,7 +361,7 @@ private:
     // piece whose columns take nothing even so is the last measured so: the pieces after it keep their place, and
     // the splitting ends.
     MultiColumnReferenceArea* splitBeyondCount(MultiColumnReferenceArea& first, Area* container, int count,
-                                               const FlowSplitOptions& options, bool& equalHeight)
+                                               const FlowSplitOptions& options, bool& equalHeight, bool inCell)
     {
         MultiColumnReferenceArea* columns = &first;
         bool measureHeldPiecesAtTop = true;
@@ -384,6 +395,10 @@ private:
             }
             if (held)
                 held->setPositionRange(QmLengthRange::fixed(0.0f));
+            // In a table cell the continuation stands below the piece before, at the page's foot, until the row's
+            // cut takes it on: cut there, its columns would have no room.
+            if (inCell)
+                return next;
             splitColumns(*next, count, options);
             if (held)
                 measureHeldPiecesAtTop = columnsHoldContent(*next, count);

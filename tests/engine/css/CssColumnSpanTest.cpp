@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace GyrEngine::testing {
@@ -964,6 +965,47 @@ TEST_F(CssColumnSpan, ARowGoingOnAboveASpanUnderAPageFloatIsAsTallAsItsLines)
         ASSERT_GE(pages.size(), 2u);
         EXPECT_EQ(wordCounts(pages), words);
         expectLinesApart(pages, 27.0f, 240.0f - bottomMargin);
+    }
+}
+
+// A box of columns in a table cell is laid out whole before its row is cut at the page's foot. Mended: the last
+// column of the first page had no room of its own there (the row has no height yet), so it was not cut, and the
+// rest that the row's cut took on stood in one column on the next page, unsized: the page took it for empty and its
+// lines ran hundreds of points past the foot. Each page now cuts the rest into its own columns (a rest that fits
+// in one column of the last page stays there), and a third column never stands over the first. Below a
+// paragraph, or beside a short cell, the first page holds less than the others; at the top of the page as much.
+TEST_F(CssColumnSpan, ABoxOfColumnsInATableCellIsCutIntoTheColumnsOfEachPage)
+{
+    struct Case
+    {
+        int before;
+        bool cellBeside;
+    };
+    for (const Case c : {Case{0, false}, Case{30, false}, Case{30, true}}) {
+        SCOPED_TRACE(std::to_string(c.before) + (c.cellBeside ? " beside a cell" : ""));
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words, 100);
+        std::string body = c.before ? "<p>" + take(c.before) + "</p>" : std::string();
+        body += "<table style='border-collapse: collapse; width: 100%'><tr>";
+        if (c.cellBeside)
+            body += "<td style='padding: 0; width: 50%'>" + take(2) + "</td>";
+        body += "<td style='padding: 0'><div class='s'>" + take(200) + "</div></td></tr></table>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("@page { size: 360pt 240pt; margin: 27pt 28pt } body { margin: 0; font: 10pt/1.4 "
+                       "'Liberation Sans' } .s { column-count: 2 }",
+                       body);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages, 27.0f, 213.0f);
+        // The piece of the box on every page but the last fills both of its columns.
+        for (size_t i = 0; i + 1 < pages.size(); ++i) {
+            std::set<int> columns;
+            for (const Area* line : linesOf(pages[i]))
+                if (line->getAncestorByName(name::ColumnRef))
+                    columns.insert(int(float(onPage(line, pages[i]).left)));
+            EXPECT_EQ(columns.size(), 2u) << "page " << i + 1;
+        }
     }
 }
 
