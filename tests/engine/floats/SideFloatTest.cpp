@@ -130,25 +130,31 @@ TEST(SideFloatDocument, AFloatWiderThanItsBoxGoesBelowTheLineOfItsAnchor)
 // Mended: the first line of a paragraph leads with the anchor of a float that stands level with it beside a taller
 // float of the other side, leaving the line 2pt. The search for a position further on passes over the floats
 // anchored in the line, so the line went below the taller float and took its float along, past the foot: the first
-// page kept one word. The line stands where it is and the float goes below it, beside the taller float.
+// page kept one word. The line stands where it is and the float goes below it, beside the taller float. So too in a
+// table cell, whose own flow holds the floats.
 TEST(SideFloatDocument, ALineLeadingWithAFloatBesideAnotherStaysAndTheFloatGoesBelowIt)
 {
-    for (const auto& [tall, level] : {std::pair{"end", "start"}, std::pair{"start", "end"}}) {
-        SCOPED_TRACE(level);
-        auto formatted = formatFloats(floatDocument(
-            "<fo:block>" + floatBox("float=\"" + std::string(tall) + "\"", 50, 80, "Tall") + "aaaa</fo:block>" +
-            "<fo:block>bbbb " + floatBox("float=\"" + std::string(level) + "\"", 108, 20, "Level") +
-            "cccc dddd eeee ffff gggg</fo:block>"));
-        ASSERT_EQ(formatted.pages.size(), 1u);
-        const auto lines = flowLines(formatted.pages[0]);
-        ASSERT_GE(lines.size(), 3u);
-        EXPECT_EQ(lines[1].text.substr(0, 4), "bbbb");
-        EXPECT_NEAR(lines[1].before, lines[0].before + 20.0f, 0.01f) << "the second line of the body";
-        const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
-        ASSERT_EQ(floats.size(), 2u);
-        EXPECT_FLOAT_EQ(floats[1]->getPosition(QmSide_before), 40.0f);
-        EXPECT_THAT(linesOverFloats(formatted.pages[0]), ::testing::IsEmpty());
-    }
+    const std::string cellBefore = R"(<fo:table table-layout="fixed" width="160pt"><fo:table-column )"
+                                   R"(column-width="160pt"/><fo:table-body><fo:table-row><fo:table-cell>)";
+    const std::string cellAfter = "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    for (const bool inCell : {false, true})
+        for (const auto& [tall, level] : {std::pair{"end", "start"}, std::pair{"start", "end"}}) {
+            SCOPED_TRACE(std::string(level) + (inCell ? " in a cell" : ""));
+            const std::string content = "<fo:block>" + floatBox("float=\"" + std::string(tall) + "\"", 50, 80, "Tall") +
+                                        "aaaa</fo:block>" + "<fo:block>bbbb " +
+                                        floatBox("float=\"" + std::string(level) + "\"", 108, 20, "Level") +
+                                        "cccc dddd eeee ffff gggg</fo:block>";
+            auto formatted = formatFloats(floatDocument(inCell ? cellBefore + content + cellAfter : content));
+            ASSERT_EQ(formatted.pages.size(), 1u);
+            const auto lines = flowLines(formatted.pages[0]);
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines[1].text.substr(0, 4), "bbbb");
+            EXPECT_NEAR(lines[1].before, lines[0].before + 20.0f, 0.01f) << "the second line of the body";
+            const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+            ASSERT_EQ(floats.size(), 2u);
+            EXPECT_FLOAT_EQ(floats[1]->getPosition(QmSide_before), 40.0f);
+            EXPECT_THAT(linesOverFloats(formatted.pages[0]), ::testing::IsEmpty());
+        }
 }
 
 // Mended: in text set solid (10pt lines of a face whose glyphs reach further, a negative half-leading), a float
