@@ -602,15 +602,12 @@ BreakPositionSearch::Outcome BreakPositionSearch::contentThatFits()
 
 namespace {
 
-// Whether the footnotes of `notes` reach past `extent` by their first footnote alone, one with no break inside it.
+// Whether the first footnote of `notes`, one with no break inside it, reaches past `extent`.
 bool grewByAFirstFootnoteNoBreakCuts(const Area& notes, float extent)
 {
     const Area* first = notes.getFirstChildArea();
     if (!zu_cast<FootnoteArea>(const_cast<Area*>(first)) || !(floatwalk::amountAt(first, Item::Close) - extent > kEps))
         return false;
-    for (const Area* later = first->getNextSiblingArea(); later; later = later->getNextSiblingArea())
-        if (floatwalk::amountAt(later, Item::Close) - extent > kEps)
-            return false;
     return !floatwalk::breakWithin(first, std::numeric_limits<float>::infinity());
 }
 
@@ -637,11 +634,14 @@ BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
         const float extentBefore = float(notes->getBPDimValue());
         anchor = const_cast<Area*>(cssFootnoteLeftWithoutItsStart(m_context, nullptr));
         startKept = anchor != nullptr;
-        // Fitted to the end of the content, the footnotes that all stay may take more room than when the content
-        // was measured. Where that room is taken by the first footnote, which no break cuts and which never goes on
-        // for its height alone, the content that no longer fits is broken as any that overflows; a footnote that
-        // breaks is cut to the room the text leaves when the page is broken, and later ones may go on whole.
-        if (!anchor && grewByAFirstFootnoteNoBreakCuts(*notes, extentBefore)) {
+        // Fitted to the end of the content, the footnotes may take more room than when the content was measured.
+        // Where the first footnote, which no break cuts and which never goes on for its height alone, reaches past
+        // the room they took then, the content that no longer fits is broken as any that overflows, whatever the
+        // later footnotes do: those may go on whole, and a footnote that breaks is cut to the room the text leaves
+        // when the page is broken. A citation in a column set inside this flow gives no break here to keep a
+        // footnote with, so the measure holds there too.
+        if ((!anchor || anchor->getContainingReferenceArea() != &m_flow) &&
+            grewByAFirstFootnoteNoBreakCuts(*notes, extentBefore)) {
             measureContent();
             if ((m_content.value - m_moving) - m_limit > kEps)
                 return std::nullopt;

@@ -3267,40 +3267,45 @@ TEST_F(CssNotes, AKeptSideFloatGoingOnFromAnAnchorAtTheTopHoldsBackNoBreak)
 // beside it were cut against the room a footnote cited there took while it was being laid out; its paragraph's
 // orphans keep its three lines together, and fitted to the end of the content it took them all, while the break
 // search, which had measured the content before, found that it fitted. The last lines and the float's last line
-// stood over the footnote, reported. They go on into the next column.
+// stood over the footnote, reported. They go on into the next column, also where a short footnote cited after it
+// went on to the next page whole (the content was measured again only where no footnote went on and the first one
+// alone had grown).
 TEST_F(CssNotes, ColumnTextCutBeforeAFootnoteThatNoBreakCutsGoesOnWhenTheFootnoteGrows)
 {
     const std::string css =
         "@page { size: 360pt 240pt; margin: 39pt 78pt; @footnote { font-size: 7pt; line-height: 9pt } }"
         " body { margin: 0; font: 10pt/1.2 'DejaVu Sans'; column-count: 2; column-gap: 19pt }"
         " .fn { float: footnote; line-height: 10pt }";
-    const std::string body = numbered("p1w", 3, 17) +
-                             "<p style='orphans: 4'>p2w1 p2w2 <span style='float: right; "
-                             "width: 53pt'>" +
-                             numbered("sf1w", 1, 19) + "</span> " + numbered("p2w", 10, 13) + "<span class='fn'>" +
-                             numbered("fn1w", 5, 10) + "</span> " + numbered("p2w", 14, 24) + "<span class='fn'>" +
-                             numbered("fn2w", 1, 12) + "</span> <span style='-zu-float: top page'>" +
-                             numbered("fl1w", 2, 13) + "</span> p2w58 p2w59</p>";
-    const auto pages = formatHtml(css, body);
-    int last = 0;
-    for (const PageViewportArea* page : pages) {
-        const auto placed = areasNamed(page, name::AbsoluteFloat);
-        for (const Area* line : areasNamed(page, name::Line)) {
-            if (insideFloat(line))
-                continue;
-            last += lineText(line).find("p2w59") != std::string::npos ? 1 : 0;
-            for (const Area* note : placed)
-                EXPECT_FALSE(overlaps(pageExtent(*line), pageExtent(*note)))
-                    << lineText(line) << " on page " << page->getAbsPageNumber();
+    for (const char* later : {"", "<span class='fn'>fn3w1 fn3w2</span> "}) {
+        SCOPED_TRACE(*later ? "a footnote cited after it" : "one footnote");
+        const std::string body = numbered("p1w", 3, 17) +
+                                 "<p style='orphans: 4'>p2w1 p2w2 <span style='float: right; "
+                                 "width: 53pt'>" +
+                                 numbered("sf1w", 1, 19) + "</span> " + numbered("p2w", 10, 13) + "<span class='fn'>" +
+                                 numbered("fn1w", 5, 10) + "</span> " + numbered("p2w", 14, 24) + "<span class='fn'>" +
+                                 numbered("fn2w", 1, 12) + "</span> <span style='-zu-float: top page'>" +
+                                 numbered("fl1w", 2, 13) + "</span> " + later + "p2w58 p2w59</p>";
+        const auto pages = formatHtml(css, body);
+        int last = 0;
+        for (const PageViewportArea* page : pages) {
+            const auto placed = areasNamed(page, name::AbsoluteFloat);
+            for (const Area* line : areasNamed(page, name::Line)) {
+                if (insideFloat(line))
+                    continue;
+                last += lineText(line).find("p2w59") != std::string::npos ? 1 : 0;
+                for (const Area* note : placed)
+                    EXPECT_FALSE(overlaps(pageExtent(*line), pageExtent(*note)))
+                        << lineText(line) << " on page " << page->getAbsPageNumber();
+            }
+            for (const Area* piece : areasNamed(page, name::RelativeFloat))
+                for (const Area* note : placed)
+                    EXPECT_FALSE(overlaps(pageExtent(*piece), pageExtent(*note)))
+                        << "a side float over a page float or footnote on page " << page->getAbsPageNumber();
         }
-        for (const Area* piece : areasNamed(page, name::RelativeFloat))
-            for (const Area* note : placed)
-                EXPECT_FALSE(overlaps(pageExtent(*piece), pageExtent(*note)))
-                    << "a side float over a page float or footnote on page " << page->getAbsPageNumber();
+        EXPECT_EQ(last, 1);
+        for (const ZuCommonNS::ZuError& report : takeErrors())
+            EXPECT_NE(report.getCode(), unsigned(QmEngineErrorCode::AreaOverflow)) << utf8(report.getMessage());
     }
-    EXPECT_EQ(last, 1);
-    for (const ZuCommonNS::ZuError& report : takeErrors())
-        EXPECT_NE(report.getCode(), unsigned(QmEngineErrorCode::AreaOverflow)) << utf8(report.getMessage());
 }
 
 // Mended: a page laid out again beside a footnote that ends on it, below a bottom page float, left its text no room
