@@ -64,6 +64,12 @@ bool BlockViewportArea::isCssTable() const
     return model && model->getName() == name::table;
 }
 
+bool BlockViewportArea::isCssBoxInTableCell() const
+{
+    const Area* holder = getContainingReferenceArea();
+    return holder && holder->getAreaName() == name::TableCell && isCSS();
+}
+
 // The table of a CSS table, and a cell's own viewport, leave border, padding and background to the area around.
 bool BlockViewportArea::carriesBoxTraits() const
 {

@@ -36,6 +36,9 @@ public:
     void refinishSub();
     // A CSS element whose display model is a table: its table area carries the box.
     bool isCssTable() const;
+    // A CSS box standing in a table cell. The cell lays out its whole content before its row is cut at the page's
+    // foot, while the row, and so the box's set of columns and its columns, has no extent yet.
+    bool isCssBoxInTableCell() const;
     // Whether the content can be broken at a page or column end.
     bool checkBlockViewportAreaBreakable() const override;
 

@@ -30,13 +30,6 @@ using namespace ZuCommonNS;
 
 namespace {
 
-// A box standing in a table cell: the cell lays out its whole content before its row is cut at the page's foot.
-bool standsInTableCell(const Area& box)
-{
-    const Area* holder = box.getContainingReferenceArea();
-    return holder && holder->getAreaName() == name::TableCell;
-}
-
 bool startsNewPage(const BreakCondition& condition)
 {
     const ZuName v = condition.value;
@@ -379,7 +372,7 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     // columns, balanced as the box asks, are measured by what they hold, not by the one column the rest stood in.
     // What passes them goes on whole in one column, to be cut by the page it goes to, whose room this one does not
     // know.
-    const bool restInCell = unsized && openCss && box && standsInTableCell(*this);
+    const bool restInCell = unsized && openCss && box && isCssBoxInTableCell();
     if (openCss && !restInCell)
         fitColumnToRoom(columns, *last);
 
@@ -484,7 +477,7 @@ BlockViewportArea* BlockViewportArea::splitBeforeColumn(MultiColumnReferenceArea
     // The continuation of a box that ended in a table cell goes on with the cell's next piece, which the row's cut
     // has settled by then: it holds the rest in a column, as high as that column, so that the page it goes to sees
     // what passes its foot and cuts it into its own columns. (Unsized, it counted nothing there and was never cut.)
-    if (wasFinished && isCSS() && !hasFlag(AreaFlag::FixedBPDim) && standsInTableCell(*this) &&
+    if (wasFinished && !hasFlag(AreaFlag::FixedBPDim) && isCssBoxInTableCell() &&
         std::isnan(float(nextColumns->getBPDimRange().value))) {
         nextColumns->setBPDim(nextColumns->getContentAmount().value);
         piece->refinish();

@@ -2,6 +2,7 @@
 // and column flows.
 #include "areas/FlowReferenceArea.h"
 
+#include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/NormalFlowReferenceArea.h"
@@ -132,12 +133,12 @@ namespace {
 ZuLength roomOfColumnInCell(const FlowReferenceArea& flow)
 {
     const Area* column = flow.getParentArea();
-    if (!column || column->getAreaName() != name::ColumnRef || !column->isCSS())
+    if (!column || column->getAreaName() != name::ColumnRef)
         return ZuLength::autoLength();
     const Area* set = column->getParentArea();
-    const Area* box = set && set->getAreaName() == name::MultiColumnRef ? set->getParentArea() : nullptr;
-    const Area* holder = box && box->getAreaName() == name::BlockViewport ? box->getContainingReferenceArea() : nullptr;
-    if (!holder || holder->getAreaName() != name::TableCell)
+    const auto* box =
+        set && set->getAreaName() == name::MultiColumnRef ? zu_cast<BlockViewportArea>(set->getParentArea()) : nullptr;
+    if (!box || box->getAreaName() != name::BlockViewport || !box->isCssBoxInTableCell())
         return ZuLength::autoLength();
     const float room = float(set->getAmountLimit(nullptr)) - float(column->getPosition(QmSide(QmSide_before)));
     return room > float(ZuLength::tolerance()) ? ZuLength(room) : ZuLength::autoLength();

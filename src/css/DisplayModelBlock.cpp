@@ -291,7 +291,8 @@ private:
             // passes the cell's room on to the cell's next piece, on the next page: only the columns of this page
             // are cut, for the room the cell leaves them here, and the rest goes on in one column of the
             // continuation, which the page it goes to cuts into its own columns.
-            const bool inCell = standsInTableCell(*container);
+            const auto* box = zu_cast<BlockViewportArea>(container);
+            const bool inCell = box && box->getAreaName() == name::BlockViewport && box->isCssBoxInTableCell();
             FlowSplitOptions firstCut = options;
             firstCut.lastColumnToCut = (inCell ? 1 : 2) * std::max(1, columns->getColumnCount());
             column->splitColumn(nullptr, firstCut, KeepStrength::Always);
@@ -328,12 +329,6 @@ private:
         restackHeldPieces(*lastSet);
 
         m_flow = tallestFlow(*lastSet);
-    }
-
-    static bool standsInTableCell(const Area& box)
-    {
-        const Area* holder = box.getContainingReferenceArea();
-        return box.getAreaName() == name::BlockViewport && holder && holder->getAreaName() == name::TableCell;
     }
 
     static void placeColumns(MultiColumnReferenceArea& columns, ColumnReferenceArea* from, int count)

@@ -742,8 +742,7 @@ BreakPositionSearch::Outcome BreakPositionSearch::spanBalancingEstimate(bool& sk
     auto* columns = zu_cast<BlockViewportArea>(m_flow.getMultiColumnBlockViewportArea());
     // A box that ended in a table cell is laid out whole: what its column holds past the room is not spread over
     // the columns after it by any later end of the box, and is cut here.
-    if (const Area* holder = columns ? columns->getContainingReferenceArea() : nullptr;
-        holder && holder->getAreaName() == name::TableCell && columns->isCSS() && columns->isFinished())
+    if (columns && columns->isFinished() && columns->isCssBoxInTableCell())
         return std::nullopt;
     if (m_last && m_last->getAreaName() == name::BlockViewport && firstChildNamed(m_last, name::MultiColumnRef))
         return std::nullopt;
