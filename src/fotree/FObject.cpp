@@ -373,7 +373,7 @@ namespace {
 // Room for the inherited values an object keeps while it is formatted. Most keep none or a few, since most reads take
 // a shared answer or the thread's last one before they come here, and few keep more than eight (some eighty at
 // most): room for sixty-four took a block too large for the allocator's fast path for every text, block and cell,
-// while the few that grow past eight move their values and rebuild their index three times on the way.
+// while the few that grow past eight move their values and rebuild their index up to four times on the way.
 constexpr std::size_t s_inheritedRoom = 8;
 
 } // namespace

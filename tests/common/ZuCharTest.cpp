@@ -22,4 +22,22 @@ TEST(ZuChar, BasicLatinLettersAndDigitsAreThoseOfTheAsciiRange)
     }
 }
 
+// Over every code point: the spaces of fixed width are the space separators but the space, the no-break space and
+// the Ogham space mark; the invisible controls of no width are the default-ignorable characters of the general
+// punctuation block (the unassigned U+2065 among them) and the byte-order mark.
+TEST(ZuChar, FixedWidthSpacesAndZeroWidthControlsOverTheWholeRange)
+{
+    int wrong = 0;
+    for (UChar32 c = -1; c <= 0x10FFFF + 1 && wrong < 10; ++c) {
+        const bool valid = c >= 0 && c <= 0x10FFFF;
+        const bool space = valid && u_charType(c) == U_SPACE_SEPARATOR && c != 0x20 && c != 0xA0 && c != 0x1680;
+        const bool control = valid && u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) &&
+                             ((c >= 0x2000 && c <= 0x206F) || c == 0xFEFF);
+        if (ZuChar::isFixedWidthSpaceChar(c) != space || ZuChar::isZeroWidthControl(c) != control) {
+            ++wrong;
+            ADD_FAILURE() << std::hex << c;
+        }
+    }
+}
+
 } // namespace
