@@ -3848,19 +3848,15 @@ TEST_F(CssNotes, ARowWhoseFootnoteGoesOnWithEveryPageMadeForItEnds)
         EXPECT_FALSE(linesOf(page).empty()) << "page " << page->getAbsPageNumber() << " has no text";
 }
 
-// Mended: two columns, a table whose row's cell holds two lines, then a line citing a long footnote and anchoring a
-// page float that cites another. The floats and footnotes, all anchored after the table, left the column too little
-// room for the table, which cannot be cut (orphans and widows of two): it went on to the next column and page, page
-// after page, each left with the table's header and an empty piece of its row. Each such page was taken for
-// progress, as it kept something, so the cap on re-layouts made with the cursor no further on never counted, and
-// the layout never ended. A page that keeps no word further than the pages kept before makes none.
-TEST_F(CssNotes, ATableSentOnByTheFootnotesAnchoredAfterItEnds)
+// Two columns of a short page: a table whose row's cell holds two lines, then a line citing a footnote of the words
+// fn12w7 to fn12w<lastNoteWord> and anchoring a top page float that cites another. Its words, a prefix of letters and
+// digits and a number, are as wide as the ones that showed the faults below; each is entered in `written`.
+const std::string s_tableBeforeNotedFloatCss =
+    "@page { size: 500pt 300pt; margin: 53pt 63pt; @footnote { font-size: 7pt; line-height: 9pt } }"
+    " body { font: 10pt/1.4 'Liberation Serif'; column-count: 2 } .fn { float: footnote; font-size: 8pt }";
+
+std::string tableBeforeNotedFloat(int lastNoteWord, std::map<std::string, int>& written)
 {
-    const std::string css =
-        "@page { size: 500pt 300pt; margin: 53pt 63pt; @footnote { font-size: 7pt; line-height: 9pt } }"
-        " body { font: 10pt/1.4 'Liberation Serif'; column-count: 2 } .fn { float: footnote; font-size: 8pt }";
-    // Words as wide as the ones that showed it, a prefix of letters and digits and a number.
-    std::map<std::string, int> written;
     const auto run = [&](const std::string& prefix, int first, int last) {
         std::string text;
         for (int i = first; i <= last; ++i) {
@@ -3869,21 +3865,42 @@ TEST_F(CssNotes, ATableSentOnByTheFootnotesAnchoredAfterItEnds)
         }
         return text;
     };
-    const std::string body = "<table><thead><th> </th><th>" + run("th3w", 1, 2) + "</th></thead><td>" +
-                             run("tc8w", 9, 13) + "</td></table><span class='fn'>" + run("fn12w", 7, 130) +
-                             "</span><span style='-zu-float: top page'><span class='fn'>" + run("fn14w", 1, 14) +
-                             "</span></span>";
-    const std::vector<PageViewportArea*> pages =
-        formatHtmlWithin("the table sent on by the footnotes after it", std::chrono::seconds(60), css, body);
-    ASSERT_FALSE(pages.empty());
-    // Every word stands once, the header's words at least once.
-    std::map<std::string, int> counts =
-        wordCounts(pages, [](const std::string& word) { return word.find('w') != std::string::npos; });
+    return "<table><thead><th> </th><th>" + run("th3w", 1, 2) + "</th></thead><td>" + run("tc8w", 9, 13) +
+           "</td></table><span class='fn'>" + run("fn12w", 7, lastNoteWord) +
+           "</span><span style='-zu-float: top page'><span class='fn'>" + run("fn14w", 1, 14) + "</span></span>";
+}
+
+// The counts of the words of tableBeforeNotedFloat() on `pages`.
+std::map<std::string, int> tableBeforeNotedFloatWords(const std::vector<PageViewportArea*>& pages)
+{
+    return wordCounts(pages, [](const std::string& word) { return word.find('w') != std::string::npos; });
+}
+
+// Every word of tableBeforeNotedFloat() stands once on `pages`, the words of the table's header at least once.
+void expectTableBeforeNotedFloatWordsOnce(const std::vector<PageViewportArea*>& pages,
+                                          const std::map<std::string, int>& written)
+{
+    std::map<std::string, int> counts = tableBeforeNotedFloatWords(pages);
     for (const char* header : {"th3w1", "th3w2"}) {
         EXPECT_GE(counts[header], 1) << header;
         counts[header] = 1;
     }
     EXPECT_EQ(counts, written);
+}
+
+// Mended: the table before a long footnote. The floats and footnotes, all anchored after the table, left the column
+// too little room for the table, which cannot be cut (orphans and widows of two): it went on to the next column and
+// page, page after page, each left with the table's header and an empty piece of its row. Each such page was taken
+// for progress, as it kept something, so the cap on re-layouts made with the cursor no further on never counted,
+// and the layout never ended. A page that keeps no word further than the pages kept before makes none.
+TEST_F(CssNotes, ATableSentOnByTheFootnotesAnchoredAfterItEnds)
+{
+    std::map<std::string, int> written;
+    const std::string body = tableBeforeNotedFloat(130, written);
+    const std::vector<PageViewportArea*> pages = formatHtmlWithin(
+        "the table sent on by the footnotes after it", std::chrono::seconds(60), s_tableBeforeNotedFloatCss, body);
+    ASSERT_FALSE(pages.empty());
+    expectTableBeforeNotedFloatWordsOnce(pages, written);
 }
 
 // Mended: the same table before a shorter footnote (under a page's room beside the table): the page float, sent on
@@ -3893,35 +3910,14 @@ TEST_F(CssNotes, ATableSentOnByTheFootnotesAnchoredAfterItEnds)
 // where the float goes; the break frees nothing, and the table stands on the first page.
 TEST_F(CssNotes, ATableBeforeAFloatSentOnWithItsFootnoteStaysOnTheFirstPage)
 {
-    const std::string css =
-        "@page { size: 500pt 300pt; margin: 53pt 63pt; @footnote { font-size: 7pt; line-height: 9pt } }"
-        " body { font: 10pt/1.4 'Liberation Serif'; column-count: 2 } .fn { float: footnote; font-size: 8pt }";
     std::map<std::string, int> written;
-    const auto run = [&](const std::string& prefix, int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i) {
-            text += (i > first ? " " : "") + prefix + std::to_string(i);
-            written[prefix + std::to_string(i)] = 1;
-        }
-        return text;
-    };
-    const std::string body = "<table><thead><th> </th><th>" + run("th3w", 1, 2) + "</th></thead><td>" +
-                             run("tc8w", 9, 13) + "</td></table><span class='fn'>" + run("fn12w", 7, 104) +
-                             "</span><span style='-zu-float: top page'><span class='fn'>" + run("fn14w", 1, 14) +
-                             "</span></span>";
-    const std::vector<PageViewportArea*> pages = formatHtml(css, body);
+    const std::string body = tableBeforeNotedFloat(104, written);
+    const std::vector<PageViewportArea*> pages = formatHtml(s_tableBeforeNotedFloatCss, body);
     ASSERT_FALSE(pages.empty());
-    // Every word stands once, the header's words at least once.
-    const auto numbered = [](const std::string& word) { return word.find('w') != std::string::npos; };
-    std::map<std::string, int> counts = wordCounts(pages, numbered);
-    for (const char* header : {"th3w1", "th3w2"}) {
-        EXPECT_GE(counts[header], 1) << header;
-        counts[header] = 1;
-    }
-    EXPECT_EQ(counts, written);
+    expectTableBeforeNotedFloatWordsOnce(pages, written);
     // The table's row stands on the first page; the float and the footnote it cites on the second.
     EXPECT_EQ(pages.size(), 2u);
-    const std::map<std::string, int> first = wordCounts({pages.front()}, numbered);
+    const std::map<std::string, int> first = tableBeforeNotedFloatWords({pages.front()});
     for (const char* word : {"tc8w9", "tc8w13"})
         EXPECT_EQ(first.count(word), 1u) << word;
     for (const char* word : {"fn14w1", "fn14w14"})
