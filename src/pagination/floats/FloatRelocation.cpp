@@ -31,6 +31,8 @@
 #include "pagination/floats/TallFloats.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
+#include "tables/TableRowArea.h"
+#include "tables/TableViewportArea.h"
 #include "traits/QmCompoundRect.h"
 #include "traits/QmSpace.h"
 
@@ -124,6 +126,24 @@ bool keepsNothingNewBesideFloats(const Area& area)
     return content;
 }
 
+// The extent of the repeated header and footer rows of the table pieces in `area`.
+float repeatedPartsExtent(const Area& area)
+{
+    if (const auto* viewport = zu_cast<const TableViewportArea>(&area)) {
+        float extent = 0.0f;
+        if (const Area* table = childNamed(viewport, name::Table))
+            for (const Area* child = table->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                if (const auto* row = zu_cast<const TableRowArea>(child); row && !row->isTableBody())
+                    extent += float(row->getBPDimRange().value);
+        return extent;
+    }
+    float extent = 0.0f;
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (!zu_cast<const FloatReferenceArea>(child))
+            extent += repeatedPartsExtent(*child);
+    return extent;
+}
+
 // A float not yet told in a loop that tells the areas inside a reference area again: no float move is negative.
 constexpr int kNotTold = -1;
 
@@ -168,14 +188,30 @@ struct AbsoluteReferenceArea::Relocation
 
     void chooseTarget(FloatReferenceArea* f, Area* anchor);
 
+    // Whether the float and what stays in the area beside it (a table's repeated header and footer) leave less
+    // room than the line of its anchor: on the next page they take the same room again.
+    bool leavesNoLineBelowWhatStays(const FloatReferenceArea& f, const Area& anchor) const
+    {
+        const FlowReferenceArea* flow = flowOf(&area);
+        if (!flow)
+            return false;
+        const float stays = repeatedPartsExtent(*flow);
+        const LineArea* line = anchor.getContainingLineArea();
+        return line && floats::isTallerThanTheRoom(area, f, stays + float(line->getBPDimRange().value));
+    }
+
     // The float goes on with its anchor, and nothing new of the content before that anchor stays in the area the
     // float leaves: it goes on only because a layout took its anchor back and has not made it again, or it is
-    // taller than all the room, so that on the next page it takes the same room again from what comes before the
-    // anchor.
+    // taller than all the room, or the break gave the anchor on to the next area while the float and the repeated
+    // parts left no room for the anchor's line, so that on the next page it takes the same room again from what
+    // comes before the anchor.
     bool carriedAheadOfWhatFails(const FloatReferenceArea* f, const Area* anchor) const
     {
-        return anchor && !f->isRelativeFloat() && (!anchor->getParentNode() || floats::isTallerThanTheRoom(area, *f)) &&
-               keepsNothingNewBesideFloats(area);
+        if (!anchor || f->isRelativeFloat() || !keepsNothingNewBesideFloats(area))
+            return false;
+        if (!anchor->getParentNode() || floats::isTallerThanTheRoom(area, *f))
+            return true;
+        return anchor->isDescendantOf(&destination) && leavesNoLineBelowWhatStays(*f, *anchor);
     }
 };
 
@@ -342,11 +378,11 @@ void AbsoluteReferenceArea::relocateFloats(Relocation& relocation)
                 anchorFO->clearFlag(FOFlag::FloatAnchorKept);
         } else if (state == FloatReferenceArea::InPlace && f->isBreakNext(&relocation.destination) &&
                    relocation.carriedAheadOfWhatFails(f, anchor)) {
-            // Carried here with its anchor, or made here taller than all the room, the float took the room of what
-            // comes before the anchor: nothing of it but a table's repeated header and footer, or pieces of rows
-            // that keep none of their cells' content, stayed. Carried on, it would take the same room on the next
-            // page, and on every page after it. It stays here, on the page its anchor's content left, and that
-            // content goes on without it.
+            // Carried here with its anchor, its anchor given on before it, or made here taller than all the room,
+            // the float took the room of what comes before the anchor: nothing of it but a table's repeated header
+            // and footer, or pieces of rows that keep none of their cells' content, stayed. Carried on, it would
+            // take the same room on the next page, and on every page after it. It stays here, on the page its
+            // anchor's content left, and that content goes on without it.
             relocation.keepHere(f, available);
         } else if (state == FloatReferenceArea::InPlace && f->isBreakNext(&relocation.destination)) {
             // A placed float after it keeps it here, ahead of that one, only while its anchor has not gone on: a

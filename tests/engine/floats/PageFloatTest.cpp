@@ -1363,6 +1363,9 @@ TEST(PageFloat, AKeptFloatInATableRowKeptTogetherThatLeadsItsPageLeavesNoEmptyPa
 // A before float anchored in a table cell whose table repeats its header: below the float the page held no more
 // than the header, so each page kept the header alone and sent the row and the float on, and the pages that
 // repeated it counted as progress, the words of the header being carried on. Formatting now ends, every word once.
+// Mended: the cut gave the cell's rest, with the float's anchor, to the next page before the float went on, and the
+// float went on after it to take the same room there: every page after the second held the header alone (65
+// pages). Carried on so, the float stays on the page its anchor left, and the cell goes on below the next header.
 TEST(PageFloat, ABeforeFloatInACellBelowARepeatedTableHeaderEnds)
 {
     const std::string xml =
@@ -1380,6 +1383,7 @@ TEST(PageFloat, ABeforeFloatInACellBelowARepeatedTableHeaderEnds)
         R"fo(</fo:flow></fo:page-sequence></fo:root>)fo";
     const Deadline deadline("a before float below a repeated table header", std::chrono::seconds(60));
     const auto formatted = formatFloats(xml);
+    EXPECT_LE(formatted.pages.size(), 4u);
     const auto shown = allWords(formatted);
     for (const char* word : {"tc27w7", "tc27w30", "tc27w33", "fn7w9", "fn7w89", "fl9w1", "fl9w51"})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
