@@ -980,9 +980,12 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInATableCellIsCutIntoTheColumnsOfEachPage)
     {
         int before;
         bool cellBeside;
+        bool leftFloat;
     };
-    for (const Case c : {Case{0, false}, Case{30, false}, Case{30, true}}) {
-        SCOPED_TRACE(std::to_string(c.before) + (c.cellBeside ? " beside a cell" : ""));
+    for (const Case c : {Case{0, false, false}, Case{30, false, false}, Case{30, true, false}, Case{30, false, true},
+                         Case{60, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.before) + (c.cellBeside ? " beside a cell" : "") +
+                     (c.leftFloat ? " with a left float" : ""));
         formatter = nullptr;
         std::map<std::string, int> words;
         NumberedWords take(words, 100);
@@ -990,7 +993,10 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInATableCellIsCutIntoTheColumnsOfEachPage)
         body += "<table style='border-collapse: collapse; width: 100%'><tr>";
         if (c.cellBeside)
             body += "<td style='padding: 0; width: 50%'>" + take(2) + "</td>";
-        body += "<td style='padding: 0'><div class='s'>" + take(200) + "</div></td></tr></table>";
+        body += "<td style='padding: 0'><div class='s'>";
+        if (c.leftFloat)
+            body += "<div style='float: left; width: 40pt'>" + take(6) + "</div>";
+        body += take(200) + "</div></td></tr></table>";
         const std::vector<PageViewportArea*> pages =
             formatHtml("@page { size: 360pt 240pt; margin: 27pt 28pt } body { margin: 0; font: 10pt/1.4 "
                        "'Liberation Sans' } .s { column-count: 2 }",
@@ -1002,8 +1008,8 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInATableCellIsCutIntoTheColumnsOfEachPage)
         for (size_t i = 0; i + 1 < pages.size(); ++i) {
             std::set<int> columns;
             for (const Area* line : linesOf(pages[i]))
-                if (line->getAncestorByName(name::ColumnRef))
-                    columns.insert(int(float(onPage(line, pages[i]).left)));
+                if (const auto* column = zu_cast<Area>(line->getAncestorByName(name::ColumnRef)))
+                    columns.insert(int(float(onPage(column, pages[i]).left)));
             EXPECT_EQ(columns.size(), 2u) << "page " << i + 1;
         }
     }
