@@ -90,6 +90,15 @@ inline void addUnfinishedAreas(const Area& area, std::vector<std::string>& open)
         addUnfinishedAreas(*child, open);
 }
 
+// The words `prefix` `first` `suffix` to `prefix` `last` `suffix` (w3, w4, w5 or w3x, w4x, w5x), joined by spaces.
+inline std::string wordRun(const std::string& prefix, int first, int last, const std::string& suffix = "")
+{
+    std::string text;
+    for (int i = first; i <= last; ++i)
+        text += (i > first ? " " : "") + prefix + std::to_string(i) + suffix;
+    return text;
+}
+
 // Numbered words (w12x) for documents whose every word must come out once: each call hands on the next `count`
 // words, joined by spaces, and counts each once in `words`. A longer prefix (wb12x) makes each word wider.
 class NumberedWords

@@ -1828,18 +1828,12 @@ TEST_F(CssFloats, SideFloatsOfACellThatGivesAllItsLinesToItsNextPieceGoOnWithThe
 // came back with its footnote page after page, the pages before holding only a few lines of the taller float.
 TEST_F(CssFloats, AnAutoMoveFloatMovedUpAwayFromItsAnchorStaysWhenTheAnchorGoesOn)
 {
-    const auto words = [](const char* lead, int from, int to) {
-        std::string text;
-        for (int i = from; i <= to; ++i)
-            text += (i > from ? " " : "") + std::string(lead) + std::to_string(i);
-        return text;
-    };
     const std::vector<PageViewportArea*> pages = formatHtml(
         "@page { size: 500pt 300pt; margin: 45pt 57pt; @footnote { font-size: 7pt; line-height: 9pt } } .fn { float: "
         "footnote }",
-        "<p style='page: wide'><span style='float: left; width: 92pt'>" + words("sf2w", 76, 106) + "</span></p>" +
-            words("p5w", 9, 25) + " <span style='float: end; width: 119pt; -zu-float-move: auto-move'>" +
-            words("sf3w", 3, 12) + " <span class='fn'>" + words("fn10w", 14, 94) + "</span></span><p></p>");
+        "<p style='page: wide'><span style='float: left; width: 92pt'>" + wordRun("sf2w", 76, 106) + "</span></p>" +
+            wordRun("p5w", 9, 25) + " <span style='float: end; width: 119pt; -zu-float-move: auto-move'>" +
+            wordRun("sf3w", 3, 12) + " <span class='fn'>" + wordRun("fn10w", 14, 94) + "</span></span><p></p>");
     ASSERT_GE(pages.size(), 2u);
     const auto pageOfWord = pagesOfWords(pages);
     EXPECT_EQ(pageOf(pageOfWord, "sf3w3"), 0) << "the float stays on the page it moved up on";

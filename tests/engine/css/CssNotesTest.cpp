@@ -1199,15 +1199,10 @@ TEST_F(CssNotes, ASideFloatTallerThanTheRestOfThePageGoesBelowTheSideNoteInItsWa
 // for the float's first line below it, stands beside the note, not over it: no place below the note holds it.
 TEST_F(CssNotes, ASideFloatTallerThanTheRoomStandsBesideASideNoteEndingNearTheFoot)
 {
-    const auto words = [](const std::string& lead, int from, int to) {
-        std::string text;
-        for (int i = from; i <= to; ++i)
-            text += (i > from ? " " : "") + lead + std::to_string(i) + "x";
-        return text;
-    };
-    const std::string body = words("w1", 4, 10) + " <span style='-zu-float: top column'>" + words("w20", 4, 30) +
-                             "</span> " + words("w1", 11, 14) + " <span class='sn'>" + words("w30", 1, 4) +
-                             "</span> <span style='float: right; width: 76pt'>" + words("w40", 51, 75) + "</span>";
+    const std::string body =
+        wordRun("w1", 4, 10, "x") + " <span style='-zu-float: top column'>" + wordRun("w20", 4, 30, "x") + "</span> " +
+        wordRun("w1", 11, 14, "x") + " <span class='sn'>" + wordRun("w30", 1, 4, "x") +
+        "</span> <span style='float: right; width: 76pt'>" + wordRun("w40", 51, 75, "x") + "</span>";
     const auto pages = formatHtml(
         "@page { size: 360pt 240pt; margin: 34pt 73pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote { "
         "float: end; width: 44pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } } body { font: "
@@ -1232,19 +1227,14 @@ TEST_F(CssNotes, ASideFloatTallerThanTheRoomStandsBesideASideNoteEndingNearTheFo
 // the next page.
 TEST_F(CssNotes, ASideNoteOfACellWhoseAnchorGoesOnStandsClearOfTheFootnotes)
 {
-    const auto words = [](const char* lead, int from, int to) {
-        std::string text;
-        for (int i = from; i <= to; ++i)
-            text += (i > from ? " " : "") + std::string(lead) + std::to_string(i);
-        return text;
-    };
     const std::string body =
-        "<span style='-zu-float: bottom column'>" + words("fl3w", 6, 20) + "</span> p8w19<table><td>" +
-        words("tc2w", 2, 20) + " <span class='fn'>" + words("fn5w", 14, 50) + "</span> " + words("tc2w", 21, 36) +
-        "</td><td>tc4w3 <span class='fn'> </span> <span class='sn'>sn1w3 sn1w4</span> " + words("tc4w", 19, 28) +
-        "</td><td>" + words("tc5w", 11, 14) + " <span style='-zu-float: top page'>" + words("fl5w", 13, 52) +
-        "</span> tc5w15 " + words("sf3w", 1, 66) + " " + words("tc5w", 16, 35) + "</td><td>" + words("tc12w", 14, 20) +
-        " " + words("tc12w", 22, 24) + "</td><td>" + words("tc13w", 1, 19) + "</td></table>";
+        "<span style='-zu-float: bottom column'>" + wordRun("fl3w", 6, 20) + "</span> p8w19<table><td>" +
+        wordRun("tc2w", 2, 20) + " <span class='fn'>" + wordRun("fn5w", 14, 50) + "</span> " + wordRun("tc2w", 21, 36) +
+        "</td><td>tc4w3 <span class='fn'> </span> <span class='sn'>sn1w3 sn1w4</span> " + wordRun("tc4w", 19, 28) +
+        "</td><td>" + wordRun("tc5w", 11, 14) + " <span style='-zu-float: top page'>" + wordRun("fl5w", 13, 52) +
+        "</span> tc5w15 " + wordRun("sf3w", 1, 66) + " " + wordRun("tc5w", 16, 35) + "</td><td>" +
+        wordRun("tc12w", 14, 20) + " " + wordRun("tc12w", 22, 24) + "</td><td>" + wordRun("tc13w", 1, 19) +
+        "</td></table>";
     const auto pages = formatHtml(
         "@page { size: 500pt 300pt; margin: 24pt 43pt; @footnote { font-size: 7pt; line-height: 9pt } @sidenote { "
         "float: end; width: 41pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } } body { font: "
