@@ -293,9 +293,25 @@ private:
             // continuation, which the page it goes to cuts into its own columns.
             const auto* box = zu_cast<BlockViewportArea>(container);
             const bool inCell = box && box->getAreaName() == name::BlockViewport && box->isCssBoxInTableCell();
+            // The rest, laid out again where it still stands below the piece before in the same piece of the cell
+            // (a re-layout that a side float cut at a column's end asks for), is not cut for the room left below
+            // that piece either: its columns would take a line each, and the row's cut would carry on columns
+            // already cut, which the next page then leaves whole, past its foot. It goes on whole, as the box's end
+            // left it, finished.
+            const bool restBelowPiece = inCell && standsBelowPieceBefore(*box);
             FlowSplitOptions firstCut = options;
             firstCut.lastColumnToCut = (inCell ? 1 : 2) * std::max(1, columns->getColumnCount());
-            column->splitColumn(nullptr, firstCut, KeepStrength::Always);
+            if (!restBelowPiece) {
+                column->splitColumn(nullptr, firstCut, KeepStrength::Always);
+            } else {
+                // The end finishes the column and its flow, as a cut that took nothing off would: left open, the
+                // column counted a share of its content only, and the set stood too short for the page it went to
+                // to see its lines pass the foot.
+                if (FlowReferenceArea* flow = column->getFlowReferenceArea(); flow && !flow->isFinished())
+                    flow->finish();
+                if (!column->isFinished())
+                    column->finish();
+            }
 
             equalHeight = equalHeight && !columns->hasAfterAbsoluteFloatArea();
             if (equalHeight && column->getColumnNumber() > 1)
@@ -329,6 +345,13 @@ private:
         restackHeldPieces(*lastSet);
 
         m_flow = tallestFlow(*lastSet);
+    }
+
+    // Whether `box` continues a piece that stands in the same piece of its cell: the row has not been cut there yet.
+    static bool standsBelowPieceBefore(const BlockViewportArea& box)
+    {
+        const Area* before = box.getPreviousContinued();
+        return before && before->getContainingReferenceArea() == box.getContainingReferenceArea();
     }
 
     static void placeColumns(MultiColumnReferenceArea& columns, ColumnReferenceArea* from, int count)

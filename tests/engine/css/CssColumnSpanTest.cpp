@@ -983,7 +983,7 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInATableCellIsCutIntoTheColumnsOfEachPage)
         bool leftFloat;
     };
     for (const Case c : {Case{0, false, false}, Case{30, false, false}, Case{30, true, false}, Case{30, false, true},
-                         Case{60, false, true}}) {
+                         Case{60, false, true}, Case{90, false, true}}) {
         SCOPED_TRACE(std::to_string(c.before) + (c.cellBeside ? " beside a cell" : "") +
                      (c.leftFloat ? " with a left float" : ""));
         formatter = nullptr;
