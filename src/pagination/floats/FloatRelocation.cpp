@@ -144,6 +144,17 @@ float repeatedPartsExtent(const Area& area)
     return extent;
 }
 
+// The room a line takes in its flow: its extent and, in XSL-FO, the half-leading of its line height on either side,
+// which stand as its spaces (a CSS line's extent holds its line height).
+float lineExtent(const LineArea& line)
+{
+    float extent = float(line.getBPDimRange().value);
+    if (!line.isCSS())
+        extent += float(line.getSpace(QmSide_before).getLengthRange().value) +
+                  float(line.getSpace(QmSide_after).getLengthRange().value);
+    return extent;
+}
+
 // A float not yet told in a loop that tells the areas inside a reference area again: no float move is negative.
 constexpr int kNotTold = -1;
 
@@ -189,7 +200,7 @@ struct AbsoluteReferenceArea::Relocation
     void chooseTarget(FloatReferenceArea* f, Area* anchor);
 
     // Whether the float and what stays in the area beside it (a table's repeated header and footer) leave less
-    // room than the line of its anchor: on the next page they take the same room again.
+    // room than the line of its anchor takes in the flow: on the next page they take the same room again.
     bool leavesNoLineBelowWhatStays(const FloatReferenceArea& f, const Area& anchor) const
     {
         const FlowReferenceArea* flow = flowOf(&area);
@@ -197,7 +208,7 @@ struct AbsoluteReferenceArea::Relocation
             return false;
         const float stays = repeatedPartsExtent(*flow);
         const LineArea* line = anchor.getContainingLineArea();
-        return line && floats::isTallerThanTheRoom(area, f, stays + float(line->getBPDimRange().value));
+        return line && floats::isTallerThanTheRoom(area, f, stays + lineExtent(*line));
     }
 
     // The float goes on with its anchor, and nothing new of the content before that anchor stays in the area the

@@ -1366,27 +1366,41 @@ TEST(PageFloat, AKeptFloatInATableRowKeptTogetherThatLeadsItsPageLeavesNoEmptyPa
 // Mended: the cut gave the cell's rest, with the float's anchor, to the next page before the float went on, and the
 // float went on after it to take the same room there: every page after the second held the header alone (65
 // pages). Carried on so, the float stays on the page its anchor left, and the cell goes on below the next header.
+// The second float leaves room for the anchor's line without its half-leading, and none with it: weighed without
+// it, the float went on again from every page (65 pages).
 TEST(PageFloat, ABeforeFloatInACellBelowARepeatedTableHeaderEnds)
 {
-    const std::string xml =
-        std::string("<fo:root") + foNamespaces +
-        R"fo( font-family="DejaVu Sans" line-height="14pt"><fo:layout-master-set>)fo"
-        R"fo(<fo:simple-page-master master-name="page" page-width="360pt" page-height="240pt" margin="50pt">)fo"
-        R"fo(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)fo"
-        R"fo(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:table>)fo"
-        R"fo(<fo:table-header><fo:table-cell padding="2pt"><fo:block>th2w2</fo:block></fo:table-cell>)fo"
-        R"fo(</fo:table-header><fo:table-body><fo:table-cell><fo:block>tc27w7 tc27w8 )fo"
-        R"fo(<fo:footnote><fo:inline>7</fo:inline><fo:footnote-body><fo:block font-size="8pt">)fo" +
-        numberedWords("fn7w", 9, 81) + R"fo(</fo:block></fo:footnote-body></fo:footnote> )fo" +
-        numberedWords("tc27w", 9, 22) + R"fo( <fo:float float="before"><fo:block>)fo" + numberedWords("fl9w", 1, 51) +
-        R"fo(</fo:block></fo:float> tc27w32 tc27w33</fo:block></fo:table-cell></fo:table-body></fo:table>)fo"
-        R"fo(</fo:flow></fo:page-sequence></fo:root>)fo";
-    const Deadline deadline("a before float below a repeated table header", std::chrono::seconds(60));
-    const auto formatted = formatFloats(xml);
-    EXPECT_LE(formatted.pages.size(), 4u);
-    const auto shown = allWords(formatted);
-    for (const char* word : {"tc27w7", "tc27w30", "tc27w33", "fn7w9", "fn7w89", "fl9w1", "fl9w51"})
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    struct Case
+    {
+        const char* name;
+        const char* floatBlock;
+        int floatWords;
+    };
+    for (const Case& c :
+         {Case{"a float leaving no line", "<fo:block>", 51},
+          Case{"a float leaving a line without its leading", R"(<fo:block padding-before="11pt">)", 50}}) {
+        SCOPED_TRACE(c.name);
+        const std::string xml =
+            std::string("<fo:root") + foNamespaces +
+            R"fo( font-family="DejaVu Sans" line-height="14pt"><fo:layout-master-set>)fo"
+            R"fo(<fo:simple-page-master master-name="page" page-width="360pt" page-height="240pt" margin="50pt">)fo"
+            R"fo(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)fo"
+            R"fo(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:table>)fo"
+            R"fo(<fo:table-header><fo:table-cell padding="2pt"><fo:block>th2w2</fo:block></fo:table-cell>)fo"
+            R"fo(</fo:table-header><fo:table-body><fo:table-cell><fo:block>tc27w7 tc27w8 )fo"
+            R"fo(<fo:footnote><fo:inline>7</fo:inline><fo:footnote-body><fo:block font-size="8pt">)fo" +
+            numberedWords("fn7w", 9, 81) + R"fo(</fo:block></fo:footnote-body></fo:footnote> )fo" +
+            numberedWords("tc27w", 9, 22) + R"fo( <fo:float float="before">)fo" + c.floatBlock +
+            numberedWords("fl9w", 1, c.floatWords) +
+            R"fo(</fo:block></fo:float> tc27w32 tc27w33</fo:block></fo:table-cell></fo:table-body></fo:table>)fo"
+            R"fo(</fo:flow></fo:page-sequence></fo:root>)fo";
+        const Deadline deadline("a before float below a repeated table header", std::chrono::seconds(60));
+        const auto formatted = formatFloats(xml);
+        EXPECT_LE(formatted.pages.size(), 4u);
+        const auto shown = allWords(formatted);
+        for (const char* word : {"tc27w7", "tc27w30", "tc27w33", "fn7w9", "fn7w89", "fl9w1", "fl9w50"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+    }
 }
 
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
