@@ -201,7 +201,7 @@ public:
     HtmlSource(std::istream& in, const SourceOptions& options) : m_in(in), m_options(options) {}
     ~HtmlSource() override { destroyTree(); }
 
-    bool produce(std::deque<Event>& queue) override;
+    bool produce(EventQueue& queue) override;
     bool isHtml() const override { return true; }
     UnicodeString getEncoding() const override { return m_encoding; }
     UnicodeString getDefaultLanguage() const override { return m_language; }
@@ -213,14 +213,14 @@ private:
         unsigned next;
     };
 
-    bool start(std::deque<Event>& queue);
+    bool start(EventQueue& queue);
     void keepSourceNames();
     ZuName nameOf(const GumboNode* node) const;
-    void decode(std::deque<Event>& queue);
+    void decode(EventQueue& queue);
     void findLanguage();
-    void flushText(std::deque<Event>& queue);
-    void enter(const GumboNode* node, std::deque<Event>& queue);
-    void leave(const GumboNode* node, std::deque<Event>& queue);
+    void flushText(EventQueue& queue);
+    void enter(const GumboNode* node, EventQueue& queue);
+    void leave(const GumboNode* node, EventQueue& queue);
     void destroyTree();
     void release(GumboNode* element);
 
@@ -243,7 +243,7 @@ private:
     UnicodeString m_language;
 };
 
-void HtmlSource::decode(std::deque<Event>& queue)
+void HtmlSource::decode(EventQueue& queue)
 {
     std::string_view bytes(m_bytes);
     std::string charset;
@@ -292,7 +292,7 @@ void HtmlSource::decode(std::deque<Event>& queue)
     m_bytes.shrink_to_fit();
 }
 
-bool HtmlSource::start(std::deque<Event>& queue)
+bool HtmlSource::start(EventQueue& queue)
 {
     m_started = true;
     std::ostringstream bytes;
@@ -389,7 +389,7 @@ void HtmlSource::findLanguage()
     }
 }
 
-void HtmlSource::flushText(std::deque<Event>& queue)
+void HtmlSource::flushText(EventQueue& queue)
 {
     if (!m_hasPendingText)
         return;
@@ -404,7 +404,7 @@ void HtmlSource::flushText(std::deque<Event>& queue)
     m_pendingText = Event();
 }
 
-void HtmlSource::enter(const GumboNode* node, std::deque<Event>& queue)
+void HtmlSource::enter(const GumboNode* node, EventQueue& queue)
 {
     switch (node->type) {
     case GUMBO_NODE_TEXT:
@@ -461,7 +461,7 @@ void HtmlSource::enter(const GumboNode* node, std::deque<Event>& queue)
     }
 }
 
-void HtmlSource::leave(const GumboNode* node, std::deque<Event>& queue)
+void HtmlSource::leave(const GumboNode* node, EventQueue& queue)
 {
     if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
         return;
@@ -475,7 +475,7 @@ void HtmlSource::leave(const GumboNode* node, std::deque<Event>& queue)
     queue.push_back(std::move(event));
 }
 
-bool HtmlSource::produce(std::deque<Event>& queue)
+bool HtmlSource::produce(EventQueue& queue)
 {
     if (m_ended)
         return false;

@@ -10,9 +10,10 @@
 #include "common/ZuError.h"
 #include "common/ZuName.h"
 
-#include <deque>
+#include <cstddef>
 #include <istream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ZuCommonNS {
@@ -59,6 +60,37 @@ struct Event
     ZuError error;
 };
 
+// The events a source has appended and the reader has not taken yet, in order. The reader takes them all before
+// it asks the source for more, so the room of one batch serves the next: a queue that made and freed its room
+// every few events cost an allocation for each element of a long document.
+class EventQueue
+{
+public:
+    bool empty() const noexcept { return m_next == m_events.size(); }
+    Event& front() { return m_events[m_next]; }
+    // The events not taken yet, first to last.
+    std::vector<Event>::const_iterator begin() const noexcept
+    {
+        return m_events.begin() + static_cast<std::ptrdiff_t>(m_next);
+    }
+    std::vector<Event>::const_iterator end() const noexcept { return m_events.end(); }
+    void push_back(Event&& event) { m_events.push_back(std::move(event)); }
+    void pop_front()
+    {
+        if (++m_next == m_events.size())
+            clear();
+    }
+    void clear() noexcept
+    {
+        m_events.clear();
+        m_next = 0;
+    }
+
+private:
+    std::vector<Event> m_events;
+    std::size_t m_next = 0;
+};
+
 struct SourceOptions
 {
     bool namespaces = true;
@@ -85,7 +117,7 @@ public:
     virtual ~Source() = default;
     // Reads more input and appends what it yields to `queue`; false once the source has ended (its last events,
     // endDocument included, are then queued).
-    virtual bool produce(std::deque<Event>& queue) = 0;
+    virtual bool produce(EventQueue& queue) = 0;
     virtual bool isHtml() const = 0;
     // The encoding the source declared, or the one it was read in.
     virtual UnicodeString getEncoding() const = 0;

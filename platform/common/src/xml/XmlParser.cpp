@@ -44,7 +44,7 @@ class ZuXmlParser::Impl
 public:
     std::unique_ptr<std::istream> ownedStream;
     std::unique_ptr<xml::Source> source;
-    std::deque<xml::Event> queue;
+    xml::EventQueue queue;
     std::vector<ZuError> messages;
     bool html = false;
     bool xhtmlRoot = false;

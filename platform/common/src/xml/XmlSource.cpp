@@ -128,7 +128,7 @@ public:
     XmlSource(std::istream& in, const SourceOptions& options) : m_in(in), m_options(options) {}
     ~XmlSource() override { closeParser(); }
 
-    bool produce(std::deque<Event>& queue) override;
+    bool produce(EventQueue& queue) override;
     bool isHtml() const override { return false; }
     UnicodeString getEncoding() const override { return m_encoding; }
 
@@ -172,7 +172,7 @@ private:
     std::istream& m_in;
     SourceOptions m_options;
     xmlParserCtxtPtr m_context = nullptr;
-    std::deque<Event>* m_queue = nullptr;
+    EventQueue* m_queue = nullptr;
     Event m_pendingText;
     bool m_hasPendingText = false;
     int m_depth = 0;
@@ -249,7 +249,7 @@ void XmlSource::closeParser()
     m_context = nullptr;
 }
 
-bool XmlSource::produce(std::deque<Event>& queue)
+bool XmlSource::produce(EventQueue& queue)
 {
     if (m_ended)
         return false;
