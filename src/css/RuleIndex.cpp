@@ -314,13 +314,9 @@ void RuleIndex::appendBucket(const std::unordered_map<std::uint32_t, Bucket>& bu
         orders.insert(orders.end(), found->second.begin(), found->second.end());
 }
 
-std::vector<const RuleIndex::Entry*> RuleIndex::candidates(XcssElement* element) const
+void RuleIndex::candidateOrders(XcssElement* element, std::vector<std::uint32_t>& orders) const
 {
-    std::vector<const Entry*> result;
-    if (!element || m_entries.empty())
-        return result;
-
-    std::vector<std::uint32_t> orders(m_anyElement.begin(), m_anyElement.end());
+    orders.assign(m_anyElement.begin(), m_anyElement.end());
     appendBucket(m_byType, element->getLocalNameLow(), orders);
     if (element->isPseudoElement())
         appendBucket(m_byPseudoElement, element->getLocalName(), orders);
@@ -352,6 +348,15 @@ std::vector<const RuleIndex::Entry*> RuleIndex::candidates(XcssElement* element)
 
     std::sort(orders.begin(), orders.end());
     orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+}
+
+std::vector<const RuleIndex::Entry*> RuleIndex::candidates(XcssElement* element) const
+{
+    std::vector<const Entry*> result;
+    if (!element || m_entries.empty())
+        return result;
+    std::vector<std::uint32_t> orders;
+    candidateOrders(element, orders);
     result.reserve(orders.size());
     for (std::uint32_t order : orders)
         result.push_back(&m_entries[order]);
@@ -361,12 +366,18 @@ std::vector<const RuleIndex::Entry*> RuleIndex::candidates(XcssElement* element)
 std::vector<RuleIndex::Match> RuleIndex::match(XcssElement* element) const
 {
     std::vector<Match> matches;
+    if (!element || m_entries.empty())
+        return matches;
+    // The candidates are tried by their numbers: a list of their entries as well cost an allocation an element.
+    std::vector<std::uint32_t> orders;
+    candidateOrders(element, orders);
+    matches.reserve(orders.size());
     SelectorMatchScope scope;
-    const std::vector<const Entry*> tried = candidates(element);
-    matches.reserve(tried.size());
-    for (const Entry* candidate : tried)
-        if (Selector* selector = candidate->rule->selectorList->getMatchSelector(element, candidate->subjectNames))
-            matches.push_back({candidate, selector});
+    for (std::uint32_t order : orders) {
+        const Entry& candidate = m_entries[order];
+        if (Selector* selector = candidate.rule->selectorList->getMatchSelector(element, candidate.subjectNames))
+            matches.push_back({&candidate, selector});
+    }
     return matches;
 }
 

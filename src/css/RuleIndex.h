@@ -119,6 +119,8 @@ private:
     static bool readsEarlierSiblings(const Condition* condition);
     static Key subjectKey(const Selector* selector);
     void file(const Key& key, std::uint32_t order);
+    // The entry numbers of the candidates, in order, into `orders`.
+    void candidateOrders(XcssElement* element, std::vector<std::uint32_t>& orders) const;
     static void appendBucket(const std::unordered_map<std::uint32_t, Bucket>& buckets, ZuName name,
                              std::vector<std::uint32_t>& orders);
 

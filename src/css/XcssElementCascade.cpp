@@ -23,6 +23,7 @@
 #include "engine/FContext.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -204,7 +205,14 @@ void XcssElement::applyCssRulesProperty(bool temporary)
         return;
     }
 
-    const std::size_t firstRecord = m_cascadedProperties->records.size();
+    std::vector<ZuPtr<CSSPropertyWithPriority>>& records = m_cascadedProperties->records;
+    const std::size_t firstRecord = records.size();
+    // Room for the records at once, growing as pushing would: an element cascaded again appends to its records.
+    std::size_t declarations = m_style ? m_style->declarations.size() : 0;
+    for (const RuleIndex::Match& match : matches)
+        declarations += match.entry->rule->style->declarations.size();
+    if (records.capacity() < firstRecord + declarations)
+        records.reserve(std::max(firstRecord + declarations, 2 * records.capacity()));
     for (const RuleIndex::Match& match : matches) {
         m_cascadeOrigin = match.entry->origin;
         for (const ZuPtr<CSSPropertyDeclaration>& declaration : match.entry->rule->style->declarations)
@@ -217,9 +225,9 @@ void XcssElement::applyCssRulesProperty(bool temporary)
 
     std::vector<const CSSPropertyWithPriority*> collected;
     if (temporary) {
-        collected.reserve(m_cascadedProperties->records.size() - firstRecord);
-        for (std::size_t i = firstRecord; i < m_cascadedProperties->records.size(); ++i)
-            collected.push_back(m_cascadedProperties->records[i].get());
+        collected.reserve(records.size() - firstRecord);
+        for (std::size_t i = firstRecord; i < records.size(); ++i)
+            collected.push_back(records[i].get());
     }
     applyProperty();
     m_cascadeDone = true;
