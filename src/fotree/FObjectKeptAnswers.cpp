@@ -200,6 +200,8 @@ struct SharedAnswer
     std::uint64_t key = 0;
     std::uint32_t property = 0;
     ZuValue value;
+
+    bool answers(std::uint64_t sharedKey, std::uint32_t asked) const { return key == sharedKey && property == asked; }
 };
 
 // Room for the answers shared at once: the objects of a table row, each in its column, ask some hundred properties.
@@ -428,10 +430,13 @@ RecentAnswer& recentAnswerSlot(ThreadAnswers& answers, const FObject* object, st
     return answers.recent[mixed >> (64 - s_recentAnswerBits)];
 }
 
-SharedAnswer& sharedAnswerSlot(ThreadAnswers& answers, std::uint64_t key, std::uint32_t property)
+// The slot of the property's answer shared under the key; none for key 0, under which nothing is shared.
+SharedAnswer* sharedAnswerSlot(ThreadAnswers& answers, std::uint64_t key, std::uint32_t property)
 {
+    if (key == 0)
+        return nullptr;
     const std::uint64_t mixed = (key ^ (property * 0x9E3779B1ull)) * 0x9E3779B97F4A7C15ull;
-    return answers.shared[mixed >> (64 - s_sharedAnswerBits)];
+    return &answers.shared[mixed >> (64 - s_sharedAnswerBits)];
 }
 
 // One word more of a fingerprint: every bit of the word and of the fingerprint so far reaches every bit of the next.
@@ -1200,8 +1205,11 @@ ZuValue FObject::computedProperty(FPName property, const Area* area, const FObje
                m_answersChain.latestStore == chain.latestStore && m_answersMarks == marks;
     };
     const bool sharing = answers.sharingPaused == 0;
-    // The shared answer key of the chain, read with the stores when it is known for it already (see sharedAnswerKey).
-    std::optional<std::uint64_t> sharedKeyKnown;
+    // The key the chain's answers are shared under and the slot of this one, found with the stores when the key is
+    // known for the chain already (see sharedAnswerKey), else below.
+    bool sharedKeyKnown = false;
+    std::uint64_t sharedKey = 0;
+    SharedAnswer* shared = nullptr;
     {
         ZuCommonNS::ZuScopedLock hold(locks().computed);
         // A shared answer is what the object's own kept answer would be, since each is what resolving afresh gives:
@@ -1213,11 +1221,11 @@ ZuValue FObject::computedProperty(FPName property, const Area* area, const FObje
         if (sharing && m_sharedKeyChain.latestStore == chain.latestStore &&
             m_sharedKeyChain.ancestry == chain.ancestry && m_sharedKeyMarks == marks &&
             !(isCSS() && FirstLinePseudoElement::anyAlive())) {
-            sharedKeyKnown = m_sharedKey;
-            const std::uint64_t filed = sharingKey(m_sharedKey);
-            if (const SharedAnswer& known = sharedAnswerSlot(answers, filed, std::uint32_t(key));
-                filed != 0 && known.key == filed && known.property == std::uint32_t(key))
-                return remember(known.value);
+            sharedKeyKnown = true;
+            sharedKey = sharingKey(m_sharedKey);
+            shared = sharedAnswerSlot(answers, sharedKey, std::uint32_t(key));
+            if (shared && shared->answers(sharedKey, std::uint32_t(key)))
+                return remember(shared->value);
         }
         // A value final in the stores is its own answer: nothing to keep, and no chain to walk.
         if (ZuValue stored = storedFinalValue(property); !stored.isNull())
@@ -1228,9 +1236,10 @@ ZuValue FObject::computedProperty(FPName property, const Area* area, const FObje
         }
     }
     // An object whose chain holds what another's held answers as that one did.
-    const std::uint64_t chainKey = !sharing ? 0 : sharedKeyKnown ? *sharedKeyKnown : sharedAnswerKey(chain);
-    const std::uint64_t sharedKey = sharingKey(chainKey);
-    SharedAnswer* shared = sharedKey ? &sharedAnswerSlot(answers, sharedKey, std::uint32_t(key)) : nullptr;
+    if (sharing && !sharedKeyKnown) {
+        sharedKey = sharingKey(sharedAnswerKey(chain));
+        shared = sharedAnswerSlot(answers, sharedKey, std::uint32_t(key));
+    }
     const auto keep = [&](const ZuValue& value) {
         ZuCommonNS::ZuScopedLock hold(locks().computed);
         if (!valid()) {
@@ -1250,7 +1259,7 @@ ZuValue FObject::computedProperty(FPName property, const Area* area, const FObje
     };
     // A shared answer is not kept by the object as well: the next read finds it where it was found, and keeping it
     // cost more than all the rest of the read.
-    if (shared && shared->key == sharedKey && shared->property == std::uint32_t(key))
+    if (shared && shared->answers(sharedKey, std::uint32_t(key)))
         return remember(shared->value);
     // Asked only now: most reads that come this far take a shared answer.
     bool inherits = false;
