@@ -9,6 +9,7 @@
 #include "areas/Area.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace GyrEngine {
@@ -170,9 +171,11 @@ public:
     bool alreadyRegistFloatReferenceArea(const FloatReferenceArea* area) const;
     // A placed float whose content or room changed since it was laid out.
     bool needReflowFloat() const;
-    // The last registered float, and the number of them, that are not held for a later page.
+    // The last registered float, and the number of them, that are not held for a later page; the count stops at
+    // `limit`, for a caller that asks only whether there are none, one or more (placing each float asks that, and
+    // counting every float registered made a queue of waiting floats cost the cube of its length).
     FloatReferenceArea* getLastAvailableFloat() const;
-    int getAvailableFloatCount() const;
+    int getAvailableFloatCount(int limit = std::numeric_limits<int>::max()) const;
     // Places one float against the floats entered before it, within `available`, and enters it in the lists.
     void addFloatReferenceAreaSub(FloatReferenceArea* area, const QmCompoundRect& available);
     // Whether a registered out-of-line area affects `area` (null: any registered one).

@@ -173,6 +173,7 @@ private:
     // alone, is weighed afresh.
     const std::uint64_t m_changesBefore;
     FloatReferenceArea* m_last = nullptr;
+    // The floats entered before it and not held for a later page: 0, 1, or 2 for more.
     int m_count = 0;
     bool m_parentHasFloats = false;
 
@@ -262,7 +263,7 @@ void FloatPlacer::readBlockQuantities(const QmCompoundRect& available)
     m_room = m_vertical ? m_outer.right - m_outer.left : m_outer.bottom - m_outer.top;
     m_tall = float(m_eps) < float(m_blockExtent);
     m_last = m_reference.getLastAvailableFloat();
-    m_count = m_reference.getAvailableFloatCount();
+    m_count = m_reference.getAvailableFloatCount(2);
     if (!m_last && m_floater.isAbsoluteFloatCenteringY()) {
         m_y = (m_blockExtent - m_area.getBPDimRange().value) / 2.0f;
         m_side = name::center;

@@ -777,11 +777,11 @@ FloatReferenceArea* AbsoluteReferenceArea::getLastAvailableFloat() const
     return nullptr;
 }
 
-int AbsoluteReferenceArea::getAvailableFloatCount() const
+int AbsoluteReferenceArea::getAvailableFloatCount(int limit) const
 {
     int count = 0;
-    for (const auto& registered : m_floats)
-        if (registered->getFloatMove() != FloatReferenceArea::Held)
+    for (auto it = m_floats.begin(); it != m_floats.end() && count < limit; ++it)
+        if ((*it)->getFloatMove() != FloatReferenceArea::Held)
             ++count;
     return count;
 }
