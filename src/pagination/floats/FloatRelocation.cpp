@@ -29,6 +29,7 @@
 #include "pagination/floats/FloatAreaWalks.h"
 #include "pagination/floats/PassingFloats.h"
 #include "pagination/floats/TallFloats.h"
+#include "pagination/notes/FootnoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableRowArea.h"
@@ -111,13 +112,15 @@ bool followedInFlow(const Area* area, const Area* flow)
     return false;
 }
 
-// Whether the normal content of `area` holds nothing new of the document: beside its floats, only pieces of tables
-// going on that keep their repeated header and footer and no body row's content.
+// Whether the normal content of `area` holds nothing new of the document: beside its floats, and a footnote area
+// left without footnotes when those cited went on with their citations, only pieces of tables going on that keep
+// their repeated header and footer and no body row's content.
 bool keepsNothingNewBesideFloats(const Area& area)
 {
     bool content = false;
     for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        if (zu_cast<const FloatReferenceArea>(child))
+        if (zu_cast<const FloatReferenceArea>(child) ||
+            (zu_cast<const FootnoteReferenceArea>(child) && !child->getFirstChildArea()))
             continue;
         if (!holdsOnlyRepeatedTableParts(*child))
             return false;

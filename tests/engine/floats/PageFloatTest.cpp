@@ -1367,7 +1367,9 @@ TEST(PageFloat, AKeptFloatInATableRowKeptTogetherThatLeadsItsPageLeavesNoEmptyPa
 // float went on after it to take the same room there: every page after the second held the header alone (65
 // pages). Carried on so, the float stays on the page its anchor left, and the cell goes on below the next header.
 // The second float leaves room for the anchor's line without its half-leading, and none with it: weighed without
-// it, the float went on again from every page (65 pages).
+// it, the float went on again from every page (65 pages). The third float's anchor follows a footnote's citation:
+// the footnote went on with its line and left the page's footnote area empty, which was taken for content kept
+// there, so the float went on again from every page (46 pages).
 TEST(PageFloat, ABeforeFloatInACellBelowARepeatedTableHeaderEnds)
 {
     struct Case
@@ -1375,10 +1377,14 @@ TEST(PageFloat, ABeforeFloatInACellBelowARepeatedTableHeaderEnds)
         const char* name;
         const char* floatBlock;
         int floatWords;
+        const char* beforeAnchor;
     };
+    const char* citation = R"fo( <fo:footnote><fo:inline>8</fo:inline><fo:footnote-body><fo:block font-size="8pt">)fo"
+                           R"fo(fn8w1 fn8w2 fn8w3</fo:block></fo:footnote-body></fo:footnote>)fo";
     for (const Case& c :
-         {Case{"a float leaving no line", "<fo:block>", 51},
-          Case{"a float leaving a line without its leading", R"(<fo:block padding-before="11pt">)", 50}}) {
+         {Case{"a float leaving no line", "<fo:block>", 51, ""},
+          Case{"a float leaving a line without its leading", R"(<fo:block padding-before="11pt">)", 50, ""},
+          Case{"a float after a footnote's citation", R"(<fo:block padding-before="15pt">)", 50, citation}}) {
         SCOPED_TRACE(c.name);
         const std::string xml =
             std::string("<fo:root") + foNamespaces +
@@ -1390,7 +1396,7 @@ TEST(PageFloat, ABeforeFloatInACellBelowARepeatedTableHeaderEnds)
             R"fo(</fo:table-header><fo:table-body><fo:table-cell><fo:block>tc27w7 tc27w8 )fo"
             R"fo(<fo:footnote><fo:inline>7</fo:inline><fo:footnote-body><fo:block font-size="8pt">)fo" +
             numberedWords("fn7w", 9, 81) + R"fo(</fo:block></fo:footnote-body></fo:footnote> )fo" +
-            numberedWords("tc27w", 9, 22) + R"fo( <fo:float float="before">)fo" + c.floatBlock +
+            numberedWords("tc27w", 9, 22) + c.beforeAnchor + R"fo( <fo:float float="before">)fo" + c.floatBlock +
             numberedWords("fl9w", 1, c.floatWords) +
             R"fo(</fo:block></fo:float> tc27w32 tc27w33</fo:block></fo:table-cell></fo:table-body></fo:table>)fo"
             R"fo(</fo:flow></fo:page-sequence></fo:root>)fo";
@@ -1398,7 +1404,10 @@ TEST(PageFloat, ABeforeFloatInACellBelowARepeatedTableHeaderEnds)
         const auto formatted = formatFloats(xml);
         EXPECT_LE(formatted.pages.size(), 4u);
         const auto shown = allWords(formatted);
-        for (const char* word : {"tc27w7", "tc27w30", "tc27w33", "fn7w9", "fn7w89", "fl9w1", "fl9w50"})
+        std::vector<std::string> once = {"tc27w7", "tc27w30", "tc27w33", "fn7w9", "fn7w89", "fl9w1", "fl9w50"};
+        if (*c.beforeAnchor)
+            once.insert(once.end(), {"fn8w1", "fn8w3"});
+        for (const std::string& word : once)
             EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
     }
 }
