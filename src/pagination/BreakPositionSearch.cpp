@@ -600,18 +600,26 @@ BreakPositionSearch::Outcome BreakPositionSearch::contentThatFits()
     return std::nullopt;
 }
 
-namespace {
-
-// Whether the first footnote of `notes`, one with no break inside it, reaches past `extent`.
-bool grewByAFirstFootnoteNoBreakCuts(const Area& notes, float extent)
+// The content was measured with the page's footnotes as they stood while it was laid out. Asked whether a footnote is
+// left without its start, the page fits them to all of the content, and their first footnote may come out taller:
+// where no break cuts it (its orphans and widows hold its lines together), it keeps that whole extent, as a first
+// footnote never goes on for its height alone, and the content is measured again, with the footnotes as the fitting
+// left them. Only the first footnote's growth calls for that measure: a later one may go on whole, and one that
+// breaks is cut to the room the text leaves when the page is broken. A footnote left without its start takes its
+// citation's line with it instead, unless that citation stands in a column set inside this flow, which gives this
+// search no break before it.
+bool BreakPositionSearch::overflowsBelowAGrownFirstFootnote(const Area& notes, float extentBefore,
+                                                            const Area* leftBehind)
 {
-    const Area* first = notes.getFirstChildArea();
-    if (!zu_cast<FootnoteArea>(const_cast<Area*>(first)) || !(floatwalk::amountAt(first, Item::Close) - extent > kEps))
+    if (leftBehind && leftBehind->getContainingReferenceArea() == &m_flow)
         return false;
-    return !floatwalk::breakWithin(first, std::numeric_limits<float>::infinity());
+    const Area* first = notes.getFirstChildArea();
+    if (!zu_cast<FootnoteArea>(first) || !(floatwalk::amountAt(first, Item::Close) - extentBefore > kEps) ||
+        floatwalk::breakWithin(first, std::numeric_limits<float>::infinity()))
+        return false;
+    measureContent();
+    return (m_content.value - m_moving) - m_limit > kEps;
 }
-
-} // namespace
 
 // The content fits, unless a footnote that must stay with its citation went on to the next column or page: then
 // the break falls before the citation, as late as the keeps allow.
@@ -634,18 +642,8 @@ BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
         const float extentBefore = float(notes->getBPDimValue());
         anchor = const_cast<Area*>(cssFootnoteLeftWithoutItsStart(m_context, nullptr));
         startKept = anchor != nullptr;
-        // Fitted to the end of the content, the footnotes may take more room than when the content was measured.
-        // Where the first footnote, which no break cuts and which never goes on for its height alone, reaches past
-        // the room they took then, the content that no longer fits is broken as any that overflows, whatever the
-        // later footnotes do: those may go on whole, and a footnote that breaks is cut to the room the text leaves
-        // when the page is broken. A citation in a column set inside this flow gives no break here to keep a
-        // footnote with, so the measure holds there too.
-        if ((!anchor || anchor->getContainingReferenceArea() != &m_flow) &&
-            grewByAFirstFootnoteNoBreakCuts(*notes, extentBefore)) {
-            measureContent();
-            if ((m_content.value - m_moving) - m_limit > kEps)
-                return std::nullopt;
-        }
+        if (overflowsBelowAGrownFirstFootnote(*notes, extentBefore, anchor))
+            return std::nullopt; // the walk breaks the content as any that overflows
     }
     // The cheap tests first: mostly no footnote went on.
     if (!anchor || anchor->getContainingReferenceArea() != &m_flow || !(m_mainFlow || m_css) ||

@@ -63,7 +63,12 @@ private:
     void readColumnPlace();
     bool cssPageFitsWithoutBreak() const;
     Outcome contentThatFits();
+    // The content fits: null, or where a footnote that must stay with its citation went on, the area to break before.
+    // None where the walk decides instead: in footnote-only mode, or where the content overflows after all.
     Outcome footnoteKeptWithAnchor();
+    // Whether the content, measured again below the page's footnotes fitted to all of it, overflows now that their
+    // first footnote grew; `leftBehind` is the citation of a footnote left without its start (null: none).
+    bool overflowsBelowAGrownFirstFootnote(const Area& notes, float extentBefore, const Area* leftBehind);
     bool tallerThanTheBody(const FootnoteArea& footnote) const;
     Outcome spanBalancingEstimate(bool& skipNothingToBreak);
     Outcome nothingToBreak();
