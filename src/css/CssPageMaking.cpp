@@ -1148,6 +1148,8 @@ RootManager::PageCheck RootManager::paginateOnce(bool force, FObject* fo)
                 makeNextPage(next, true, false);
         }
         makeNextPage(next, false, false);
+        if (const XcssElement* root = documentRoot())
+            XcssElement::weighPageNameBreaksMovedTo(*root, *next, fo);
         if (flow->relocateFloatReferenceArea(next))
             context->reserveReflow(next, false);
         else

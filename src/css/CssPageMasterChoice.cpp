@@ -304,6 +304,8 @@ void RootManager::PageMasterChoice::nameThePage()
     }
     const ZuName asked = m_last ? (m_first ? ZuName(name::only) : ZuName(name::last)) : ZuName();
     const UnicodeString text = XcssElement::getPageNameWithIncCount(m_element, m_blank, asked, 1).toString();
+    if (m_element && !m_blank && m_record)
+        m_element->notePageNamed(m_n);
     if (!m_first && text.indexOf(u":first") >= 0) {
         m_first = true;
         m_position = m_last ? name::only : name::first;

@@ -33,6 +33,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -262,6 +263,11 @@ public:
 
     // --- Named pages.
     void refine_pageProperty();
+    // Weighs again the page breaks that changes of page name put before the elements whose start a split of the
+    // flow moved on to a new page: spent where the page has the element's page name, in force again where not.
+    static void weighPageNameBreaksMovedTo(const XcssElement& root, Area& flow, FObject* formatting);
+    // Notes that the page with absolute number `pageNumber` is named from the element's own page value.
+    void notePageNamed(int pageNumber);
     static XcssElement* getFirstPageName(ZuNode* node, ZuName* name);
     static ZuName getPageNameWithIncCount(ZuNode* node, bool blank, ZuName pseudo, int increment);
     ZuName getPageNameUsing() const;
@@ -544,6 +550,23 @@ public:
         OverflowCondenseContentDim lastCondenseAttempt;
         // Named pages: the decomposed `page` value.
         std::vector<ZuName> pageNames;
+        // A page break that a change of page name put before the element: the page name it breaks for, the values
+        // that the element's own style gives the properties the break writes (null where it gives none) and those
+        // that the break gave them, and whether the break is spent, the element's start standing on a page of that
+        // name, so that its own values are in force. A page named from the element's own page value while the break
+        // stood (the number of the last one) does not spend it: the content before the element went on there, and
+        // the element breaks on to a page of its own after it.
+        struct PageNameBreak
+        {
+            ZuName pageName;
+            std::array<ZuValue, 4> ownValues;
+            std::array<ZuValue, 4> breakValues;
+            bool spent = false;
+            int pageNamedBefore = 0;
+        };
+        std::optional<PageNameBreak> pageNameBreak;
+        // On the root element: how many elements of the document have been given such a break.
+        int pageNameBreakCount = 0;
         // The sheet of the declaration that gave a property (content only).
         std::map<ZuName, ZuPtr<CSSStyleSheet>> propertySheets;
         // The document that lists the element while its named strings keep another element alive.
@@ -757,6 +780,9 @@ private:
     std::int32_t m_declarationSequence = 0;
     bool m_cascadeDone = false;
     ZuPtr<CSSStyleDeclaration> m_style;
+    // Spends the element's page-name break, or puts it back in force, for the page that holds `startArea`, where
+    // the element's start stands (the page in use when no page holds it).
+    void weighPageNameBreak(const Area* startArea);
     // Named pages: the position in the decomposed `page` value (rare().pageNames; 0 and 1 select the first name,
     // 0 also marks the element's first page), and the flag that the next refinement advances the position.
     std::int32_t m_pageIndex = 0;

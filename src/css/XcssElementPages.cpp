@@ -62,6 +62,33 @@ ZuName joined(ZuName page, ZuName pseudoClass)
     return ZuName(page.toString() + u":" + pseudoClass.toString());
 }
 
+// The page that holds `area`, or the page in use when no page holds it.
+const PageViewportArea* pageHolding(const Area* area, const FContext* context)
+{
+    if (const auto* page = area ? zu_cast<PageViewportArea>(area->getContainingPage()) : nullptr)
+        return page;
+    return context ? context->m_currentPage.get() : nullptr;
+}
+
+// The page name of the master of that page (of the master in use when there is no page).
+ZuName pageNameOfThePageHolding(const Area* area, const FContext* context)
+{
+    const PageViewportArea* page = pageHolding(area, context);
+    const FObject* master = page ? page->getFOPageMaster() : (context ? context->m_currentPageMaster : nullptr);
+    const auto* pageMaster = zu_cast<XcssPageMaster>(master);
+    return XcssElement::parsePageName(pageMaster ? pageMaster->getMasterName() : ZuName(), nullptr);
+}
+
+// The properties that a page break put in for a change of page name writes: the CSS break before, its copy for the
+// layout, and the break and keep that the copy expands into.
+const std::array<FPName, 4>& pageNameBreakProperties()
+{
+    static const std::array<FPName, 4> properties = {
+        cssPropertyName(name::page_break_before), foPropertyName(name::page_break_before),
+        cssPropertyName(name::break_before), foPropertyName(name::keep_with_previous)};
+    return properties;
+}
+
 } // namespace
 
 // --- The element's page names.
@@ -86,6 +113,67 @@ bool XcssElement::decomposePageValue(std::vector<ZuName>& names, bool report)
     return !names.empty();
 }
 
+void XcssElement::notePageNamed(int pageNumber)
+{
+    if (m_rare && m_rare->pageNameBreak && !m_rare->pageNameBreak->spent && !m_rare->pageNames.empty())
+        m_rare->pageNameBreak->pageNamedBefore = pageNumber;
+}
+
+void XcssElement::weighPageNameBreak(const Area* startArea)
+{
+    RareState::PageNameBreak& made = *m_rare->pageNameBreak;
+    const FContext* context = getFContext();
+    const PageViewportArea* page = pageHolding(startArea, context);
+    const ZuName pageName = pageNameOfThePageHolding(startArea, context);
+    const bool spend =
+        made.pageName == pageName && !(page && made.pageNamedBefore == page->getAbsPageNumber() && !made.spent);
+    if (spend == made.spent)
+        return;
+    const std::array<FPName, 4>& properties = pageNameBreakProperties();
+    if (spend)
+        for (std::size_t i = 0; i < properties.size(); ++i)
+            made.breakValues[i] = getExplicitProperty(properties[i]);
+    made.spent = spend;
+    const std::array<ZuValue, 4>& values = spend ? made.ownValues : made.breakValues;
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        if (values[i].isNull())
+            removeExplicitProperty(properties[i]);
+        else
+            setExplicitProperty(properties[i], values[i]);
+    }
+    // The break and keep that layout computed from them are computed again.
+    for (const FPName& property : {fp::break_before, fp::keep_with_previous})
+        if (hasComputedProperty(property))
+            setComputedProperty(property);
+}
+
+void XcssElement::weighPageNameBreaksMovedTo(const XcssElement& root, Area& flow, FObject* formatting)
+{
+    if (root.rare().pageNameBreakCount == 0)
+        return;
+    const FContext* context = root.getFContext();
+    // The element being formatted starts where its content goes, which may be the new page before it has an area.
+    auto* element = zu_cast<XcssElement>(formatting);
+    const Area* current = context ? context->m_currentArea.get() : nullptr;
+    if (element && element->m_rare && element->m_rare->pageNameBreak && current && current->isDescendantOrSelfOf(&flow))
+        element->weighPageNameBreak(&flow);
+    // Every element whose first area the split moved on; lines hold no block's start.
+    for (Area* area = flow.getFirstChildArea(); area;) {
+        if (!area->hasFlag(AreaFlag::HasPrevious))
+            if (auto* moved = zu_cast<XcssElement>(area->getGeneratedByNode());
+                moved && moved->m_rare && moved->m_rare->pageNameBreak)
+                moved->weighPageNameBreak(&flow);
+        Area* child = area->isLineArea() ? nullptr : area->getFirstChildArea();
+        if (child) {
+            area = child;
+            continue;
+        }
+        while (area && area != &flow && !area->getNextSiblingArea())
+            area = area->getParentArea();
+        area = area && area != &flow ? area->getNextSiblingArea() : nullptr;
+    }
+}
+
 void XcssElement::refine_pageProperty()
 {
     const FContext* context = getFContext();
@@ -97,7 +185,12 @@ void XcssElement::refine_pageProperty()
     m_pageIndex = 0;
     if (m_rare)
         m_rare->pageNames.clear();
-    const ZuName currentMaster = getCurrentPageMasterName(this);
+    // The page the element is laid out on: while an earlier page is laid out again, not the page in use. A break
+    // that an earlier refinement put in for a change of page name is spent there, or stands again.
+    const Area* laidOutIn = context ? context->m_currentArea.get() : nullptr;
+    const ZuName currentMaster = pageNameOfThePageHolding(laidOutIn, context);
+    if (m_rare && m_rare->pageNameBreak)
+        weighPageNameBreak(laidOutIn);
     // The sides of recto and verso are the page progression's, which the page maker keeps.
     const RootManager* manager = context ? context->getRootManager() : nullptr;
     const ZuWritingMode mode = manager ? static_cast<ZuWritingMode>(manager->getWritingMode()) : getWritingMode();
@@ -146,8 +239,18 @@ void XcssElement::refine_pageProperty()
         // A change of page name breaks the page, unless it belongs to a deeper element where content starts.
         const XcssElement* first = getFirstPageName(this, nullptr);
         if (!first || first == this) {
-            if (!settled)
+            if (!settled) {
+                if (!m_rare || !m_rare->pageNameBreak) {
+                    RareState::PageNameBreak made;
+                    made.pageName = page;
+                    for (std::size_t i = 0; i < made.ownValues.size(); ++i)
+                        made.ownValues[i] = getExplicitProperty(pageNameBreakProperties()[i]);
+                    rareToWrite().pageNameBreak = std::move(made);
+                    if (XcssElement* root = getRootElement())
+                        ++root->rareToWrite().pageNameBreakCount;
+                }
                 setExplicitProperty(breakBefore, ZuValue(ZuName(name::always)));
+            }
             settled = true;
         }
     }

@@ -23,6 +23,7 @@
 #include "settings/QmSettings.h"
 #include "tables/TableCellArea.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace GyrEngine::testing_css {
@@ -731,6 +732,75 @@ TEST_F(CssPages, ABoxTallerThanAnyPageOverflowsOnePageAndTheContentAfterItGoesOn
         EXPECT_NE(testing::lineText(pages[1]).find("tall"), std::string::npos);
         EXPECT_EQ(testing::lineText(pages[2]), "After");
     }
+}
+
+// A paragraph after one on a named page is given a page break for the change of page name while that page is in
+// use. When its start then stands on a page of its own page name, the break is spent: laid out again there after
+// the text before it went on beside a float with a footnote, or moved there with the last lines before it, whose
+// footnote took the room. Kept, the break put the paragraph alone on a third page, an empty one for an empty
+// paragraph.
+TEST_F(CssPages, APageNameBreakIsSpentWhereTheElementStartsOnAPageOfItsName)
+{
+    std::string words;
+    for (int i = 0; i < 28; ++i)
+        words += " w" + std::to_string(i);
+    std::string note;
+    for (int i = 0; i < 30; ++i)
+        note += " n" + std::to_string(i);
+    struct Case
+    {
+        const char* what;
+        std::string before;
+    };
+    const Case cases[] = {
+        {"laid out again beside a float",
+         words + "<span style='float: right; width: 60pt'>f1 f2 f3 f4 f5 f6 f7 f8 f9 <span class='fn'>" + note +
+             "</span></span>"},
+        {"moved on with the lines before it", words + "<span class='fn'>" + note + "</span>"},
+    };
+    for (const Case& c : cases)
+        for (const std::string last : {"<p></p>", "<p>End</p>"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + last);
+            formatter = nullptr;
+            const auto pages =
+                format("@page { size: 200pt 150pt; margin: 10pt } body { margin: 0; font: 10pt/20pt serif }"
+                       " p { margin: 0 } .fn { float: footnote; font-size: 8pt; line-height: 10pt }",
+                       "<p style='page: wide'>One</p>" + c.before + last);
+            EXPECT_EQ(pages.size(), 2u);
+            if (pages.size() < 2)
+                continue;
+            EXPECT_EQ(utf8(masterOf(pages[0])->getMasterName().toString()), "wide");
+            EXPECT_EQ(utf8(masterOf(pages[1])->getMasterName().toString()), "");
+            const std::string text = testing::lineText(pages[1]);
+            EXPECT_NE(text.find("w27"), std::string::npos) << text;
+            if (last != "<p></p>") {
+                EXPECT_NE(text.find("End"), std::string::npos) << text;
+            }
+        }
+}
+
+// A page named for a paragraph's page name, while its break for the change of name still stood, is filled by the
+// content before it (here a side float going on from the page before): that page does not spend the break, and the
+// paragraph still stands on a page of its name. Spent there, it went on to an unnamed page after it.
+TEST_F(CssPages, APageNamedForAnElementThatTheContentBeforeItFillsDoesNotSpendItsBreak)
+{
+    std::string side;
+    for (int i = 81; i < 152; ++i)
+        side += " sf1w" + std::to_string(i);
+    std::string text;
+    for (int i = 24; i < 44; ++i)
+        text += " p1w" + std::to_string(i);
+    const auto pages = format("@page { size: 500pt 300pt; margin: 45pt 57pt; @footnote { font-size: 7pt; line-height: "
+                              "9pt } } @page wide { size: 595pt 420pt } body { font: 10pt/1.4 'DejaVu Serif' }"
+                              " .fn { float: footnote }",
+                              "<span style='float: right; width: 105pt'>" + side + "</span>" + text +
+                                  " p2w1 p2w2 p2w3<p style='page: wide'>p3w1 <span class='fn'> </span> "
+                                  "<span class='fn'> </span></p>");
+    const auto holding = std::find_if(pages.begin(), pages.end(), [](const PageViewportArea* page) {
+        return testing::lineText(page).find("p3w1") != std::string::npos;
+    });
+    ASSERT_NE(holding, pages.end());
+    EXPECT_EQ(utf8(masterOf(*holding)->getMasterName().toString()), "wide");
 }
 
 } // namespace
