@@ -64,10 +64,10 @@ bool BlockViewportArea::isCssTable() const
     return model && model->getName() == name::table;
 }
 
-bool BlockViewportArea::isCssBoxInTableCell() const
+bool BlockViewportArea::isBoxInTableCell() const
 {
     const Area* holder = getContainingReferenceArea();
-    return holder && holder->getAreaName() == name::TableCell && isCSS();
+    return holder && holder->getAreaName() == name::TableCell;
 }
 
 // The table of a CSS table, and a cell's own viewport, leave border, padding and background to the area around.

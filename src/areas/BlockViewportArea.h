@@ -36,9 +36,12 @@ public:
     void refinishSub();
     // A CSS element whose display model is a table: its table area carries the box.
     bool isCssTable() const;
-    // A CSS box standing in a table cell. The cell lays out its whole content before its row is cut at the page's
-    // foot, while the row, and so the box's set of columns and its columns, has no extent yet.
-    bool isCssBoxInTableCell() const;
+    // A box (a CSS box or an XSL-FO block container) standing in a table cell. The cell lays out its whole content
+    // before its row is cut at the page's foot, while the row, and so the box's set of columns and its columns, has no
+    // extent yet.
+    bool isBoxInTableCell() const;
+    // Such a CSS box.
+    bool isCssBoxInTableCell() const { return isCSS() && isBoxInTableCell(); }
     // Whether the content can be broken at a page or column end.
     bool checkBlockViewportAreaBreakable() const override;
 

@@ -126,10 +126,10 @@ bool FlowReferenceArea::hasLineGridPitch() const
 
 namespace {
 
-// The room of the column that holds `flow` in a CSS box of columns standing in a table cell, when the column has no
-// extent of its own: the cell's row gives it one only once it ends, while the cell's content is laid out, and its
-// cuts are made, before that. The column has the room the cell leaves its set on the page, below where it stands.
-// NaN for any other flow.
+// The room of the column that holds `flow` in a box of columns standing in a table cell (a CSS box or an XSL-FO
+// block container), when the column has no extent of its own: the cell's row gives it one only once it ends, while
+// the cell's content is laid out, and its cuts are made, before that. The column has the room the cell leaves its
+// set on the page, below where it stands. NaN for any other flow.
 ZuLength roomOfColumnInCell(const FlowReferenceArea& flow)
 {
     const Area* column = flow.getParentArea();
@@ -138,7 +138,7 @@ ZuLength roomOfColumnInCell(const FlowReferenceArea& flow)
     const Area* set = column->getParentArea();
     const auto* box =
         set && set->getAreaName() == name::MultiColumnRef ? zu_cast<BlockViewportArea>(set->getParentArea()) : nullptr;
-    if (!box || box->getAreaName() != name::BlockViewport || !box->isCssBoxInTableCell())
+    if (!box || box->getAreaName() != name::BlockViewport || !box->isBoxInTableCell())
         return ZuLength::autoLength();
     const float room = float(set->getAmountLimit(nullptr)) - float(column->getPosition(QmSide(QmSide_before)));
     return room > float(ZuLength::tolerance()) ? ZuLength(room) : ZuLength::autoLength();

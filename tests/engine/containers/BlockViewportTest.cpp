@@ -117,6 +117,27 @@ TEST(BlockViewport, TwoColumnsOfOpenHeightBalance)
         }
         EXPECT_EQ(perPage, (std::vector<std::vector<std::size_t>>{{5, 5}, {2, 2}})) << after;
     }
+
+    // In a table cell below two lines, the container is laid out whole before its row is cut at the foot: each page
+    // fills the columns of the room the cell leaves there, and the last balances the rest. (The columns were
+    // balanced as if the cell had all the room they needed; the row went on whole to the next page, where they were
+    // never cut, the second holding 19 lines, 280pt past the foot.)
+    lines.clear();
+    for (int i = 1; i <= 24; ++i)
+        lines += R"(<fo:block line-height="20pt">l)" + std::to_string(i) + "</fo:block>";
+    Viewport inCell =
+        viewportOf(R"(<fo:block line-height="20pt">a b</fo:block><fo:block line-height="20pt">c</fo:block>)"
+                   R"(<fo:table table-layout="fixed" width="100%"><fo:table-body><fo:table-row>)"
+                   R"(<fo:table-cell><fo:block-container column-count="2">)" +
+                       lines + "</fo:block-container></fo:table-cell></fo:table-row></fo:table-body></fo:table>",
+                   100);
+    std::vector<std::vector<std::size_t>> perPage;
+    for (PageViewportArea* page : inCell.pages) {
+        perPage.emplace_back();
+        for (Area* column : areasNamed(firstAreaNamed(page, name::BlockViewport), name::ColumnRef))
+            perPage.back().push_back(areasNamed(column, name::Line).size());
+    }
+    EXPECT_EQ(perPage, (std::vector<std::vector<std::size_t>>{{3, 3}, {5, 5}, {4, 4}}));
 }
 
 TEST(BlockViewport, AFixedHeightKeepsItsSizeAndItsContentWhole)
