@@ -70,6 +70,23 @@ bool BlockViewportArea::isBoxInTableCell() const
     return holder && holder->getAreaName() == name::TableCell;
 }
 
+ZuLength BlockViewportArea::getAmountLimit(Area* child) const
+{
+    if (!std::isnan(m_heldRoom))
+        return ZuLength(m_heldRoom + float(ZuLength::tolerance()));
+    return BlockArea::getAmountLimit(child);
+}
+
+BlockViewportArea::RoomHeld::RoomHeld(BlockViewportArea& piece, float room) : m_piece(piece), m_outer(piece.m_heldRoom)
+{
+    piece.m_heldRoom = room;
+}
+
+BlockViewportArea::RoomHeld::~RoomHeld()
+{
+    m_piece.m_heldRoom = m_outer;
+}
+
 // The table of a CSS table, and a cell's own viewport, leave border, padding and background to the area around.
 bool BlockViewportArea::carriesBoxTraits() const
 {

@@ -8,6 +8,8 @@
 #include "areas/BlockArea.h"
 #include "areas/FlowReferenceArea.h"
 
+#include <cmath>
+
 namespace GyrEngine {
 
 class ColumnReferenceArea;
@@ -23,6 +25,7 @@ public:
     ZuName getAreaName() const override;
     bool isReferenceArea() const override { return true; }
     bool isViewportArea() const override { return true; }
+    ZuLength getAmountLimit(Area* child) const override;
     bool canHaveBorder() const override;
     bool canHavePadding() const override;
     bool canHaveBackground() const override;
@@ -42,6 +45,9 @@ public:
     bool isBoxInTableCell() const;
     // Such a CSS box.
     bool isCssBoxInTableCell() const { return isCSS() && isBoxInTableCell(); }
+    // Balances the rest of such a box, whole in the one column of `columns`, over the columns of its set, as the box
+    // asks: a page where they fit sees nothing past its foot and cuts nothing.
+    void balanceRestInCell(MultiColumnReferenceArea& columns);
     // Whether the content can be broken at a page or column end.
     bool checkBlockViewportAreaBreakable() const override;
 
@@ -88,9 +94,26 @@ private:
     void settlePieces(BlockViewportArea& piece, Area& content, Area& nextContent, bool reopenContent);
     // The floats of the content that belong after the break move on; their flow is laid out again.
     void relocateFloatsAfterSplit(MultiColumnReferenceArea& columns, ColumnReferenceArea* column);
+    // While it lives, the piece has the room given for its content, wherever it stands: the room left below the
+    // piece before it in a cell, or in the piece of the cell that the row's cut makes, is not the room of a rest
+    // that goes on to another page.
+    class RoomHeld
+    {
+    public:
+        RoomHeld(BlockViewportArea& piece, float room);
+        ~RoomHeld();
+        RoomHeld(const RoomHeld&) = delete;
+        RoomHeld& operator=(const RoomHeld&) = delete;
+
+    private:
+        BlockViewportArea& m_piece;
+        const float m_outer;
+    };
 
     BreakCondition m_pendingBreak;
     bool m_containerEndMark = false;
+    // The room RoomHeld gives the piece; NaN while none is held.
+    float m_heldRoom = NAN;
 };
 
 } // namespace GyrEngine

@@ -357,7 +357,7 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
         setBPDimRange(QmLengthRange::allAuto());
         unsized = true;
     }
-    const int number = last->getColumnNumber();
+    int number = last->getColumnNumber();
     if (startsNewPage(breakValue)) {
         const ColumnBreak at = columnBreakBefore(columns, last, breakValue, count);
         return splitBeforeColumn(columns, at.column, at.pageBreak);
@@ -387,6 +387,15 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
                                    .rawContentTest = options.rawContentTest,
                                    .cutSideFloatsAtEnd = cutSideFloatsAtEnd};
     if (restInCell) {
+        // Columns the rest was balanced over when it went on (balanceRestInCell), too tall for this page, are
+        // joined again to be cut for its room. Only the last piece of the box: the pieces after it would be left
+        // empty.
+        if (ColumnReferenceArea* only = columns.getFirstColumn();
+            only && only != last && !last->hasFlag(AreaFlag::HasNext)) {
+            only->unsplitArea();
+            last = only;
+            number = last->getColumnNumber();
+        }
         columnOptions.balance = box->getComputedProperty(fp::column_fill, nullptr).getNameValue() == name::balance;
         columnOptions.rawContentTest = false;
         columnOptions.lastColumnToCut = std::max(1, count);
@@ -480,12 +489,46 @@ BlockViewportArea* BlockViewportArea::splitBeforeColumn(MultiColumnReferenceArea
     if (wasFinished && !hasFlag(AreaFlag::FixedBPDim) && isCssBoxInTableCell() &&
         std::isnan(float(nextColumns->getBPDimRange().value))) {
         nextColumns->setBPDim(nextColumns->getContentAmount().value);
+        balanceRestInCell(*nextColumns);
         piece->refinish();
     }
     if (startsNewPage(pageBreak))
         piece->setPendingBreak(pageBreak);
     relocateFloatsAfterSplit(columns, column);
     return piece;
+}
+
+// The rest of a box that ended in a table cell, held in one column as high as that column, is balanced over the
+// columns of its set where the box asks so: it stays so on a page where its columns fit, which then sees nothing
+// past its foot and cuts nothing, and one where they do not joins them again and cuts the rest for its room.
+void BlockViewportArea::balanceRestInCell(MultiColumnReferenceArea& columns)
+{
+    const FObject* box = getFObject();
+    const int count = columns.getColumnCount();
+    ColumnReferenceArea* only = columns.getFirstColumn();
+    if (!box || count < 2 || !only || MultiColumnReferenceArea::getNextColumn(only) || only->getColumnSpan() != 0 ||
+        box->getComputedProperty(fp::column_fill, nullptr).getNameValue() != name::balance)
+        return;
+    // The set takes the extent of the one column for the cut, and its columns share that room, wherever the piece
+    // stands. The column is numbered on from the columns before it while it stands on their page.
+    const float extent = only->getContentAmount().value;
+    if (!(extent > ZuLength::tolerance()))
+        return;
+    columns.setBPDim(ZuLength(extent));
+    only->setBPDimRange(QmLengthRange::allAuto());
+    {
+        const RoomHeld held(*this, extent);
+        const int lastColumnToCut = only->getColumnNumber() - 1 + count;
+        only->splitColumn(nullptr, FlowSplitOptions{.force = true, .balance = true, .lastColumnToCut = lastColumnToCut},
+                          KeepStrength::Always);
+    }
+    const ZuLength width = only->getIPDimRange().value;
+    const ZuLength spacing = columns.getColumnSpacing();
+    for (ColumnReferenceArea* column = MultiColumnReferenceArea::getNextColumn(only); column;
+         column = MultiColumnReferenceArea::getNextColumn(column))
+        if (const int j = column->getColumnNumber(); j > 1)
+            column->moveAcrossSet(ZuLength(float(j - 1) * (width + spacing)));
+    columns.setBPDim(columns.getContentAmount().value);
 }
 
 void BlockViewportArea::relocateFloatsAfterSplit(MultiColumnReferenceArea& columns, ColumnReferenceArea* column)

@@ -291,7 +291,7 @@ private:
             // passes the cell's room on to the cell's next piece, on the next page: only the columns of this page
             // are cut, for the room the cell leaves them here, and the rest goes on in one column of the
             // continuation, which the page it goes to cuts into its own columns.
-            const auto* box = zu_cast<BlockViewportArea>(container);
+            auto* box = zu_cast<BlockViewportArea>(container);
             const bool inCell = box && box->getAreaName() == name::BlockViewport && box->isCssBoxInTableCell();
             // The rest, laid out again where it still stands below the piece before in the same piece of the cell
             // (a re-layout that a side float cut at a column's end asks for), is not cut for the room left below
@@ -311,6 +311,7 @@ private:
                     flow->finish();
                 if (!column->isFinished())
                     column->finish();
+                box->balanceRestInCell(*columns);
             }
 
             equalHeight = equalHeight && !columns->hasAfterAbsoluteFloatArea();
@@ -415,8 +416,11 @@ private:
                 held->setPositionRange(QmLengthRange::fixed(0.0f));
             // In a table cell the continuation stands below the piece before, at the page's foot, until the row's
             // cut takes it on: cut there, its columns would have no room.
-            if (inCell)
+            if (inCell) {
+                if (auto* rest = zu_cast<BlockViewportArea>(container))
+                    rest->balanceRestInCell(*next);
                 return next;
+            }
             splitColumns(*next, count, options);
             if (held)
                 measureHeldPiecesAtTop = columnsHoldContent(*next, count);

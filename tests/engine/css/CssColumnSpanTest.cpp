@@ -6,6 +6,8 @@
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -981,11 +983,13 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInATableCellIsCutIntoTheColumnsOfEachPage)
         int before;
         bool cellBeside;
         bool leftFloat;
+        int words = 200;
     };
-    for (const Case c : {Case{0, false, false}, Case{30, false, false}, Case{30, true, false}, Case{30, false, true},
-                         Case{60, false, true}, Case{90, false, true}}) {
+    for (const Case c :
+         {Case{0, false, false}, Case{30, false, false}, Case{30, true, false}, Case{30, false, true},
+          Case{60, false, true}, Case{90, false, true}, Case{30, false, false, 100}, Case{90, false, true, 60}}) {
         SCOPED_TRACE(std::to_string(c.before) + (c.cellBeside ? " beside a cell" : "") +
-                     (c.leftFloat ? " with a left float" : ""));
+                     (c.leftFloat ? " with a left float" : "") + ", " + std::to_string(c.words) + " words");
         formatter = nullptr;
         std::map<std::string, int> words;
         NumberedWords take(words, 100);
@@ -996,7 +1000,7 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInATableCellIsCutIntoTheColumnsOfEachPage)
         body += "<td style='padding: 0'><div class='s'>";
         if (c.leftFloat)
             body += "<div style='float: left; width: 40pt'>" + take(6) + "</div>";
-        body += take(200) + "</div></td></tr></table>";
+        body += take(c.words) + "</div></td></tr></table>";
         const std::vector<PageViewportArea*> pages =
             formatHtml("@page { size: 360pt 240pt; margin: 27pt 28pt } body { margin: 0; font: 10pt/1.4 "
                        "'Liberation Sans' } .s { column-count: 2 }",
@@ -1011,6 +1015,18 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInATableCellIsCutIntoTheColumnsOfEachPage)
                 if (const auto* column = zu_cast<Area>(line->getAncestorByName(name::ColumnRef)))
                     columns.insert(int(float(onPage(column, pages[i]).left)));
             EXPECT_EQ(columns.size(), 2u) << "page " << i + 1;
+        }
+        // The last page balances the rest over both columns, whether or not it would fit in one: their lines end
+        // at most a line apart.
+        std::map<int, float> ends;
+        for (const Area* line : linesOf(pages.back()))
+            if (const auto* column = zu_cast<Area>(line->getAncestorByName(name::ColumnRef))) {
+                float& end = ends[int(float(onPage(column, pages.back()).left))];
+                end = std::max(end, float(onPage(line, pages.back()).bottom));
+            }
+        EXPECT_EQ(ends.size(), 2u);
+        if (ends.size() == 2) {
+            EXPECT_LE(std::fabs(ends.begin()->second - ends.rbegin()->second), 14.01f);
         }
     }
 }
