@@ -364,8 +364,12 @@ void TableCellImpl::endFormatting(FObject* fo)
     TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
     if (row->hasFlag(AreaFlag::HasNext) && !context->m_dummyMode) {
         carryOverRowPieces(*context, *cell, *row, table);
-        if (fo->isCSS())
-            row->takeLateCitationsToTheirFootnotes(*cell);
+        if (fo->isCSS()) {
+            // The cells after this one in the row, laid out late too, are cut without the room of a footnote taken
+            // to a page made already.
+            const FObject* next = fo->getNextSiblingFO();
+            row->takeLateCitationsToTheirFootnotes(*cell, !(next && next->getTableCellImpl()));
+        }
         row->yieldToLateFootnotes();
         if (auto* sequence = zu_cast<FOPageSequence>(fo->getFOPageSequence()))
             sequence->sendOnFloatsBetween(row, context->m_currentArea.get());

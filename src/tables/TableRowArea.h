@@ -94,9 +94,11 @@ public:
     // to the front of their next piece, page after page; the last piece takes it in and is broken with its page.
     void yieldToLateFootnotes();
     // A CSS footnote cited in `cell`, laid out in this piece after the row had gone on over the page, stands in the
-    // footnotes of the page being made: the cell gives its lines from the citation's on to its next piece, piece
-    // after piece, until the citation stands on the footnote's page.
-    void takeLateCitationsToTheirFootnotes(TableCellArea& cell);
+    // footnotes of the page being made. It goes to the footnotes of its citation's page where the row's last cell
+    // (`lastOfRow`) ends and every cell of the table's piece there keeps its room beside it; otherwise the cell gives
+    // its lines from the citation's on to its next piece, piece after piece, until the citation stands on the
+    // footnote's page or the footnote can go to the citation's.
+    void takeLateCitationsToTheirFootnotes(TableCellArea& cell, bool lastOfRow);
 
     // --- State.
     void setTableRowNumber(int row)

@@ -6,10 +6,13 @@
 // the cell laid out on trial) is split at the room left, under a saved context, and everything the trial made goes
 // again. A trial costs a context save and a deep clone, so each cell is first asked whether there is anything to
 // try at all.
+#include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaFlags.h"
 #include "areas/BlockViewportArea.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/NormalFlowReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -742,14 +745,200 @@ std::vector<ZuPtr<Area>> footnotesCitedIn(const Area* piece, const NormalFlowRef
 }
 
 // The first footnote of `notes` cited in `piece` from a page before the footnote's own; null when there is none.
-const Area* citationBeforeItsFootnote(const Area* notes, const Area* piece)
+FootnoteArea* footnoteCitedBeforeItsPage(const Area* notes, const Area* piece)
 {
     const Area* page = notes->getContainingPage();
     for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (const Area* citation = child->getAnchorArea();
-            citation && citation->isDescendantOf(piece) && citation->getContainingPage() != page)
-            return citation;
+        if (auto* footnote = zu_cast<FootnoteArea>(child))
+            if (const Area* citation = footnote->getAnchorArea();
+                citation && citation->isDescendantOf(piece) && citation->getContainingPage() != page)
+                return footnote;
     return nullptr;
+}
+
+// The holder of notes of the kind that holds `notes` on the page of `citation`.
+AbsoluteReferenceArea* notesHolderAt(const Area* citation, const Area* notes)
+{
+    const Area* own = notes->getParentArea();
+    return own ? zu_cast<AbsoluteReferenceArea>(citation->getAncestorByName(own->getAreaName())) : nullptr;
+}
+
+// A note float on a page made already is not fitted to its footnotes by a break any more: it takes their extent
+// when one comes or goes.
+void fitToItsFootnotes(FloatReferenceArea& notes)
+{
+    notes.recalcContentPosition();
+    notes.setBPDimRange(QmLengthRange::fixed(notes.getContentAmount().value));
+    notes.refinish();
+}
+
+// Whether the note float of `footnote` stands within its holder, neither above its before edge nor past its after
+// edge.
+bool standsWithinItsHolder(const FootnoteArea& footnote)
+{
+    const Area* notes = footnote.getParentArea();
+    const Area* holder = notes ? notes->getParentArea() : nullptr;
+    if (!holder)
+        return false;
+    const float before = notes->getPosition(QmSide(QmSide_before));
+    return before > -tolerance() &&
+           before + float(notes->getBPDimRange().value) <= float(holder->getBPDimRange().value) + tolerance();
+}
+
+// What taking a footnote to the notes of another page changed, kept until the move holds or is taken back.
+struct FootnoteMove
+{
+    ZuPtr<FloatReferenceArea> notes; // the note float it left
+    ZuPtr<Area> next;                // its next sibling there
+    QmLengthRange notesRange;
+    ZuPtr<FloatReferenceArea> target; // the note float of the holder it joined
+    QmLengthRange targetRange;
+    ZuPtr<FloatReferenceArea> made; // or the note float cut for it there
+    bool whole = false;             // or the note float it left, gone whole
+};
+
+// `footnote` leaves its note float for the footnotes of `holder`: among those of its last note float, before the
+// first one cited after it, or, where the holder has none, in a note float of its own, cut from the one it leaves
+// (or that one whole, when it holds nothing else). False when nothing moved.
+bool takeFootnoteTo(FootnoteArea& footnote, AbsoluteReferenceArea& holder, FootnoteMove& move)
+{
+    auto* notes = zu_cast<FloatReferenceArea>(footnote.getParentArea());
+    auto* from = notes ? zu_cast<AbsoluteReferenceArea>(notes->getParentArea()) : nullptr;
+    if (!from || from == &holder)
+        return false;
+    const ZuPtr<Area> hold(&footnote);
+    move.notes = notes;
+    move.next = footnote.getNextSiblingArea();
+    move.notesRange = notes->getBPDimRange();
+    if (!holder.getFootnoteFloats().empty()) {
+        FloatReferenceArea* target = holder.getFootnoteFloats().back().get();
+        const Area* citation = footnote.getAnchorArea();
+        Area* later = nullptr;
+        for (Area* child = target->getFirstChildArea(); child && !later; child = child->getNextSiblingArea())
+            if (const Area* cited = zu_cast<FootnoteArea>(child) ? child->getAnchorArea() : nullptr;
+                cited && citation && citation->isPrecedingOf(cited))
+                later = child;
+        move.target = target;
+        move.targetRange = target->getBPDimRange();
+        target->insertBefore(&footnote, later);
+        fitToItsFootnotes(*target);
+    } else if (!footnote.getPreviousSiblingArea() && !footnote.getNextSiblingArea()) {
+        move.whole = true;
+        from->handOverNoteFloat(notes, holder);
+        fitToItsFootnotes(*notes);
+        from->notifyAddFloatReferenceArea(nullptr);
+    } else {
+        notes->appendChild(&footnote);
+        const ZuPtr<Area> split = notes->splitArea(&footnote);
+        auto* piece = zu_cast<FloatReferenceArea>(split.get());
+        if (!piece) {
+            notes->insertBefore(&footnote, move.next.get());
+            return false;
+        }
+        notes->setNextContinued(nullptr);
+        piece->setPreviousContinued(nullptr);
+        piece->insertFloat(&holder);
+        piece->setFloatMove(FloatReferenceArea::InPlace);
+        fitToItsFootnotes(*piece);
+        holder.addFloatReferenceArea(piece);
+        move.made = piece;
+    }
+    if (!move.whole) {
+        notes->recalcContentPosition();
+        notes->refinish();
+        from->notifyAddFloatReferenceArea(nullptr);
+    }
+    holder.notifyAddFloatReferenceArea(nullptr);
+    return true;
+}
+
+// The move holds: the note float it left goes when it holds no footnote any more.
+void keepFootnoteMove(FContext& context, const FootnoteMove& move)
+{
+    FloatReferenceArea* notes = move.notes.get();
+    auto* from = zu_cast<AbsoluteReferenceArea>(notes->getParentArea());
+    if (!move.whole && (!from || notes->getFirstChildArea()))
+        return;
+    // Gone to another page, or with no footnote left, it is no longer the note area the page being made fills.
+    if (context.m_currentFootnoteArea.get() == notes)
+        context.m_currentFootnoteArea = nullptr;
+    if (!move.whole)
+        from->deleteFloatReferenceArea(notes);
+}
+
+// The move is taken back: the footnote stands where it stood in the note float it left, and the note floats are as
+// they were.
+void takeFootnoteMoveBack(FootnoteArea& footnote, AbsoluteReferenceArea& from, AbsoluteReferenceArea& holder,
+                          const FootnoteMove& move)
+{
+    const ZuPtr<Area> hold(&footnote);
+    FloatReferenceArea* notes = move.notes.get();
+    if (move.whole) {
+        holder.handOverNoteFloat(notes, from);
+        notes->setBPDimRange(move.notesRange);
+        notes->refinish();
+    } else {
+        notes->insertBefore(&footnote, move.next.get());
+        if (FloatReferenceArea* target = move.target.get()) {
+            target->setBPDimRange(move.targetRange);
+            target->recalcContentPosition();
+            target->refinish();
+        } else if (FloatReferenceArea* made = move.made.get()) {
+            holder.deleteFloatReferenceArea(made);
+        }
+        notes->setBPDimRange(move.notesRange);
+        notes->recalcContentPosition();
+        notes->refinish();
+    }
+    holder.notifyAddFloatReferenceArea(nullptr);
+    from.notifyAddFloatReferenceArea(nullptr);
+}
+
+// Whether every cell of the rows of the table's piece that holds `row` stays within the room its page leaves it,
+// those that span down from rows before among them.
+bool cellsKeepTheirRoom(const TableRowArea& row)
+{
+    const Area* table = row.getParentArea();
+    for (const Area* rows = table ? table->getFirstChildArea() : &row; rows;
+         rows = table ? rows->getNextSiblingArea() : nullptr) {
+        if (!zu_cast<TableRowArea>(rows))
+            continue;
+        for (const Area* child = rows->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (const auto* cell = zu_cast<TableCellArea>(child);
+                cell && float(cell->getContentAmount().value) - float(cell->getAmountLimit(nullptr)) > tolerance())
+                return false;
+    }
+    return true;
+}
+
+// A footnote made on the page being made for a citation that a cell laid out late put on a page before goes to the
+// footnotes of its citation's page when its note float stands within that page and the cells of the table's piece
+// there keep their room beside it. False, with the footnote back where it was, when they do not.
+bool bringFootnoteToItsCitation(FContext& context, FootnoteArea& footnote)
+{
+    const Area* citation = footnote.getAnchorArea();
+    const auto* row = citation ? zu_cast<TableRowArea>(citation->getAncestorByName(name::TableRow)) : nullptr;
+    auto* notes = zu_cast<FloatReferenceArea>(footnote.getParentArea());
+    auto* from = notes ? zu_cast<AbsoluteReferenceArea>(notes->getParentArea()) : nullptr;
+    AbsoluteReferenceArea* holder = notes ? notesHolderAt(citation, notes) : nullptr;
+    // A footnote cut over pages, or one of a note float cut so, stays with its pieces.
+    const auto cut = [](const Area* area) {
+        return area->hasFlag(AreaFlag::HasPrevious) || area->hasFlag(AreaFlag::HasNext);
+    };
+    if (!row || !from || !holder || cut(&footnote) || cut(notes))
+        return false;
+    const ZuPtr<Area> current = context.getCurrentFootnoteArea();
+    FootnoteMove move;
+    if (!takeFootnoteTo(footnote, *holder, move))
+        return false;
+    if (standsWithinItsHolder(footnote) && cellsKeepTheirRoom(*row)) {
+        keepFootnoteMove(context, move);
+        return true;
+    }
+    // Back where it was made, the footnote leaves the context filling the note area it filled.
+    takeFootnoteMoveBack(footnote, *from, *holder, move);
+    context.m_currentFootnoteArea = current;
+    return false;
 }
 
 // Where `piece` breaks to take `citation` to its next piece: before the line that holds it (the citation itself when
@@ -838,16 +1027,23 @@ void TableRowArea::yieldToLateFootnotes()
     }
 }
 
-void TableRowArea::takeLateCitationsToTheirFootnotes(TableCellArea& cell)
+void TableRowArea::takeLateCitationsToTheirFootnotes(TableCellArea& cell, bool lastOfRow)
 {
     FContext* context = getFContext();
-    const Area* notes = context ? context->getCurrentFootnoteArea() : nullptr;
+    const ZuPtr<Area> notes = context ? context->getCurrentFootnoteArea() : nullptr;
     if (!notes)
         return;
-    for (TableCellArea* piece = &cell; piece;) {
+    // The footnote goes with the line that cites it: to the citation's page where the row leaves it room there, or
+    // else the citation goes on to the next piece, towards the footnote.
+    for (TableCellArea* piece = &cell; piece && notes->getParentNode();) {
         auto* next = zu_cast<TableCellArea>(piece->getNextContinued());
-        if (const Area* citation = next ? citationBeforeItsFootnote(notes, piece) : nullptr)
-            giveOnFromCitation(*piece, *next, citation);
+        if (FootnoteArea* footnote = footnoteCitedBeforeItsPage(notes.get(), piece)) {
+            const ZuPtr<Area> hold(footnote);
+            if (lastOfRow && bringFootnoteToItsCitation(*context, *footnote))
+                continue;
+            if (next)
+                giveOnFromCitation(*piece, *next, footnote->getAnchorArea());
+        }
         piece = next;
     }
 }

@@ -2587,6 +2587,50 @@ TEST_F(CssNotes, AFootnoteCitedInACellLaidOutLateInItsRowStandsOnThePageOfItsCal
     }
 }
 
+// Mended: a footnote cited in a side float of a cell laid out late, beside a cell whose float went on over two pages,
+// was made on the third page; the cell gave its float's lines on piece by piece after the call, but the float stayed
+// on the second page below the cell's empty piece, over the footnotes there, its call a page before its footnote.
+// The footnote goes to the first page of the cell, where the float stands with its call beside the first cell: in a
+// note float of its own, or after a footnote cited there before it.
+TEST_F(CssNotes, AFootnoteCitedInASideFloatOfALateCellGoesToThePageOfItsCall)
+{
+    const std::string sheet =
+        "@page { size: 500pt 300pt; margin: 47pt 66pt; @footnote { font: 7pt/9pt 'Liberation Sans' } }"
+        " body { font: 10pt/14pt 'Liberation Sans' } .fn { float: footnote }";
+    for (const std::string& before : {std::string(), note(1001, 1002)}) {
+        const std::string body = "<table><tr style='break-inside: avoid'><td>w1004x" + before +
+                                 " <span style='float: left'>" + words(1101, 1118) + note(1202, 1211) + "</span> " +
+                                 words(1012, 1016) + "</td><td> <span style='float: left; width: 81pt'>" +
+                                 words(1301, 1311) + note(1351, 1351) + "</span> </td></tr><tr><td> </td><td>" +
+                                 words(1402, 1552) + "</td></tr></table>";
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = formatHtml(sheet, body);
+        ASSERT_GE(pages.size(), 3u);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        // Each footnote stands on the page of the last line of the float that cites it.
+        const auto pageOf = [&](const char* word) {
+            for (std::size_t i = 0; i < pages.size(); ++i)
+                if (wordCounts({pages[i]}).count(word))
+                    return int(i);
+            return -1;
+        };
+        EXPECT_EQ(pageOf("w1202x"), pageOf("w1118x"));
+        EXPECT_EQ(pageOf("w1351x"), pageOf("w1311x"));
+        EXPECT_EQ(pageOf("w1351x"), 0) << "the float and its footnote beside the first cell's first page";
+        if (!before.empty()) {
+            EXPECT_THAT(textsOf(linesOf(pages[0], name::Footnote)),
+                        ::testing::ElementsAre(::testing::HasSubstr("w1001x"), ::testing::HasSubstr("w1351x")));
+        }
+        for (const PageViewportArea* page : pages) {
+            const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+            const float notesTop = notes.empty() ? 253.0f : notes.front().top;
+            for (const PageLine& line : linesOf(page, name::RelativeFloat))
+                EXPECT_LE(line.top + 14.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+        }
+    }
+}
+
 // Mended: the row going on from a page whose cell, laid out late, cites a footnote too long to stand whole below it
 // was weighed for the break against the footnote whole: the cell beside it, three lines that orphans and widows keep
 // together, could not be cut in the little room that left, and the row stood whole, its lines over the footnote that
