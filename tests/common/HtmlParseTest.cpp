@@ -94,11 +94,19 @@ TEST(HtmlParse, DeepNestingIsRefusedBeforeTheHtmlParserSeesIt)
         EXPECT_EQ(error.getCode(), ZU_ERROR_XML_TOO_DEEP);
         EXPECT_EQ(error.getLineNumber(), 1);
     }
-    // Many paragraphs and list items that HTML closes by itself are no nesting at all.
+    // Many paragraphs and list items that HTML closes by itself are no nesting at all; their events, handed over
+    // in many batches, each reach the document once and in order.
     std::string flat;
-    for (int i = 0; i < 5000; ++i)
-        flat += "<p>para<li>item";
-    EXPECT_NO_THROW(parseHtml(flat)->getDocumentElement()->getLastChild());
+    std::string words;
+    for (int i = 0; i < 5000; ++i) {
+        flat += "<p>p" + std::to_string(i) + "<li>i" + std::to_string(i);
+        words += "p" + std::to_string(i) + "i" + std::to_string(i);
+    }
+    ZuPtr<TestDocument> document = parseHtml(flat);
+    ZuElement* body = document->getDocumentElement()->getChildNodeByName(name("body"));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(utf8(body->getInnerText()), words);
+    EXPECT_EQ(body->getElementsByTagName(name("li")).size(), 5000u);
 }
 
 TEST(HtmlParse, ThePullParserFindsTheLinksOfTheHead)
