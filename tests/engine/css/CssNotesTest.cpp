@@ -3803,6 +3803,36 @@ TEST_F(CssNotes, ATableInABoxOfColumnsWithASideNoteLeavesNoPageOfEmptyRows)
     }
 }
 
+// Mended: a side note taller than the page, wider than its cell, at the end of the first cell of a table in a box of
+// columns, beside a cell citing a footnote, made sixteen pages holding only the box and the row's empty pieces: the
+// later cell, laid out late on each page, had its footnote made on the page after and its call followed it there,
+// while the first cell's piece at the top of the page was cut before its first line, so nothing of the row stayed.
+TEST_F(CssNotes, ASideNoteTallerThanThePageInACellOfABoxOfColumnsMakesNoEmptyPages)
+{
+    const std::string css =
+        "@page { size: 500pt 300pt; margin: 52pt 65pt; @footnote { font-size: 7pt; line-height: 9pt }"
+        " @sidenote { float: end; width: 55pt; -zu-float-offset-x: 0; margin: 0; font-size: 7pt; line-height: 9pt } }"
+        " body { font: 10pt/1.4 'DejaVu Serif' } .fn { float: footnote } .sn { float: sidenote }";
+    const std::string body =
+        words(10001, 10024) +
+        " <table><tr><td>w10025x</td></tr></table>"
+        "<div style='margin: 0 11pt 4pt 4pt; border: 1pt solid black; padding: 3pt;"
+        " column-count: 3'><table><tr><td>" +
+        words(10026, 10040) + " <span class='sn'>" + words(10041, 10058) +
+        "</span> </td><td>w10059x <span class='fn'> </span> w10060x w10061x</td></tr></table></div>";
+    std::map<std::string, int> counts;
+    int pageCount = 0;
+    forEveryPageOfStyle(css, body, Pulled::HandedBack, [&](PageViewportArea* page) {
+        ++pageCount;
+        const std::map<std::string, int> onPage = wordCounts({page});
+        EXPECT_FALSE(onPage.empty()) << "page " << page->getAbsPageNumber();
+        for (const auto& [word, n] : onPage)
+            counts[word] += n;
+    });
+    EXPECT_LE(pageCount, 3);
+    EXPECT_EQ(counts, wordsWritten(body));
+}
+
 // Mended: in a body of two columns, a row went on to the next page with the rest of its second cell, and its third
 // cell, whole on the page before, cited a footnote that no longer fitted there. The page made for the row laid the
 // rest out again from that cell, which laid the row's later cells out again with it: the footnote was made anew on
