@@ -200,6 +200,8 @@ void XcssElement::refine_pageProperty()
     static const FPName::StoredAttribute storedBreakBefore = breakBefore.storedAttribute(true);
     bool settled = false;
     bool pageBreak = false;
+    // Whether the element's own style breaks the page before it (before any break for a change of page name).
+    bool ownPageBreak = false;
     switch (const ZuName keyword = getExplicitAttribute(storedBreakBefore).getNameValue()) {
     case name::recto:
     case name::verso: {
@@ -215,6 +217,10 @@ void XcssElement::refine_pageProperty()
         break;
     case name::always:
         pageBreak = true;
+        ownPageBreak = true;
+        break;
+    case name::page:
+        ownPageBreak = true;
         break;
     default:
         break;
@@ -240,7 +246,9 @@ void XcssElement::refine_pageProperty()
         const XcssElement* first = getFirstPageName(this, nullptr);
         if (!first || first == this) {
             if (!settled) {
-                if (!m_rare || !m_rare->pageNameBreak) {
+                // An element whose own style breaks the page before it breaks there wherever its start goes: the
+                // break for the change of name is its own, and nothing is spent.
+                if (!ownPageBreak && (!m_rare || !m_rare->pageNameBreak)) {
                     RareState::PageNameBreak made;
                     made.pageName = page;
                     for (std::size_t i = 0; i < made.ownValues.size(); ++i)

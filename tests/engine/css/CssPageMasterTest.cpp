@@ -779,6 +779,31 @@ TEST_F(CssPages, APageNameBreakIsSpentWhereTheElementStartsOnAPageOfItsName)
         }
 }
 
+// A paragraph whose own style breaks the page before it keeps that break where the break for its change of page
+// name would be spent, moved on with the lines before it: it still stands alone on the next page. (Spent there, the
+// break took the paragraph's own with it, and the paragraph followed the lines before it.)
+TEST_F(CssPages, AnElementsOwnBreakStandsWhereItsPageNameBreakIsSpent)
+{
+    std::string words;
+    for (int i = 0; i < 28; ++i)
+        words += " w" + std::to_string(i);
+    std::string note;
+    for (int i = 0; i < 30; ++i)
+        note += " n" + std::to_string(i);
+    for (const char* own : {"page-break-before: always", "break-before: page"}) {
+        SCOPED_TRACE(own);
+        formatter = nullptr;
+        const auto pages = format("@page { size: 200pt 150pt; margin: 10pt } body { margin: 0; font: 10pt/20pt serif }"
+                                  " p { margin: 0 } .fn { float: footnote; font-size: 8pt; line-height: 10pt }",
+                                  "<p style='page: wide'>One</p>" + words + "<span class='fn'>" + note +
+                                      "</span><p style='" + own + "'>End</p>");
+        ASSERT_EQ(pages.size(), 3u);
+        EXPECT_NE(testing::lineText(pages[1]).find("w27"), std::string::npos);
+        EXPECT_EQ(testing::lineText(pages[2]), "End");
+        EXPECT_EQ(utf8(masterOf(pages[2])->getMasterName().toString()), "");
+    }
+}
+
 // A page named for a paragraph's page name, while its break for the change of name still stood, is filled by the
 // content before it (here a side float going on from the page before): that page does not spend the break, and the
 // paragraph still stands on a page of its name. Spent there, it went on to an unnamed page after it.
