@@ -227,7 +227,7 @@ public:
     void layOutCarriedFootnotesAgain(FloatReferenceArea& notes) const;
     // The footnotes fitted to a break tried at `breakArea` (null: after all the content), as the flow shape fits
     // them: the citation of the first footnote cited before the break that goes on whole, or null.
-    const Area* citationLeftBehindAt(const Area* breakArea);
+    Area* citationLeftBehindAt(const Area* breakArea);
     // The footnote-keep keyword that applies to a footnote area placed here.
     ZuName getFootnoteKeep(const Area* footnote) const;
     // The block-progression room that the footnotes placed here take.
@@ -322,7 +322,7 @@ private:
     // `leftBehind`, when given, receives the citation of the first footnote cited before the break that goes on
     // whole, nothing of it standing on the page of its citation (one whose footnote-keep is none excepted).
     bool fitFootnoteFloats(const Area* breakArea, std::vector<FloatReferenceArea*>& refinish,
-                           const Area** leftBehind = nullptr);
+                           Area** leftBehind = nullptr);
     // The room the columns before the one `breakArea` stands in leave below their content for the footnotes, when
     // that column is a later column of a column set inside this area; NaN otherwise. The floats placed below the
     // columns, which stand on the footnotes, keep the part of it that they take.

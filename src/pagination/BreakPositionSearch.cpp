@@ -640,7 +640,7 @@ BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
     const auto* notes = m_context ? m_context->getCurrentFootnoteArea() : nullptr;
     if (m_css && m_options.forceSplit && !anchor && notes && notes->getParentArea() == &m_flow) {
         const float extentBefore = float(notes->getBPDimValue());
-        anchor = const_cast<Area*>(cssFootnoteLeftWithoutItsStart(m_context, nullptr));
+        anchor = cssFootnoteLeftWithoutItsStart(m_context, nullptr);
         startKept = anchor != nullptr;
         if (overflowsBelowAGrownFirstFootnote(*notes, extentBefore, anchor))
             return std::nullopt; // the walk breaks the content as any that overflows

@@ -67,7 +67,8 @@ private:
     // None where the walk decides instead: in footnote-only mode, or where the content overflows after all.
     Outcome footnoteKeptWithAnchor();
     // Whether the content, measured again below the page's footnotes fitted to all of it, overflows now that their
-    // first footnote grew; `leftBehind` is the citation of a footnote left without its start (null: none).
+    // first footnote grew. `leftBehind` is the citation of a footnote left without its start (null: none): cited in
+    // this flow, its line goes on with the footnote instead, and the answer is false without a measure.
     bool overflowsBelowAGrownFirstFootnote(const Area& notes, float extentBefore, const Area* leftBehind);
     bool tallerThanTheBody(const FootnoteArea& footnote) const;
     Outcome spanBalancingEstimate(bool& skipNothingToBreak);

@@ -94,7 +94,7 @@ FootnoteArea* footnoteKeptOnNextColumnOrPage(FlowReferenceArea& flow);
 // stand on the page of its citation with a break there: fitted to the break, it went on whole. Null when every footnote
 // cited before the break starts on the page, or when the one that does not may go without its citation (footnote-keep
 // none).
-const Area* cssFootnoteLeftWithoutItsStart(const FContext* context, const Area* breakArea);
+Area* cssFootnoteLeftWithoutItsStart(const FContext* context, const Area* breakArea);
 
 } // namespace breaksearch
 } // namespace GyrEngine

@@ -108,7 +108,7 @@ Area* cssFootnoteBeyondArea(const FContext* context)
 
 } // namespace
 
-const Area* breaksearch::cssFootnoteLeftWithoutItsStart(const FContext* context, const Area* breakArea)
+Area* breaksearch::cssFootnoteLeftWithoutItsStart(const FContext* context, const Area* breakArea)
 {
     auto* notes = zu_cast<FloatReferenceArea>(context ? context->getCurrentFootnoteArea() : nullptr);
     auto* holder = notes ? zu_cast<AbsoluteReferenceArea>(notes->getParentArea()) : nullptr;

@@ -33,12 +33,12 @@ using namespace floatwalk;
 namespace {
 
 // The citation of a footnote, or, for a citation inside a float, the float's own anchor (none when it has none).
-const Area* citationOf(const Area* child)
+Area* citationOf(const Area* child)
 {
-    const auto* footnote = zu_cast<FootnoteArea>(const_cast<Area*>(child));
-    const Area* anchor = footnote ? footnote->getAnchorArea() : nullptr;
+    const auto* footnote = zu_cast<FootnoteArea>(child);
+    Area* anchor = footnote ? footnote->getAnchorArea() : nullptr;
     for (const Area* a = anchor ? anchor->getParentArea() : nullptr; a; a = a->getParentArea())
-        if (const auto* holder = zu_cast<FloatReferenceArea>(const_cast<Area*>(a)))
+        if (const auto* holder = zu_cast<FloatReferenceArea>(a))
             return holder->getAnchorArea();
     return anchor;
 }
@@ -128,7 +128,7 @@ float AbsoluteReferenceArea::roomBelowEarlierColumns(const Area* breakArea) cons
 }
 
 bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector<FloatReferenceArea*>& refinish,
-                                              const Area** leftBehind)
+                                              Area** leftBehind)
 {
     const float eps = ZuLength::tolerance();
     const bool splittable = isFootnoteSplittable();
@@ -204,7 +204,7 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
         if (leftBehind && !*leftBehind)
             if (auto* footnote = zu_cast<FootnoteArea>(stop);
                 footnote && !footnote->hasFlag(AreaFlag::HasPrevious) && getFootnoteKeep(footnote) != name::none)
-                if (const Area* citation = citationOf(stop);
+                if (Area* citation = citationOf(stop);
                     citation && citation->getParentArea() && (!breakArea || citedBeforeBreak(citation, breakArea)))
                     *leftBehind = citation;
 
@@ -241,13 +241,13 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
     return changed;
 }
 
-const Area* AbsoluteReferenceArea::citationLeftBehindAt(const Area* breakArea)
+Area* AbsoluteReferenceArea::citationLeftBehindAt(const Area* breakArea)
 {
     if (m_footnoteFloats.empty() || hasFlag2(AreaFlag2::TrialRange))
         return nullptr;
     std::vector<FloatReferenceArea*> refinish;
     const NotesBeforeFit beforeFit(m_footnoteFloats);
-    const Area* citation = nullptr;
+    Area* citation = nullptr;
     if (fitFootnoteFloats(breakArea, refinish, &citation)) {
         beforeFit.finishAgain(refinish);
         notifyFittedNotesFinished();
