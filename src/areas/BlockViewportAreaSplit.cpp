@@ -12,6 +12,7 @@
 #include "areas/kinds/SpanReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
+#include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "pagination/floats/FloatAreaWalks.h"
 #include "pagination/floats/NotesCitedPastThePage.h"
@@ -389,10 +390,14 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     if (restInCell) {
         // Columns the rest was balanced over when it went on (balanceRestInCell), too tall for this page, are
         // joined again to be cut for its room. Only the last piece of the box: the pieces after it would be left
-        // empty.
+        // empty. The joined flow counts its content again: it kept the amount of the first column's share, and the
+        // cut, balancing that over the page's columns, left the first column half empty.
         if (ColumnReferenceArea* only = columns.getFirstColumn();
             only && only != last && !last->hasFlag(AreaFlag::HasNext)) {
             only->unsplitArea();
+            if (FlowReferenceArea* flow = only->getFlowReferenceArea())
+                if (Area* content = flow->getFirstChildArea())
+                    BlockProgressItem(content, ProgressItem::ItemType::Open).recalcContentAmount();
             last = only;
             number = last->getColumnNumber();
         }

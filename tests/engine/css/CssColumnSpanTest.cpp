@@ -11,7 +11,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <set>
 #include <sstream>
 
 namespace GyrEngine::testing {
@@ -1008,13 +1007,20 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInATableCellIsCutIntoTheColumnsOfEachPage)
         ASSERT_GE(pages.size(), 2u);
         EXPECT_EQ(wordCounts(pages), words);
         expectLinesApart(pages, 27.0f, 213.0f);
-        // The piece of the box on every page but the last fills both of its columns.
+        // The piece of the box on every page but the last fills both of its columns, the first as far down as the
+        // second. (Joined again on a page it did not fit, a rest that was balanced when it went on kept the amount
+        // of its first column's share, and the page's cut left that column half empty: 7 lines beside 13.)
         for (size_t i = 0; i + 1 < pages.size(); ++i) {
-            std::set<int> columns;
+            std::map<int, float> ends;
             for (const Area* line : linesOf(pages[i]))
-                if (const auto* column = zu_cast<Area>(line->getAncestorByName(name::ColumnRef)))
-                    columns.insert(int(float(onPage(column, pages[i]).left)));
-            EXPECT_EQ(columns.size(), 2u) << "page " << i + 1;
+                if (const auto* column = zu_cast<Area>(line->getAncestorByName(name::ColumnRef))) {
+                    float& end = ends[int(float(onPage(column, pages[i]).left))];
+                    end = std::max(end, float(onPage(line, pages[i]).bottom));
+                }
+            EXPECT_EQ(ends.size(), 2u) << "page " << i + 1;
+            if (ends.size() == 2) {
+                EXPECT_GE(ends.begin()->second, ends.rbegin()->second - 0.01f) << "page " << i + 1;
+            }
         }
         // The last page balances the rest over both columns, whether or not it would fit in one: their lines end
         // at most a line apart.
