@@ -214,18 +214,28 @@ struct AbsoluteReferenceArea::Relocation
         return line && floats::isTallerThanTheRoom(area, f, stays + lineExtent(*line));
     }
 
+    // Whether the break gave the anchor on to the next area, or past it: a re-layout of the next page, made for a
+    // float kept here, cuts the anchor's cell there again and can give the anchor on to the page after it.
+    bool anchorWentOn(const Area& anchor) const
+    {
+        if (anchor.isDescendantOf(&destination))
+            return true;
+        return anchor.getContainingPage() && destination.getContainingPage() &&
+               anchor.getAbsPageNumber() > destination.getAbsPageNumber();
+    }
+
     // The float goes on with its anchor, and nothing new of the content before that anchor stays in the area the
     // float leaves: it goes on only because a layout took its anchor back and has not made it again, or it is
-    // taller than all the room, or the break gave the anchor on to the next area while the float and the repeated
-    // parts left no room for the anchor's line, so that on the next page it takes the same room again from what
-    // comes before the anchor.
+    // taller than all the room, or the break gave the anchor on to the next area or past it while the float and
+    // the repeated parts left no room for the anchor's line, so that on the next page it takes the same room again
+    // from what comes before the anchor.
     bool carriedAheadOfWhatFails(const FloatReferenceArea* f, const Area* anchor) const
     {
         if (!anchor || f->isRelativeFloat() || !keepsNothingNewBesideFloats(area))
             return false;
         if (!anchor->getParentNode() || floats::isTallerThanTheRoom(area, *f))
             return true;
-        return anchor->isDescendantOf(&destination) && leavesNoLineBelowWhatStays(*f, *anchor);
+        return anchorWentOn(*anchor) && leavesNoLineBelowWhatStays(*f, *anchor);
     }
 };
 

@@ -1412,6 +1412,45 @@ TEST(PageFloat, ABeforeFloatInACellBelowARepeatedTableHeaderEnds)
     }
 }
 
+// The same float beside a cell whose row sets a long footnote in the cell before it: kept on the page its anchor
+// left, with the header, the page after it was laid out again for the float kept, and that cut the row there again
+// and gave the anchor on once more, to the page after. Mended: the float then went on from the page it was kept on,
+// as its anchor no longer stood on the page it went to, and that page held the table's header alone.
+TEST(PageFloat, ABeforeFloatKeptBelowARepeatedTableHeaderStaysWhenItsAnchorGoesOnTwoPages)
+{
+    const std::string cell = R"fo(<fo:table-cell border="0.5pt solid black" padding="2pt"><fo:block>)fo";
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"fo( font-family="DejaVu Sans" font-size="10pt" line-height="1.4"><fo:layout-master-set>)fo"
+        R"fo(<fo:simple-page-master master-name="page" page-width="360pt" page-height="240pt" margin="21pt">)fo"
+        R"fo(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)fo"
+        R"fo(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body">)fo"
+        R"fo(<fo:table table-layout="fixed" width="100%" border-collapse="separate"><fo:table-header>)fo" +
+        cell + R"fo(th1w1</fo:block></fo:table-cell></fo:table-header><fo:table-body><fo:table-row>)fo" + cell +
+        numberedWords("tc10w", 1, 6) + "</fo:block></fo:table-cell></fo:table-row><fo:table-row>" + cell +
+        numberedWords("tc11w", 1, 7) +
+        R"fo(<fo:footnote><fo:inline font-size="6pt">1</fo:inline><fo:footnote-body><fo:block font-size="8pt">)fo" +
+        numberedWords("fn1w", 1, 102) + R"fo(</fo:block><fo:block font-size="8pt">)fo" + numberedWords("fn2w", 1, 20) +
+        "</fo:block></fo:footnote-body></fo:footnote> " + numberedWords("tc11w", 8, 14) +
+        "</fo:block></fo:table-cell>" + cell + numberedWords("tc12w", 1, 4) +
+        R"fo(<fo:footnote><fo:inline font-size="6pt">2</fo:inline><fo:footnote-body><fo:block font-size="8pt">)fo" +
+        numberedWords("fn3w", 1, 10) + "</fo:block></fo:footnote-body></fo:footnote> " + numberedWords("tc12w", 5, 11) +
+        R"fo( <fo:float float="before"><fo:block>)fo" + numberedWords("fl2w", 1, 108) + "</fo:block></fo:float> " +
+        numberedWords("tc12w", 16, 22) + "</fo:block></fo:table-cell>" + cell + numberedWords("tc13w", 1, 9) +
+        "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+    const Deadline deadline("a before float kept below a repeated table header", std::chrono::seconds(60));
+    const auto formatted = formatFloats(xml);
+    for (std::size_t p = 0; p < formatted.pages.size(); ++p) {
+        const auto words = pageWords(formatted.pages[p]);
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const std::string& w) { return w != "th1w1"; }))
+            << "page " << p + 1 << " holds the header alone";
+    }
+    const auto shown = allWords(formatted);
+    for (const char* word : {"tc10w1", "tc11w21", "tc12w1", "tc12w15", "tc12w37", "tc13w9", "fn1w102", "fn2w20",
+                             "fn3w10", "fl2w1", "fl2w108"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
 // and an absolute float of its page otherwise.
 TEST(PageFloat, HiddenAndNestedFloats)
