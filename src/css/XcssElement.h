@@ -550,19 +550,22 @@ public:
         OverflowCondenseContentDim lastCondenseAttempt;
         // Named pages: the decomposed `page` value.
         std::vector<ZuName> pageNames;
-        // A page break that a change of page name put before the element: the page name it breaks for, the values
-        // that the element's own style gives the properties the break writes (null where it gives none) and those
-        // that the break gave them, and whether the break is spent, the element's start standing on a page of that
-        // name, so that its own values are in force. A page named from the element's own page value while the break
-        // stood (the number of the last one) does not spend it: the content before the element went on there, and
-        // the element breaks on to a page of its own after it.
+        // A page break that a change of page name put before the element, which is spent (the element's own
+        // values put back) while the element's start stands on a page of that name.
         struct PageNameBreak
         {
+            // The properties the break writes (see `pageNameBreakProperties`).
+            static constexpr std::size_t propertyCount = 4;
+            // The page name the break is for.
             ZuName pageName;
-            std::array<ZuValue, 4> ownValues;
-            std::array<ZuValue, 4> breakValues;
+            // The values the element's own style gives those properties, null where it gives none.
+            std::array<ZuValue, propertyCount> ownValues;
+            // The values the break gave them, kept while it is spent.
+            std::array<ZuValue, propertyCount> breakValues;
             bool spent = false;
-            int pageNamedBefore = 0;
+            // The number of the last page named from the element's own page value while the break stood, which
+            // does not spend it: that page holds the content before the element.
+            int lastPageNamedWhileStanding = 0;
         };
         std::optional<PageNameBreak> pageNameBreak;
         // On the root element: how many elements of the document have been given such a break.

@@ -79,11 +79,13 @@ ZuName pageNameOfThePageHolding(const Area* area, const FContext* context)
     return XcssElement::parsePageName(pageMaster ? pageMaster->getMasterName() : ZuName(), nullptr);
 }
 
-// The properties that a page break put in for a change of page name writes: the CSS break before, its copy for the
-// layout, and the break and keep that the copy expands into.
-const std::array<FPName, 4>& pageNameBreakProperties()
+// The properties that the page break put in for a change of page name writes: it sets the CSS `page-break-before`
+// (under which the parser also files `break-before`) to `always`; refining copies that into the XSL-FO
+// `page-break-before`, and setting the copy expands it into the break and keep that layout reads, which land under
+// the CSS `break-before` and the XSL-FO `keep-with-previous`.
+const std::array<FPName, XcssElement::RareState::PageNameBreak::propertyCount>& pageNameBreakProperties()
 {
-    static const std::array<FPName, 4> properties = {
+    static const std::array<FPName, XcssElement::RareState::PageNameBreak::propertyCount> properties = {
         cssPropertyName(name::page_break_before), foPropertyName(name::page_break_before),
         cssPropertyName(name::break_before), foPropertyName(name::keep_with_previous)};
     return properties;
@@ -116,25 +118,31 @@ bool XcssElement::decomposePageValue(std::vector<ZuName>& names, bool report)
 void XcssElement::notePageNamed(int pageNumber)
 {
     if (m_rare && m_rare->pageNameBreak && !m_rare->pageNameBreak->spent && !m_rare->pageNames.empty())
-        m_rare->pageNameBreak->pageNamedBefore = pageNumber;
+        m_rare->pageNameBreak->lastPageNamedWhileStanding = pageNumber;
 }
 
 void XcssElement::weighPageNameBreak(const Area* startArea)
 {
-    RareState::PageNameBreak& made = *m_rare->pageNameBreak;
+    RareState::PageNameBreak& record = *m_rare->pageNameBreak;
     const FContext* context = getFContext();
     const PageViewportArea* page = pageHolding(startArea, context);
-    const ZuName pageName = pageNameOfThePageHolding(startArea, context);
-    const bool spend =
-        made.pageName == pageName && !(page && made.pageNamedBefore == page->getAbsPageNumber() && !made.spent);
-    if (spend == made.spent)
+    // The break is spent where the element's start stands on a page of the name it breaks for, but not on a page
+    // named from the element's own page value while the break stood: that page was made for the content before the
+    // element, which goes on there, and the element still breaks on to a page of its own after it.
+    const bool onPageOfItsName = record.pageName == pageNameOfThePageHolding(startArea, context);
+    const bool onPageNamedWhileStanding =
+        !record.spent && page && record.lastPageNamedWhileStanding == page->getAbsPageNumber();
+    const bool spend = onPageOfItsName && !onPageNamedWhileStanding;
+    if (spend == record.spent)
         return;
-    const std::array<FPName, 4>& properties = pageNameBreakProperties();
+    const auto& properties = pageNameBreakProperties();
+    // Spending keeps the break's values, which stand again if the start moves on to a page of another name.
     if (spend)
         for (std::size_t i = 0; i < properties.size(); ++i)
-            made.breakValues[i] = getExplicitProperty(properties[i]);
-    made.spent = spend;
-    const std::array<ZuValue, 4>& values = spend ? made.ownValues : made.breakValues;
+            record.breakValues[i] = getExplicitProperty(properties[i]);
+    record.spent = spend;
+    // Spent, the element's own values are in force; standing again, the break's.
+    const auto& values = spend ? record.ownValues : record.breakValues;
     for (std::size_t i = 0; i < properties.size(); ++i) {
         if (values[i].isNull())
             removeExplicitProperty(properties[i]);
@@ -249,11 +257,11 @@ void XcssElement::refine_pageProperty()
                 // An element whose own style breaks the page before it breaks there wherever its start goes: the
                 // break for the change of name is its own, and nothing is spent.
                 if (!ownPageBreak && (!m_rare || !m_rare->pageNameBreak)) {
-                    RareState::PageNameBreak made;
-                    made.pageName = page;
-                    for (std::size_t i = 0; i < made.ownValues.size(); ++i)
-                        made.ownValues[i] = getExplicitProperty(pageNameBreakProperties()[i]);
-                    rareToWrite().pageNameBreak = std::move(made);
+                    RareState::PageNameBreak record;
+                    record.pageName = page;
+                    for (std::size_t i = 0; i < record.ownValues.size(); ++i)
+                        record.ownValues[i] = getExplicitProperty(pageNameBreakProperties()[i]);
+                    rareToWrite().pageNameBreak = std::move(record);
                     if (XcssElement* root = getRootElement())
                         ++root->rareToWrite().pageNameBreakCount;
                 }
