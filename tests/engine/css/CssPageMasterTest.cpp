@@ -741,12 +741,8 @@ TEST_F(CssPages, ABoxTallerThanAnyPageOverflowsOnePageAndTheContentAfterItGoesOn
 // paragraph.
 TEST_F(CssPages, APageNameBreakIsSpentWhereTheElementStartsOnAPageOfItsName)
 {
-    std::string words;
-    for (int i = 0; i < 28; ++i)
-        words += " w" + std::to_string(i);
-    std::string note;
-    for (int i = 0; i < 30; ++i)
-        note += " n" + std::to_string(i);
+    const std::string words = " " + testing::wordRun("w", 0, 27);
+    const std::string note = " " + testing::wordRun("n", 0, 29);
     struct Case
     {
         const char* what;
@@ -784,12 +780,8 @@ TEST_F(CssPages, APageNameBreakIsSpentWhereTheElementStartsOnAPageOfItsName)
 // break took the paragraph's own with it, and the paragraph followed the lines before it.)
 TEST_F(CssPages, AnElementsOwnBreakStandsWhereItsPageNameBreakIsSpent)
 {
-    std::string words;
-    for (int i = 0; i < 28; ++i)
-        words += " w" + std::to_string(i);
-    std::string note;
-    for (int i = 0; i < 30; ++i)
-        note += " n" + std::to_string(i);
+    const std::string words = " " + testing::wordRun("w", 0, 27);
+    const std::string note = " " + testing::wordRun("n", 0, 29);
     for (const char* own : {"page-break-before: always", "break-before: page"}) {
         SCOPED_TRACE(own);
         formatter = nullptr;
