@@ -283,6 +283,9 @@ private:
         auto* trial = zu_cast<TableCellArea>(copy.get());
         if (!trial)
             return Verdict::Next;
+        // The copy's pieces continue each other as the cell's do: the rest of a box of columns left below its first
+        // piece, which the cut sends on, is told so by its link to that piece.
+        cell.linkClonedContinued();
         trial->setBPDim(cell.getAmountLimit(nullptr));
         m_row.appendChild(trial);
         splitTrial(*trial, keep);

@@ -140,6 +140,68 @@ TEST(BlockViewport, TwoColumnsOfOpenHeightBalance)
     EXPECT_EQ(perPage, (std::vector<std::vector<std::size_t>>{{3, 3}, {5, 5}, {4, 4}}));
 }
 
+// A container of two columns in a table cell whose row is cut at the page's foot, where the cell spans two rows or
+// the table stands in a column of another such container: every line stands once on the pages, none past the foot.
+// The container's end leaves the rest of its columns below its first piece, for the cut to send on; the trial that
+// asks whether the row can be cut copied the cell without the link between the two pieces, found no break, and the
+// row stood whole, the last 8 lines of 24 past the foot (4 in the nested case).
+TEST(BlockViewport, TwoColumnsInACellCutAtThePageFootShowEveryLineOnce)
+{
+    std::string lines;
+    for (int i = 1; i <= 24; ++i)
+        lines += R"(<fo:block line-height="20pt">w)" + std::to_string(i) + "</fo:block>";
+    const std::string before = R"(<fo:block line-height="20pt">a</fo:block><fo:block line-height="20pt">b</fo:block>)";
+    const std::string container = R"(<fo:block-container column-count="2">)" + lines + "</fo:block-container>";
+    auto row = [](const std::string& cells) { return "<fo:table-row>" + cells + "</fo:table-row>"; };
+    auto cell = [](const std::string& content, const std::string& attributes = "") {
+        return "<fo:table-cell" + attributes + ">" + content + "</fo:table-cell>";
+    };
+    auto table = [](const std::string& rows) {
+        return R"(<fo:table table-layout="fixed" width="100%"><fo:table-column column-width="200pt"/>)"
+               R"(<fo:table-column column-width="100pt"/><fo:table-body>)" +
+               rows + "</fo:table-body></fo:table>";
+    };
+    const std::string spanning =
+        row(cell(container, R"( number-rows-spanned="2")") + cell(R"(<fo:block line-height="20pt">c</fo:block>)")) +
+        row(cell(R"(<fo:block line-height="20pt">d</fo:block>)"));
+    std::string rowsBefore;
+    for (int i = 0; i < 12; ++i)
+        rowsBefore += row(cell(R"(<fo:block line-height="20pt">r</fo:block>)", R"( number-columns-spanned="2")"));
+    const struct
+    {
+        const char* what;
+        std::string content;
+        int height;
+    } cases[] = {
+        {"a cell spanning two rows", before + table(spanning), 200},
+        {"a cell spanning two rows, whose rows are cut on the second page", before + table(rowsBefore + spanning), 200},
+        {"a cell spanning two rows, cut over three pages", table(spanning), 100},
+        {"a table in a column of another container",
+         before + R"(<fo:block-container column-count="2">)" + table(row(cell(container))) + "</fo:block-container>",
+         200},
+    };
+    for (const auto& c : cases) {
+        Viewport v = viewportOf(c.content, c.height);
+        std::vector<std::string> shown;
+        for (PageViewportArea* page : v.pages) {
+            const float foot = pageEdges(page).bottom;
+            for (Area* text : areasNamed(page, name::Text)) {
+                const std::string word = utf8(text->getText());
+                if (word.empty() || word[0] != 'w')
+                    continue;
+                shown.push_back(word);
+                EXPECT_LE(pageEdges(text).bottom, foot + 0.5f) << c.what << ": " << word;
+            }
+        }
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> expected;
+        for (int i = 1; i <= 24; ++i)
+            expected.push_back("w" + std::to_string(i));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected) << c.what;
+    }
+}
+
 TEST(BlockViewport, AFixedHeightKeepsItsSizeAndItsContentWhole)
 {
     Viewport v = viewportOf(R"(<fo:block-container height="60pt"><fo:block>a</fo:block></fo:block-container>)");
