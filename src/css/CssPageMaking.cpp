@@ -853,23 +853,6 @@ void recutCarriedSideFloats(FlowReferenceArea& pageFlow)
             flow->recutSideFloats();
 }
 
-// Holds the context's reserved re-layout back while it lives.
-class ReservedReflowHeld
-{
-public:
-    explicit ReservedReflowHeld(FContext& context)
-        : m_context(context), m_wasHeld(std::exchange(context.m_holdReservedReflow, true))
-    {
-    }
-    ~ReservedReflowHeld() { m_context.m_holdReservedReflow = m_wasHeld; }
-    ReservedReflowHeld(const ReservedReflowHeld&) = delete;
-    ReservedReflowHeld& operator=(const ReservedReflowHeld&) = delete;
-
-private:
-    FContext& m_context;
-    bool m_wasHeld;
-};
-
 // The placed side float, not a note, whose anchor `area` holds among its inline areas, or null.
 const RelativeFloatArea* placedSideFloatAnchoredIn(const Area& area)
 {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZuCommonNS {
@@ -414,8 +415,9 @@ public:
     // The piece whose re-layout a float that came back to it asked for, beside lines laid out without it, while the
     // reserved re-layout was served (restoreFloatsNotMadeAgain): its request outlasts the one served. Only compared.
     const Area* m_reflowBesideRestoredFloats = nullptr;
-    // A page split is still joining its pieces: the new page's region stands on no page yet, so the reserved
-    // re-layout, which could take back the areas the pieces link to, waits until the page is made.
+    // The reserved re-layout waits (ReservedReflowHeld): a page split is still joining its pieces, whose new page's
+    // region stands on no page yet, or the captions before a table are laid out in the box the table goes on in;
+    // either could be taken back under its maker.
     bool m_holdReservedReflow = false;
     // A copy of a flow is being split to see where a page break would fall in it: a re-layout asked for from its
     // areas would take back and lay out again the areas of a copy that is thrown away once measured, the formatting
@@ -551,6 +553,24 @@ public:
 private:
     ZuPtr<FContext> m_context;
     ZuPtr<FContext> m_saved;
+};
+
+// Holds the context's reserved re-layout back while it lives (FContext::m_holdReservedReflow): one reserved meanwhile
+// is served at the next check after it.
+class ReservedReflowHeld
+{
+public:
+    explicit ReservedReflowHeld(FContext& context)
+        : m_context(context), m_wasHeld(std::exchange(context.m_holdReservedReflow, true))
+    {
+    }
+    ~ReservedReflowHeld() { m_context.m_holdReservedReflow = m_wasHeld; }
+    ReservedReflowHeld(const ReservedReflowHeld&) = delete;
+    ReservedReflowHeld& operator=(const ReservedReflowHeld&) = delete;
+
+private:
+    FContext& m_context;
+    bool m_wasHeld;
 };
 
 } // namespace GyrEngine

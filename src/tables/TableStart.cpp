@@ -363,6 +363,9 @@ void TableImpl::layOutCaptionsBefore(FObject* table, Area* viewport, Area* box)
         return;
     FContext* context = table->getFContext();
     FContextSave save(context, false);
+    // A page the captions fill is made as they go, and the re-layout that its floats ask for could take back the
+    // box and the table's viewport, which the table goes on in below: it waits until the table has started.
+    const ReservedReflowHeld hold(*context);
     context->m_currentArea = box;
     context->m_tableCaption = false;
     bool laidOut = false;

@@ -172,6 +172,10 @@ const Case s_cases[] = {
           "<h1>a</h1><h1 id='b'>b</h1></body></html>"),
      Expect::Pages},
 
+    // The page that a table's caption filled was made while the caption was laid out, and the re-layout its floats
+    // asked for took back the box of the table and its caption, which the table then went on in.
+    {"CssCaptionOverAPageBesideAFloat", InputKind::Css, text("dl { float: left }"), Expect::Pages},
+
     // Deep nesting, and nesting beyond what the parsers take (1,024 levels).
     {"BlocksNestedDeep", InputKind::XslFo, fo("", repeat(s_foBlock, 500) + "deep" + repeat(s_foBlockEnd, 500)),
      Expect::Pages},
