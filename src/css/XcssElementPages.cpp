@@ -208,8 +208,9 @@ void XcssElement::refine_pageProperty()
     static const FPName::StoredAttribute storedBreakBefore = breakBefore.storedAttribute(true);
     bool settled = false;
     bool pageBreak = false;
-    // Whether the element's own style breaks the page before it (before any break for a change of page name).
-    bool ownPageBreak = false;
+    // Whether the element's own style breaks the page or the column before it (before any break for a change of page
+    // name).
+    bool ownBreak = false;
     switch (const ZuName keyword = getExplicitAttribute(storedBreakBefore).getNameValue()) {
     case name::recto:
     case name::verso: {
@@ -225,10 +226,11 @@ void XcssElement::refine_pageProperty()
         break;
     case name::always:
         pageBreak = true;
-        ownPageBreak = true;
+        ownBreak = true;
         break;
     case name::page:
-        ownPageBreak = true;
+    case name::column:
+        ownBreak = true;
         break;
     default:
         break;
@@ -254,9 +256,11 @@ void XcssElement::refine_pageProperty()
         const XcssElement* first = getFirstPageName(this, nullptr);
         if (!first || first == this) {
             if (!settled) {
-                // An element whose own style breaks the page before it breaks there wherever its start goes: the
-                // break for the change of name is its own, and nothing is spent.
-                if (!ownPageBreak && (!m_rare || !m_rare->pageNameBreak)) {
+                // An element whose own style breaks the page or the column before it breaks there wherever its start
+                // goes: the break for the change of name is its own, and nothing is spent. (Spent, it took a column
+                // break of the element's own with it: moved on by a split with the lines before it, the element
+                // stood below them in their column.)
+                if (!ownBreak && (!m_rare || !m_rare->pageNameBreak)) {
                     RareState::PageNameBreak record;
                     record.pageName = page;
                     for (std::size_t i = 0; i < record.ownValues.size(); ++i)

@@ -775,22 +775,30 @@ TEST_F(CssPages, APageNameBreakIsSpentWhereTheElementStartsOnAPageOfItsName)
         }
 }
 
-// A paragraph whose own style breaks the page before it keeps that break where the break for its change of page
-// name would be spent, moved on with the lines before it: it still stands alone on the next page. (Spent there, the
-// break took the paragraph's own with it, and the paragraph followed the lines before it.)
+// A paragraph whose own style breaks the page or the column before it keeps that break where the break for its
+// change of page name would be spent, moved on with the lines before it: it still stands alone on the next page.
+// (Spent there, the break took the paragraph's own with it, and the paragraph followed the lines before it, in the
+// same column for a column break of its own.)
 TEST_F(CssPages, AnElementsOwnBreakStandsWhereItsPageNameBreakIsSpent)
 {
-    const std::string words = " " + testing::wordRun("w", 0, 27);
     const std::string note = " " + testing::wordRun("n", 0, 29);
-    for (const char* own : {"page-break-before: always", "break-before: page"}) {
-        SCOPED_TRACE(own);
+    struct Case
+    {
+        const char* own;
+        const char* body;
+        int lastWord;
+    };
+    for (const Case& c : {Case{"page-break-before: always", "", 27}, Case{"break-before: page", "", 27},
+                          Case{"break-before: column", " columns: 2; column-fill: auto", 43}}) {
+        SCOPED_TRACE(c.own);
         formatter = nullptr;
-        const auto pages = format("@page { size: 200pt 150pt; margin: 10pt } body { margin: 0; font: 10pt/20pt serif }"
-                                  " p { margin: 0 } .fn { float: footnote; font-size: 8pt; line-height: 10pt }",
-                                  "<p style='page: wide'>One</p>" + words + "<span class='fn'>" + note +
-                                      "</span><p style='" + own + "'>End</p>");
+        const auto pages = format("@page { size: 200pt 150pt; margin: 10pt } body { margin: 0; font: 10pt/20pt serif;" +
+                                      std::string(c.body) +
+                                      " } p { margin: 0 } .fn { float: footnote; font-size: 8pt; line-height: 10pt }",
+                                  "<p style='page: wide'>One</p> " + testing::wordRun("w", 0, c.lastWord) +
+                                      "<span class='fn'>" + note + "</span><p style='" + c.own + "'>End</p>");
         ASSERT_EQ(pages.size(), 3u);
-        EXPECT_NE(testing::lineText(pages[1]).find("w27"), std::string::npos);
+        EXPECT_NE(testing::lineText(pages[1]).find("w" + std::to_string(c.lastWord)), std::string::npos);
         EXPECT_EQ(testing::lineText(pages[2]), "End");
         EXPECT_EQ(utf8(masterOf(pages[2])->getMasterName().toString()), "");
     }
