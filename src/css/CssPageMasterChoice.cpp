@@ -53,9 +53,14 @@ FlowReferenceArea* flowHolding(Area* area)
     return nullptr;
 }
 
-FObject* objectOf(const Area* area)
+// The element that names a page for an area: the element that made it, or, for a text area (made by its text
+// node), the element that holds the text.
+XcssElement* elementOf(const Area* area)
 {
-    return area ? area->getGeneratedByNode() : nullptr;
+    for (ZuNode* node = area ? area->getGeneratedByNode() : nullptr; node; node = node->getParentNode())
+        if (auto* element = zu_cast<XcssElement>(node))
+            return element;
+    return nullptr;
 }
 
 // The last text area of the flow, walking backward from its end.
@@ -256,8 +261,8 @@ void RootManager::PageMasterChoice::takeOverHeldCopy()
 void RootManager::PageMasterChoice::findNamingElement()
 {
     const auto take = [this](const Area* area) {
-        if (auto* fo = zu_cast<XcssElement>(objectOf(area)))
-            m_element = fo;
+        if (XcssElement* element = elementOf(area))
+            m_element = element;
     };
     if (Area* next = m_current->getNextContinued()) {
         Area* lastText = getMostBottomTextArea(m_current);
