@@ -69,11 +69,12 @@ Area* lastTextOfFlow(Area* flow)
     return RootManager::getMostBottomTextArea(flow);
 }
 
-// The first normal area in document order that does not go on from a previous page; floats are skipped whole.
-Area* firstFreshArea(Area* flow)
+// The first normal area in document order that does not go on from a previous page; floats are skipped whole,
+// unless `intoFloats`.
+Area* firstFreshArea(Area* flow, bool intoFloats = false)
 {
     for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area;) {
-        if (area->isFloat()) {
+        if (area->isFloat() && !intoFloats) {
             while (area && area != flow && !area->getNextSiblingArea())
                 area = area->getParentArea();
             area = area && area != flow ? area->getNextSiblingArea() : nullptr;
@@ -275,6 +276,11 @@ void RootManager::PageMasterChoice::findNamingElement()
                 Area* found = lastTextOfFlow(flow);
                 if (!found)
                     found = firstFreshArea(flow);
+                // The root names a page from the start of the body, which only the document's first page has: a
+                // later page made with the root in hand, holding nothing but a float put off to it, takes the
+                // float's element.
+                if (!found && m_element && m_element->isRoot())
+                    found = firstFreshArea(flow, true);
                 take(found);
             } else {
                 takeNamingElementOfForcedBreak();

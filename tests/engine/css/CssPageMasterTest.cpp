@@ -877,10 +877,10 @@ TEST_F(CssPages, ThePagesANamedParagraphRunsOnToTakeItsName)
         }
 }
 
-// The pages made at the end of a document, for content that its last paragraph put off, take the name of the
-// paragraph whose content they hold, whether the pages before are freed or kept. (Named from the first element with
-// a page name at the start of the body, they took the first paragraph's name, or the second's once the first had
-// gone with its page.)
+// The pages made at the end of a document, for a float that its last element put off, with text or without, take
+// the name of the element whose content they hold, whether the pages before are freed or kept. (Named from the first
+// element with a page name at the start of the body, they took the first paragraph's name, or the second's once the
+// first had gone with its page.)
 TEST_F(CssPages, PagesMadeAtTheEndTakeTheNameOfTheContentTheyHold)
 {
     const std::string css = "@page { size: 200pt 150pt; margin: 10pt } @page wide { size: 300pt 150pt }"
@@ -897,6 +897,9 @@ TEST_F(CssPages, PagesMadeAtTheEndTakeTheNameOfTheContentTheyHold)
         {"a float of text at the foot",
          "<p style='page: wide'>Four " + testing::wordRun("w", 0, 39) +
              "<span style='display: block; float: bottom; height: 60pt'>Put off</span></p>"},
+        {"a float without text at the foot",
+         "<div style='page: wide'><div style='height: 100pt; border: 1pt solid'></div>"
+         "<div style='float: bottom; height: 60pt; border: 1pt solid'></div></div>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
