@@ -157,6 +157,9 @@ public:
     const std::vector<ZuNPtr<FloatReferenceArea>>& getBeforeFloats() const { return m_beforeFloats; }
     const std::vector<ZuNPtr<FloatReferenceArea>>& getAfterFloats() const { return m_afterFloats; }
     const std::vector<ZuNPtr<FloatReferenceArea>>& getFootnoteFloats() const { return m_footnoteFloats; }
+    // Moves, to a value no area of the process had before, each time the before-float list loses its entries;
+    // appending to the list keeps it. While it stands, the list's first entries are the floats they were.
+    std::uint64_t getBeforeFloatsEpoch() const { return m_beforeFloatsEpoch; }
     // Forgets every registered float (also when the formatter frees the area).
     void clearFloatInfo();
     // Closes the float area being made here (the context asks each reference area up from the current area).
@@ -331,6 +334,8 @@ private:
     ZuLength roomBelowCitation(FloatReferenceArea* notes, const Area* footnote) const;
     // Empties the three float lists (not the note floats) and answers what `m_floats` held.
     std::vector<ZuNPtr<FloatReferenceArea>> takeFloats();
+    // Empties the before- and after-float lists, which the registry fills again from `m_floats`.
+    void clearBeforeAndAfterFloats();
 
 protected:
     // A derived range kept by the `DerivedRangeMemo` whose span carries `stamp`.
@@ -346,6 +351,7 @@ protected:
     std::vector<ZuNPtr<FloatReferenceArea>> m_beforeFloats;
     std::vector<ZuNPtr<FloatReferenceArea>> m_afterFloats;
     std::vector<ZuNPtr<FloatReferenceArea>> m_footnoteFloats;
+    std::uint64_t m_beforeFloatsEpoch = takeBeforeFloatsEpoch();
     mutable AbsoluteFloatState m_absoluteFloatState = AbsoluteFloatState::Unknown;
     // The derived block- and inline-progression ranges, by `blockDirection`.
     mutable KeptRange m_keptRange[2];
@@ -361,6 +367,8 @@ protected:
     mutable bool m_cuttingInsideBox = false;
     // Tells the flow that the footnote floats fitted to a break are finished again, with `m_finishingFittedNotes` set.
     void notifyFittedNotesFinished();
+    // A value for `m_beforeFloatsEpoch` that no area took before.
+    static std::uint64_t takeBeforeFloatsEpoch();
 };
 
 } // namespace GyrEngine

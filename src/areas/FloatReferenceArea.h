@@ -138,6 +138,10 @@ public:
     // that takes its anchor back keeps it for its object, which finds it again.
     bool isSentOnLate() const { return m_sentOnLate; }
     void setSentOnLate() { m_sentOnLate = true; }
+    // The generation of the context's stack of before-floats (`BeforeStack`) that last took the float among the
+    // floats it weighed; 0 for none.
+    std::uint64_t getWeighedInStack() const { return m_weighedInStack; }
+    void setWeighedInStack(std::uint64_t generation) { m_weighedInStack = generation; }
 
 private:
     bool isMadeAgainBeforeBreak() const;
@@ -154,6 +158,7 @@ protected:
     bool m_madeForItsReflow = false;
     bool m_placementPending = false;
     bool m_sentOnLate = false;
+    std::uint64_t m_weighedInStack = 0;
     ZuLength m_prevContentWidth = 0.0f;
     ZuLength m_prevContentHeight = 0.0f;
     ZuLength m_refContentWidth = 0.0f;

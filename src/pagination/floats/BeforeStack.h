@@ -5,13 +5,15 @@
 // it goes on from where that one stood, and weighs only the floats entered since (FloatPlacement.cpp). It holds while
 // no range or offset of a reference area has changed (nothing then moved the floats weighed, nor the area they stand
 // in) and while the context stands in the same area (a float margin given as a percentage is measured there). The
-// formatting context keeps the last one.
+// formatting context keeps the last one. Whether the floats weighed are still the first of the area's list, and
+// whether a float is among them, is answered without a walk over them: a queue of floats weighed so at every placing
+// cost the cube of its length.
 #pragma once
 
 #include "areas/Area.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace GyrEngine {
 
@@ -35,7 +37,12 @@ struct BeforeStack
     float h = 0.0f;
     float reached = 0.0f;
     bool known = false;
-    std::vector<NamedArea> weighed;
+    // The floats weighed: the first `weighed` of the reference area's before-floats, which lost no entry while the
+    // area's before-float epoch stays `epoch`. Each of them is marked with `generation`, which the stack takes anew,
+    // unlike any stack before it, whenever it starts from other floats; it only grows in between.
+    std::size_t weighed = 0;
+    std::uint64_t epoch = 0;
+    std::uint64_t generation = 0;
 };
 
 } // namespace GyrEngine

@@ -18,6 +18,7 @@
 #include "traits/QmCompoundRect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -459,13 +460,13 @@ std::size_t FloatPlacer::resumeStack(ZuLength& b) const
     if (!last.known || last.changes != m_changesBefore || !AbsoluteReferenceArea::ViewportExtentScope::namesNone() ||
         last.reference != NamedArea(&m_reference) || last.current != NamedArea(contextArea(m_area)) ||
         last.start != float(b) || last.ps != float(m_ps) || last.pe != float(m_pe) || last.h != float(m_h) ||
-        last.weighed.size() > before.size())
+        last.weighed > before.size())
         return 0;
-    for (std::size_t i = 0; i < last.weighed.size(); ++i)
-        if (last.weighed[i] != NamedArea(before[i].get()) || before[i].get() == &m_area)
-            return 0;
+    // The floats weighed are still the first of the list, and this float is not among them.
+    if (last.epoch != m_reference.getBeforeFloatsEpoch() || m_area.getWeighedInStack() == last.generation)
+        return 0;
     b = last.reached;
-    return last.weighed.size();
+    return last.weighed;
 }
 
 void FloatPlacer::keepStack() const
@@ -479,6 +480,21 @@ void FloatPlacer::keepStack() const
     std::size_t weighed = before.size();
     if (weighed > 0 && before.back().get() == &m_area)
         --weighed;
+    // The floats the stack weighed before are the first of these when it named this area's list as it stands;
+    // only the floats after them are marked. Otherwise the stack starts from these floats under a generation of
+    // its own.
+    static std::atomic<std::uint64_t> s_nextGeneration{1};
+    const std::uint64_t epoch = m_reference.getBeforeFloatsEpoch();
+    std::size_t marked = 0;
+    if (last.generation != 0 && last.reference == NamedArea(&m_reference) && last.epoch == epoch &&
+        last.weighed <= weighed)
+        marked = last.weighed;
+    else
+        last.generation = s_nextGeneration.fetch_add(1, std::memory_order_relaxed);
+    for (std::size_t i = marked; i < weighed; ++i)
+        before[i]->setWeighedInStack(last.generation);
+    last.weighed = weighed;
+    last.epoch = epoch;
     last.known = AbsoluteReferenceArea::ViewportExtentScope::namesNone();
     last.changes = AbsoluteReferenceArea::DerivedRangeMemo::changes();
     last.reference = NamedArea(&m_reference);
@@ -488,9 +504,6 @@ void FloatPlacer::keepStack() const
     last.pe = m_pe;
     last.h = m_h;
     last.reached = m_stackReached;
-    last.weighed.clear();
-    for (std::size_t i = 0; i < weighed; ++i)
-        last.weighed.emplace_back(before[i].get());
 }
 
 // A before-float goes below the earlier before-floats it meets, then on when it does not fit there.

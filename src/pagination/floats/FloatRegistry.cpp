@@ -29,6 +29,7 @@
 #include "traits/QmCompoundRect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -128,12 +129,24 @@ ZuLength blockRoom(const ZuAreaRect& rect, bool vertical)
 
 } // namespace
 
+std::uint64_t AbsoluteReferenceArea::takeBeforeFloatsEpoch()
+{
+    static std::atomic<std::uint64_t> s_next{1};
+    return s_next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void AbsoluteReferenceArea::clearBeforeAndAfterFloats()
+{
+    m_beforeFloats.clear();
+    m_afterFloats.clear();
+    m_beforeFloatsEpoch = takeBeforeFloatsEpoch();
+}
+
 std::vector<ZuNPtr<FloatReferenceArea>> AbsoluteReferenceArea::takeFloats()
 {
     std::vector<ZuNPtr<FloatReferenceArea>> floats;
     floats.swap(m_floats);
-    m_beforeFloats.clear();
-    m_afterFloats.clear();
+    clearBeforeAndAfterFloats();
     return floats;
 }
 
@@ -334,8 +347,7 @@ bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
     if (!m_footnoteFloats.empty()) {
         std::vector<ZuNPtr<FloatReferenceArea>> notes;
         notes.swap(m_footnoteFloats);
-        m_beforeFloats.clear();
-        m_afterFloats.clear();
+        clearBeforeAndAfterFloats();
         for (const auto& note : notes)
             addFloatReferenceAreaSub(note.get(), getFlowParentIntrusionRect(false));
     }
@@ -420,8 +432,7 @@ void AbsoluteReferenceArea::deleteFloatReferenceArea(FloatReferenceArea* area)
     } else {
         if (m_floats.empty())
             return;
-        m_beforeFloats.clear();
-        m_afterFloats.clear();
+        clearBeforeAndAfterFloats();
         without(m_floats);
     }
     // The registry names the area only: the tree's reference is the last, so the float dies here.
@@ -454,8 +465,7 @@ void AbsoluteReferenceArea::reautoFloatReferenceArea()
 void AbsoluteReferenceArea::clearFloatInfo()
 {
     m_floats.clear();
-    m_beforeFloats.clear();
-    m_afterFloats.clear();
+    clearBeforeAndAfterFloats();
     m_footnoteFloats.clear();
     m_absoluteFloatState = AbsoluteFloatState::None;
 }
@@ -826,8 +836,7 @@ void AbsoluteReferenceArea::takeBackCarriedFloats(Area* laterPage, Area* keptPag
         floats.erase(std::remove_if(floats.begin(), floats.end(),
                                     [&c](const auto& registered) { return registered.get() == c.area.get(); }),
                      floats.end());
-        c.from->m_beforeFloats.clear();
-        c.from->m_afterFloats.clear();
+        c.from->clearBeforeAndAfterFloats();
         if (ZuCommonNS::ZuNode* parent = c.area->getParentNode())
             parent->removeChild(c.area.get());
         c.area->setFloatMove(FloatReferenceArea::ToNext);
