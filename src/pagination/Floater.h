@@ -234,6 +234,9 @@ private:
     FObject* m_fo = nullptr;
     AbsoluteReferenceArea* m_referenceArea = nullptr;
     FloatReferenceArea* m_floatArea = nullptr;
+    // isCSSRelative as first answered (-1 before): placing a float asks it for each side and offset it reads, and
+    // each time it read two computed properties of the object, which do not change while the Floater lives.
+    mutable signed char m_cssRelative = -1;
 };
 
 } // namespace GyrEngine

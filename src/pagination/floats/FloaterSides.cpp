@@ -100,10 +100,13 @@ bool Floater::isCSSRelative() const
 {
     if (!m_fo || !m_fo->isCSS())
         return false;
-    // Resolved once: the placing of every float asks it of each float before it.
-    static const FPName cssFloat(name::float_, true);
-    return m_fo->getComputedProperty(cssFloat) == m_fo->getComputedProperty(fp::float_x) &&
-           !m_fo->hasExplicitProperty(fp::float_y);
+    if (m_cssRelative < 0) {
+        // Resolved once: the placing of every float asks it of each float before it.
+        static const FPName cssFloat(name::float_, true);
+        m_cssRelative = m_fo->getComputedProperty(cssFloat) == m_fo->getComputedProperty(fp::float_x) &&
+                        !m_fo->hasExplicitProperty(fp::float_y);
+    }
+    return m_cssRelative != 0;
 }
 
 ZuCommonNS::ZuName Floater::getFloatXValue(bool resolve) const
