@@ -39,9 +39,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -160,6 +162,53 @@ float lineExtent(const LineArea& line)
 
 // A float not yet told in a loop that tells the areas inside a reference area again: no float move is negative.
 constexpr int kNotTold = -1;
+
+// The state each float of a reference area was last told in, by its area: a table of open addressing, made once
+// for the floats of the loop and only looked up after. The loop looks up every child of the area each time it sets
+// a float in place, so a lookup costs a few instructions, where a node map hashed by division and walked its bucket.
+class ToldStates
+{
+public:
+    explicit ToldStates(const std::vector<ZuNPtr<FloatReferenceArea>>& floats)
+    {
+        std::size_t size = 8;
+        while (size < 2 * floats.size())
+            size *= 2;
+        m_mask = size - 1;
+        m_slots.resize(size);
+        for (const auto& registered : floats) {
+            Slot& slot = probe(registered.get());
+            if (!slot.area)
+                slot = {registered.get(), kNotTold};
+        }
+    }
+
+    // The state the area was last told in, or null for an area that is not one of the floats.
+    int* find(const Area* area)
+    {
+        Slot& slot = probe(area);
+        return slot.area ? &slot.state : nullptr;
+    }
+
+private:
+    struct Slot
+    {
+        const Area* area = nullptr;
+        int state = kNotTold;
+    };
+
+    // The slot holding the area, or the empty one where it would go.
+    Slot& probe(const Area* area)
+    {
+        std::size_t i = (reinterpret_cast<std::uintptr_t>(area) >> 4) & m_mask;
+        while (m_slots[i].area && m_slots[i].area != area)
+            i = (i + 1) & m_mask;
+        return m_slots[i];
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+};
 
 } // namespace
 
@@ -497,20 +546,17 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
     // floats again then. So a float told once in this loop is told again only when its own state has changed
     // since: told every time, the hundreds of floats queued at a document's end were each told once for every float
     // set in place before them, on every page. The floats named here live through the loop, as `floats` assumes.
-    std::unordered_map<const Area*, int> toldInState;
-    if (!reAdd) {
-        toldInState.reserve(floats.size());
-        for (const auto& registered : floats)
-            toldInState.emplace(registered.get(), kNotTold);
-    }
+    std::optional<ToldStates> toldInState;
+    if (!reAdd)
+        toldInState.emplace(floats);
     const auto tellAgain = [&] {
         m_absoluteFloatState = AbsoluteFloatState::Unknown;
         for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-            if (const auto told = toldInState.find(child); told != toldInState.end()) {
+            if (int* told = toldInState->find(child)) {
                 const int state = static_cast<FloatReferenceArea*>(child)->getFloatMove();
-                if (told->second == state)
+                if (*told == state)
                     continue;
-                told->second = state;
+                *told = state;
             }
             if (!child->notifyAddFloatReferenceArea(nullptr))
                 break;
