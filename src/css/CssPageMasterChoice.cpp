@@ -54,11 +54,12 @@ FlowReferenceArea* flowHolding(Area* area)
 }
 
 // The element that names a page for an area: the element that made it, or, for a text area (made by its text
-// node), the element that holds the text.
+// node), the element that holds the text. An inline element names no page, whatever its own page value: the box
+// around it does.
 XcssElement* elementOf(const Area* area)
 {
     for (ZuNode* node = area ? area->getGeneratedByNode() : nullptr; node; node = node->getParentNode())
-        if (auto* element = zu_cast<XcssElement>(node))
+        if (auto* element = zu_cast<XcssElement>(node); element && !element->isInline())
             return element;
     return nullptr;
 }

@@ -865,6 +865,10 @@ TEST_F(CssPages, ThePagesANamedParagraphRunsOnToTakeItsName)
          "<p>Plain</p><div style='page: wide'><p>" + testing::wordRun("w", 0, 99) + " <em>" +
              testing::wordRun("e", 0, 59) + "</em></p></div>",
          {"", "wide", "wide"}},
+        {"an inline element with a page name of its own, which names no page",
+         "<p>" + testing::wordRun("w", 0, 99) + " <span style='page: wide'>" + testing::wordRun("s", 0, 59) +
+             "</span></p>",
+         {"", "", "", ""}},
     };
     for (const Case& c : cases)
         for (const bool keepOutput : {true, false}) {
