@@ -699,7 +699,9 @@ TEST_F(CssWordsOnce, ASideNoteInTheContentAReLayoutTakesBackComesBackToWait)
 }
 
 // Side notes whose call goes on to the next page, or whose page is laid out again, stand once, on their call's page,
-// and so do the footnotes beside them. Each case is cut down from a generated document that showed words twice.
+// and so do the footnotes beside them. Each case is cut down from a generated document that showed words twice. The
+// pages are taken as the command draws them, past the messages formatting reports on the way (a line whose breaking
+// could not weigh a float beside it), which end a pull that stops at the first ask bringing no page.
 struct SideNoteCase
 {
     const char* what;
@@ -736,7 +738,7 @@ TEST_P(CssSideNotesOnce, EveryWordStandsOnce)
         " .fn { float: footnote } .sn { float: sidenote }" +
         footnoteCalls + sideNoteCalls;
     const std::map<std::string, int> words = wordsWrittenIn(c.body);
-    const std::map<std::string, int> shown = wordsAsHandedOut(c.body, style);
+    const std::map<std::string, int> shown = wordsAsDrawn(c.body, style);
     ASSERT_GT(pagesHandedOut, 1);
     std::map<std::string, int> notOnce;
     for (const auto& [text, count] : words)
