@@ -141,6 +141,7 @@ private:
     void pushPastAbsoluteFloats();
     float startPosition() const;
     float relativeFloatStartPosition() const;
+    bool beginsBesideTheFloatsOfItsLine(const Area& anchor, float laid) const;
     void prepareRegion();
     void search();
     bool fitsAt();
@@ -348,8 +349,8 @@ float IntrusionSearch::startPosition() const
     return p;
 }
 
-// Where a relative float starts: where it was placed, else level with its anchor (below the flow's content so far,
-// or at the line leading its list item), else where the line grid put it; then below its margin and its initial
+// Where a relative float starts: where it was placed, else level with its anchor (at the flow's amount laid out so
+// far, or at the line leading its list item), else where the line grid put it; then below its margin and its initial
 // letters.
 float IntrusionSearch::relativeFloatStartPosition() const
 {
@@ -361,7 +362,8 @@ float IntrusionSearch::relativeFloatStartPosition() const
     if (placed) {
         p = m_area.getPosition(QmSide_before);
     } else if (anchor && anchor->isDescendantOf(&m_flow)) {
-        p = m_flow.getContentAmount().value;
+        const float laid = m_flow.getContentAmount(false, true).value;
+        p = beginsBesideTheFloatsOfItsLine(*anchor, laid) ? laid : float(m_flow.getContentAmount().value);
         LineArea* line = anchor->isInline() ? anchor->getContainingLineArea() : nullptr;
         if (m_area.isCSS() && line && line->isLeadingInListItem(line->getParentArea()))
             p = line->getPosition(QmSide_before);
@@ -377,6 +379,33 @@ float IntrusionSearch::relativeFloatStartPosition() const
     if (!std::isnan(letters))
         p = std::max(p, letters);
     return p;
+}
+
+// Whether the float's search begins where the content laid out so far ends (`laid`, the flow's content amount without
+// its side floats), not below every side float of the flow, as the whole content amount counts them: where the only
+// side floats reaching past that amount are anchored in the line or block of its own anchor. Those stand level with the
+// line, the search meets them and sets the float beside them where the line has room (begun below them, the second of
+// two floats leading a paragraph went below the first). A side note's float still begins below them all: notes in the
+// page margin take no room from one another in the search, and a note made again in a re-layout may stand before the
+// notes it finds, so begun level with its call it stood over the note before it.
+bool IntrusionSearch::beginsBesideTheFloatsOfItsLine(const Area& anchor, float laid) const
+{
+    if (Floater::isNote(m_area.getFObject()))
+        return false;
+    const auto home = [](const Area& a) { return a.isInline() ? a.getContainingLineArea() : a.getParentArea(); };
+    const Area* line = home(anchor);
+    for (const Area* child = m_flow.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        const auto* f = zu_cast<RelativeFloatArea>(const_cast<Area*>(child));
+        if (!f || f == m_float)
+            continue;
+        const float top = f->getPosition(QmSide_before);
+        if (std::isnan(top) || top + float(f->getBPDimValue()) <= laid + float(ZuLength::tolerance()))
+            continue;
+        const Area* other = f->getAnchorArea();
+        if (!line || !other || home(*other) != line)
+            return false;
+    }
+    return true;
 }
 
 // The region of absolute floats the search reads: a block, line or list item meets the floats themselves; any other

@@ -274,6 +274,45 @@ void expectNoLineOverAFloat(const Area* page)
     }
 }
 
+// Mended: the second of two right floats leading a paragraph began its search for room below the first, and stood
+// below it though the line had room beside both. It stands beside the first, to its left and level with it, with the
+// paragraph's first line beside both; one too wide for the room beside the first goes below it. So too in a table
+// cell.
+TEST_F(CssFloats, TwoRightFloatsLeadingAParagraphStandSideBySideWhereTheLineHasRoom)
+{
+    for (const bool inCell : {false, true})
+        for (const int width : {50, 120}) {
+            SCOPED_TRACE(std::to_string(width) + "pt" + (inCell ? " in a cell" : ""));
+            formatter = nullptr;
+            const std::string paragraph = "<p><span class='a'>A</span><span class='b'>B</span>aa bb cc dd ee ff gg hh "
+                                          "ii jj kk ll mm nn oo pp qq rr ss tt</p>";
+            std::vector<PageViewportArea*> pages = format(
+                "@page { size: 200pt 300pt } table { border-collapse: collapse; width: 100% } td { padding: 0 } .a { "
+                "float: right; width: "
+                "50pt; height: 30pt } .b { float: right; width: " +
+                    std::to_string(width) + "pt; height: 60pt }",
+                inCell ? "<table><tr><td>" + paragraph + "</td></tr></table>" : paragraph);
+            ASSERT_EQ(pages.size(), 1u);
+            std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+            ASSERT_EQ(floats.size(), 2u);
+            ASSERT_EQ(lineText(floats[0]), "A");
+            const auto first = pageEdges(floats[0]);
+            const auto second = pageEdges(floats[1]);
+            if (width == 50) {
+                EXPECT_FLOAT_EQ(second[2], first[0]) << "the second float stands left of the first";
+                EXPECT_FLOAT_EQ(second[1], first[1]) << "level with it";
+            } else {
+                EXPECT_FLOAT_EQ(second[2], first[2]) << "the second float stands at the right edge";
+                EXPECT_FLOAT_EQ(second[1], first[3]) << "below the first";
+            }
+            const std::vector<FlowLine> lines = flowLines(pages[0]);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines[0].text.substr(0, 5), "aa bb");
+            EXPECT_FLOAT_EQ(lines[0].top, first[1]) << "the first line beside the floats";
+            expectNoLineOverAFloat(pages[0]);
+        }
+}
+
 // Mended: a line moved down past floats looks first for room clear of both sides; where a float anchored in the
 // line itself stands level with it, that probe failed, the search for a position further on passes over such a
 // float and found none, and the line stayed with no intrusion at all, over the float. It stands beside the float.

@@ -78,6 +78,39 @@ TEST_F(IntrusionSearch, AFloatWithoutSideBlocksItsBandUntilItsEnd)
     EXPECT_TRUE(line->hasFlag(AreaFlag::Intrusion));
 }
 
+// Mended: a side float began its search for room below every side float of its flow, as the flow's whole content
+// amount counts them, so the second of two floats leading a line went below the first though the line had room
+// beside both. Where the only floats reaching past the amount laid out so far are anchored in its own line, it
+// begins at that amount, level with the line; below a float anchored before the line it still begins below it. (The
+// float standing lower comes after it in the flow, as floats made again for one line do, so the search does not
+// meet it: where the search begins is all that places it.)
+TEST_F(IntrusionSearch, ASideFloatBeginsBesideTheFloatsOfItsLineAndBelowTheOthers)
+{
+    const struct
+    {
+        const char* what;
+        bool anchoredInItsLine; // the other float, standing lower
+        float before;
+    } cases[] = {{"beside a float of its line", true, 20.0f}, {"below a float of an earlier line", false, 150.0f}};
+    int number = 2;
+    for (const auto& c : cases) {
+        flow = add(name::FlowRef, page(number++));
+        flow->setIPDimRange(QmLengthRange::fixed(100.0f));
+        flow->setBPDimRange(QmLengthRange::fixed(200.0f));
+        RelativeFloatArea* second = relativeFloat(0.0f, 20.0f, 30.0f);
+        RelativeFloatArea* lower = relativeFloat(100.0f, 50.0f, 30.0f);
+        addLine(0.0f, 20.0f);
+        LineArea* earlier = line;
+        addLine(20.0f, 20.0f);
+        lower->setAnchorArea(c.anchoredInItsLine ? line : earlier);
+        second->setAnchorArea(line);
+        zu_cast<FlowReferenceArea>(flow)->contentAmount() = QmLengthRange::fixed(20.0f);
+
+        second->setIntrusionAdjustment(false);
+        EXPECT_FLOAT_EQ(second->getPosition(QmSide_before), c.before) << c.what;
+    }
+}
+
 // A float whose extent is not known yet: its end is no number.
 class FloatOfUnknownExtent : public RelativeFloatArea
 {

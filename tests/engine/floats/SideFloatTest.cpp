@@ -157,6 +157,48 @@ TEST(SideFloatDocument, ALineLeadingWithAFloatBesideAnotherStaysAndTheFloatGoesB
         }
 }
 
+// Mended: the second of two end floats leading a paragraph began its search for room below the first, and stood
+// below it though the line had room beside both. It stands beside the first, on its start side, level with it; one
+// too wide for the room beside the first goes below it. So too in a table cell, whose own flow holds the floats.
+TEST(SideFloatDocument, TwoEndFloatsLeadingAParagraphStandSideBySideWhereTheLineHasRoom)
+{
+    const std::string cellBefore = R"(<fo:table table-layout="fixed" width="160pt"><fo:table-column )"
+                                   R"(column-width="160pt"/><fo:table-body><fo:table-row><fo:table-cell>)";
+    const std::string cellAfter = "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    const struct
+    {
+        int width; // of the second float, beside a first one 50pt wide and 30pt tall
+        float before;
+        float end;
+    } cases[] = {{50, 0.0f, 50.0f}, {120, 30.0f, 0.0f}};
+    for (const bool inCell : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.width) + "pt" + (inCell ? " in a cell" : ""));
+            const std::string content = "<fo:block>" + floatBox("float=\"end\"", 50, 30, "First") +
+                                        floatBox("float=\"end\"", c.width, 60, "Second") + kText + "</fo:block>";
+            auto formatted = formatFloats(floatDocument(inCell ? cellBefore + content + cellAfter : content, 300));
+            ASSERT_EQ(formatted.pages.size(), 1u);
+            const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+            ASSERT_EQ(floats.size(), 2u);
+            EXPECT_EQ(lineText(floats[0]), "First");
+            EXPECT_FLOAT_EQ(floats[0]->getPosition(QmSide_before), 0.0f);
+            EXPECT_FLOAT_EQ(floats[0]->getPosition(QmSide_end), 0.0f);
+            EXPECT_FLOAT_EQ(floats[1]->getPosition(QmSide_before), c.before);
+            EXPECT_FLOAT_EQ(floats[1]->getPosition(QmSide_end), c.end);
+            const auto lines = flowLines(formatted.pages[0]);
+            ASSERT_GE(lines.size(), 4u);
+            EXPECT_EQ(lines[0].text.substr(0, 4), "aaaa");
+            // A line 20pt tall is narrowed as far as the floats beside it reach in from the end edge.
+            for (const PlacedLine& line : lines) {
+                float reach = line.before < 30.0f ? 50.0f : 0.0f;
+                if (line.before < c.before + 60.0f && line.before + 20.0f > c.before)
+                    reach = std::max(reach, c.end + float(c.width));
+                EXPECT_FLOAT_EQ(line.endIntrusion, reach) << line.text << " at " << line.before;
+            }
+            EXPECT_THAT(linesOverFloats(formatted.pages[0]), ::testing::IsEmpty());
+        }
+}
+
 // Mended: in text set solid (10pt lines of a face whose glyphs reach further, a negative half-leading), a float
 // anchored inside a line stands below that line, where the next line begins, inside the line's box: the line was
 // taken to stand beside it and was narrowed for it. A word that no longer fitted went on with the anchor, and the
