@@ -491,10 +491,12 @@ BlockViewportArea* BlockViewportArea::splitBeforeColumn(MultiColumnReferenceArea
     // The continuation of a box that ended in a table cell goes on with the cell's next piece, which the row's cut
     // has settled by then: it holds the rest in a column, as high as that column, so that the page it goes to sees
     // what passes its foot and cuts it into its own columns. (Unsized, it counted nothing there and was never cut.)
-    if (wasFinished && !hasFlag(AreaFlag::FixedBPDim) && isCssBoxInTableCell() &&
-        std::isnan(float(nextColumns->getBPDimRange().value))) {
+    // The piece is balanced, whatever extent finishing it gave its set: in a cell spanning rows whose last row stands
+    // in the cell's next piece, the set took the room the cell leaves there, and the rest stood in one column as
+    // high as its content, past the foot of the page it went to, which saw it fit and cut nothing.
+    if (wasFinished && !hasFlag(AreaFlag::FixedBPDim) && isCssBoxInTableCell()) {
         nextColumns->setBPDim(nextColumns->getContentAmount().value);
-        balanceRestInCell(*nextColumns);
+        piece->balanceRestInCell(*nextColumns);
         piece->refinish();
     }
     if (startsNewPage(pageBreak))

@@ -1037,5 +1037,31 @@ TEST_F(CssColumnSpan, ABoxOfColumnsInATableCellIsCutIntoTheColumnsOfEachPage)
     }
 }
 
+// A box of columns in a table cell spanning two rows, cut over three pages: every word stands once, within the
+// pages. The set of the box's second piece took the room the cell leaves it with the cell's last row beside it, so
+// the rest going on from there was never balanced: it stood in one column, as high as its content, on a page that
+// saw it fit and cut nothing, its lines past the foot.
+TEST_F(CssColumnSpan, ABoxOfColumnsInACellSpanningRowsIsCutIntoTheColumnsOfEachPage)
+{
+    for (const int before : {0, 30}) {
+        SCOPED_TRACE(std::to_string(before) + " words before");
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        NumberedWords take(words, 100);
+        std::string body = before ? "<p>" + take(before) + "</p>" : std::string();
+        body += "<table style='border-collapse: collapse; width: 100%'><tr><td rowspan='2' style='padding: 0'>"
+                "<div class='s'>" +
+                take(400) + "</div></td><td style='padding: 0; width: 30%'>" + take(2) +
+                "</td></tr><tr><td style='padding: 0'>" + take(2) + "</td></tr></table>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("@page { size: 360pt 240pt; margin: 27pt 28pt } body { margin: 0; font: 10pt/1.4 "
+                       "'Liberation Sans' } .s { column-count: 2 }",
+                       body);
+        ASSERT_GE(pages.size(), 3u);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages, 27.0f, 213.0f);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
