@@ -53,15 +53,9 @@ FlowReferenceArea* flowHolding(Area* area)
     return nullptr;
 }
 
-// The element that names a page for an area: the element that made it, or, for a text area (made by its text
-// node), the element that holds the text. An inline element names no page, whatever its own page value: the box
-// around it does.
-XcssElement* elementOf(const Area* area)
+FObject* objectOf(const Area* area)
 {
-    for (ZuNode* node = area ? area->getGeneratedByNode() : nullptr; node; node = node->getParentNode())
-        if (auto* element = zu_cast<XcssElement>(node); element && !element->isInline())
-            return element;
-    return nullptr;
+    return area ? area->getGeneratedByNode() : nullptr;
 }
 
 // The last text area of the flow, walking backward from its end.
@@ -70,12 +64,11 @@ Area* lastTextOfFlow(Area* flow)
     return RootManager::getMostBottomTextArea(flow);
 }
 
-// The first normal area in document order that does not go on from a previous page; floats are skipped whole,
-// unless `intoFloats`.
-Area* firstFreshArea(Area* flow, bool intoFloats = false)
+// The first normal area in document order that does not go on from a previous page; floats are skipped whole.
+Area* firstFreshArea(Area* flow)
 {
     for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area;) {
-        if (area->isFloat() && !intoFloats) {
+        if (area->isFloat()) {
             while (area && area != flow && !area->getNextSiblingArea())
                 area = area->getParentArea();
             area = area && area != flow ? area->getNextSiblingArea() : nullptr;
@@ -263,8 +256,8 @@ void RootManager::PageMasterChoice::takeOverHeldCopy()
 void RootManager::PageMasterChoice::findNamingElement()
 {
     const auto take = [this](const Area* area) {
-        if (XcssElement* element = elementOf(area))
-            m_element = element;
+        if (auto* fo = zu_cast<XcssElement>(objectOf(area)))
+            m_element = fo;
     };
     if (Area* next = m_current->getNextContinued()) {
         Area* lastText = getMostBottomTextArea(m_current);
@@ -277,11 +270,6 @@ void RootManager::PageMasterChoice::findNamingElement()
                 Area* found = lastTextOfFlow(flow);
                 if (!found)
                     found = firstFreshArea(flow);
-                // The root names a page from the start of the body, which only the document's first page has: a
-                // later page made with the root in hand, holding nothing but a float put off to it, takes the
-                // float's element.
-                if (!found && m_element && m_element->isRoot())
-                    found = firstFreshArea(flow, true);
                 take(found);
             } else {
                 takeNamingElementOfForcedBreak();

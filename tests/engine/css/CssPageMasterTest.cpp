@@ -2,7 +2,6 @@
 #include "../graphics/GraphicFixture.h"
 #include "AreaText.h"
 #include "CssDocumentFixture.h"
-#include "HostPulling.h"
 #include "areas/AbsoluteViewportArea.h"
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
@@ -54,21 +53,6 @@ protected:
             if (const auto* area = zu_cast<Area>(node); area && test(*area))
                 return area;
         return nullptr;
-    }
-
-    // The master name and the text of each page, taken as the command pulls the pages: each handed back once drawn,
-    // and freed then unless the output is kept.
-    std::vector<std::string> pagesAsPulled(const std::string& css, const std::string& body, bool keepOutput)
-    {
-        formatter = nullptr;
-        std::vector<std::string> pages;
-        if (!load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>"))
-            return pages;
-        formatter->setKeepOutput(keepOutput);
-        testing::pullAsHost(*formatter, [&](Area& page) {
-            pages.push_back(utf8(masterOf(&page)->getMasterName().toString()) + ": " + testing::lineText(&page));
-        });
-        return pages;
     }
 
     XcssDocument* document = nullptr;
@@ -561,6 +545,9 @@ TEST_F(CssPages, NestedMarginRulesMakeChildMastersOfTheirPageRuleOnly)
     EXPECT_NE(copy->getPageMarginMaster(bottomLeft), nullptr) << "the default master's boxes are merged in";
 }
 
+} // namespace
+} // namespace GyrEngine::testing_css
+
 namespace GyrEngine::testing_css {
 namespace {
 
@@ -839,80 +826,6 @@ TEST_F(CssPages, APageNamedForAnElementThatTheContentBeforeItFillsDoesNotSpendIt
     });
     ASSERT_NE(holding, pages.end());
     EXPECT_EQ(utf8(masterOf(*holding)->getMasterName().toString()), "wide");
-}
-
-} // namespace
-} // namespace GyrEngine::testing_css
-
-// The pages that a named paragraph runs on to take its page name: the text areas that go on over each page's end
-// were made for the paragraph's text, which holds no page name of its own. (Named from the text, those pages came
-// out unnamed.)
-TEST_F(CssPages, ThePagesANamedParagraphRunsOnToTakeItsName)
-{
-    const std::string css = "@page { size: 200pt 150pt; margin: 10pt } @page wide { size: 300pt 150pt }"
-                            " body { margin: 0; font: 10pt/20pt serif } p { margin: 0 }";
-    struct Case
-    {
-        const char* what;
-        std::string body;
-        std::vector<std::string> names;
-    };
-    const Case cases[] = {
-        {"a named paragraph",
-         "<p style='page: wide'>" + testing::wordRun("w", 0, 149) + "</p>",
-         {"wide", "wide", "wide"}},
-        {"a paragraph in a named block, after an unnamed one",
-         "<p>Plain</p><div style='page: wide'><p>" + testing::wordRun("w", 0, 99) + " <em>" +
-             testing::wordRun("e", 0, 59) + "</em></p></div>",
-         {"", "wide", "wide"}},
-        {"an inline element with a page name of its own, which names no page",
-         "<p>" + testing::wordRun("w", 0, 99) + " <span style='page: wide'>" + testing::wordRun("s", 0, 59) +
-             "</span></p>",
-         {"", "", "", ""}},
-    };
-    for (const Case& c : cases)
-        for (const bool keepOutput : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (keepOutput ? ", pages kept" : ", pages freed"));
-            const std::vector<std::string> pages = pagesAsPulled(css, c.body, keepOutput);
-            std::vector<std::string> names;
-            for (const std::string& page : pages)
-                names.push_back(page.substr(0, page.find(':')));
-            EXPECT_EQ(names, c.names);
-        }
-}
-
-// The pages made at the end of a document, for a float that its last element put off, with text or without, take
-// the name of the element whose content they hold, whether the pages before are freed or kept. (Named from the first
-// element with a page name at the start of the body, they took the first paragraph's name, or the second's once the
-// first had gone with its page.)
-TEST_F(CssPages, PagesMadeAtTheEndTakeTheNameOfTheContentTheyHold)
-{
-    const std::string css = "@page { size: 200pt 150pt; margin: 10pt } @page wide { size: 300pt 150pt }"
-                            " @page narrow { size: 150pt 150pt } body { margin: 0; font: 10pt/20pt serif }"
-                            " p { margin: 0 }";
-    const std::string before = "<p style='page: narrow'>One</p><p style='page: wide'>Two " +
-                               testing::wordRun("t", 0, 19) + "</p><p style='page: narrow'>Three</p>";
-    struct Case
-    {
-        const char* what;
-        std::string last;
-    };
-    const Case cases[] = {
-        {"a float of text at the foot",
-         "<p style='page: wide'>Four " + testing::wordRun("w", 0, 39) +
-             "<span style='display: block; float: bottom; height: 60pt'>Put off</span></p>"},
-        {"a float without text at the foot",
-         "<div style='page: wide'><div style='height: 100pt; border: 1pt solid'></div>"
-         "<div style='float: bottom; height: 60pt; border: 1pt solid'></div></div>"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<std::string> kept = pagesAsPulled(css, before + c.last, true);
-        ASSERT_EQ(kept.size(), 5u);
-        EXPECT_EQ(kept[3].substr(0, kept[3].find(':')), "wide");
-        EXPECT_EQ(kept[4].substr(0, kept[4].find(':')), "wide") << kept[4];
-        EXPECT_EQ(pagesAsPulled(css, before + c.last, false), kept);
-    }
 }
 
 } // namespace
